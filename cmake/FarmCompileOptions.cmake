@@ -1,0 +1,23 @@
+# Compiler flags shared by every target of the project.
+# The shared random draw and score rolls depend on exact single and double precision: no contraction.
+add_compile_options(-ffp-contract=off)
+
+# Our own code is warning-free; FARM_WERROR turns the rule into an error.
+set(FARM_WARNINGS -Wall -Wextra)
+if(FARM_WERROR)
+  list(APPEND FARM_WARNINGS -Werror)
+endif()
+
+if(FARM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(FARM_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# Applies the project's warnings to a target of ours (not to third-party code).
+function(farm_warnings target)
+  target_compile_options(${target} PRIVATE ${FARM_WARNINGS})
+endfunction()

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# One entry point: installs what is missing, builds, and runs the game, the tests, benchmarks or fuzzers.
+#   ./farm.sh run [game options]   the game against the loopback servers and the sample content
+#   ./farm.sh test [ctest options] every test, on the dev build (AddressSanitizer + UndefinedBehaviorSanitizer)
+#   ./farm.sh tsan [ctest options] the threaded suites under ThreadSanitizer
+#   ./farm.sh bench [filter]       the benchmarks, on the release build
+#   ./farm.sh fuzz TARGET [secs]   one libFuzzer target, on the fuzz build
+#   ./farm.sh build [preset]       configure and build only (default: dev)
+#   ./farm.sh setup                install the Debian packages only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc 2>/dev/null || echo 4)
+
+packages() { grep -v '^#' debian-packages.txt | grep -v '^$'; }
+
+setup() {
+    local missing=()
+    local pkg
+    for pkg in $(packages) "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    local preset=$1
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+}
+
+cmd=${1:-help}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+    setup) setup ;;
+    build) setup; build "${1:-dev}" ;;
+    test)
+        setup
+        build dev
+        ctest --preset dev -j "$jobs" "$@"
+        ;;
+    tsan)
+        setup
+        build tsan
+        ctest --preset tsan -j "$jobs" -L tsan "$@"
+        ;;
+    bench)
+        setup
+        build release
+        for b in build/release/bench/bench_*; do
+            [ -x "$b" ] || continue
+            "$b" --benchmark_filter="${1:-.}"
+        done
+        ;;
+    fuzz)
+        setup clang libclang-rt-14-dev
+        build fuzz
+        target=${1:?usage: ./farm.sh fuzz TARGET [seconds]}
+        seconds=${2:-60}
+        corpus=build/fuzz/corpus/$target
+        mkdir -p "$corpus"
+        seeds=fuzz/corpus/$target
+        [ -d "$seeds" ] || seeds=""
+        "build/fuzz/fuzz/$target" -max_total_time="$seconds" "$corpus" $seeds
+        ;;
+    run)
+        setup
+        build release
+        if [ ! -x build/release/farm ]; then
+            echo "The game cannot run yet: it will start the loopback servers with the sample content and" >&2
+            echo "open the farm in a window (or headless, writing a screenshot, when there is no display)." >&2
+            exit 2
+        fi
+        exec build/release/farm "$@"
+        ;;
+    *)
+        sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+        [ "$cmd" = help ] || exit 2
+        ;;
+esac
