@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+using NotificationCallback = std::function<void(Ref* object)>;
+
+// Named notifications to observers. An observer is keyed by its target (any pointer; an engine
+// object is also held while it is called) and may filter on the posted object (null = any object).
+// Observers added during a post are not called by it; one removed during a post is not called later
+// in that post. Posting is allowed from any thread: the observers run in the posting thread.
+class NotificationCenter {
+public:
+    static NotificationCenter* getInstance();
+    // Drops every observer and the instance (tests, restart of the engine).
+    static void destroyInstance();
+
+    void addObserver(Ref* target, NotificationCallback callback, const std::string& name, Ref* object);
+    void addObserver(const void* target, NotificationCallback callback, const std::string& name, Ref* object);
+    // Removes the target's observers of the name.
+    void removeObserver(const void* target, const std::string& name);
+    // Removes every observer of the target; returns how many there were.
+    int removeAllObservers(const void* target);
+
+    void postNotification(const std::string& name) { postNotification(name, nullptr); }
+    void postNotification(const std::string& name, Ref* object);
+
+    std::size_t observerCount(const std::string& name) const;
+
+private:
+    struct Observer;
+    void add(const void* key, Ref* ref, NotificationCallback callback, const std::string& name, Ref* object);
+
+    mutable std::recursive_mutex mutex_;
+    std::vector<std::shared_ptr<Observer>> observers_;
+};
+
+}  // namespace engine
