@@ -257,6 +257,36 @@ TEST_F(NodeTest, VisibilityAndColourCascadeThroughAncestors) {
     EXPECT_EQ(child->getDisplayedColor(), (Color3B{255, 255, 255}));
 }
 
+// Records the opacity its parent passes down, as a node that bakes opacity into its drawing would.
+class OpacityWatcher : public Node {
+public:
+    static OpacityWatcher* create() {
+        return static_cast<OpacityWatcher*>((new OpacityWatcher())->autorelease());
+    }
+    void updateDisplayedOpacity(std::uint8_t parentOpacity) override {
+        Node::updateDisplayedOpacity(parentOpacity);
+        seen.push_back(getDisplayedOpacity());
+    }
+    std::vector<int> seen;
+};
+
+TEST_F(NodeTest, DisplayedOpacityChangesReachDescendants) {
+    Node* grandparent = Node::create();
+    Node* parent = Node::create();
+    grandparent->addChild(parent);
+    grandparent->setOpacity(128);
+    OpacityWatcher* watcher = OpacityWatcher::create();
+    parent->addChild(watcher);  // a new parent is a change
+    grandparent->runAction(FadeOut::create(0.1f));
+    scene()->addChild(grandparent);
+    stepFrames(3);
+    ASSERT_FALSE(watcher->seen.empty());
+    EXPECT_EQ(watcher->seen.front(), 128);
+    EXPECT_EQ(watcher->seen.back(), 0);
+    parent->setCascadeOpacityEnabled(false);
+    EXPECT_EQ(watcher->seen.back(), 255);
+}
+
 TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
     NamedNode* parent = NamedNode::create(&log, "parent");
     parent->addChild(NamedNode::create(&log, "child"));
