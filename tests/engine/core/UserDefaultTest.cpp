@@ -48,6 +48,18 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart) {
     EXPECT_EQ(defaults()->getStringForKey("empty", "x"), "");
 }
 
+TEST_F(UserDefaultTest, TextsKeepEveryCharacterAcrossARestart) {
+    const std::string texts[] = {"  padded  ",   "line\nbreak", "cr\r\nlf", "tab\tend",
+                                 "ctrl\x01\x1f", "]]>",         "&amp;"};
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        defaults()->setStringForKey("k" + std::to_string(i), texts[i]);
+    ASSERT_TRUE(defaults()->flush());
+    restartEngine();
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(defaults()->getStringForKey("k" + std::to_string(i)), texts[i]) << i;
+    }
+}
+
 TEST_F(UserDefaultTest, UnflushedChangesAreWrittenWhenTheInstanceGoes) {
     defaults()->setIntegerForKey("NotifyNewBuild", 4);
     UserDefault::destroyInstance();
