@@ -133,6 +133,18 @@ TEST_F(TouchDispatcherTest, HandlersAddedOrRemovedDuringDispatchTakeEffectAfterI
     EXPECT_EQ(log, (Log{"late began 1", "first began 1"}));
 }
 
+TEST_F(TouchDispatcherTest, NewPriorityKeepsTheRegistrationOrderAmongEquals) {
+    auto older = Recorder::make("older", &log);
+    auto newer = Recorder::make("newer", &log);
+    dispatcher()->addTargetedDelegate(older.get(), -1, true);
+    dispatcher()->addTargetedDelegate(newer.get(), -2, true);
+    dispatcher()->setPriority(older.get(), -2);
+    tap({0, 0});
+    dispatcher()->setPriority(older.get(), -3);
+    tap({0, 0});
+    EXPECT_EQ(log, (Log{"newer began 0", "newer ended 0", "older began 0", "older ended 0"}));
+}
+
 TEST_F(TouchDispatcherTest, HandlerRemovedMidTouchGetsNothingMore) {
     auto a = Recorder::make("a", &log);
     dispatcher()->addTargetedDelegate(a.get(), 0, true);
