@@ -177,6 +177,13 @@ TEST_F(ContentServerTest, ManyOverlappingRequestsAllComplete) {
     EXPECT_EQ(server->requestCount(), static_cast<std::size_t>(kRequests));
 }
 
+TEST_F(ContentServerTest, HttpsToAPlainServerFailsCleanly) {
+    auto outcome = get("https://127.0.0.1:" + std::to_string(server->port()) + "/md5_en.txt");
+    EXPECT_TRUE(outcome.onMainThread);
+    EXPECT_FALSE(outcome.succeed);
+    EXPECT_NE(outcome.error.find("TLS"), std::string::npos) << outcome.error;
+}
+
 TEST_F(ContentServerTest, StoppedServerRefusesConnections) {
     server->stop();
     auto refused = get(url("/md5_en.txt"));

@@ -141,6 +141,14 @@ TEST_F(GameServerTest, ClientCloseReportsAtOnceAndTheServerSeesIt) {
     EXPECT_TRUE(testsupport::pumpUntil([&] { return server.connections().empty(); }));
 }
 
+TEST_F(GameServerTest, SecureSocketToAPlainServerReportsErrorThenClose) {
+    server.setFrameHandler([](WsConnection&, const std::string&, bool) {});
+    Channel channel;
+    ASSERT_TRUE(channel.socket->init(channel, "wss://127.0.0.1:" + std::to_string(server.port()) + "/"));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return channel.has("close"); }));
+    EXPECT_EQ(channel.events, (std::vector<std::string>{"error", "close"}));
+}
+
 TEST_F(GameServerTest, ServerStopEndsTheConnection) {
     server.setFrameHandler([](WsConnection&, const std::string&, bool) {});
     Channel channel;
