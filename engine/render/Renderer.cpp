@@ -116,6 +116,29 @@ void Renderer::beginFrame(const Color4F& clearColor) {
 void Renderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    auto screenshots = std::move(screenshots_);
+    screenshots_.clear();
+    for (auto& [path, done] : screenshots) {
+        const bool ok = hasContext_ && captureScreen().saveToFile(path);
+        if (done)
+            done(ok);
+    }
+}
+
+void Renderer::requestScreenshot(const std::string& path, std::function<void(bool)> done) {
+    screenshots_.emplace_back(path, std::move(done));
+}
+
+Image Renderer::captureScreen() {
+    if (!hasContext_)
+        return {};
+    flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Image image = readFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    for (std::size_t i = 3; i < image.data().size(); i += 4)
+        image.data()[i] = 255;
+    return image;
 }
 
 void Renderer::applyTarget() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -79,6 +81,11 @@ public:
     Image readFrame();
     // One pixel (origin bottom-left) as 0xRRGGBBAA.
     std::uint32_t readPixel(int x, int y);
+    // The screen as drawn so far this frame, opaque (alpha 255), rows top-down.
+    Image captureScreen();
+    // Writes the screen to a PNG or JPEG file (by extension) at the end of the current frame, then
+    // calls done with the result (false without a context or when the file cannot be written).
+    void requestScreenshot(const std::string& path, std::function<void(bool)> done = {});
 
     // A 1x1 white texture for plain colour quads.
     Texture2D* getWhiteTexture();
@@ -125,6 +132,7 @@ private:
     unsigned drawCalls_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
     Texture2D* whiteTexture_ = nullptr;
+    std::vector<std::pair<std::string, std::function<void(bool)>>> screenshots_;
     std::unordered_set<Texture2D*> textures_;
     std::unordered_set<GLProgram*> programs_;
 };

@@ -24,6 +24,9 @@ LayerColor* LayerColor::create(Color4B color, float width, float height) {
 bool LayerColor::initWithColor(Color4B color, float width, float height) {
     if (!Layer::init())
         return false;
+    // The fill colour is the layer's own; its children keep theirs.
+    setCascadeColorEnabled(false);
+    setCascadeOpacityEnabled(false);
     setColor(Color3B{color.r, color.g, color.b});
     setOpacity(color.a);
     setContentSize(Size(width, height));
