@@ -14,6 +14,7 @@
 #include "engine/host/InputTranslator.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/EditBox.h"
 
 namespace engine {
 
@@ -55,6 +56,9 @@ bool DesktopHost::openWindow() {
     if (!glContext_)
         return false;
     SDL_GL_SetSwapInterval(1);
+    // Typed text goes to an edit box only while one is editing.
+    SDL_StopTextInput();
+    EditBox::setKeyboardHook([](bool open) { open ? SDL_StartTextInput() : SDL_StopTextInput(); });
     int w = options_.width, h = options_.height;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     Renderer::getInstance().initGL(w, h);
@@ -72,6 +76,7 @@ bool DesktopHost::openOffscreen() {
 }
 
 void DesktopHost::closeGraphics() {
+    EditBox::setKeyboardHook({});
     if (glContext_) {
         Renderer::getInstance().shutdownGL();
         SDL_GL_DeleteContext(glContext_);
@@ -181,9 +186,15 @@ void DesktopHost::keyBack() {
     Director::getInstance()->getKeypadDispatcher()->dispatchBackClicked();
 }
 
-void DesktopHost::textInput(const std::string&) {}
+void DesktopHost::textInput(const std::string& utf8) {
+    if (EditBox* box = EditBox::getEditingBox())
+        box->insertText(utf8);
+}
 
-void DesktopHost::deleteBackward() {}
+void DesktopHost::deleteBackward() {
+    if (EditBox* box = EditBox::getEditingBox())
+        box->deleteBackward();
+}
 
 void DesktopHost::enterBackground() {
     background_ = true;
