@@ -93,21 +93,6 @@ void DesktopHost::closeGraphics() {
     }
 }
 
-void DesktopHost::attachRenderer() {
-    Director* director = Director::getInstance();
-    Renderer& renderer = Renderer::getInstance();
-    director->setFrameSize(renderer.getView().getFrameSize());
-    director->setRenderer(renderer.hasContext() ? &renderer : nullptr);
-    director->setFrameHooks(
-        [director, &renderer] {
-            // The director's window (fixed height) is the design area the renderer projects.
-            const Size win = director->getWinSize();
-            renderer.getView().setDesignResolutionSize(win.width, win.height, ResolutionPolicy::ExactFit);
-            renderer.beginFrame();
-        },
-        [&renderer] { renderer.endFrame(); });
-}
-
 int DesktopHost::run(ApplicationDelegate& application) {
     application_ = &application;
     headless_ = options_.headless || HostOptions::noDisplay();
@@ -118,8 +103,8 @@ int DesktopHost::run(ApplicationDelegate& application) {
     }
     if (headless_)
         openOffscreen();
-    attachRenderer();
     Director* director = Director::getInstance();
+    Renderer::getInstance().attachTo(director);
     if (!application.applicationDidFinishLaunching()) {
         closeGraphics();
         return 1;
@@ -158,8 +143,7 @@ int DesktopHost::run(ApplicationDelegate& application) {
         }
     }
     director->mainLoop();  // lets the ending scene leave the screen
-    director->setRenderer(nullptr);
-    director->setFrameHooks({}, {});
+    Renderer::getInstance().detachFrom(director);
     closeGraphics();
     if (!screenshotOk)
         log("cannot write the screenshot %s", options_.screenshot.c_str());

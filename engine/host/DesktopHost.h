@@ -29,7 +29,6 @@ private:
     bool openWindow();
     bool openOffscreen();
     void closeGraphics();
-    void attachRenderer();
     void pumpEvents();
 
     void touchesBegan(const std::vector<HostTouch>& touches) override;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -40,6 +41,23 @@ Renderer::Target Renderer::defaultTarget() const {
     const Size design = view_.getDesignResolutionSize();
     target.projection = Matrix4::orthographic(0, design.width, 0, design.height);
     return target;
+}
+
+void Renderer::attachTo(Director* director) {
+    director->setFrameSize(view_.getFrameSize());
+    director->setRenderer(hasContext_ ? this : nullptr);
+    director->setFrameHooks(
+        [this, director] {
+            const Size win = director->getWinSize();
+            view_.setDesignResolutionSize(win.width, win.height, ResolutionPolicy::ExactFit);
+            beginFrame();
+        },
+        [this] { endFrame(); });
+}
+
+void Renderer::detachFrom(Director* director) {
+    director->setRenderer(nullptr);
+    director->setFrameHooks({}, {});
 }
 
 void Renderer::initGL(int frameWidth, int frameHeight) {

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Director;
 class GLProgram;
 class Texture2D;
 
@@ -31,6 +32,11 @@ public:
     // Call before the context goes away: every GL name held by textures and programs is dropped.
     void shutdownGL();
     bool hasContext() const { return hasContext_; }
+
+    // Makes the director draw through this renderer (when it has a context): every drawn frame
+    // projects the director's window size, clears, and counts its draw calls. detach undoes it.
+    void attachTo(Director* director);
+    void detachFrom(Director* director);
 
     GLView& getView() { return view_; }
     const GLView& getView() const { return view_; }
