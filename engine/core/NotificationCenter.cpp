@@ -20,6 +20,8 @@ namespace {
 NotificationCenter* instance = nullptr;
 }  // namespace
 
+NotificationCenter::NotificationCenter() : mainThread_(std::this_thread::get_id()) {}
+
 NotificationCenter* NotificationCenter::getInstance() {
     if (!instance)
         instance = new NotificationCenter();
@@ -45,7 +47,7 @@ void NotificationCenter::add(const void* key, Ref* ref, NotificationCallback cal
 
 void NotificationCenter::addObserver(Ref* target, NotificationCallback callback, const std::string& name,
                                      Ref* object) {
-    add(target, target, std::move(callback), name, object);
+    add(keyOf(target), target, std::move(callback), name, object);
 }
 
 void NotificationCenter::addObserver(const void* target, NotificationCallback callback,
@@ -83,6 +85,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
             }
         }
     }
+    // Reference counts belong to the main thread: other threads call without holding.
+    const bool onMainThread = std::this_thread::get_id() == mainThread_;
     for (const auto& observer : matching) {
         RefPtr<Ref> hold;
         NotificationCallback callback;
@@ -90,7 +94,7 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
             std::lock_guard lock(mutex_);
             if (observer->removed)
                 continue;
-            hold = observer->target;
+            if (onMainThread) hold = observer->target;
             callback = observer->callback;
         }
         callback(object);

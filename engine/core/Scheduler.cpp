@@ -39,7 +39,11 @@ struct Scheduler::Timer {
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
-    unscheduleAll();
+    // Entries and their target records point at each other: break the links.
+    for (auto& [target, state] : targets_) {
+        state->update.reset();
+        state->timers.clear();
+    }
 }
 
 std::shared_ptr<Scheduler::Target> Scheduler::targetFor(Ref* target, bool paused) {
@@ -140,6 +144,10 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
+    removeTarget(target);
+}
+
+void Scheduler::removeTarget(const Ref* target) {
     auto it = targets_.find(target);
     if (it == targets_.end())
         return;
@@ -155,17 +163,16 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (const auto& entry : updates_)
-        entry->removed = true;
-    for (const auto& timer : timers_)
-        timer->removed = true;
-    for (auto& [target, state] : targets_) {
-        state->update.reset();
-        state->timers.clear();
+    std::vector<const Ref*> targets;
+    for (const auto& [target, state] : targets_) {
+        if (!state->update || state->update->priority != kPrioritySystem)
+            targets.push_back(target);
     }
-    updates_.clear();
-    timers_.clear();
-    targets_.clear();
+    for (const Ref* target : targets)
+        removeTarget(target);
+    // Timers of a target that also has a system update.
+    for (auto timers = timers_; const auto& timer : timers)
+        removeTimer(timer);
 }
 
 void Scheduler::pauseTarget(Ref* target) {

@@ -52,6 +52,7 @@ public:
 
     // Removes the update and every timer of the target.
     void unscheduleAllForTarget(Ref* target);
+    // Removes everything but the system updates (the action manager's).
     void unscheduleAll();
 
     void pauseTarget(Ref* target);
@@ -68,6 +69,7 @@ private:
     std::shared_ptr<Target> targetFor(Ref* target, bool paused);
     void dropTargetIfEmpty(const Ref* target);
     void removeTimer(const std::shared_ptr<Timer>& timer);
+    void removeTarget(const Ref* target);
 
     // Updates ordered by priority then scheduling order; entries removed while ticking are flagged.
     std::vector<std::shared_ptr<Update>> updates_;
