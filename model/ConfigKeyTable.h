@@ -1,11 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -52,8 +52,13 @@ public:
     static constexpr std::size_t kMaxKeys = 64;
 
     ConfigKeyTable(std::initializer_list<ConfigKey<Row>> keys) : keys_(keys) {
-        for (std::size_t i = 0; i < keys_.size() && i < kMaxKeys; ++i)
-            index_.emplace(keys_[i].name, i);
+        slots_.fill(kEmpty);
+        for (std::size_t i = 0; i < keys_.size() && i < kMaxKeys; ++i) {
+            std::size_t slot = hash(keys_[i].name) & kSlotMask;
+            while (slots_[slot] != kEmpty)
+                slot = (slot + 1) & kSlotMask;
+            slots_[slot] = static_cast<std::uint8_t>(i);
+        }
     }
 
     // A new auto-released row of its defaults, filled from the node; null for a null node.
@@ -68,18 +73,45 @@ public:
     }
 
 private:
+    // Keys are found through a small open-addressed table: a row of 30 members asks it 30 times and a
+    // package holds tens of thousands of rows.
+    static constexpr std::size_t kSlots = 2 * kMaxKeys;
+    static constexpr std::size_t kSlotMask = kSlots - 1;
+    static constexpr std::uint8_t kEmpty = 0xFF;
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+
+    static std::size_t hash(std::string_view text) {
+        std::uint32_t value = 2166136261u;  // FNV-1a
+        for (char c : text)
+            value = (value ^ static_cast<unsigned char>(c)) * 16777619u;
+        return value;
+    }
+
+    std::size_t find(std::string_view name) const {
+        for (std::size_t slot = hash(name) & kSlotMask;; slot = (slot + 1) & kSlotMask) {
+            std::uint8_t index = slots_[slot];
+            if (index == kEmpty)
+                return kNotFound;
+            if (keys_[index].name == name)
+                return index;
+        }
+    }
+
     void fill(mox::MoxASObject* node, Row& row) const {
+        engine::Array* members = node->getChildren();
+        if (members == nullptr)
+            return;
         std::uint64_t seen = 0;
-        for (std::size_t i = 0, n = node->getChildCount(); i < n; ++i) {
-            mox::MoxASObject* member = node->getChildAt(i);
-            auto found = index_.find(member->getMemberName());
-            if (found == index_.end())
+        for (engine::Ref* child : members->snapshot()) {
+            auto* member = static_cast<mox::MoxASObject*>(child);
+            std::size_t index = find(member->getMemberName());
+            if (index == kNotFound)
                 continue;
-            std::uint64_t bit = std::uint64_t{1} << found->second;
+            std::uint64_t bit = std::uint64_t{1} << index;
             if ((seen & bit) != 0)
                 continue;
             seen |= bit;
-            const ConfigKey<Row>& key = keys_[found->second];
+            const ConfigKey<Row>& key = keys_[index];
             switch (key.kind) {
                 case ConfigKey<Row>::Kind::kInt:
                     row.*key.intField = GameConfig::intValue(member);
@@ -101,5 +133,5 @@ private:
     }
 
     std::vector<ConfigKey<Row>> keys_;
-    std::unordered_map<std::string_view, std::size_t> index_;
+    std::array<std::uint8_t, kSlots> slots_;
 };
