@@ -2,7 +2,6 @@
 
 #include <json/json.h>
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cmath>
@@ -33,6 +32,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
+#include "engine/scene/ZipUtils.h"
 #include "model/GameConfig.h"
 #include "model/SystemConfig.h"
 #include "net/codec/MoxAMFCodec.h"
@@ -95,31 +95,6 @@ int intOf(engine::Ref* value) {
     if (auto* s = dynamic_cast<engine::String*>(value))
         return s->intValue();
     return 0;
-}
-
-// Inflates a zlib or gzip stream (told by its header); false when it is damaged or too large.
-bool inflatePackage(const std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& out) {
-    z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) != Z_OK)
-        return false;
-    stream.next_in = const_cast<Bytef*>(packed.data());
-    stream.avail_in = static_cast<uInt>(packed.size());
-    std::uint8_t chunk[16384];
-    int result = Z_OK;
-    while (result != Z_STREAM_END) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        if (result != Z_OK && result != Z_STREAM_END)
-            break;
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
-        if (out.size() > kMaxConfigBytes)
-            break;
-        if (result == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
-            break;  // truncated
-    }
-    inflateEnd(&stream);
-    return result == Z_STREAM_END;
 }
 
 bool ensureFolder(const std::string& path) {
@@ -276,7 +251,7 @@ bool GameData::loadConfigPackage(const std::string& path) {
         return false;
     btea(packed.data(), static_cast<int>(packed.size()), false);
     std::vector<std::uint8_t> bytes;
-    if (!inflatePackage(packed, bytes))
+    if (!engine::ZipUtils::inflateMemory(packed.data(), packed.size(), bytes, kMaxConfigBytes))
         return false;
     packed.clear();
     if (bytes.size() < 2 || bytes[0] != 0x00 || bytes[1] != 0x03)

@@ -27,6 +27,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "platform/ThirdPartyManager.h"
@@ -34,6 +35,7 @@
 namespace {
 
 constexpr int kRootUpdatePriority = -1;
+constexpr const char* kHomeAtlas = "ui/home.plist";
 
 constexpr const char* kEnvSoundKey = "playEnvSound";
 constexpr const char* kAniSoundKey = "playAniSound";
@@ -139,6 +141,7 @@ void HelloWorld::startInit() {
     MoxGoldManager::getInstance();
     ThirdPartyManager::getInstance()->logFlurryEvent("LOADING_SCREEN");
     showGameLoadLayer(0, 0);
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kHomeAtlas);
 }
 
 void HelloWorld::observeGlobalEvents() {

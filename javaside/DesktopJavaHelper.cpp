@@ -3,10 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "engine/core/Log.h"
+
+#include "engine/core/Log.h"
 
 extern char** environ;
 
@@ -19,8 +22,9 @@ constexpr int kMacAddress = 101;
 constexpr int kDownloadPage = 112;
 constexpr int kIsSignedIn = 402;
 
+// Texts from the game are logged as they are, never as a format.
 void logLine(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "[java] %s %s\n", what, detail.c_str());
+    engine::logText(std::string("[java] ") + what + " " + detail);
 }
 
 // The first network interface with a real hardware address.

@@ -12,6 +12,8 @@
 #include "app/GameData.h"
 #include "app/GameSettings.h"
 #include "engine/base/String.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "platform/ThirdPartyManager.h"
 
 namespace {
@@ -251,6 +253,11 @@ double millisecondNow() {
         return source();
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) / 1e6;
+}
+
+engine::Texture2D* zelkGetTexture(const std::string& name) {
+    return engine::TextureCache::getInstance().addImage(
+        engine::FileUtils::getInstance()->fullPathForFilename(name));
 }
 
 const char* converIntToString(int value) {

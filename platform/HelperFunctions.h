@@ -71,6 +71,12 @@ double millisecondNow();
 // Replaces the wall clock's source (tests step it with their virtual clock); empty restores it.
 void setWallClockSource(std::function<double()> source);
 
+namespace engine {
+class Texture2D;
+}
+// The texture of an image file (looked up like every file), loaded once; null when it cannot be read.
+engine::Texture2D* zelkGetTexture(const std::string& name);
+
 // Decimal texts held by auto-released engine strings: valid until the end of the current frame.
 const char* converIntToString(int value);
 const char* converFloatToString(float value);
