@@ -32,11 +32,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
-#include "engine/scene/ZipUtils.h"
+#include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/SystemConfig.h"
-#include "net/codec/MoxAMFCodec.h"
-#include "net/codec/MoxAMFMessage.h"
 #include "net/codec/Xxtea.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
@@ -66,9 +64,8 @@ constexpr const char* kPasswordKey = "PLAYER_SERVER_PASSWORD";
 constexpr double kRestartAfterSeconds = 300;
 constexpr double kTimeEpsilon = 0.000001;
 
-// The configuration package: fetched when the local copy is stale; at most this large inflated.
+// The configuration package is fetched when the local copy is stale.
 constexpr int kFetchWhenStale = 1;
-constexpr std::size_t kMaxConfigBytes = 64u << 20;
 constexpr int kRetryDialogStyle = 5;
 constexpr int kRetryButton = 1;
 
@@ -246,23 +243,15 @@ void GameData::updateGameConfig(bool showWaiting) {
 }
 
 bool GameData::loadConfigPackage(const std::string& path) {
-    std::vector<std::uint8_t> packed;
-    if (!engine::FileUtils::getInstance()->getFileData(path, packed) || packed.size() > kMaxConfigBytes)
+    std::vector<std::uint8_t> file;
+    if (!engine::FileUtils::getInstance()->getFileData(path, file))
         return false;
-    btea(packed.data(), static_cast<int>(packed.size()), false);
-    std::vector<std::uint8_t> bytes;
-    if (!engine::ZipUtils::inflateMemory(packed.data(), packed.size(), bytes, kMaxConfigBytes))
+    ConfigLoadResult result = ConfigPackage::load(std::move(file));
+    if (!result.ok()) {
+        engine::log("configuration package refused: %s", result.error.c_str());
         return false;
-    packed.clear();
-    if (bytes.size() < 2 || bytes[0] != 0x00 || bytes[1] != 0x03)
-        return false;
-    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
-    codec->writeBytes(bytes.data(), bytes.size());
-    mox::MoxAMFMessage* message = codec->outputMessage();
-    if (!message || !(*message)[0])
-        return false;
-    engine::Dictionary* tables = GameConfig::createGameConfig((*message)[0]->getValue());
-    engine::assignRetained(configTables_, tables);
+    }
+    engine::assignRetained(configTables_, result.tables.get());
     GameConfig::setCurrentConfig(configTables_);
     if (dataManager_)
         dataManager_->onConfigReadSucc();

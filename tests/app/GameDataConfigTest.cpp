@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <fstream>
 
 #include "app/DataManager.h"
 #include "app/GameData.h"
 #include "engine/base/Array.h"
+#include "model/ConfigPackage.h"
 #include "model/SystemConfig.h"
-#include "net/codec/CipherKeys.h"
-#include "net/codec/MoxAMFCodec.h"
-#include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
-#include "net/codec/Xxtea.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
 
@@ -23,8 +19,8 @@ public:
     int configReads = 0;
 };
 
-// The package bytes as the content server serves them: an AMF packet whose body holds the tables,
-// compressed, then enciphered with the incoming key.
+// The package bytes as the content server serves them, with the system row's notification switch;
+// a broken header makes the packet something other than AMF version 3.
 std::string packageBytes(int needLocalNotification, bool validHeader = true) {
     mox::MoxASObject* field = mox::MoxASObject::objectWithInt(needLocalNotification);
     field->setMemberName("needLocalNotification");
@@ -36,22 +32,12 @@ std::string packageBytes(int needLocalNotification, bool validHeader = true) {
     table->getChildren()->addObject(row);
     mox::MoxASObject* root = mox::MoxASObject::objectWithoutClassName(1);
     root->getChildren()->addObject(table);
-    mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
-    message->addBody(mox::MoxAMFMessageBody::messageBodyWithTarget("", "/1", root));
-    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
-    codec->inputMessage(message);
-    std::string plain(reinterpret_cast<const char*>(codec->getData()), codec->getLength());
+    std::vector<std::uint8_t> packet = ConfigPackage::encode(root);
     if (!validHeader)
-        plain[1] = 0x00;
-
-    uLongf packedLength = compressBound(plain.size());
-    std::string packed(packedLength, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &packedLength,
-             reinterpret_cast<const Bytef*>(plain.data()), plain.size());
-    packed.resize(packedLength);
-    mox::xxtea(packed.data(), static_cast<int>(packed.size()), true,
-               mox::CipherKeys::shared().getIncomingKey());
-    return packed;
+        packet[1] = 0x00;
+    std::vector<std::uint8_t> bytes = ConfigPackage::compress(packet);
+    ConfigPackage::encipher(bytes);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class GameDataConfigTest : public ShellFixture {
