@@ -32,7 +32,11 @@ public:
     void exitCurGame() override;
     int isWifi() override;
 
+    // The answer to every call with the code; one for a code and a text comes first.
     void setAnswer(int code, std::string answer) { answers_[code] = std::move(answer); }
+    void setAnswer(int code, const std::string& text, std::string answer) {
+        textAnswers_[{code, text}] = std::move(answer);
+    }
     void setWifi(int wifi) { wifi_ = wifi; }
 
     const std::vector<Call>& calls() const { return calls_; }
@@ -42,6 +46,7 @@ public:
 private:
     std::vector<Call> calls_;
     std::map<int, std::string> answers_;
+    std::map<std::pair<int, std::string>, std::string> textAnswers_;
     int wifi_ = 0;
 };
 

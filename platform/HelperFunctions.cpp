@@ -237,6 +237,18 @@ bool velqourn_SaveFile(const std::string& name, const void* data, std::size_t le
     return true;
 }
 
+bool copyDataFromApkToSdCard(const char* name, const std::string& destination) {
+    if (!name)
+        return false;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<std::uint8_t> bytes;
+    if (!files->getFileData(files->getResourceRoot() + "/" + name, bytes) || bytes.empty())
+        return false;
+    if (!createDirForFile(name))
+        return false;
+    return files->writeFile(destination + "/" + name, bytes.data(), bytes.size());
+}
+
 namespace {
 std::function<double()>& wallClockSource() {
     static std::function<double()> source;

@@ -66,6 +66,10 @@ bool createDirForFile(const std::string& name);
 // createDirForFile, then writes the bytes to save folder + "/" + name, replacing the file.
 bool velqourn_SaveFile(const std::string& name, const void* data, std::size_t length);
 
+// Copies the packaged file (under the engine's resource root, not the save folder) to
+// destination + "/" + name; false for a null name, an empty or missing source or a failed write.
+bool copyDataFromApkToSdCard(const char* name, const std::string& destination);
+
 // The wall clock in seconds since the epoch, with microseconds (seconds despite the name).
 double millisecondNow();
 // Replaces the wall clock's source (tests step it with their virtual clock); empty restores it.

@@ -14,6 +14,7 @@
 #include "net/codec/Xxtea.h"
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/app/ShellProbes.h"
 
 namespace {
 
@@ -162,6 +163,70 @@ TEST_F(GameDataTest, ServerClockAddsTheOffset) {
     EXPECT_DOUBLE_EQ(data()->secondNow(), kWallStart);
     data()->serverTimeOffset = 12.5f;
     EXPECT_DOUBLE_EQ(data()->secondNow(), kWallStart + 12.5);
+}
+
+}  // namespace
+
+namespace {
+
+class BindProbe : public PlayerManager {
+public:
+    struct Bind {
+        int type;
+        std::string id, info1, info2;
+    };
+    std::vector<Bind> binds;
+    void bindPlayerToThirdPartAction(int type, const std::string& id, const std::string& info1,
+                                     const std::string& info2) override {
+        binds.push_back({type, id, info1, info2});
+    }
+};
+
+TEST_F(GameDataTest, SocialSignInBindsOnlyAnUnboundPlayer) {
+    auto* binds = new BindProbe();
+    PlayerManager::replaceInstance(binds);
+    auto* dialogs = new DialogsProbe();
+    DialogManager::replaceInstance(dialogs);
+    auto player = std::make_shared<FakePlayer>();
+    data()->setHostPlayer(player);
+
+    EXPECT_EQ(data()->thirdPartLoginSucc(), 0);  // nobody signed in
+    java_.setAnswer(402, "2", "1");              // Google+ only
+    java_.setAnswer(403, "2", "");
+    EXPECT_EQ(data()->thirdPartLoginSucc(), 0);  // no user id
+    java_.setAnswer(403, "2", "g-17");
+    java_.setAnswer(404, "2", "Ann");
+    java_.setAnswer(405, "2", "ann@example.test");
+    data()->thirdPartLoginSucc();
+    ASSERT_EQ(binds->binds.size(), 1u);
+    EXPECT_EQ(binds->binds[0].type, 2);
+    EXPECT_EQ(binds->binds[0].id, "g-17");
+    EXPECT_EQ(binds->binds[0].info1, "Ann");
+    EXPECT_EQ(binds->binds[0].info2, "ann@example.test");
+
+    player->boundId = "g-17";
+    data()->thirdPartLoginSucc();
+    EXPECT_TRUE(dialogs->messages.empty());
+    player->boundId = "g-99";
+    data()->thirdPartLoginSucc();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "改角色已经绑定其他账号！");
+    EXPECT_EQ(binds->binds.size(), 1u);
+}
+
+TEST_F(GameDataTest, PublishingTheHostPlayerNotifies) {
+    int posts = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, [&](engine::Ref*) { ++posts; }, "PLAYER_INFO_CHANGE", nullptr);
+    auto player = std::make_shared<FakePlayer>();
+    data()->setHostPlayer(player);
+    data()->setHostPlayer(player);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(data()->getPlayerUUID(), "player-1");
+    data()->setHostPlayer(nullptr);
+    EXPECT_EQ(posts, 2);
+    EXPECT_EQ(data()->getPlayerUUID(), "");
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
 }
 
 }  // namespace

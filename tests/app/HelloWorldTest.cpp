@@ -236,6 +236,18 @@ TEST_F(HelloWorldTest, ReturnDayAnalyticsBoundaries) {
     }
 }
 
+TEST_F(HelloWorldTest, EnteringAfterThreeDaysWithoutPurchaseShowsTheAdvert) {
+    auto player = logIn();
+    root()->enterGame();
+    EXPECT_TRUE(java_.callsOf("thirdpartOpt").empty());
+    player->threeDayNoRecharge = true;
+    root()->enterGame();
+    auto opts = java_.callsOf("thirdpartOpt");
+    ASSERT_EQ(opts.size(), 1u);
+    EXPECT_EQ(opts[0].code, 202);
+    EXPECT_EQ(analyticsEvents().back(), "PLAYER_EARN_DIAMONDS");
+}
+
 TEST_F(HelloWorldTest, AmbientSoundsWithAndWithoutAnimals) {
     auto player = logIn();
     root()->enterGame();

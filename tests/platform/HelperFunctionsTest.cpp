@@ -149,6 +149,19 @@ TEST_F(HelperFunctionsTest, SaveFailsWhenADirectoryCannotBeMade) {
     EXPECT_FALSE(velqourn_SaveFile("blocker/inner/file.bin", "y", 1));
 }
 
+TEST_F(HelperFunctionsTest, PackagedFilesCopyOut) {
+    writeResource("var/readme.txt", "packaged");
+    ASSERT_TRUE(copyDataFromApkToSdCard("var/readme.txt", savePath()));
+    std::size_t length = 0;
+    auto data = velquorn_ReadFile("var/readme.txt", length);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data.get()), length), "packaged");
+    EXPECT_FALSE(copyDataFromApkToSdCard(nullptr, savePath()));
+    EXPECT_FALSE(copyDataFromApkToSdCard("missing.txt", savePath()));
+    writeResource("empty.txt", "");
+    EXPECT_FALSE(copyDataFromApkToSdCard("empty.txt", savePath()));
+}
+
 TEST_F(HelperFunctionsTest, WallClockFollowsTheSeam) {
     EXPECT_DOUBLE_EQ(millisecondNow(), kWallStart);
     advanceWallClock(2.5);
