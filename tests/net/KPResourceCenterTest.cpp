@@ -7,18 +7,23 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "devserver/ContentServer.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "net/KPResourceDigest.h"
-#include "tests/net/ResourceTestServer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Fault = ResourceTestServer::Fault;
+using devserver::Fault;
+using Kind = devserver::Fault::Kind;
 using namespace std::chrono_literals;
 
 struct Answer {
@@ -45,7 +50,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         root_ = pattern;
         fs::create_directories(root_ / "server");
-        server_ = std::make_unique<ResourceTestServer>(root_ / "server");
+        server_ = std::make_unique<devserver::ContentServer>(root_ / "server");
+        // As the start-up does: the save folder is the engine's search path.
+        engine::FileUtils::getInstance()->setSearchPaths({(root_ / "save").string()});
         makeCenter(3);
     }
     // A center whose worker runs a pass every 2 ms and gives up after idleReads reads without data.
@@ -59,6 +66,7 @@ protected:
     void TearDown() override {
         center_->release();
         server_.reset();
+        engine::FileUtils::getInstance()->setSearchPaths({});
         fs::remove_all(root_);
     }
 
@@ -105,7 +113,17 @@ protected:
     }
 
     fs::path root_;
-    std::unique_ptr<ResourceTestServer> server_;
+    // The requests the server received for a path ("/name").
+    std::vector<devserver::Request> requestsFor(const std::string& path) const {
+        std::vector<devserver::Request> found;
+        for (const devserver::Request& request : server_->requests()) {
+            if (request.path() == path)
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    std::unique_ptr<devserver::ContentServer> server_;
     KPResourceCenter* center_ = nullptr;
     std::vector<std::string> networkErrors_;
 };
@@ -113,7 +131,7 @@ protected:
 TEST_F(KPResourceCenterTest, AnswersByServerReply) {
     struct Case {
         const char* what;
-        Fault fault;
+        std::optional<Kind> fault;
         bool cachedCopy;  // the save folder already holds the served file
         int mode;
         int error;
@@ -121,10 +139,10 @@ TEST_F(KPResourceCenterTest, AnswersByServerReply) {
         bool fileAfter;
     };
     const Case cases[] = {
-        {"304 keeps the copy", Fault::None, true, 2, 0, false, true},
-        {"200 writes the file", Fault::None, false, 1, 0, true, true},
-        {"404 fails the transfer", Fault::NotFound, false, 1, 1, false, false},
-        {"closed before the body ends", Fault::Truncate, false, 1, 1, false, false},
+        {"304 keeps the copy", std::nullopt, true, 2, 0, false, true},
+        {"200 writes the file", std::nullopt, false, 1, 0, true, true},
+        {"404 fails the transfer", Kind::NotFound, false, 1, 1, false, false},
+        {"closed before the body ends", Kind::Truncate, false, 1, 1, false, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -132,7 +150,8 @@ TEST_F(KPResourceCenterTest, AnswersByServerReply) {
         serve(name, "content of " + name);
         if (c.cachedCopy)
             cache(name, "content of " + name);
-        server_->setFault("/" + name, c.fault);
+        if (c.fault)
+            server_->injectFault("/" + name, Fault::of(*c.fault));
         Answer answer = load(name, c.mode);
         EXPECT_EQ(answer, (Answer{savePath(name), c.error, c.updated})) << c.what;
         EXPECT_EQ(fs::exists(savePath(name)), c.fileAfter) << c.what;
@@ -140,31 +159,30 @@ TEST_F(KPResourceCenterTest, AnswersByServerReply) {
             EXPECT_EQ(cached(name), "content of " + name) << c.what;
         }
         // The validator is the local copy's digest, only when there is a copy.
-        std::vector<std::string> requests = server_->requestsFor("/" + name);
+        std::vector<devserver::Request> requests = requestsFor("/" + name);
         ASSERT_EQ(requests.size(), 1u) << c.what;
-        EXPECT_EQ(requests[0].find("If-None-Match: " + digestOf("content of " + name)) != std::string::npos,
-                  c.cachedCopy)
+        EXPECT_EQ(requests[0].header("If-None-Match"), c.cachedCopy ? digestOf("content of " + name) : "")
             << c.what;
-        EXPECT_NE(requests[0].find("HOST: 127.0.0.1:" + std::to_string(server_->port()) + "\r\n"),
-                  std::string::npos);
+        EXPECT_EQ(requests[0].header("Host"), "127.0.0.1:" + std::to_string(server_->port()));
     }
 }
 
 TEST_F(KPResourceCenterTest, FourFailedAttemptsAnswerErrorTwoAndANewRequestStartsAfresh) {
     serve("empty.txt", "body");
     serve("stalled.txt", "body");
-    server_->setFault("/empty.txt", Fault::EmptyBody);  // Content-Length 0
-    server_->setFault("/stalled.txt", Fault::Stall);    // nothing after the header until the idle limit
-    server_->setStall(2s);
-    for (const char* name : {"empty.txt", "stalled.txt"}) {
+    serve("overlong.txt", "body");
+    server_->injectFault("/empty.txt", Fault::of(Kind::EmptyBody));  // Content-Length 0
+    server_->injectFault("/stalled.txt", Fault::stall(2s));          // nothing after the header for 2 s
+    server_->injectFault("/overlong.txt", Fault::of(Kind::OverlongHeader));
+    for (const char* name : {"empty.txt", "stalled.txt", "overlong.txt"}) {
         EXPECT_EQ(load(name, 1), (Answer{"", 2, false})) << name;
         EXPECT_FALSE(fs::exists(savePath(name))) << name;
+        EXPECT_EQ(requestsFor(std::string("/") + name).size(), 4u) << name;
     }
-    EXPECT_EQ(server_->requestsFor("/empty.txt").size(), 4u);
 
-    server_->setFault("/empty.txt", Fault::None);
+    server_->clearFaults();
     EXPECT_EQ(load("empty.txt", 1), (Answer{savePath("empty.txt"), 0, true}));
-    EXPECT_EQ(server_->requestsFor("/empty.txt").size(), 5u);
+    EXPECT_EQ(requestsFor("/empty.txt").size(), 5u);
 }
 
 TEST_F(KPResourceCenterTest, RefusedConnectionCountsAttempts) {
@@ -179,9 +197,8 @@ TEST_F(KPResourceCenterTest, StartUpListGoesFromZeroToFourAndFetchesNeededFiles)
                             "\n../escape.txt " + digestOf("x") + "\nneedFile 0 2\n");
     // Slow answers (within a generous idle limit) hold states 2 and 3 long enough to be seen.
     makeCenter(100);
-    server_->setFault("/md5_en.txt", Fault::Stall);
-    server_->setFault("/ui/need.png", Fault::Stall);
-    server_->setStall(30ms);
+    server_->injectFault("/md5_en.txt", Fault::stall(30ms, 1 << 20));
+    server_->injectFault("/ui/need.png", Fault::stall(30ms, 1 << 20));
     EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateIdle);
     center_->setResourceState(KPResourceCenter::kStateListWanted);
     std::vector<int> seen{center_->getResourceState()};
@@ -194,7 +211,7 @@ TEST_F(KPResourceCenterTest, StartUpListGoesFromZeroToFourAndFetchesNeededFiles)
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(cached("ui/need.png"), "needed");
     EXPECT_FALSE(fs::exists(root_ / "escape.txt"));  // the listed name would land beside the save folder
-    EXPECT_TRUE(server_->requestsFor("/../escape.txt").empty());
+    EXPECT_TRUE(requestsFor("/../escape.txt").empty());
     EXPECT_TRUE(networkErrors_.empty());
 
     // Once started, a current copy answers at once in the caller's thread.
@@ -215,7 +232,7 @@ TEST_F(KPResourceCenterTest, CorruptedBodyNeverReplacesTheCachedCopy) {
     serve("a.txt", "tampered");  // the server's file no longer matches the list
     EXPECT_EQ(load("a.txt", 2), (Answer{"", 2, false}));
     EXPECT_EQ(cached("a.txt"), "good");
-    EXPECT_EQ(server_->requestsFor("/a.txt").size(), 4u);
+    EXPECT_EQ(requestsFor("/a.txt").size(), 4u);
 }
 
 TEST_F(KPResourceCenterTest, NamesOutsideTheSaveFolderAreRefused) {
@@ -256,7 +273,7 @@ TEST_F(KPResourceCenterTest, ModeOneWithAStaleCopyDownloadsAndModeTwoAlwaysAsks)
     EXPECT_EQ(load("s.txt", 1), (Answer{savePath("s.txt"), 0, true}));
     EXPECT_EQ(cached("s.txt"), "new");
     // Current now: mode 1 answers at once without asking, mode 2 asks and gets 304.
-    std::size_t asked = server_->requestsFor("/s.txt").size();
+    std::size_t asked = requestsFor("/s.txt").size();
     std::vector<Answer> answers;
     center_->loadResource(
         "s.txt", 1,
@@ -266,7 +283,7 @@ TEST_F(KPResourceCenterTest, ModeOneWithAStaleCopyDownloadsAndModeTwoAlwaysAsks)
         nullptr);
     EXPECT_EQ(answers.size(), 1u);
     EXPECT_EQ(load("s.txt", 2), (Answer{savePath("s.txt"), 0, false}));
-    EXPECT_EQ(server_->requestsFor("/s.txt").size(), asked + 1);
+    EXPECT_EQ(requestsFor("/s.txt").size(), asked + 1);
 }
 
 TEST_F(KPResourceCenterTest, WaiterWhoseTargetNobodyElseHoldsIsDroppedAndTheTargetReleased) {
@@ -288,7 +305,7 @@ TEST_F(KPResourceCenterTest, WaiterWhoseTargetNobodyElseHoldsIsDroppedAndTheTarg
     EXPECT_EQ(droppedCalls, 0);
     EXPECT_EQ(kept->getReferenceCount(), 1u);  // released by the center once answered
     kept->release();
-    EXPECT_EQ(server_->requestsFor("/a.txt").size(), 1u);  // two requests, one transfer
+    EXPECT_EQ(requestsFor("/a.txt").size(), 1u);  // two requests, one transfer
 }
 
 TEST_F(KPResourceCenterTest, CallbackReleasingAnotherWaitersTargetStopsThatCall) {
@@ -348,6 +365,36 @@ TEST_F(KPResourceCenterTest, StartUpFailuresReachTheNetworkErrorHandler) {
     EXPECT_EQ(networkErrors_, (std::vector<std::string>{"need.png"}));
     EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateListRequested);
     EXPECT_FALSE(fs::exists(savePath("need.png")));
+}
+
+TEST_F(KPResourceCenterTest, DirectorFramesRunTheTickEverySecond) {
+    serve("a.txt", "a");
+    engine::VirtualClock clock;
+    engine::Clock::install(&clock);
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    std::vector<Answer> answers;
+    center_->loadResource(
+        "a.txt", 1,
+        [&](const std::string& p, int e, bool u) {
+            answers.push_back({p, e, u});
+        },
+        nullptr);
+    for (auto until = std::chrono::steady_clock::now() + 5s;
+         !fs::exists(savePath("a.txt")) && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(20ms);  // a few passes: the transfer is marked finished
+    int frames = 0;
+    while (answers.empty() && frames < 100) {
+        clock.advance(engine::Director::kDefaultAnimationInterval);
+        director->mainLoop();
+        ++frames;
+    }
+    engine::Clock::install(nullptr);
+    EXPECT_EQ(answers, (std::vector<Answer>{{savePath("a.txt"), 0, true}}));
+    EXPECT_GE(frames, 29);
+    EXPECT_LE(frames, 31);
 }
 
 }  // namespace
