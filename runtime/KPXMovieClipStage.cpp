@@ -133,7 +133,8 @@ bool KPXMovieClipStage::initWithZipFile(const std::string& zipFile) {
     if (!texture) {
         std::vector<unsigned char> png;
         engine::Image image;
-        if (!open || !zip.readEntry(kZipTexture, png) || png.empty() ||
+        if (!open || !zip.readEntry(kZipTexture, png) ||
+            !KPXMemTextureCache::fitsTexture(png.data(), png.size()) ||
             !image.initWithData(png.data(), png.size())) {
             engine::log("texture is NULL");
             return false;

@@ -11,12 +11,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "runtime/KPXMemFileCache.h"
 #include "runtime/KPXMemFileImpl.h"
 #include "runtime/KPXMemTextureCache.h"
 #include "runtime/KPXMovieClipGL.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/runtime/MovieClipFixtures.h"
+#include "tests/support/HeadlessRuntime.h"
 
 namespace {
 
@@ -152,6 +154,30 @@ TEST_F(KPXMovieClipStageTest, SuppliedTextureWinsOverTheEmbeddedOne) {
     ASSERT_TRUE(stage);
     EXPECT_EQ(stage->getTexture(), white);
     EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore);
+
+    // The game's form: the ".ani" and ".png" files side by side; the image comes from the texture cache.
+    std::string ani = write("clip.ani", bytes), png = write("clip.png", pngOf(1, 2, 3));
+    engine::RefPtr<KPXMovieClipStage> fromFiles =
+        KPXMovieClipStage::createWithANIFileAndTextureFile(ani, png.c_str());
+    ASSERT_TRUE(fromFiles);
+    EXPECT_EQ(fromFiles->getTexture(), engine::TextureCache::getInstance().textureForKey(png));
+    EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore);
+    fromFiles = nullptr;
+    engine::TextureCache::getInstance().removeTextureForKey(png);
+}
+
+TEST_F(KPXMovieClipStageTest, UndecodableOrOversizedEmbeddedImageLeavesTheStageWithoutTexture) {
+    std::vector<std::uint8_t> huge = pngOf(1, 2, 3);
+    huge[16] = huge[20] = 0x01;  // IHDR width and height of more than 16 million pixels
+    std::vector<std::uint8_t> longChunk = pngOf(1, 2, 3);
+    longChunk[33] = 0x53;  // the chunk after IHDR claims more than a gigabyte
+    for (const auto& image : {huge, longChunk, std::vector<std::uint8_t>{1, 2, 3}}) {
+        ani::Movie movie = boxMovie(2);
+        movie.texture = ani::EmbeddedFile{"atlas.png", image};
+        auto stage = movietest::stageOf(movie);
+        ASSERT_TRUE(stage);
+        EXPECT_EQ(stage->getTexture(), nullptr);
+    }
 }
 
 TEST_F(KPXMovieClipStageTest, ZipPackageLoadsItsTextureIntoTheTextureCache) {
@@ -302,6 +328,58 @@ TEST_F(KPXMovieClipStageDrawTest, StageWithoutTextureDrawsNothing) {
     place(stage.get(), "box", 0, 0);
     drawFrame({stage.get()});
     EXPECT_EQ(renderer.getLastFrameDrawCalls(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A stage in a running scene steps its instances from the director's frames.
+class KPXMovieClipStageSceneTest : public engine::test::HeadlessRuntime {};
+
+ani::Movie thirtyFramesPerSecond() {
+    ani::Movie movie = boxMovie(1);
+    movie.frameRate = 30;
+    return movie;
+}
+
+TEST_F(KPXMovieClipStageSceneTest, RunsWhileInTheSceneAndStopsWhenRemoved) {
+    auto stage = movietest::stageOf(thirtyFramesPerSecond());
+    scene()->addChild(stage.get());
+    KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+    walk->setRepeat(-1);
+    stepFrames(2);
+    EXPECT_EQ(walk->getCurrentFrame(), 2);
+    stage->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(walk->getCurrentFrame(), 2) << "unscheduled";
+}
+
+// Holds the stage only through the scene; ends it from inside its own listener.
+class SceneRemover : public engine::Ref {
+public:
+    bool remove(KPXMovieClipInstance* instance, const char*, const char*, int, const kpxEventExData*,
+                _kpxContinueEventState, void*) {
+        instance->getStage()->removeFromParent();
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+TEST_F(KPXMovieClipStageSceneTest, StageRemovedFromItsOwnListenerLivesThroughTheUpdate) {
+    SceneRemover remover;
+    {
+        KPXMovieClipStage* stage = movietest::stageOf(thirtyFramesPerSecond()).get();
+        scene()->addChild(stage);
+        KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+        walk->addEventListener("ENTER_FRAME", kpx_event_selector(SceneRemover::remove), &remover);
+        drainAutoreleasePool();  // the scene holds the only reference now
+    }
+    stepFrames(3);
+    EXPECT_EQ(remover.calls, 1);
+    drainAutoreleasePool();
+    EXPECT_EQ(remover.getReferenceCount(), 1u) << "the stage went with its instances and listeners";
 }
 
 }  // namespace
