@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "engine/core/ActionInterval.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -211,6 +212,42 @@ TEST_F(KPXMovieClipStageTest, ZipPackageLoadsItsTextureIntoTheTextureCache) {
     EXPECT_EQ(KPXMovieClipStage::createWithZipFile((dir / "absent.zip").string()), nullptr);
 }
 
+TEST_F(KPXMovieClipStageTest, ReplacedClipImageIsWrittenIntoAPrivateCopyOfTheTexture) {
+    ani::Movie movie;
+    movie.version = 0;  // full quads: exact texture coordinates
+    ani::Clip straight, turned;
+    straight.name = "straight";
+    straight.frames = {{ani::Quad::rect(0, 0, 2, 2, 0, 0, 0.5f, 0.5f)}};
+    turned.name = "turned";  // stored a quarter turn: vertex 3 left of vertex 0
+    turned.frames = {{ani::Quad::rect(0, 0, 2, 2, 1, 0.5f, 0.5f, 1)}};
+    movie.clips = {straight, turned};
+    engine::Image red(4, 4);
+    red.fillRect(0, 0, 4, 4, 255, 0, 0, 255);
+    engine::Texture2D* shared = engine::Texture2D::createWithImage(red);
+    auto stage = movietest::stageOf(movie, shared, true);
+    engine::Image patch(2, 2);
+    patch.setPixel(0, 0, 1, 0, 0, 255);  // A B
+    patch.setPixel(1, 0, 2, 0, 0, 255);  // C D
+    patch.setPixel(0, 1, 3, 0, 0, 255);
+    patch.setPixel(1, 1, 4, 0, 0, 255);
+    stage->replaceMovieClip("straight", &patch);
+    stage->replaceMovieClip("turned", &patch);
+    engine::Texture2D* own = stage->getTexture();
+    ASSERT_NE(own, shared);
+    EXPECT_EQ(shared->getImage().pixelAt(0, 0), 0xFF0000FFu) << "the shared texture keeps its pixels";
+    auto red_ = [&](int x, int y) { return own->getImage().pixelAt(x, y) >> 24; };
+    EXPECT_EQ(red_(0, 0), 1u);
+    EXPECT_EQ(red_(1, 0), 2u);
+    EXPECT_EQ(red_(0, 1), 3u);
+    EXPECT_EQ(red_(1, 1), 4u);
+    // Turned a quarter: the rows of the image become the block's columns, C A over D B.
+    EXPECT_EQ(red_(2, 2), 3u);
+    EXPECT_EQ(red_(3, 2), 1u);
+    EXPECT_EQ(red_(2, 3), 4u);
+    EXPECT_EQ(red_(3, 3), 2u);
+    EXPECT_EQ(red_(3, 0), 255u);
+}
+
 TEST_F(KPXMovieClipStageTest, RefusedFileGivesNoStage) {
     std::vector<std::uint8_t> bytes = ani::writeAni(boxMovie(1));
     bytes.resize(bytes.size() - 1);
@@ -348,8 +385,12 @@ TEST_F(KPXMovieClipStageSceneTest, RunsWhileInTheSceneAndStopsWhenRemoved) {
     scene()->addChild(stage.get());
     KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
     walk->setRepeat(-1);
+    KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
+    box->setRepeat(-1);
+    box->runAction(engine::MoveTo::create(2.0f / 30, {20, 10}));
     stepFrames(2);
     EXPECT_EQ(walk->getCurrentFrame(), 2);
+    EXPECT_EQ(box->getPosition(), engine::Point(20, 10)) << "instances run actions while the stage runs";
     stage->removeFromParent();
     stepFrames(1);
     EXPECT_EQ(walk->getCurrentFrame(), 2) << "unscheduled";
