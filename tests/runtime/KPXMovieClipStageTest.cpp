@@ -17,6 +17,7 @@
 #include "runtime/KPXMemFileImpl.h"
 #include "runtime/KPXMemTextureCache.h"
 #include "runtime/KPXMovieClipGL.h"
+#include "runtime/KPXMovieClipInstanceLifeOb.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/runtime/MovieClipFixtures.h"
 #include "tests/support/HeadlessRuntime.h"
@@ -99,6 +100,36 @@ TEST_F(KPXMovieClipStageTest, LookupAndRemovalByTagAndName) {
     EXPECT_TRUE(a->isDead());
     stage->updateInstances(0);
     EXPECT_TRUE(stage->getMovieClipInstances().empty());
+}
+
+// Records the instances it is told about.
+class LifeLog : public engine::Ref, public KPXMovieClipInstanceLifeOb {
+public:
+    engine::Ref* getLifeObObject() override { return this; }
+    void afterCreateMovieClipInstance(KPXMovieClipInstance* instance) override { created.push_back(instance); }
+    void beforeDestroyMovieClipInstance(KPXMovieClipInstance* instance) override { destroyed.push_back(instance); }
+    std::vector<KPXMovieClipInstance*> created, destroyed;
+};
+
+TEST_F(KPXMovieClipStageTest, LifeObserversHearOfEveryInstanceAndAreHeldWhileRegistered) {
+    LifeLog observer;
+    {
+        auto stage = movietest::stageOf(boxMovie(1));
+        stage->addMovieClipInstanceLifeOb(&observer);
+        stage->addMovieClipInstanceLifeOb(&observer);
+        EXPECT_EQ(observer.getReferenceCount(), 2u) << "registered once";
+        KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+        KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
+        EXPECT_EQ(observer.created, (std::vector<KPXMovieClipInstance*>{walk, box}));
+        stage->removeMovieClipInstance(walk);
+        EXPECT_EQ(observer.destroyed, (std::vector<KPXMovieClipInstance*>{walk}));
+        stage->removeMovieClipInstanceLifeOb(&observer);
+        EXPECT_EQ(observer.getReferenceCount(), 1u);
+        stage->addMovieClipInstanceLifeOb(&observer);
+        engine::AutoreleasePool::current().drain();
+    }
+    EXPECT_EQ(observer.destroyed.size(), 2u) << "the stage ends its instances when it goes";
+    EXPECT_EQ(observer.getReferenceCount(), 1u);
 }
 
 TEST_F(KPXMovieClipStageTest, DisabledInstancesCostNoQuadsAndTheMarkStays) {
