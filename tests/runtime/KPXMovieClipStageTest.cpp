@@ -106,8 +106,12 @@ TEST_F(KPXMovieClipStageTest, LookupAndRemovalByTagAndName) {
 class LifeLog : public engine::Ref, public KPXMovieClipInstanceLifeOb {
 public:
     engine::Ref* getLifeObObject() override { return this; }
-    void afterCreateMovieClipInstance(KPXMovieClipInstance* instance) override { created.push_back(instance); }
-    void beforeDestroyMovieClipInstance(KPXMovieClipInstance* instance) override { destroyed.push_back(instance); }
+    void afterCreateMovieClipInstance(KPXMovieClipInstance* instance) override {
+        created.push_back(instance);
+    }
+    void beforeDestroyMovieClipInstance(KPXMovieClipInstance* instance) override {
+        destroyed.push_back(instance);
+    }
     std::vector<KPXMovieClipInstance*> created, destroyed;
 };
 
