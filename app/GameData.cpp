@@ -34,6 +34,7 @@
 #include "engine/core/UserDefault.h"
 #include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
+#include "model/ItemConfig.h"
 #include "model/SystemConfig.h"
 #include "net/codec/Xxtea.h"
 #include "platform/AudioManager.h"
@@ -283,6 +284,34 @@ int GameData::randomValue(int a, int b) {
     if (a == b)
         return b;
     return a + value % (b - a);
+}
+
+bool GameData::checkCapacityEnough(int itemId, int count, bool showUi) {
+    bool enough = hostPlayer_ && hostPlayer_->checkItemsCapacityEnough(itemId, count);
+    if (!enough && showUi) {
+        if (auto* item = GameConfig::getRow<ItemConfig>(itemId)) {
+            WindowManager::getInstance()->showCapacityNoEnough(item->putType);
+        }
+    }
+    return enough;
+}
+
+bool GameData::checkMoneyEnough(int n) {
+    bool enough = hostPlayer_ && hostPlayer_->checkEnoughForCID(ItemConfig::kMoney, n);
+    if (!enough)
+        WindowManager::getInstance()->showBuyMoneyWindows();
+    return enough;
+}
+
+bool GameData::checkGoldEnough(int n) {
+    bool enough = hostPlayer_ && hostPlayer_->checkEnoughForCID(ItemConfig::kGold, n);
+    if (!enough)
+        WindowManager::getInstance()->showBuyGoldWindows();
+    return enough;
+}
+
+bool GameData::needSecondConfirm() const {
+    return hostPlayer_ && hostPlayer_->needSecondConfirm();
 }
 
 std::string GameData::getDeviceID() {

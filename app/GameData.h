@@ -60,6 +60,12 @@ public:
     // An integer from a up to but not including b (a when a equals b), from the shared random source.
     int randomValue(int a, int b);
 
+    // Checks on the host player that open the matching window when they fail (showUi for capacity).
+    bool checkCapacityEnough(int itemId, int count, bool showUi);
+    bool checkMoneyEnough(int n);
+    bool checkGoldEnough(int n);
+    bool needSecondConfirm() const;
+
     static bool isNpcName(const std::string& name) { return name == "SystemNPC"; }
     static bool hasGuildFunc() { return false; }
     static bool hasChatFunc() { return false; }
