@@ -274,3 +274,14 @@ TEST_F(GameDataTest, ShortageChecksOpenTheirWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameDataTest, NoUsableSaveFolderEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::ofstream(writablePath() + "blocked", std::ios::binary) << "a file, not a folder";
+    GameSettings::current().saveBase = writablePath() + "blocked";
+    EXPECT_EXIT(GameData::getInstance()->initGameInfo(), ::testing::ExitedWithCode(1), "error create dir--");
+}
+
+}  // namespace
