@@ -55,9 +55,9 @@ int truncatedInt(double value) {
     return static_cast<int>(value);
 }
 
-std::string formatKey(const char* form, const std::string& table, int id) {
+std::string formatKey(const char* form, std::string_view table, int id) {
     char key[256];
-    std::snprintf(key, sizeof key, form, table.c_str(), id);
+    std::snprintf(key, sizeof key, form, static_cast<int>(table.size()), table.data(), id);
     return key;
 }
 
@@ -81,12 +81,12 @@ bool GameConfig::isUnlock() {
 }
 
 std::string GameConfig::getName() {
-    std::string key = formatKey("%s:name:%d", tableName, gid);
+    std::string key = formatKey("%.*s:name:%d", tableName, gid);
     return configLocalizedText(key, key);
 }
 
 std::string GameConfig::getDesc() {
-    std::string key = formatKey("%s:desc:%d", tableName, gid);
+    std::string key = formatKey("%.*s:desc:%d", tableName, gid);
     return configLocalizedText(key, key);
 }
 
@@ -296,41 +296,6 @@ engine::Dictionary* GameConfig::createItemDict(std::string_view text) {
     for (auto& [id, count] : entries)
         dict->setObject(engine::Integer::create(count), id);
     return dict;
-}
-
-bool GameConfig::isNull(mox::MoxASObject* node) {
-    return node == nullptr || node->getType() == mox::kAmfNull;
-}
-
-void GameConfig::readInt(mox::MoxASObject* node, const char* key, int& field) {
-    if (mox::MoxASObject* value = node->valueForKey(key))
-        field = intValue(value);
-}
-
-void GameConfig::readText(mox::MoxASObject* node, const char* key, std::string& field) {
-    if (mox::MoxASObject* value = node->valueForKey(key))
-        field = textValue(value);
-}
-
-void GameConfig::readFloat(mox::MoxASObject* node, const char* key, float& field) {
-    if (mox::MoxASObject* value = node->valueForKey(key))
-        field = static_cast<float>(doubleValue(value));
-}
-
-void GameConfig::readIntList(mox::MoxASObject* node, const char* key, engine::RefPtr<engine::Array>& field) {
-    if (mox::MoxASObject* value = node->valueForKey(key))
-        field = createIntegerArray(value);
-}
-
-void GameConfig::readTextList(mox::MoxASObject* node, const char* key, engine::RefPtr<engine::Array>& field) {
-    if (mox::MoxASObject* value = node->valueForKey(key))
-        field = createStringArray(value);
-}
-
-void GameConfig::readIntMap(mox::MoxASObject* node, const char* key,
-                            engine::RefPtr<engine::Dictionary>& field) {
-    if (mox::MoxASObject* value = node->valueForKey(key))
-        field = createIntegerValueKey(value);
 }
 
 int GameConfig::intAt(const engine::Array* list, std::size_t index, int fallback) {

@@ -24,6 +24,6 @@ public:
     engine::RefPtr<engine::Array> authority;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<GuildPositionConfig>;
     GuildPositionConfig() = default;
 };

@@ -29,6 +29,6 @@ public:
     const std::string& getProductID() const { return productID; }
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<IngotConfig>;
     IngotConfig() = default;
 };

@@ -115,6 +115,22 @@ TEST_F(GameConfigTest, ListsAndMapsFollowTheIntegerRule) {
     EXPECT_EQ(GameConfig::createIntegerArray(nullptr), nullptr);
 }
 
+TEST_F(GameConfigTest, FirstMemberOfANameWinsAndOtherMembersAreIgnored) {
+    auto* row = BuildingConfig::generateByAmf(object({{"tw", integer(2)},
+                                                      {"unknown", integer(9)},
+                                                      {"tw", integer(5)},
+                                                      {"", integer(7)},
+                                                      {"th", integer(3)}}));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->tw, 2);
+    EXPECT_EQ(row->th, 3);
+    EXPECT_EQ(row->gid, -1);
+    // A row node that is not an object has no members: every field keeps its default.
+    auto* scalar = BuildingConfig::generateByAmf(integer(4));
+    ASSERT_NE(scalar, nullptr);
+    EXPECT_EQ(scalar->tw, 0);
+}
+
 TEST_F(GameConfigTest, ListKeyReplacesTheWholeList) {
     auto* row = BuildingConfig::generateByAmf(
         object({{"states", array({integer(1), integer(2)})}, {"starExp", array({integer(100)})}}));
