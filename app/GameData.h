@@ -5,7 +5,7 @@
 
 namespace engine {
 class Dictionary;
-class Rect;
+struct Rect;
 }  // namespace engine
 
 class DataManager;
@@ -82,6 +82,12 @@ public:
                                const std::string& password);
     void readPlayerAccountInfo(std::string& uuid, std::string& serverKey, std::string& password);
     int thirdPartLoginSucc();
+    // Draws the account card (the card image, "your account id" and the account name and the local
+    // time) into "accountInfo.jpg" in the save folder; false when it cannot be drawn or saved.
+    bool saveAccountInfoToImage();
+    // Saves the part of the running scene inside the rectangle as name (its extension replaced by
+    // ".png" or ".jpg") in the save folder and shows the "saved" tip; false when it cannot.
+    bool saveScreenImage(const engine::Rect& rect, const std::string& name, bool png);
 
     // Life cycle, from the application delegate.
     void enterBackground();
