@@ -190,8 +190,10 @@ void GameData::initGameInfo() {
     const GameSettings& settings = GameSettings::current();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string base = settings.saveBase.empty() ? files->getWritablePath() : settings.saveBase;
-    std::string folder = withoutTrailingSlash(base) + "/" + settings.saveFolderName;
-    if (!ensureFolder(folder)) {
+    base = withoutTrailingSlash(base);
+    std::string folder = base + "/" + settings.saveFolderName;
+    // A base given by the settings may not exist yet.
+    if (!files->createDirectory(base) || !ensureFolder(folder)) {
         engine::log("error create dir--%s", folder.c_str());
         std::exit(1);
     }
