@@ -50,3 +50,15 @@ TEST_F(GameApplicationTest, TheRecordKeyAndSaveFolderAreSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameApplicationTest, QuittingOnTheDesktopEndsTheDirector) {
+    javaside::JavaHelper::setCurrent(nullptr);  // the desktop Java side instead of the recorder
+    GameApplication app(0, nullptr);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    engine::NotificationCenter::getInstance()->postNotification("QUIT_GAME");
+    EXPECT_TRUE(engine::Director::getInstance()->hasEnded());
+}
+
+}  // namespace
