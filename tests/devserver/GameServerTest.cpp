@@ -149,6 +149,33 @@ TEST_F(GameServerTest, SecureSocketToAPlainServerReportsErrorThenClose) {
     EXPECT_EQ(channel.events, (std::vector<std::string>{"error", "close"}));
 }
 
+TEST_F(GameServerTest, SubProtocolsAreOfferedInTheUpgrade) {
+    server.setFrameHandler([](WsConnection&, const std::string&, bool) {});
+    Channel channel;
+    const std::vector<std::string> bad = {"a b"};
+    EXPECT_FALSE(channel.socket->init(channel, server.webSocketUrl(), &bad));
+    const std::vector<std::string> protocols = {"amf", "bin"};
+    ASSERT_TRUE(channel.socket->init(channel, server.webSocketUrl(), &protocols));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return server.requestCount() == 1; }));
+    EXPECT_EQ(server.requests()[0].header("Sec-WebSocket-Protocol"), "amf, bin");
+}
+
+TEST_F(GameServerTest, ThrowingHandlersDoNotEndTheServer) {
+    server.setVersionHandler(
+        [](const GameServer::VersionCheck&) -> Reply { throw std::runtime_error("scripted"); });
+    server.setFrameHandler(
+        [](WsConnection&, const std::string&, bool) { throw std::runtime_error("scripted"); });
+    auto failed = testing::fetch(engine::HttpRequest::Type::POST, server.url(), "clientV=1");
+    EXPECT_EQ(failed.code, 500);
+    Channel channel;
+    ASSERT_TRUE(channel.socket->init(channel, server.webSocketUrl()));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return channel.has("open"); }));
+    channel.socket->send(reinterpret_cast<const unsigned char*>("x"), 1);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return channel.has("close"); }));
+    server.setVersionHandler(nullptr);
+    EXPECT_TRUE(testing::fetch(engine::HttpRequest::Type::POST, server.url(), "clientV=1").succeed);
+}
+
 TEST_F(GameServerTest, ServerStopEndsTheConnection) {
     server.setFrameHandler([](WsConnection&, const std::string&, bool) {});
     Channel channel;
