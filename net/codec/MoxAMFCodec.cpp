@@ -1,0 +1,687 @@
+#include "net/codec/MoxAMFCodec.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Array.h"
+#include "net/codec/MoxAMFMessage.h"
+#include "net/codec/MoxASObject.h"
+
+namespace mox {
+
+namespace {
+
+// AMF0 envelope markers of a header or body value.
+constexpr std::uint8_t kAmf0String = 0x02;
+constexpr std::uint8_t kAmf0SwitchToAmf3 = 0x11;
+// AMF3 markers without a node kind of their own.
+constexpr std::uint8_t kAmf3Undefined = 0x00;
+constexpr std::uint32_t kU29Mask = 0x1FFFFFFF;
+constexpr int kMinAmfInteger = -0x10000000;
+constexpr int kMaxAmfInteger = 0x0FFFFFFF;
+
+std::uint64_t toBigEndian(std::uint64_t value) {
+    if constexpr (std::endian::native == std::endian::little)
+        return __builtin_bswap64(value);
+    return value;
+}
+
+}  // namespace
+
+// Reads one packet or value from the codec's unread bytes. Every read is checked against the end;
+// the first failure records an error and unwinds, leaving the codec's read position untouched.
+class MoxAMFReader {
+public:
+    explicit MoxAMFReader(MoxAMFCodec& codec)
+        : codec_(codec),
+          start_(codec.getData() ? codec.getData() : reinterpret_cast<const unsigned char*>("")),
+          p_(start_ + codec.getReadPosition()),
+          end_(start_ + codec.getLength()) {}
+
+    void commit() { codec_.setReadPosition(static_cast<std::size_t>(p_ - start_)); }
+
+    bool fail(const char* what) {
+        if (codec_.error_.empty()) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s at byte %zu", what, static_cast<std::size_t>(p_ - start_));
+            codec_.error_ = text;
+        }
+        return false;
+    }
+
+    std::size_t remaining() const { return static_cast<std::size_t>(end_ - p_); }
+
+    bool readByte(std::uint8_t& out) {
+        if (p_ == end_)
+            return fail("truncated packet");
+        out = *p_++;
+        return true;
+    }
+
+    bool readShort(std::uint16_t& out) {
+        if (remaining() < 2)
+            return fail("truncated packet");
+        out = static_cast<std::uint16_t>(p_[0] << 8 | p_[1]);
+        p_ += 2;
+        return true;
+    }
+
+    bool skip(std::size_t n) {
+        if (remaining() < n)
+            return fail("truncated packet");
+        p_ += n;
+        return true;
+    }
+
+    // U29: up to three bytes of 7 bits with the top bit set, then a last byte (of 8 bits when it is
+    // the fourth).
+    bool getVarInt(std::uint32_t& out) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (p_ == end_)
+                return fail("truncated integer");
+            const std::uint8_t byte = *p_++;
+            if (!(byte & 0x80)) {
+                out = value << 7 | byte;
+                return true;
+            }
+            value = value << 7 | (byte & 0x7F);
+        }
+        if (p_ == end_)
+            return fail("truncated integer");
+        out = value << 8 | *p_++;
+        return true;
+    }
+
+    // A 2-byte length and the bytes (envelope texts).
+    bool readEnvelopeText(std::string& out) {
+        std::uint16_t length;
+        if (!readShort(length))
+            return false;
+        if (remaining() < length)
+            return fail("text longer than the data");
+        out.assign(reinterpret_cast<const char*>(p_), length);
+        p_ += length;
+        return true;
+    }
+
+    // An AMF3 text, inline or from the string table.
+    bool outputUTFString(std::string_view& out) {
+        std::uint32_t header;
+        if (!getVarInt(header))
+            return false;
+        if (!(header & 1)) {
+            const std::uint32_t index = header >> 1;
+            if (index >= codec_.strings_.size())
+                return fail("string reference out of range");
+            out = codec_.strings_[index];
+            return true;
+        }
+        const std::uint32_t length = header >> 1;
+        if (length == 0) {
+            out = std::string_view();
+            return true;
+        }
+        if (remaining() < length)
+            return fail("string longer than the data");
+        out = std::string_view(reinterpret_cast<const char*>(p_), length);
+        p_ += length;
+        codec_.strings_.push_back(out);
+        return true;
+    }
+
+    // One AMF3 value. out is null for an undefined value.
+    bool readValue(MoxASObject*& out, int depth) {
+        out = nullptr;
+        std::uint8_t marker;
+        if (!readByte(marker))
+            return false;
+        switch (marker) {
+            case kAmf3Undefined:
+                return true;
+            case kAmfNull:
+            case kAmfFalse:
+            case kAmfTrue:
+                out = MoxASObject::make(static_cast<DataType>(marker));
+                return true;
+            case kAmfInteger: {
+                std::uint32_t u29;
+                if (!getVarInt(u29))
+                    return false;
+                const int value = static_cast<std::int32_t>(u29 << 3) >> 3;
+                out = MoxASObject::make(kAmfInteger);
+                out->setFreshBits(&value, sizeof value);
+                return true;
+            }
+            case kAmfDouble:
+                return readDouble(out, kAmfDouble);
+            case kAmfString:
+                return outputStringObject(out);
+            case kAmfDate:
+                return outputDateObject(out);
+            case kAmfArray:
+                return outputArrayObject(out, depth);
+            case kAmfObject:
+                return outputObject(out, depth);
+            case kAmfByteArray:
+                return outputByteArrayObject(out);
+            default: {
+                char text[48];
+                std::snprintf(text, sizeof text, "unreadable value marker 0x%02x", marker);
+                --p_;
+                return fail(text);
+            }
+        }
+    }
+
+    bool readDouble(MoxASObject*& out, DataType type) {
+        if (remaining() < 8)
+            return fail("truncated double");
+        std::uint64_t bits;
+        std::memcpy(&bits, p_, sizeof bits);
+        p_ += 8;
+        bits = toBigEndian(bits);
+        out = MoxASObject::make(type);
+        out->setFreshBits(&bits, sizeof bits);
+        return true;
+    }
+
+    bool outputStringObject(MoxASObject*& out) {
+        std::string_view text;
+        if (!outputUTFString(text))
+            return false;
+        out = MoxASObject::make(kAmfString);
+        if (readable(text) >= MoxASObject::kInlineBytes) {
+            out->setFreshTextFromBuffer(text);
+        } else {
+            out->setBytes(text.data(), text.size(), true);
+        }
+        return true;
+    }
+
+    // Bytes of the buffer from the start of a text read from it: short copies may move whole blocks.
+    std::size_t readable(std::string_view text) const {
+        if (text.empty())
+            return 0;
+        return static_cast<std::size_t>(end_ - reinterpret_cast<const unsigned char*>(text.data()));
+    }
+
+    void setName(MoxASObject* node, std::string_view name) {
+        if (readable(name) > 15) {
+            node->memberName_.assignFromBuffer(name);
+        } else {
+            node->memberName_.assign(name);
+        }
+    }
+
+    // The object at a reference index, as a new node sharing its value and children. A reference to
+    // an object still being read would make the tree contain itself.
+    bool reference(std::uint32_t header, MoxASObject*& out) {
+        const std::uint32_t index = header >> 1;
+        if (index >= codec_.objects_.size())
+            return fail("object reference out of range");
+        MoxASObject* target = codec_.objects_[index];
+        if (target->open_)
+            return fail("object refers to an object that contains it");
+        out = target->makeAlias();
+        return true;
+    }
+
+    void enterObject(MoxASObject* node) {
+        node->retain();
+        codec_.objects_.push_back(node);
+    }
+
+    bool outputDateObject(MoxASObject*& out) {
+        std::uint32_t header;
+        if (!getVarInt(header))
+            return false;
+        if (!(header & 1))
+            return reference(header, out);
+        if (!readDouble(out, kAmfDate))
+            return false;
+        enterObject(out);
+        return true;
+    }
+
+    bool outputByteArrayObject(MoxASObject*& out) {
+        std::uint32_t header;
+        if (!getVarInt(header))
+            return false;
+        if (!(header & 1))
+            return reference(header, out);
+        const std::uint32_t length = header >> 1;
+        if (remaining() < length)
+            return fail("byte array longer than the data");
+        out = MoxASObject::make(kAmfByteArray);
+        out->setBytes(p_, length, false);
+        p_ += length;
+        enterObject(out);
+        return true;
+    }
+
+    bool enterContainer(int depth) {
+        if (depth >= MoxAMFCodec::kMaxDepth)
+            return fail("values nested too deeply");
+        return true;
+    }
+
+    // Moves the children collected since mark into the node.
+    void adoptChildren(MoxASObject* node, std::size_t mark) {
+        std::vector<MoxASObject*>& pending = codec_.pending_;
+        engine::Array* children = engine::Array::createWithCapacity(pending.size() - mark);
+        for (std::size_t i = mark; i < pending.size(); ++i)
+            children->addObject(pending[i]);
+        pending.resize(mark);
+        node->setChildren(children);
+        node->open_ = false;
+    }
+
+    bool readElements(std::uint32_t count, int depth) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            MoxASObject* element;
+            if (!readValue(element, depth + 1))
+                return false;
+            if (element)
+                codec_.pending_.push_back(element);
+        }
+        return true;
+    }
+
+    // Key and value pairs up to the empty key; each value takes its key as member name.
+    bool readDynamicMembers(int depth) {
+        for (;;) {
+            std::string_view key;
+            if (!outputUTFString(key))
+                return false;
+            if (key.empty())
+                return true;
+            MoxASObject* value;
+            if (!readValue(value, depth + 1))
+                return false;
+            if (value) {
+                setName(value, key);
+                codec_.pending_.push_back(value);
+            }
+        }
+    }
+
+    bool outputArrayObject(MoxASObject*& out, int depth) {
+        std::uint32_t header;
+        if (!getVarInt(header))
+            return false;
+        if (!(header & 1))
+            return reference(header, out);
+        if (!enterContainer(depth))
+            return false;
+        const std::uint32_t count = header >> 1;
+        std::string_view key;
+        if (!outputUTFString(key))
+            return false;
+        // Every element takes at least one byte.
+        if (count > remaining())
+            return fail("array longer than the data");
+        const std::size_t mark = codec_.pending_.size();
+        if (key.empty()) {
+            out = MoxASObject::make(kAmfArray);
+            enterObject(out);
+            out->open_ = true;
+            if (!readElements(count, depth))
+                return false;
+            adoptChildren(out, mark);
+            return true;
+        }
+        // A mixed array: its named entries become members of an anonymous object, followed by its
+        // indexed entries without names.
+        out = MoxASObject::make(kAmfObject);
+        enterObject(out);
+        out->open_ = true;
+        MoxASObject* value;
+        if (!readValue(value, depth + 1))
+            return false;
+        if (value) {
+            setName(value, key);
+            codec_.pending_.push_back(value);
+        }
+        if (!readDynamicMembers(depth) || !readElements(count, depth))
+            return false;
+        adoptChildren(out, mark);
+        return true;
+    }
+
+    bool readTraits(std::uint32_t header, MoxAMFCodec::Traits& traits) {
+        if ((header & 3) == 1) {
+            const std::uint32_t index = header >> 2;
+            if (index >= codec_.traits_.size())
+                return fail("traits reference out of range");
+            traits = codec_.traits_[index];
+            return true;
+        }
+        if (!outputUTFString(traits.className))
+            return false;
+        traits.externalizable = (header & 4) != 0;
+        traits.dynamic = (header & 8) != 0;
+        if (traits.externalizable)
+            return fail("externalizable objects cannot be read");
+        traits.sealedCount = header >> 4;
+        if (traits.sealedCount > remaining())
+            return fail("sealed members longer than the data");
+        traits.firstSealed = static_cast<std::uint32_t>(codec_.traitNames_.size());
+        for (std::uint32_t i = 0; i < traits.sealedCount; ++i) {
+            std::string_view name;
+            if (!outputUTFString(name))
+                return false;
+            codec_.traitNames_.push_back(name);
+        }
+        codec_.traits_.push_back(traits);
+        return true;
+    }
+
+    bool outputObject(MoxASObject*& out, int depth) {
+        std::uint32_t header;
+        if (!getVarInt(header))
+            return false;
+        if (!(header & 1))
+            return reference(header, out);
+        if (!enterContainer(depth))
+            return false;
+        MoxAMFCodec::Traits traits;
+        if (!readTraits(header, traits))
+            return false;
+        out = MoxASObject::make(kAmfObject);
+        out->container_.className.assign(traits.className);
+        out->dynamic_ = traits.dynamic;
+        enterObject(out);
+        out->open_ = true;
+        const std::size_t mark = codec_.pending_.size();
+        for (std::uint32_t i = 0; i < traits.sealedCount; ++i) {
+            MoxASObject* value;
+            if (!readValue(value, depth + 1))
+                return false;
+            if (value) {
+                setName(value, codec_.traitNames_[traits.firstSealed + i]);
+                codec_.pending_.push_back(value);
+            }
+        }
+        if (traits.dynamic && !readDynamicMembers(depth))
+            return false;
+        adoptChildren(out, mark);
+        return true;
+    }
+
+    // A header or body value: AMF3 after the switch marker, or an AMF0 string.
+    bool readEnvelopeValue(MoxASObject*& out) {
+        out = nullptr;
+        std::uint8_t marker;
+        if (!readByte(marker))
+            return false;
+        if (marker == kAmf0SwitchToAmf3)
+            return readValue(out, 0);
+        if (marker == kAmf0String) {
+            std::string text;
+            if (!readEnvelopeText(text))
+                return false;
+            out = MoxASObject::make(kAmfString);
+            out->setBytes(text.data(), text.size(), true);
+            return true;
+        }
+        char text[48];
+        std::snprintf(text, sizeof text, "unreadable envelope marker 0x%02x", marker);
+        --p_;
+        return fail(text);
+    }
+
+    MoxAMFMessage* readMessage() {
+        MoxAMFMessage* message = MoxAMFMessage::create();
+        std::uint16_t version, headerCount;
+        if (!readShort(version) || !readShort(headerCount))
+            return nullptr;
+        message->setVersion(version);
+        for (std::uint16_t i = 0; i < headerCount; ++i) {
+            std::string name;
+            std::uint8_t mustUnderstand;
+            MoxASObject* value;
+            if (!readEnvelopeText(name) || !readByte(mustUnderstand) || !skip(4) ||
+                !readEnvelopeValue(value)) {
+                return nullptr;
+            }
+            message->addHeader(MoxAMFMessageHeader::messageHeaderWithName(name, value, mustUnderstand != 0));
+        }
+        codec_.clearTables();
+        std::uint16_t bodyCount;
+        if (!readShort(bodyCount))
+            return nullptr;
+        // The server sends one body; any further bodies are not read.
+        if (bodyCount == 0)
+            return message;
+        std::string target, response;
+        MoxASObject* value;
+        if (!readEnvelopeText(target) || !readEnvelopeText(response) || !skip(4) ||
+            !readEnvelopeValue(value)) {
+            return nullptr;
+        }
+        message->addBody(MoxAMFMessageBody::messageBodyWithTarget(target, response, value));
+        return message;
+    }
+
+private:
+    MoxAMFCodec& codec_;
+    const unsigned char* start_;
+    const unsigned char* p_;
+    const unsigned char* end_;
+};
+
+MoxAMFCodec* MoxAMFCodec::create() {
+    return static_cast<MoxAMFCodec*>((new MoxAMFCodec())->autorelease());
+}
+
+MoxAMFCodec::~MoxAMFCodec() {
+    clearTables();
+}
+
+void MoxAMFCodec::clearTables() {
+    for (MoxASObject* node : objects_)
+        node->release();
+    objects_.clear();
+    strings_.clear();
+    traits_.clear();
+    traitNames_.clear();
+    pending_.clear();
+    tablesGeneration_ = getStorageGeneration();
+}
+
+void MoxAMFCodec::clearWriteTables() {
+    writtenStrings_.clear();
+}
+
+MoxAMFMessage* MoxAMFCodec::outputMessage() {
+    error_.clear();
+    clearTables();
+    MoxAMFReader reader(*this);
+    MoxAMFMessage* message = reader.readMessage();
+    if (!message) {
+        clearTables();
+        return nullptr;
+    }
+    reader.commit();
+    return message;
+}
+
+MoxASObject* MoxAMFCodec::getASObject() {
+    error_.clear();
+    // The texts in the tables point into the stored bytes; when those moved, the tables are stale.
+    if (tablesGeneration_ != getStorageGeneration())
+        clearTables();
+    pending_.clear();
+    MoxAMFReader reader(*this);
+    MoxASObject* node;
+    if (!reader.readValue(node, 0)) {
+        pending_.clear();
+        return nullptr;
+    }
+    reader.commit();
+    return node;
+}
+
+void MoxAMFCodec::inputVarInt(std::uint32_t value) {
+    value &= kU29Mask;
+    if (value < 0x80) {
+        writeByte(static_cast<std::uint8_t>(value));
+    } else if (value < 0x4000) {
+        writeByte(static_cast<std::uint8_t>(value >> 7 | 0x80));
+        writeByte(static_cast<std::uint8_t>(value & 0x7F));
+    } else if (value < 0x200000) {
+        writeByte(static_cast<std::uint8_t>(value >> 14 | 0x80));
+        writeByte(static_cast<std::uint8_t>((value >> 7 & 0x7F) | 0x80));
+        writeByte(static_cast<std::uint8_t>(value & 0x7F));
+    } else {
+        writeByte(static_cast<std::uint8_t>(value >> 22 | 0x80));
+        writeByte(static_cast<std::uint8_t>((value >> 15 & 0x7F) | 0x80));
+        writeByte(static_cast<std::uint8_t>((value >> 8 & 0x7F) | 0x80));
+        writeByte(static_cast<std::uint8_t>(value & 0xFF));
+    }
+}
+
+void MoxAMFCodec::inputAMFInt(int value) {
+    writeByte(kAmfInteger);
+    inputVarInt(static_cast<std::uint32_t>(value));
+}
+
+void MoxAMFCodec::inputUTFString(std::string_view text, bool amf3) {
+    if (amf3) {
+        inputVarInt(static_cast<std::uint32_t>(text.size() << 1 | 1));
+    } else {
+        // The envelope length has 16 bits; a longer text is cut rather than desynchronising the packet.
+        if (text.size() > 0xFFFF)
+            text = text.substr(0, 0xFFFF);
+        writeShort(static_cast<std::uint16_t>(text.size()), true);
+    }
+    writeBytes(text.data(), text.size());
+}
+
+void MoxAMFCodec::inputStringObject(const MoxASObject* node) {
+    writeByte(kAmfString);
+    const std::size_t length = node->getValueLength();
+    if (length == 0) {
+        writeByte(0x01);
+        return;
+    }
+    const auto [entry, added] =
+        writtenStrings_.try_emplace(node, static_cast<std::uint32_t>(writtenStrings_.size()));
+    if (!added) {
+        inputVarInt(entry->second << 1);
+        return;
+    }
+    inputUTFString(std::string_view(node->getStringValue(), length), true);
+}
+
+void MoxAMFCodec::inputASObject(const MoxASObject* node) {
+    if (!node) {
+        writeByte(kAmfNull);
+        return;
+    }
+    const DataType type = node->getType();
+    switch (type) {
+        case kAmfNull:
+        case kAmfFalse:
+        case kAmfTrue:
+            writeByte(type);
+            return;
+        case kAmfInteger: {
+            const int value = node->getIntValue();
+            if (value >= kMinAmfInteger && value <= kMaxAmfInteger) {
+                inputAMFInt(value);
+                return;
+            }
+            // Beyond 29 bits an integer only survives as a double.
+            std::uint64_t bits;
+            const double asDouble = value;
+            std::memcpy(&bits, &asDouble, sizeof bits);
+            writeByte(kAmfDouble);
+            bits = toBigEndian(bits);
+            writeBytes(&bits, sizeof bits);
+            return;
+        }
+        case kAmfDouble:
+        case kAmfDate: {
+            writeByte(type);
+            if (type == kAmfDate)
+                writeByte(0x01);
+            std::uint64_t bits;
+            std::memcpy(&bits, node->getValue(), sizeof bits);
+            bits = toBigEndian(bits);
+            writeBytes(&bits, sizeof bits);
+            return;
+        }
+        case kAmfString:
+            inputStringObject(node);
+            return;
+        case kAmfArray: {
+            writeByte(kAmfArray);
+            const std::size_t count = node->getChildCount();
+            inputVarInt(static_cast<std::uint32_t>(count << 1 | 1));
+            writeByte(0x01);
+            for (std::size_t i = 0; i < count; ++i)
+                inputASObject(node->getChildAt(i));
+            return;
+        }
+        case kAmfObject: {
+            writeByte(kAmfObject);
+            writeByte(0x0B);
+            const std::string_view className = node->getClassName();
+            if (className.empty()) {
+                writeByte(0x01);
+            } else {
+                inputUTFString(className, true);
+            }
+            const std::size_t count = node->getChildCount();
+            for (std::size_t i = 0; i < count; ++i) {
+                const MoxASObject* child = node->getChildAt(i);
+                // An empty name would end the members; unnamed children have no place in an object.
+                if (child->getMemberName().empty())
+                    continue;
+                inputUTFString(child->getMemberName(), true);
+                inputASObject(child);
+            }
+            writeByte(0x01);
+            return;
+        }
+        case kAmfByteArray: {
+            writeByte(kAmfByteArray);
+            const std::size_t length = node->getValueLength();
+            inputVarInt(static_cast<std::uint32_t>(length << 1 | 1));
+            writeBytes(node->getValue(), length);
+            return;
+        }
+    }
+    writeByte(kAmfNull);
+}
+
+void MoxAMFCodec::inputMessage(const MoxAMFMessage* message) {
+    clearWriteTables();
+    clear();
+    writeShort(message->getVersion(), true);
+    const std::size_t headerCount = message->getHeaderCount();
+    writeShort(static_cast<std::uint16_t>(headerCount), true);
+    for (std::size_t i = 0; i < headerCount; ++i) {
+        const MoxAMFMessageHeader* header = (*message)(i);
+        inputUTFString(header->getName(), false);
+        writeByte(header->getMustUnderstand() ? 1 : 0);
+        writeBytes("\0\0\0\0", 4);
+        writeByte(kAmf0SwitchToAmf3);
+        inputASObject(header->getValue());
+    }
+    clearWriteTables();
+    const MoxAMFMessageBody* body = (*message)[0];
+    writeShort(body ? 1 : 0, true);
+    if (!body)
+        return;
+    inputUTFString(body->getTarget(), false);
+    inputUTFString(body->getResponse(), false);
+    writeBytes("\0\0\0\0", 4);
+    writeByte(kAmf0SwitchToAmf3);
+    inputASObject(body->getValue());
+}
+
+}  // namespace mox

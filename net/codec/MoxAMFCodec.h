@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "net/codec/MoxBuffer.h"
+
+namespace mox {
+
+class MoxASObject;
+class MoxAMFMessage;
+
+// Reads and writes AMF packets (an AMF0 envelope of version 3 whose values are AMF3) in its own
+// buffer. "output" operations read from the buffer, "input" operations write into it. One codec
+// serves one packet: each reader and writer makes its own.
+//
+// Reading is bounds-checked: a packet that is truncated, refers outside its reference tables, refers
+// to an object that contains the reference, nests deeper than kMaxDepth, has a length beyond the data
+// or an unreadable marker is refused: the reader returns null and getError() says why.
+class MoxAMFCodec : public MoxBuffer {
+public:
+    static constexpr int kMaxDepth = 128;  // nesting of arrays and objects
+
+    static MoxAMFCodec* create();  // auto-released, empty
+    ~MoxAMFCodec() override;
+
+    // Reads one packet from the read position; a new auto-released message, or null on error.
+    MoxAMFMessage* outputMessage();
+    // Reads one AMF3 value (marker and data). Null for an undefined value (no error) or on error.
+    MoxASObject* getASObject();
+    bool hasError() const { return !error_.empty(); }
+    const std::string& getError() const { return error_; }
+
+    // Writes a packet into the buffer from position 0 (only the first body, as the server reads it).
+    void inputMessage(const MoxAMFMessage* message);
+    // Writes one AMF3 value.
+    void inputASObject(const MoxASObject* node);
+
+    // The lower writers.
+    void inputVarInt(std::uint32_t value);  // U29 of the low 29 bits
+    void inputAMFInt(int value);            // integer marker and U29
+    // AMF3 text (U29 length << 1 | 1 and the bytes) when amf3, else a 2-byte big-endian length.
+    void inputUTFString(std::string_view text, bool amf3);
+    void inputStringObject(const MoxASObject* node);
+
+private:
+    friend class MoxAMFReader;
+    MoxAMFCodec() = default;
+
+    struct Traits {
+        std::string_view className;
+        std::uint32_t firstSealed = 0;  // index into traitNames_
+        std::uint32_t sealedCount = 0;
+        bool dynamic = false;
+        bool externalizable = false;
+    };
+    void clearTables();
+    void clearWriteTables();
+
+    std::string error_;
+    // Read tables. Texts point into this codec's buffer; tablesGeneration_ records the storage they
+    // point into, and the tables are dropped when the bytes move.
+    std::vector<MoxASObject*> objects_;  // retained
+    std::vector<std::string_view> strings_;
+    std::vector<Traits> traits_;
+    std::vector<std::string_view> traitNames_;
+    std::vector<MoxASObject*> pending_;  // children being collected, innermost container last
+    std::uint64_t tablesGeneration_ = 0;
+    // Write table: string nodes written inline, by identity, with their index.
+    std::unordered_map<const MoxASObject*, std::uint32_t> writtenStrings_;
+};
+
+}  // namespace mox

@@ -1,0 +1,171 @@
+#include "net/codec/MoxNodePool.h"
+
+#include <atomic>
+#include <cassert>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace mox {
+
+namespace {
+
+// Each chunk starts with this header; its count is in bytes. A new chunk counts as wholly in use;
+// the allocating thread gives back the unused tail when it moves on, and every free gives back its
+// node's size, so the count reaches zero exactly when the chunk holds no node and is not being cut.
+// The header takes a whole cache line so that the 64-byte nodes after it do not straddle lines.
+struct alignas(64) ChunkHeader {
+    std::atomic<std::size_t> bytesHeld;
+};
+
+constexpr std::size_t kHeaderSize = sizeof(ChunkHeader);
+std::atomic<std::size_t> chunkBytes{0};
+
+// Emptied chunks are kept for the next tree rather than handed back to the C library, which would
+// return them to the system and make the next decode fault every page in again. Their pages are
+// marked free, so the system can still take them back when memory is short.
+class SpareChunks {
+public:
+    static constexpr std::size_t kMaxSpares = 4096;  // 256 MiB of address space
+
+    void* take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spares_.empty())
+            return nullptr;
+        void* chunk = spares_.back();
+        spares_.pop_back();
+        return chunk;
+    }
+    void put(void* chunk) {
+        madvise(chunk, MoxNodePool::kChunkSize, MADV_FREE);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (spares_.size() < kMaxSpares) {
+                spares_.push_back(chunk);
+                return;
+            }
+        }
+        std::free(chunk);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<void*> spares_;
+};
+
+SpareChunks& spareChunks() {
+    static SpareChunks* spares = new SpareChunks();  // outlives every thread's last free
+    return *spares;
+}
+
+ChunkHeader* chunkOf(void* pointer) {
+    return reinterpret_cast<ChunkHeader*>(reinterpret_cast<std::uintptr_t>(pointer) &
+                                          ~(MoxNodePool::kChunkSize - 1));
+}
+
+void giveBack(ChunkHeader* chunk, std::size_t bytes) {
+    if (bytes == 0)
+        return;
+    if (chunk->bytesHeld.fetch_sub(bytes, std::memory_order_acq_rel) == bytes) {
+        chunk->~ChunkHeader();
+        chunkBytes.fetch_sub(MoxNodePool::kChunkSize, std::memory_order_relaxed);
+        spareChunks().put(chunk);
+    }
+}
+
+// Plain data, so that it stays usable after the thread's cleanup ran (static destructors at exit
+// may still free nodes).
+struct ThreadState {
+    ChunkHeader* chunk;  // the chunk being cut
+    char* next;
+    char* end;
+    ChunkHeader* pendingChunk;  // frees not yet given back
+    std::size_t pendingBytes;
+    bool cleanedUp;
+
+    void settle() {
+        giveBack(pendingChunk, pendingBytes);
+        pendingChunk = nullptr;
+        pendingBytes = 0;
+    }
+    void retire() {
+        if (!chunk)
+            return;
+        ChunkHeader* old = chunk;
+        chunk = nullptr;
+        giveBack(old, static_cast<std::size_t>(end - next));
+        next = end = nullptr;
+    }
+};
+
+thread_local ThreadState state{};
+
+// Gives this thread's chunk and pending frees back when the thread ends.
+struct ThreadCleanup {
+    ~ThreadCleanup() {
+        state.settle();
+        state.retire();
+        state.cleanedUp = true;
+    }
+};
+thread_local ThreadCleanup cleanup;
+
+void startChunk() {
+    state.retire();
+    void* memory = spareChunks().take();
+    if (!memory)
+        memory = std::aligned_alloc(MoxNodePool::kChunkSize, MoxNodePool::kChunkSize);
+    if (!memory)
+        throw std::bad_alloc();
+    if (!state.cleanedUp)
+        (void)&cleanup;  // registers the cleanup of this thread
+    state.chunk = new (memory) ChunkHeader{MoxNodePool::kChunkSize - kHeaderSize};
+    chunkBytes.fetch_add(MoxNodePool::kChunkSize, std::memory_order_relaxed);
+    state.next = static_cast<char*>(memory) + kHeaderSize;
+    state.end = static_cast<char*>(memory) + MoxNodePool::kChunkSize;
+}
+
+constexpr std::size_t rounded(std::size_t size) {
+    return (size + MoxNodePool::kAlignment - 1) & ~(MoxNodePool::kAlignment - 1);
+}
+
+}  // namespace
+
+void* MoxNodePool::allocate(std::size_t size) {
+    size = rounded(size);
+    assert(size <= kChunkSize - kHeaderSize);
+    if (static_cast<std::size_t>(state.end - state.next) < size)
+        startChunk();
+    void* pointer = state.next;
+    state.next += size;
+    return pointer;
+}
+
+void MoxNodePool::free(void* pointer, std::size_t size) {
+    if (!pointer)
+        return;
+    ChunkHeader* chunk = chunkOf(pointer);
+    if (state.cleanedUp) {
+        giveBack(chunk, rounded(size));
+        return;
+    }
+    if (chunk != state.pendingChunk) {
+        state.settle();
+        state.pendingChunk = chunk;
+    }
+    state.pendingBytes += rounded(size);
+}
+
+void MoxNodePool::flush() {
+    state.settle();
+}
+
+std::size_t MoxNodePool::bytesInUse() {
+    return chunkBytes.load(std::memory_order_relaxed);
+}
+
+}  // namespace mox
