@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "engine/core/Log.h"
 #include "engine/net/WebSocket.h"
 #include "tests/devserver/ClientHelpers.h"
 
@@ -65,6 +66,7 @@ protected:
 
 TEST_F(GameServerTest, VersionCheckAnswersWithTheConfigurationAndTheSocketAddress) {
     server.setConfigVersion(42);
+    engine::LogCapture log;
     auto outcome =
         testing::fetch(engine::HttpRequest::Type::POST, server.url() + "/version",
                        "clientV=1.0.2&clientLoacal=zh%2DHant", {"application/json; charset=utf-8"});
@@ -79,6 +81,8 @@ TEST_F(GameServerTest, VersionCheckAnswersWithTheConfigurationAndTheSocketAddres
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, "clientV=1.0.2&clientLoacal=zh%2DHant");
     EXPECT_EQ(requests[0].header("Content-Length"), "36");
+    EXPECT_TRUE(log.contains("header line that is not"));
+    EXPECT_FALSE(log.contains("charset"));
 }
 
 TEST_F(GameServerTest, ScriptedVersionHandlerSeesTheFields) {
