@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Color.h"
 #include "engine/render/GLView.h"
@@ -61,6 +62,8 @@ public:
     // For nodes drawing with GL themselves: flushes, makes the program current and sets its
     // model-view-projection uniform to projection x modelView. False without a context.
     bool useProgram(GLProgram* program, const Matrix4& modelView);
+    // The same with a node's node-to-world transform as the model-view matrix.
+    bool useProgram(GLProgram* program, const AffineTransform& nodeToWorld);
 
     // GL state cache (also for nodes drawing themselves).
     void setBlendFunc(BlendFunc blend);
