@@ -14,7 +14,10 @@
 #include "engine/host/InputTranslator.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/EditBox.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -105,6 +108,12 @@ int DesktopHost::run(ApplicationDelegate& application) {
         openOffscreen();
     Director* director = Director::getInstance();
     Renderer::getInstance().attachTo(director);
+    // Frames first: they hold their sheets, which then become unused.
+    director->addCachePurger([] {
+        SpriteFrameCache::getInstance().removeSpriteFrames();
+        LabelBMFont::purgeCachedData();
+        TextureCache::getInstance().removeUnusedTextures();
+    });
     if (!application.applicationDidFinishLaunching()) {
         closeGraphics();
         return 1;

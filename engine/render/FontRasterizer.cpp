@@ -18,6 +18,8 @@ namespace {
 // Guards against absurd font sizes from game data: nothing on a 960x640 screen needs more.
 constexpr int kMaxPixelSize = 512;
 constexpr int kMinPixelSize = 1;
+// Text pictures larger than this are not drawn (their metrics still hold).
+constexpr int kMaxTextureSide = 4096;
 
 bool isCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -270,7 +272,7 @@ Image FontRasterizer::render(const std::string& utf8, const TextDefinition& defi
     Layout text = layout(utf8, definition);
     const int width = static_cast<int>(std::ceil(text.size.width));
     const int height = static_cast<int>(std::ceil(text.size.height));
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
         return {};
     Image image(width, height);
     for (std::size_t i = 0; i < image.data().size(); i += 4) {

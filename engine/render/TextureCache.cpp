@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <vector>
+
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -72,6 +74,22 @@ void TextureCache::removeTexture(Texture2D* texture) {
             texture->release();
             return;
         }
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::vector<Texture2D*> unused;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            unused.push_back(it->second);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Texture2D* texture : unused) {
+        texture->setCacheKey({});
+        texture->release();
     }
 }
 
