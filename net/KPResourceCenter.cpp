@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/TextureCache.h"
 #include "net/KPResourceCenterWorker.h"
 #include "net/KPResourceDigest.h"
 #include "net/KPResourceList.h"
@@ -16,6 +20,8 @@
 namespace {
 
 constexpr int kDefaultPort = 80;
+constexpr float kTickInterval = 1.0f;
+constexpr const char* kTickKey = "KPResourceCenter::tick";
 // Waiting status of an entry whose fourth attempt failed is below this.
 constexpr int kLastAttemptStatus = -3;
 // Failed attempts in a row after which a needed file stops the start-up.
@@ -28,11 +34,6 @@ constexpr mode_t kFolderMode = 0755;
 constexpr mode_t kFileMode = 0644;
 constexpr std::string_view kHttpPrefix = "http://";
 constexpr const char* kDefaultListName = "md5_en.txt";
-
-bool isRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // Writes the bytes to path through a temporary file beside it, so that the old copy is replaced
 // only by a complete new one.
@@ -77,9 +78,14 @@ KPResourceCenter::KPResourceCenter(Timing timing) : timing_(timing) {
         slots_.push_back(std::make_unique<Worker>(i));
     running_.store(true);
     thread_ = std::thread([this] { runResourceThread(); });
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, kTickInterval,
+                                                               false, kTickKey);
 }
 
 KPResourceCenter::~KPResourceCenter() {
+    if (engine::Director* director = engine::Director::peekInstance()) {
+        director->getScheduler()->unschedule(kTickKey, this);
+    }
     {
         std::lock_guard lock(sleepMutex_);
         running_.store(false);
@@ -147,24 +153,9 @@ void KPResourceCenter::setNetworkErrorHandler(NetworkErrorHandler handler) {
     networkErrorHandler_ = std::move(handler);
 }
 
-void KPResourceCenter::setPathLookup(PathLookup lookup) {
-    pathLookup_ = std::move(lookup);
-}
-
-void KPResourceCenter::setTextureEvictor(TextureEvictor evictor) {
-    textureEvictor_ = std::move(evictor);
-}
-
 void KPResourceCenter::setDownloadAll(std::function<bool()> predicate) {
     std::lock_guard lock(s_downloadAllMutex);
     s_downloadAll = std::move(predicate);
-}
-
-std::string KPResourceCenter::lookup(const std::string& name) const {
-    if (pathLookup_)
-        return pathLookup_(name);
-    std::string path = getSavePath() + name;
-    return isRegularFile(path) ? path : name;
 }
 
 std::string KPResourceCenter::localDigestLocked(const std::string& name, const std::string& path) {
@@ -190,7 +181,7 @@ void KPResourceCenter::loadResource(const std::string& name, int mode, Callback 
             callback(std::string(), 1, false);
         return;
     }
-    const std::string found = lookup(name);
+    const std::string found = engine::FileUtils::getInstance()->fullPathForFilename(name);
     bool answerNow = false;
     {
         std::lock_guard waitingLock(waitingMutex_);
@@ -253,10 +244,10 @@ void KPResourceCenter::tick() {
             }
         }
     }
-    if (textureEvictor_) {
-        for (const std::string& path : replaced)
-            textureEvictor_(path);
-    }
+    // The texture cache belongs to the main thread: replaced images are dropped here, before their
+    // waiters run.
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    for (const std::string& path : replaced) textures.removeTextureForKey(path);
     const std::string savePath = getSavePath();
     for (Answer& answer : answers) {
         // A callback before this one may have let go of the last outside hold on this target.
@@ -266,7 +257,7 @@ void KPResourceCenter::tick() {
             answer.waiter.callback(savePath + answer.name, 0, true);
         } else if (answer.status == 304) {
             // The copy that was current: under the save folder, or where the lookup finds it.
-            std::string path = lookup(answer.name);
+            std::string path = engine::FileUtils::getInstance()->fullPathForFilename(answer.name);
             answer.waiter.callback(path == answer.name ? savePath + answer.name : path, 0, false);
         } else if (answer.status > 0) {
             answer.waiter.callback(savePath + answer.name, 1, false);

@@ -28,10 +28,6 @@ public:
     // Called on the main thread when the start-up cannot go on: the resource list could not be fetched
     // or read, or a needed file kept failing. The center then waits in state 2 until set to 1 again.
     using NetworkErrorHandler = std::function<void(const std::string& name)>;
-    // Full path of a relative name as the engine's file lookup finds it, or the name unchanged.
-    using PathLookup = std::function<std::string(const std::string& name)>;
-    // Drops the engine's cached texture of a file that was replaced (main thread).
-    using TextureEvictor = std::function<void(const std::string& path)>;
 
     enum State {
         kStateIdle = 0,
@@ -71,7 +67,8 @@ public:
     // with ("", 1, false).
     void loadResource(const std::string& name, int mode, Callback callback, engine::Ref* target);
 
-    // Main thread, every second: answers the waiters of finished and failed requests.
+    // Main thread, every second from the director's scheduler: answers the waiters of finished and
+    // failed requests.
     void tick();
     // One pass of the worker thread (runs on it; public for tests that drive passes themselves).
     void handle();
@@ -81,8 +78,6 @@ public:
     // The resource list of the current language ("md5_en.txt", ...), set by the start-up.
     void setResourceListName(const std::string& name);
     void setNetworkErrorHandler(NetworkErrorHandler handler);
-    void setPathLookup(PathLookup lookup);
-    void setTextureEvictor(TextureEvictor evictor);
     // When set and answering true, every listed file whose digest differs is fetched in the background.
     static void setDownloadAll(std::function<bool()> predicate);
 
@@ -104,7 +99,6 @@ private:
 
     void runResourceThread();
     Endpoint endpoint() const;
-    std::string lookup(const std::string& name) const;
     std::string localDigestLocked(const std::string& name, const std::string& path);
     bool differsFromRemoteLocked(const std::string& name, const std::string& savePath);
     Outcome judgeTransfer(Worker& worker, const Endpoint& where, std::string& digest);
@@ -135,10 +129,7 @@ private:
     std::vector<std::string> replacedPaths_;
     std::vector<std::string> networkErrors_;
 
-    // Main thread only.
-    PathLookup pathLookup_;
-    TextureEvictor textureEvictor_;
-    NetworkErrorHandler networkErrorHandler_;
+    NetworkErrorHandler networkErrorHandler_;  // main thread only
 
     // Worker thread only.
     std::vector<std::unique_ptr<Worker>> slots_;
