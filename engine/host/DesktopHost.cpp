@@ -14,10 +14,7 @@
 #include "engine/host/InputTranslator.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/EditBox.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/SpriteFrameCache.h"
 
 namespace engine {
 
@@ -51,8 +48,7 @@ bool DesktopHost::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                               options_.width, options_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window_)
         return false;
     glContext_ = SDL_GL_CreateContext(window_);
@@ -108,12 +104,6 @@ int DesktopHost::run(ApplicationDelegate& application) {
         openOffscreen();
     Director* director = Director::getInstance();
     Renderer::getInstance().attachTo(director);
-    // Frames first: they hold their sheets, which then become unused.
-    director->addCachePurger([] {
-        SpriteFrameCache::getInstance().removeSpriteFrames();
-        LabelBMFont::purgeCachedData();
-        TextureCache::getInstance().removeUnusedTextures();
-    });
     if (!application.applicationDidFinishLaunching()) {
         closeGraphics();
         return 1;

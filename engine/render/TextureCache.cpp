@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -9,12 +10,13 @@
 namespace engine {
 
 TextureCache& TextureCache::getInstance() {
-    static TextureCache cache;
-    return cache;
-}
-
-TextureCache::~TextureCache() {
-    removeAllTextures();
+    // Never destroyed: textures released during static destruction still reach it.
+    static TextureCache* cache = [] {
+        auto* created = new TextureCache();
+        Director::getInstance()->addCachePurger([created] { created->removeUnusedTextures(); });
+        return created;
+    }();
+    return *cache;
 }
 
 std::string TextureCache::fullPathFor(const std::string& path) {

@@ -31,7 +31,6 @@ public:
 
 private:
     TextureCache() = default;
-    ~TextureCache();
 
     std::unordered_map<std::string, Texture2D*> textures_;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/Director.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -16,7 +17,11 @@ namespace engine {
 namespace {
 
 std::map<std::string, std::shared_ptr<const BMFontConfiguration>>& fontCache() {
-    static auto* cache = new std::map<std::string, std::shared_ptr<const BMFontConfiguration>>();
+    static auto* cache = [] {
+        auto* created = new std::map<std::string, std::shared_ptr<const BMFontConfiguration>>();
+        Director::getInstance()->addCachePurger([created] { created->clear(); });
+        return created;
+    }();
     return *cache;
 }
 
