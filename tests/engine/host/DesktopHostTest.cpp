@@ -1,6 +1,9 @@
 #include "engine/host/DesktopHost.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -10,6 +13,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -62,6 +67,46 @@ TEST_F(DesktopHostTest, HeadlessRunWritesTheScreenshotAfterTheLastFrame) {
     EXPECT_EQ(shot.pixelAt(480, 320), 0xFF0000FFu);
     EXPECT_FALSE(Renderer::getInstance().hasContext());
     std::filesystem::remove(path);
+}
+
+// A window on SDL's offscreen video driver: clicks pushed as SDL events reach a menu as touches.
+class ClickedButton : public ApplicationDelegate {
+public:
+    int taps = 0;
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        MenuItem* item = MenuItem::create([this](Ref*) { ++taps; });
+        item->setContentSize(Size(100, 100));
+        Menu* menu = Menu::createWithItems({item});
+        menu->setPosition(Point(480, 320));
+        scene->addChild(menu);
+        Director::getInstance()->runWithScene(scene);
+        // A click at the centre of the window (y down in window pixels).
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = 480;
+            event.button.y = 320;
+            SDL_PushEvent(&event);
+        }
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+TEST_F(DesktopHostTest, WindowAnswersClicksAsTouches) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen")
+        GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    HostOptions options;
+    options.frames = 3;
+    ClickedButton application;
+    DesktopHost host(options);
+    EXPECT_EQ(host.run(application), 0);
+    EXPECT_FALSE(host.isHeadless());
+    EXPECT_EQ(application.taps, 1);
 }
 
 TEST_F(DesktopHostTest, ARefusingDelegateStopsTheHost) {
