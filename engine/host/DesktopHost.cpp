@@ -40,7 +40,12 @@ DesktopHost::~DesktopHost() {
 }
 
 bool DesktopHost::openWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != (SDL_INIT_VIDEO | SDL_INIT_EVENTS) &&
+        SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return false;
+    // One load of the GL driver for the process, so destroying the window does not unload it.
+    static const bool driverLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!driverLoaded)
         return false;
     sdlStarted_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -86,10 +91,8 @@ void DesktopHost::closeGraphics() {
         window_ = nullptr;
     }
     offscreen_.reset();
-    if (sdlStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        sdlStarted_ = false;
-    }
+    // SDL's video stays up for the process: quitting it would unload the GL driver.
+    sdlStarted_ = false;
 }
 
 int DesktopHost::run(ApplicationDelegate& application) {
