@@ -49,7 +49,6 @@ public:
     unsigned getDrawCalls() const { return drawCalls_; }  // since beginFrame
     unsigned getLastFrameDrawCalls() const { return lastFrameDrawCalls_; }
     void addDrawCalls(unsigned n) { drawCalls_ += n; }  // for nodes that draw with GL themselves
-    void resetDrawCalls() { drawCalls_ = 0; }
 
     // Queues quads (world coordinates); a null texture draws plain colour.
     void drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend, const V2F_C4B_T2F_Quad* quads,
