@@ -26,6 +26,8 @@ bool isCjk(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// The file of an installed family; empty when fontconfig would substitute another family (so an
+// unknown name falls back to our default font rather than to whatever this machine prefers).
 std::string matchFamily(const std::string& family) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern)
@@ -37,7 +39,12 @@ std::string matchFamily(const std::string& family) {
     std::string file;
     if (match) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+        bool sameFamily = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; !sameFamily && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+            sameFamily = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+        }
+        if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
             file = reinterpret_cast<const char*>(path);
         }
         FcPatternDestroy(match);
