@@ -180,6 +180,11 @@ TEST_F(KPResourceCenterTest, FourFailedAttemptsAnswerErrorTwoAndANewRequestStart
         EXPECT_EQ(requestsFor(std::string("/") + name).size(), 4u) << name;
     }
 
+    // A file that cannot be written is a failed attempt too, never a success.
+    serve("blocked/a.txt", "body");
+    cache("blocked", "a file where the folder should be");
+    EXPECT_EQ(load("blocked/a.txt", 1), (Answer{"", 2, false}));
+
     server_->clearFaults();
     EXPECT_EQ(load("empty.txt", 1), (Answer{savePath("empty.txt"), 0, true}));
     EXPECT_EQ(requestsFor("/empty.txt").size(), 5u);
