@@ -1,20 +1,20 @@
 #include "model/AchievementConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 AchievementConfig::~AchievementConfig() = default;
 
 AchievementConfig* AchievementConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<AchievementConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "optType", row->optType);
-    readInt(node, "optType1", row->optType1);
-    readIntList(node, "nums", row->nums);
-    readIntList(node, "exps", row->exps);
-    readIntList(node, "moneys", row->moneys);
-    readIntList(node, "scores", row->scores);
-    readInt(node, "type", row->type);
-    return row;
+    static const ConfigKeyTable<AchievementConfig> keys = {
+        {"gid", &AchievementConfig::gid},
+        {"lockLevel", &AchievementConfig::lockLevel},
+        {"optType", &AchievementConfig::optType},
+        {"optType1", &AchievementConfig::optType1},
+        ConfigKey<AchievementConfig>::intList("nums", &AchievementConfig::nums),
+        ConfigKey<AchievementConfig>::intList("exps", &AchievementConfig::exps),
+        ConfigKey<AchievementConfig>::intList("moneys", &AchievementConfig::moneys),
+        ConfigKey<AchievementConfig>::intList("scores", &AchievementConfig::scores),
+        {"type", &AchievementConfig::type},
+    };
+    return keys.create(node);
 }

@@ -26,6 +26,6 @@ public:
     int type = 0;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<AchievementConfig>;
     AchievementConfig() = default;
 };

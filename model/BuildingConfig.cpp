@@ -1,43 +1,43 @@
 #include "model/BuildingConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 BuildingConfig::~BuildingConfig() = default;
 
 BuildingConfig* BuildingConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<BuildingConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "tw", row->tw);
-    readInt(node, "th", row->th);
-    readInt(node, "width", row->width);
-    readInt(node, "height", row->height);
-    readInt(node, "canWhirl", row->canWhirl);
-    readInt(node, "canMov", row->canMov);
-    readInt(node, "exp", row->exp);
-    readInt(node, "buildTime", row->buildTime);
-    readText(node, "numLimits", row->numLimits);
-    readInt(node, "speedTime", row->speedTime);
-    readInt(node, "outNum", row->outNum);
-    readIntList(node, "output", row->output);
-    readInt(node, "type", row->type);
-    readInt(node, "showType", row->showType);
-    readInt(node, "showSubType", row->showSubType);
-    readInt(node, "showIndex", row->showIndex);
-    readText(node, "capacity", row->capacity);
-    readText(node, "addCapacityMoney", row->addCapacityMoney);
-    readInt(node, "tool", row->tool);
-    readInt(node, "removeTool", row->removeTool);
-    readInt(node, "maxStar", row->maxStar);
-    readIntList(node, "starExp", row->starExp);
-    readText(node, "starEff", row->starEff);
-    readInt(node, "starSpeedTime", row->starSpeedTime);
-    readIntList(node, "states", row->states);
-    readInt(node, "extGoldByNum", row->extGoldByNum);
-    readInt(node, "repairNeedGold", row->repairNeedGold);
-    readText(node, "material", row->material);
-    return row;
+    static const ConfigKeyTable<BuildingConfig> keys = {
+        {"gid", &BuildingConfig::gid},
+        {"lockLevel", &BuildingConfig::lockLevel},
+        {"tw", &BuildingConfig::tw},
+        {"th", &BuildingConfig::th},
+        {"width", &BuildingConfig::width},
+        {"height", &BuildingConfig::height},
+        {"canWhirl", &BuildingConfig::canWhirl},
+        {"canMov", &BuildingConfig::canMov},
+        {"exp", &BuildingConfig::exp},
+        {"buildTime", &BuildingConfig::buildTime},
+        {"numLimits", &BuildingConfig::numLimits},
+        {"speedTime", &BuildingConfig::speedTime},
+        {"outNum", &BuildingConfig::outNum},
+        ConfigKey<BuildingConfig>::intList("output", &BuildingConfig::output),
+        {"type", &BuildingConfig::type},
+        {"showType", &BuildingConfig::showType},
+        {"showSubType", &BuildingConfig::showSubType},
+        {"showIndex", &BuildingConfig::showIndex},
+        {"capacity", &BuildingConfig::capacity},
+        {"addCapacityMoney", &BuildingConfig::addCapacityMoney},
+        {"tool", &BuildingConfig::tool},
+        {"removeTool", &BuildingConfig::removeTool},
+        {"maxStar", &BuildingConfig::maxStar},
+        ConfigKey<BuildingConfig>::intList("starExp", &BuildingConfig::starExp),
+        {"starEff", &BuildingConfig::starEff},
+        {"starSpeedTime", &BuildingConfig::starSpeedTime},
+        ConfigKey<BuildingConfig>::intList("states", &BuildingConfig::states),
+        {"extGoldByNum", &BuildingConfig::extGoldByNum},
+        {"repairNeedGold", &BuildingConfig::repairNeedGold},
+        {"material", &BuildingConfig::material},
+    };
+    return keys.create(node);
 }
 
 int BuildingConfig::getMaxNum() {

@@ -72,6 +72,6 @@ public:
     bool checkIsInSubType(int k) const;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<BuildingConfig>;
     BuildingConfig() = default;
 };

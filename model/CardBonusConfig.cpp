@@ -1,16 +1,14 @@
 #include "model/CardBonusConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 CardBonusConfig::~CardBonusConfig() = default;
 
 CardBonusConfig* CardBonusConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<CardBonusConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "dropId", row->dropId);
-    readInt(node, "endTime", row->endTime);
-    readText(node, "items", row->items);
-    readInt(node, "needCard", row->needCard);
-    return row;
+    static const ConfigKeyTable<CardBonusConfig> keys = {
+        {"gid", &CardBonusConfig::gid},       {"lockLevel", &CardBonusConfig::lockLevel},
+        {"dropId", &CardBonusConfig::dropId}, {"endTime", &CardBonusConfig::endTime},
+        {"items", &CardBonusConfig::items},   {"needCard", &CardBonusConfig::needCard},
+    };
+    return keys.create(node);
 }

@@ -19,6 +19,6 @@ public:
     int needCard = 0;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<CardBonusConfig>;
     CardBonusConfig() = default;
 };

@@ -1,15 +1,15 @@
 #include "model/CollectDropConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 CollectDropConfig::~CollectDropConfig() = default;
 
 CollectDropConfig* CollectDropConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<CollectDropConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readIntList(node, "dropId", row->dropId);
-    readInt(node, "pickNum", row->pickNum);
-    return row;
+    static const ConfigKeyTable<CollectDropConfig> keys = {
+        {"gid", &CollectDropConfig::gid},
+        {"lockLevel", &CollectDropConfig::lockLevel},
+        ConfigKey<CollectDropConfig>::intList("dropId", &CollectDropConfig::dropId),
+        {"pickNum", &CollectDropConfig::pickNum},
+    };
+    return keys.create(node);
 }

@@ -21,6 +21,6 @@ public:
     int pickNum = 0;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<CollectDropConfig>;
     CollectDropConfig() = default;
 };

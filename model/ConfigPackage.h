@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 
-namespace engine {
-class Dictionary;
-}
 namespace mox {
 class MoxASObject;
 }

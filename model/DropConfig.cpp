@@ -1,16 +1,13 @@
 #include "model/DropConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 DropConfig::~DropConfig() = default;
 
 DropConfig* DropConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<DropConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readText(node, "items", row->items);
-    readInt(node, "type", row->type);
-    readInt(node, "typeNum", row->typeNum);
-    readInt(node, "num", row->num);
-    return row;
+    static const ConfigKeyTable<DropConfig> keys = {
+        {"gid", &DropConfig::gid},   {"lockLevel", &DropConfig::lockLevel}, {"items", &DropConfig::items},
+        {"type", &DropConfig::type}, {"typeNum", &DropConfig::typeNum},     {"num", &DropConfig::num},
+    };
+    return keys.create(node);
 }

@@ -19,6 +19,6 @@ public:
     int num = 0;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<DropConfig>;
     DropConfig() = default;
 };

@@ -1,19 +1,20 @@
 #include "model/EmployHouseConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 EmployHouseConfig::~EmployHouseConfig() = default;
 
 EmployHouseConfig* EmployHouseConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<EmployHouseConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "npcRefreshTime", row->npcRefreshTime);
-    readInt(node, "npcRefreshMoney", row->npcRefreshMoney);
-    readInt(node, "npcInitNum", row->npcInitNum);
-    readInt(node, "npcMaxNum", row->npcMaxNum);
-    readInt(node, "fireNpcGold", row->fireNpcGold);
-    readInt(node, "refreshEmployNpcNum", row->refreshEmployNpcNum);
-    readInt(node, "addNpcNeedMoney", row->addNpcNeedMoney);
-    return row;
+    static const ConfigKeyTable<EmployHouseConfig> keys = {
+        {"gid", &EmployHouseConfig::gid},
+        {"lockLevel", &EmployHouseConfig::lockLevel},
+        {"npcRefreshTime", &EmployHouseConfig::npcRefreshTime},
+        {"npcRefreshMoney", &EmployHouseConfig::npcRefreshMoney},
+        {"npcInitNum", &EmployHouseConfig::npcInitNum},
+        {"npcMaxNum", &EmployHouseConfig::npcMaxNum},
+        {"fireNpcGold", &EmployHouseConfig::fireNpcGold},
+        {"refreshEmployNpcNum", &EmployHouseConfig::refreshEmployNpcNum},
+        {"addNpcNeedMoney", &EmployHouseConfig::addNpcNeedMoney},
+    };
+    return keys.create(node);
 }

@@ -24,6 +24,6 @@ public:
     static constexpr int kRowId = 1010;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<EmployHouseConfig>;
     EmployHouseConfig() = default;
 };

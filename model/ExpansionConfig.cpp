@@ -1,19 +1,20 @@
 #include "model/ExpansionConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 ExpansionConfig::~ExpansionConfig() = default;
 
 ExpansionConfig* ExpansionConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<ExpansionConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "tw", row->tw);
-    readInt(node, "th", row->th);
-    readInt(node, "tx", row->tx);
-    readInt(node, "ty", row->ty);
-    readInt(node, "preId", row->preId);
-    readInt(node, "exp", row->exp);
-    readText(node, "material", row->material);
-    return row;
+    static const ConfigKeyTable<ExpansionConfig> keys = {
+        {"gid", &ExpansionConfig::gid},
+        {"lockLevel", &ExpansionConfig::lockLevel},
+        {"tw", &ExpansionConfig::tw},
+        {"th", &ExpansionConfig::th},
+        {"tx", &ExpansionConfig::tx},
+        {"ty", &ExpansionConfig::ty},
+        {"preId", &ExpansionConfig::preId},
+        {"exp", &ExpansionConfig::exp},
+        {"material", &ExpansionConfig::material},
+    };
+    return keys.create(node);
 }

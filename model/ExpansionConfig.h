@@ -29,6 +29,6 @@ public:
     engine::Dictionary* getNeedMaterial() const { return createItemDict(material); }
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<ExpansionConfig>;
     ExpansionConfig() = default;
 };

@@ -1,26 +1,26 @@
 #include "model/ExploreConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 ExploreConfig::~ExploreConfig() = default;
 
 ExploreConfig* ExploreConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<ExploreConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "type", row->type);
-    readInt(node, "npcNum", row->npcNum);
-    readInt(node, "badgeNum", row->badgeNum);
-    readInt(node, "collectSpeedTime", row->collectSpeedTime);
-    readIntList(node, "coolTime", row->coolTime);
-    readIntList(node, "collectTime", row->collectTime);
-    readIntList(node, "exp", row->exp);
-    readIntList(node, "gold", row->gold);
-    readIntList(node, "probability", row->probability);
-    readIntList(node, "levelExp", row->levelExp);
-    readTextList(node, "dropIDs", row->dropIDs);
-    return row;
+    static const ConfigKeyTable<ExploreConfig> keys = {
+        {"gid", &ExploreConfig::gid},
+        {"lockLevel", &ExploreConfig::lockLevel},
+        {"type", &ExploreConfig::type},
+        {"npcNum", &ExploreConfig::npcNum},
+        {"badgeNum", &ExploreConfig::badgeNum},
+        {"collectSpeedTime", &ExploreConfig::collectSpeedTime},
+        ConfigKey<ExploreConfig>::intList("coolTime", &ExploreConfig::coolTime),
+        ConfigKey<ExploreConfig>::intList("collectTime", &ExploreConfig::collectTime),
+        ConfigKey<ExploreConfig>::intList("exp", &ExploreConfig::exp),
+        ConfigKey<ExploreConfig>::intList("gold", &ExploreConfig::gold),
+        ConfigKey<ExploreConfig>::intList("probability", &ExploreConfig::probability),
+        ConfigKey<ExploreConfig>::intList("levelExp", &ExploreConfig::levelExp),
+        ConfigKey<ExploreConfig>::textList("dropIDs", &ExploreConfig::dropIDs),
+    };
+    return keys.create(node);
 }
 
 int ExploreConfig::levelValue(const engine::Array* list, int level) {

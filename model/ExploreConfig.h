@@ -35,7 +35,7 @@ public:
     int getGoldByLevel(int level) const { return levelValue(gold.get(), level); }
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<ExploreConfig>;
     ExploreConfig() = default;
     static int levelValue(const engine::Array* list, int level);
 };

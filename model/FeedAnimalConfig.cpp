@@ -1,25 +1,26 @@
 #include "model/FeedAnimalConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 FeedAnimalConfig::~FeedAnimalConfig() = default;
 
 FeedAnimalConfig* FeedAnimalConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<FeedAnimalConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "type", row->type);
-    readInt(node, "eatcid", row->eatcid);
-    readInt(node, "outputTime", row->outputTime);
-    readInt(node, "outputCID", row->outputCID);
-    readInt(node, "aType", row->aType);
-    readInt(node, "showIndex", row->showIndex);
-    readInt(node, "exp", row->exp);
-    readInt(node, "speedTime", row->speedTime);
-    readText(node, "materialFactor", row->materialFactor);
-    readText(node, "numLimits", row->numLimits);
-    readText(node, "material", row->material);
-    return row;
+    static const ConfigKeyTable<FeedAnimalConfig> keys = {
+        {"gid", &FeedAnimalConfig::gid},
+        {"lockLevel", &FeedAnimalConfig::lockLevel},
+        {"type", &FeedAnimalConfig::type},
+        {"eatcid", &FeedAnimalConfig::eatcid},
+        {"outputTime", &FeedAnimalConfig::outputTime},
+        {"outputCID", &FeedAnimalConfig::outputCID},
+        {"aType", &FeedAnimalConfig::aType},
+        {"showIndex", &FeedAnimalConfig::showIndex},
+        {"exp", &FeedAnimalConfig::exp},
+        {"speedTime", &FeedAnimalConfig::speedTime},
+        {"materialFactor", &FeedAnimalConfig::materialFactor},
+        {"numLimits", &FeedAnimalConfig::numLimits},
+        {"material", &FeedAnimalConfig::material},
+    };
+    return keys.create(node);
 }
 
 int FeedAnimalConfig::getMaxNum() {

@@ -29,6 +29,6 @@ public:
     int getMaxNum() override;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<FeedAnimalConfig>;
     FeedAnimalConfig() = default;
 };

@@ -18,6 +18,8 @@ class Dictionary;
 namespace mox {
 class MoxASObject;
 }
+template <typename Row>
+class ConfigKeyTable;
 
 // Base of every configuration row: the row id, the level from which the row is available and the name of
 // its table. The static side builds the configuration dictionary from a decoded package and answers
@@ -30,7 +32,7 @@ public:
 
     int gid = -1;
     int lockLevel = 0;
-    std::string tableName;
+    std::string_view tableName;  // one of the table names (static text), or empty
 
     virtual bool isUnlock();
     virtual std::string getName();
@@ -74,8 +76,6 @@ public:
     static std::string textValue(mox::MoxASObject* node);
     static double doubleValue(mox::MoxASObject* node);
 
-    // Splits at a separator, keeping empty pieces ("" gives one empty piece).
-    static std::vector<std::string> split(std::string_view text, char separator);
     // Item list text "id:count;id:count": the entries that have an id and a count, in order.
     static std::vector<std::pair<std::string, int>> parseItemList(std::string_view text);
     // The item list as a material dictionary (id text -> engine integer, a repeated id keeps its last
@@ -84,32 +84,6 @@ public:
 
 protected:
     GameConfig() = default;
-
-    // A new auto-released row of its defaults with its table name and its "gid" and "lockLevel" keys read;
-    // null for a null node.
-    template <typename Row>
-    static Row* createRow(mox::MoxASObject* node, bool readBaseKeys = true) {
-        if (isNull(node))
-            return nullptr;
-        auto* row = new Row();
-        row->autorelease();
-        row->tableName = Row::kStoredTableName;
-        if (readBaseKeys) {
-            readInt(node, "gid", row->gid);
-            readInt(node, "lockLevel", row->lockLevel);
-        }
-        return row;
-    }
-
-    static bool isNull(mox::MoxASObject* node);
-    // Readers of one key: an absent key leaves the field as it is.
-    static void readInt(mox::MoxASObject* node, const char* key, int& field);
-    static void readText(mox::MoxASObject* node, const char* key, std::string& field);
-    static void readFloat(mox::MoxASObject* node, const char* key, float& field);
-    static void readIntList(mox::MoxASObject* node, const char* key, engine::RefPtr<engine::Array>& field);
-    static void readTextList(mox::MoxASObject* node, const char* key, engine::RefPtr<engine::Array>& field);
-    static void readIntMap(mox::MoxASObject* node, const char* key,
-                           engine::RefPtr<engine::Dictionary>& field);
 
     // Entry i of an integer list, or the fallback when the list is missing or too short.
     static int intAt(const engine::Array* list, std::size_t index, int fallback = 0);

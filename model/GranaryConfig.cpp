@@ -1,14 +1,15 @@
 #include "model/GranaryConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 GranaryConfig::~GranaryConfig() = default;
 
 GranaryConfig* GranaryConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<GranaryConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "capacity", row->capacity);
-    readText(node, "material", row->material);
-    return row;
+    static const ConfigKeyTable<GranaryConfig> keys = {
+        {"gid", &GranaryConfig::gid},
+        {"lockLevel", &GranaryConfig::lockLevel},
+        {"capacity", &GranaryConfig::capacity},
+        {"material", &GranaryConfig::material},
+    };
+    return keys.create(node);
 }

@@ -24,6 +24,6 @@ public:
     engine::Dictionary* getNeedMaterial() const { return createItemDict(material); }
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<GranaryConfig>;
     GranaryConfig() = default;
 };

@@ -20,6 +20,6 @@ public:
     int accPopularity = 0;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<GuildLvDataConfig>;
     GuildLvDataConfig() = default;
 };

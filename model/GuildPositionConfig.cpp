@@ -1,19 +1,23 @@
 #include "model/GuildPositionConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
+#include "platform/I18nLocal.h"
 
 GuildPositionConfig::~GuildPositionConfig() = default;
 
 GuildPositionConfig* GuildPositionConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<GuildPositionConfig>(node, false);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "gid", row->gid);
-    readInt(node, "requireInvestment", row->requireInvestment);
-    readInt(node, "dailyGuildPoint", row->dailyGuildPoint);
-    readInt(node, "maxNumber", row->maxNumber);
-    readInt(node, "power", row->power);
-    readIntList(node, "authority", row->authority);
-    return row;
+    static const ConfigKeyTable<GuildPositionConfig> keys = {
+        {"gid", &GuildPositionConfig::gid},
+        {"requireInvestment", &GuildPositionConfig::requireInvestment},
+        {"dailyGuildPoint", &GuildPositionConfig::dailyGuildPoint},
+        {"maxNumber", &GuildPositionConfig::maxNumber},
+        {"power", &GuildPositionConfig::power},
+        ConfigKey<GuildPositionConfig>::intList("authority", &GuildPositionConfig::authority),
+    };
+    return keys.create(node);
+}
+
+std::string GuildPositionConfig::getName() {
+    std::string key = "guildPositionConfig:name:" + std::to_string(gid);
+    return getLocalizedString(key.c_str(), "");
 }

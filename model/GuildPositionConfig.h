@@ -23,7 +23,10 @@ public:
     int power = 0;
     engine::RefPtr<engine::Array> authority;
 
+    // The localised "guildPositionConfig:name:%d" of the row id, empty without a translation.
+    std::string getName() override;
+
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<GuildPositionConfig>;
     GuildPositionConfig() = default;
 };

@@ -1,19 +1,25 @@
 #include "model/IngotConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
+#include "platform/LocalizedFormat.h"
 
 IngotConfig::~IngotConfig() = default;
 
 IngotConfig* IngotConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<IngotConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "count", row->count);
-    readInt(node, "price", row->price);
-    readInt(node, "oPrice", row->oPrice);
-    readText(node, "image", row->image);
-    readText(node, "productID", row->productID);
-    readText(node, "anProductID", row->anProductID);
-    readInt(node, "type", row->type);
-    return row;
+    static const ConfigKeyTable<IngotConfig> keys = {
+        {"gid", &IngotConfig::gid},
+        {"lockLevel", &IngotConfig::lockLevel},
+        {"count", &IngotConfig::count},
+        {"price", &IngotConfig::price},
+        {"oPrice", &IngotConfig::oPrice},
+        {"image", &IngotConfig::image},
+        {"productID", &IngotConfig::productID},
+        {"anProductID", &IngotConfig::anProductID},
+        {"type", &IngotConfig::type},
+    };
+    return keys.create(node);
+}
+
+std::string IngotConfig::getName() {
+    return getLocalizedFormat("MoneyWithNum", "%d宝石", {count});
 }

@@ -43,6 +43,6 @@ public:
     int needMoney(int n) const { return n * buyMoney; }
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<ItemConfig>;
     ItemConfig() = default;
 };

@@ -1,13 +1,14 @@
 #include "model/LevelRewardConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 LevelRewardConfig::~LevelRewardConfig() = default;
 
 LevelRewardConfig* LevelRewardConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<LevelRewardConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readText(node, "rewards", row->rewards);
-    return row;
+    static const ConfigKeyTable<LevelRewardConfig> keys = {
+        {"gid", &LevelRewardConfig::gid},
+        {"lockLevel", &LevelRewardConfig::lockLevel},
+        {"rewards", &LevelRewardConfig::rewards},
+    };
+    return keys.create(node);
 }

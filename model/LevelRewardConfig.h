@@ -16,6 +16,6 @@ public:
     std::string rewards;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<LevelRewardConfig>;
     LevelRewardConfig() = default;
 };

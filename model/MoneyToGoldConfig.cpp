@@ -1,15 +1,14 @@
 #include "model/MoneyToGoldConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 MoneyToGoldConfig::~MoneyToGoldConfig() = default;
 
 MoneyToGoldConfig* MoneyToGoldConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<MoneyToGoldConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "gold", row->gold);
-    readInt(node, "money", row->money);
-    readText(node, "image", row->image);
-    return row;
+    static const ConfigKeyTable<MoneyToGoldConfig> keys = {
+        {"gid", &MoneyToGoldConfig::gid},     {"lockLevel", &MoneyToGoldConfig::lockLevel},
+        {"gold", &MoneyToGoldConfig::gold},   {"money", &MoneyToGoldConfig::money},
+        {"image", &MoneyToGoldConfig::image},
+    };
+    return keys.create(node);
 }

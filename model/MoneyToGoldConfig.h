@@ -18,6 +18,6 @@ public:
     std::string image;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<MoneyToGoldConfig>;
     MoneyToGoldConfig() = default;
 };

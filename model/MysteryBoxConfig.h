@@ -26,6 +26,6 @@ public:
     static constexpr int kRowId = 1;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<MysteryBoxConfig>;
     MysteryBoxConfig() = default;
 };

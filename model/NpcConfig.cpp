@@ -1,25 +1,25 @@
 #include "model/NpcConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 NpcConfig::~NpcConfig() = default;
 
 NpcConfig* NpcConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<NpcConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "type", row->type);
-    readInt(node, "exp", row->exp);
-    readText(node, "orderIds", row->orderIds);
-    readInt(node, "resourceId", row->resourceId);
-    readInt(node, "eType", row->eType);
-    readInt(node, "gold", row->gold);
-    readInt(node, "money", row->money);
-    readIntList(node, "levelExp", row->levelExp);
-    readText(node, "needItems", row->needItems);
-    readIntList(node, "needItemFactor", row->needItemFactor);
-    readIntList(node, "lvGetItemFactor", row->lvGetItemFactor);
-    readInt(node, "typeFactor", row->typeFactor);
-    return row;
+    static const ConfigKeyTable<NpcConfig> keys = {
+        {"gid", &NpcConfig::gid},
+        {"lockLevel", &NpcConfig::lockLevel},
+        {"type", &NpcConfig::type},
+        {"exp", &NpcConfig::exp},
+        {"orderIds", &NpcConfig::orderIds},
+        {"resourceId", &NpcConfig::resourceId},
+        {"eType", &NpcConfig::eType},
+        {"gold", &NpcConfig::gold},
+        {"money", &NpcConfig::money},
+        ConfigKey<NpcConfig>::intList("levelExp", &NpcConfig::levelExp),
+        {"needItems", &NpcConfig::needItems},
+        ConfigKey<NpcConfig>::intList("needItemFactor", &NpcConfig::needItemFactor),
+        ConfigKey<NpcConfig>::intList("lvGetItemFactor", &NpcConfig::lvGetItemFactor),
+        {"typeFactor", &NpcConfig::typeFactor},
+    };
+    return keys.create(node);
 }

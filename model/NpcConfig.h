@@ -31,6 +31,6 @@ public:
     int typeFactor = 0;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<NpcConfig>;
     NpcConfig() = default;
 };

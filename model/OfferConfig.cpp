@@ -1,15 +1,16 @@
 #include "model/OfferConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 OfferConfig::~OfferConfig() = default;
 
 OfferConfig* OfferConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<OfferConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "itemId", row->itemId);
-    readInt(node, "itemNum", row->itemNum);
-    readInt(node, "offerRate", row->offerRate);
-    return row;
+    static const ConfigKeyTable<OfferConfig> keys = {
+        {"gid", &OfferConfig::gid},
+        {"lockLevel", &OfferConfig::lockLevel},
+        {"itemId", &OfferConfig::itemId},
+        {"itemNum", &OfferConfig::itemNum},
+        {"offerRate", &OfferConfig::offerRate},
+    };
+    return keys.create(node);
 }

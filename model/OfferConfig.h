@@ -18,6 +18,6 @@ public:
     int offerRate = 0;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<OfferConfig>;
     OfferConfig() = default;
 };

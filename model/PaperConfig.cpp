@@ -1,16 +1,17 @@
 #include "model/PaperConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 PaperConfig::~PaperConfig() = default;
 
 PaperConfig* PaperConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<PaperConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "refreshTime", row->refreshTime);
-    readInt(node, "refreshMaxMoney", row->refreshMaxMoney);
-    readInt(node, "orderNum", row->orderNum);
-    readInt(node, "refreshMoneyCool", row->refreshMoneyCool);
-    return row;
+    static const ConfigKeyTable<PaperConfig> keys = {
+        {"gid", &PaperConfig::gid},
+        {"lockLevel", &PaperConfig::lockLevel},
+        {"refreshTime", &PaperConfig::refreshTime},
+        {"refreshMaxMoney", &PaperConfig::refreshMaxMoney},
+        {"orderNum", &PaperConfig::orderNum},
+        {"refreshMoneyCool", &PaperConfig::refreshMoneyCool},
+    };
+    return keys.create(node);
 }

@@ -21,6 +21,6 @@ public:
     static constexpr int kRowId = 1;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<PaperConfig>;
     PaperConfig() = default;
 };

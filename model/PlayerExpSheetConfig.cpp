@@ -1,16 +1,15 @@
 #include "model/PlayerExpSheetConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 PlayerExpSheetConfig::~PlayerExpSheetConfig() = default;
 
 PlayerExpSheetConfig* PlayerExpSheetConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<PlayerExpSheetConfig>(node, false);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "gid", row->gid);
-    readInt(node, "maxExp", row->maxExp);
-    return row;
+    static const ConfigKeyTable<PlayerExpSheetConfig> keys = {
+        {"gid", &PlayerExpSheetConfig::gid},
+        {"maxExp", &PlayerExpSheetConfig::maxExp},
+    };
+    return keys.create(node);
 }
 
 int PlayerExpSheetConfig::getExp(int level) {

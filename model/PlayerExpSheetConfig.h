@@ -19,6 +19,6 @@ public:
     static int getExp(int level);
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<PlayerExpSheetConfig>;
     PlayerExpSheetConfig() = default;
 };

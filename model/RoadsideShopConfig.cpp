@@ -1,23 +1,23 @@
 #include "model/RoadsideShopConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 RoadsideShopConfig::~RoadsideShopConfig() = default;
 
 RoadsideShopConfig* RoadsideShopConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<RoadsideShopConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "capacity", row->capacity);
-    readInt(node, "speedTime", row->speedTime);
-    readInt(node, "adTime", row->adTime);
-    readInt(node, "adCoolTime", row->adCoolTime);
-    readInt(node, "maxSellNum", row->maxSellNum);
-    readInt(node, "needMoney", row->needMoney);
-    readIntList(node, "extNeedFriends", row->extNeedFriends);
-    readInt(node, "removeNeedMoney", row->removeNeedMoney);
-    return row;
+    static const ConfigKeyTable<RoadsideShopConfig> keys = {
+        {"gid", &RoadsideShopConfig::gid},
+        {"lockLevel", &RoadsideShopConfig::lockLevel},
+        {"capacity", &RoadsideShopConfig::capacity},
+        {"speedTime", &RoadsideShopConfig::speedTime},
+        {"adTime", &RoadsideShopConfig::adTime},
+        {"adCoolTime", &RoadsideShopConfig::adCoolTime},
+        {"maxSellNum", &RoadsideShopConfig::maxSellNum},
+        {"needMoney", &RoadsideShopConfig::needMoney},
+        ConfigKey<RoadsideShopConfig>::intList("extNeedFriends", &RoadsideShopConfig::extNeedFriends),
+        {"removeNeedMoney", &RoadsideShopConfig::removeNeedMoney},
+    };
+    return keys.create(node);
 }
 
 int RoadsideShopConfig::extCapacity(int friends) const {

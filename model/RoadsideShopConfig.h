@@ -34,6 +34,6 @@ public:
     int nextCapacityNeed(int friends) const;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<RoadsideShopConfig>;
     RoadsideShopConfig() = default;
 };

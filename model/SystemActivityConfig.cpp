@@ -1,24 +1,24 @@
 #include "model/SystemActivityConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 SystemActivityConfig::~SystemActivityConfig() = default;
 
 SystemActivityConfig* SystemActivityConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<SystemActivityConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "type", row->type);
-    readInt(node, "worldType", row->worldType);
-    readInt(node, "rewardMoney", row->rewardMoney);
-    readInt(node, "targetNum", row->targetNum);
-    readInt(node, "personalType", row->personalType);
-    readInt(node, "personalAddType", row->personalAddType);
-    readInt(node, "addFactor", row->addFactor);
-    readText(node, "targetIds", row->targetIds);
-    readInt(node, "resourceId", row->resourceId);
-    readIntList(node, "personalNums", row->personalNums);
-    readTextList(node, "personalRewards", row->personalRewards);
-    return row;
+    static const ConfigKeyTable<SystemActivityConfig> keys = {
+        {"gid", &SystemActivityConfig::gid},
+        {"lockLevel", &SystemActivityConfig::lockLevel},
+        {"type", &SystemActivityConfig::type},
+        {"worldType", &SystemActivityConfig::worldType},
+        {"rewardMoney", &SystemActivityConfig::rewardMoney},
+        {"targetNum", &SystemActivityConfig::targetNum},
+        {"personalType", &SystemActivityConfig::personalType},
+        {"personalAddType", &SystemActivityConfig::personalAddType},
+        {"addFactor", &SystemActivityConfig::addFactor},
+        {"targetIds", &SystemActivityConfig::targetIds},
+        {"resourceId", &SystemActivityConfig::resourceId},
+        ConfigKey<SystemActivityConfig>::intList("personalNums", &SystemActivityConfig::personalNums),
+        ConfigKey<SystemActivityConfig>::textList("personalRewards", &SystemActivityConfig::personalRewards),
+    };
+    return keys.create(node);
 }

@@ -30,6 +30,6 @@ public:
     engine::RefPtr<engine::Array> personalRewards;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<SystemActivityConfig>;
     SystemActivityConfig() = default;
 };

@@ -1,70 +1,69 @@
 #include "model/SystemConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 SystemConfig* SystemConfig::generateByAmf(mox::MoxASObject* node) {
     // The row id is fixed; the row reads no "gid" or "lockLevel" key.
-    auto* row = createRow<SystemConfig>(node, false);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "freeGold", row->freeGold);
-    readInt(node, "needBackKey", row->needBackKey);
-    readInt(node, "rouletteNeedMoney", row->rouletteNeedMoney);
-    readInt(node, "maxLevel", row->maxLevel);
-    readInt(node, "showAD", row->showAD);
-    readInt(node, "showRateLevel", row->showRateLevel);
-    readInt(node, "facebookEnable", row->facebookEnable);
-    readInt(node, "showReward", row->showReward);
-    readInt(node, "updateTime", row->updateTime);
-    readInt(node, "userDymanicSeconds", row->userDymanicSeconds);
-    readInt(node, "shopIsVisible", row->shopIsVisible);
-    readText(node, "serverID", row->serverID);
-    readInt(node, "startTx", row->startTx);
-    readInt(node, "startTy", row->startTy);
-    readInt(node, "initTW", row->initTW);
-    readInt(node, "initTH", row->initTH);
-    readInt(node, "unlockLevelForStar", row->unlockLevelForStar);
-    readText(node, "initRoadInfo", row->initRoadInfo);
-    readText(node, "initObstacleInfo", row->initObstacleInfo);
-    readText(node, "orderLimits", row->orderLimits);
-    readInt(node, "orderCoolSeconds", row->orderCoolSeconds);
-    readInt(node, "orderSpeedCancelTime", row->orderSpeedCancelTime);
-    readText(node, "npcOrderNums", row->npcOrderNums);
-    readInt(node, "npcOrderUnlockLevel", row->npcOrderUnlockLevel);
-    readInt(node, "npcOrderCoolSeconds", row->npcOrderCoolSeconds);
-    readInt(node, "carTransTime", row->carTransTime);
-    readInt(node, "npcExploreSpeedTime", row->npcExploreSpeedTime);
-    readInt(node, "cloverAddition", row->cloverAddition);
-    readInt(node, "npcRecoverMoney", row->npcRecoverMoney);
-    readInt(node, "moneyToGold", row->moneyToGold);
-    readInt(node, "friendLimit", row->friendLimit);
-    readInt(node, "extendFriendMoney", row->extendFriendMoney);
-    readInt(node, "limitOrderNeedMoney", row->limitOrderNeedMoney);
-    readInt(node, "needLocalNotification", row->needLocalNotification);
-    readInt(node, "levelForBuildGuild", row->levelForBuildGuild);
-    readInt(node, "levelForJoinGuild", row->levelForJoinGuild);
-    readInt(node, "buildGuildGold", row->buildGuildGold);
-    readInt(node, "buildGuildMoney", row->buildGuildMoney);
-    readInt(node, "guildMaxLevel", row->guildMaxLevel);
-    readInt(node, "buyHeadMoney", row->buyHeadMoney);
-    readInt(node, "zpCarLevelTime", row->zpCarLevelTime);
-    readInt(node, "npcOrderWaitSeconds", row->npcOrderWaitSeconds);
-    readText(node, "unplaceInfo", row->unplaceInfo);
-    readInt(node, "lipinkaMaxLimit", row->lipinkaMaxLimit);
-    readInt(node, "showPlayerDetail", row->showPlayerDetail);
-    readInt(node, "getFreeMoneyMaxTime", row->getFreeMoneyMaxTime);
-    readInt(node, "thanksCardTime", row->thanksCardTime);
-    readInt(node, "canbuyHeadCount", row->canbuyHeadCount);
-    readInt(node, "stage1Seconds", row->stage1Seconds);
-    readInt(node, "stage2Seconds", row->stage2Seconds);
-    readInt(node, "ysAnimalRate", row->ysAnimalRate);
-    readInt(node, "autoHideTime", row->autoHideTime);
-    readInt(node, "tickTime", row->tickTime);
-    readInt(node, "commitTime", row->commitTime);
-    readInt(node, "showReqTime", row->showReqTime);
-    readInt(node, "restartWaitTime", row->restartWaitTime);
-    readFloat(node, "soundSeconds", row->soundSeconds);
-    readText(node, "cardRates", row->cardRates);
-    readInt(node, "noRechargeShowAdTime", row->noRechargeShowAdTime);
-    return row;
+    static const ConfigKeyTable<SystemConfig> keys = {
+        {"freeGold", &SystemConfig::freeGold},
+        {"needBackKey", &SystemConfig::needBackKey},
+        {"rouletteNeedMoney", &SystemConfig::rouletteNeedMoney},
+        {"maxLevel", &SystemConfig::maxLevel},
+        {"showAD", &SystemConfig::showAD},
+        {"showRateLevel", &SystemConfig::showRateLevel},
+        {"facebookEnable", &SystemConfig::facebookEnable},
+        {"showReward", &SystemConfig::showReward},
+        {"updateTime", &SystemConfig::updateTime},
+        {"userDymanicSeconds", &SystemConfig::userDymanicSeconds},
+        {"shopIsVisible", &SystemConfig::shopIsVisible},
+        {"serverID", &SystemConfig::serverID},
+        {"startTx", &SystemConfig::startTx},
+        {"startTy", &SystemConfig::startTy},
+        {"initTW", &SystemConfig::initTW},
+        {"initTH", &SystemConfig::initTH},
+        {"unlockLevelForStar", &SystemConfig::unlockLevelForStar},
+        {"initRoadInfo", &SystemConfig::initRoadInfo},
+        {"initObstacleInfo", &SystemConfig::initObstacleInfo},
+        {"orderLimits", &SystemConfig::orderLimits},
+        {"orderCoolSeconds", &SystemConfig::orderCoolSeconds},
+        {"orderSpeedCancelTime", &SystemConfig::orderSpeedCancelTime},
+        {"npcOrderNums", &SystemConfig::npcOrderNums},
+        {"npcOrderUnlockLevel", &SystemConfig::npcOrderUnlockLevel},
+        {"npcOrderCoolSeconds", &SystemConfig::npcOrderCoolSeconds},
+        {"carTransTime", &SystemConfig::carTransTime},
+        {"npcExploreSpeedTime", &SystemConfig::npcExploreSpeedTime},
+        {"cloverAddition", &SystemConfig::cloverAddition},
+        {"npcRecoverMoney", &SystemConfig::npcRecoverMoney},
+        {"moneyToGold", &SystemConfig::moneyToGold},
+        {"friendLimit", &SystemConfig::friendLimit},
+        {"extendFriendMoney", &SystemConfig::extendFriendMoney},
+        {"limitOrderNeedMoney", &SystemConfig::limitOrderNeedMoney},
+        {"needLocalNotification", &SystemConfig::needLocalNotification},
+        {"levelForBuildGuild", &SystemConfig::levelForBuildGuild},
+        {"levelForJoinGuild", &SystemConfig::levelForJoinGuild},
+        {"buildGuildGold", &SystemConfig::buildGuildGold},
+        {"buildGuildMoney", &SystemConfig::buildGuildMoney},
+        {"guildMaxLevel", &SystemConfig::guildMaxLevel},
+        {"buyHeadMoney", &SystemConfig::buyHeadMoney},
+        {"zpCarLevelTime", &SystemConfig::zpCarLevelTime},
+        {"npcOrderWaitSeconds", &SystemConfig::npcOrderWaitSeconds},
+        {"unplaceInfo", &SystemConfig::unplaceInfo},
+        {"lipinkaMaxLimit", &SystemConfig::lipinkaMaxLimit},
+        {"showPlayerDetail", &SystemConfig::showPlayerDetail},
+        {"getFreeMoneyMaxTime", &SystemConfig::getFreeMoneyMaxTime},
+        {"thanksCardTime", &SystemConfig::thanksCardTime},
+        {"canbuyHeadCount", &SystemConfig::canbuyHeadCount},
+        {"stage1Seconds", &SystemConfig::stage1Seconds},
+        {"stage2Seconds", &SystemConfig::stage2Seconds},
+        {"ysAnimalRate", &SystemConfig::ysAnimalRate},
+        {"autoHideTime", &SystemConfig::autoHideTime},
+        {"tickTime", &SystemConfig::tickTime},
+        {"commitTime", &SystemConfig::commitTime},
+        {"showReqTime", &SystemConfig::showReqTime},
+        {"restartWaitTime", &SystemConfig::restartWaitTime},
+        {"soundSeconds", &SystemConfig::soundSeconds},
+        {"cardRates", &SystemConfig::cardRates},
+        {"noRechargeShowAdTime", &SystemConfig::noRechargeShowAdTime},
+    };
+    return keys.create(node);
 }

@@ -75,6 +75,6 @@ public:
     int noRechargeShowAdTime = 600;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<SystemConfig>;
     SystemConfig() { gid = kRowId; }
 };

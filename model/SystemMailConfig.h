@@ -19,6 +19,6 @@ public:
     std::string no;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<SystemMailConfig>;
     SystemMailConfig() = default;
 };

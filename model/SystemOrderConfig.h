@@ -21,6 +21,6 @@ public:
     std::string items;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<SystemOrderConfig>;
     SystemOrderConfig() = default;
 };

@@ -1,16 +1,16 @@
 #include "model/TurntableConfig.h"
 
-#include "engine/base/Array.h"
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 TurntableConfig::~TurntableConfig() = default;
 
 TurntableConfig* TurntableConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<TurntableConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readIntList(node, "dropId", row->dropId);
-    readIntList(node, "luckGold", row->luckGold);
-    readIntList(node, "reTryMoney", row->reTryMoney);
-    return row;
+    static const ConfigKeyTable<TurntableConfig> keys = {
+        {"gid", &TurntableConfig::gid},
+        {"lockLevel", &TurntableConfig::lockLevel},
+        ConfigKey<TurntableConfig>::intList("dropId", &TurntableConfig::dropId),
+        ConfigKey<TurntableConfig>::intList("luckGold", &TurntableConfig::luckGold),
+        ConfigKey<TurntableConfig>::intList("reTryMoney", &TurntableConfig::reTryMoney),
+    };
+    return keys.create(node);
 }

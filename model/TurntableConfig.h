@@ -22,6 +22,6 @@ public:
     engine::RefPtr<engine::Array> reTryMoney;
 
 private:
-    friend class GameConfig;
+    friend class ConfigKeyTable<TurntableConfig>;
     TurntableConfig() = default;
 };

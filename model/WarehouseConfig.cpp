@@ -1,14 +1,15 @@
 #include "model/WarehouseConfig.h"
 
-#include "net/codec/MoxASObject.h"
+#include "model/ConfigKeyTable.h"
 
 WarehouseConfig::~WarehouseConfig() = default;
 
 WarehouseConfig* WarehouseConfig::generateByAmf(mox::MoxASObject* node) {
-    auto* row = createRow<WarehouseConfig>(node);
-    if (row == nullptr)
-        return nullptr;
-    readInt(node, "capacity", row->capacity);
-    readText(node, "material", row->material);
-    return row;
+    static const ConfigKeyTable<WarehouseConfig> keys = {
+        {"gid", &WarehouseConfig::gid},
+        {"lockLevel", &WarehouseConfig::lockLevel},
+        {"capacity", &WarehouseConfig::capacity},
+        {"material", &WarehouseConfig::material},
+    };
+    return keys.create(node);
 }

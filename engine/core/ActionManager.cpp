@@ -1,6 +1,7 @@
 #include "engine/core/ActionManager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
@@ -27,7 +28,9 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target)
+    // An action runs on one node at a time; one still running elsewhere is refused.
+    assert(!(action && action->isRunning()) && "action already running");
+    if (!action || !target || action->isRunning())
         return;
     auto& element = elements_[target];
     if (!element) {
@@ -35,10 +38,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->target = target;
         element->paused = paused;
         order_.push_back(element);
-    }
-    for (const auto& entry : element->actions) {
-        if (entry->action.get() == action)
-            return;  // already running on this node
     }
     auto entry = std::make_shared<Entry>();
     entry->action = action;

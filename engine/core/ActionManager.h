@@ -20,7 +20,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Starts the action on the node (retaining the action until it ends or is removed).
+    // Starts the action on the node (retaining the action until it ends or is removed). An action
+    // that is still running (here or on another node) is not started again.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);

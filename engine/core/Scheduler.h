@@ -19,7 +19,7 @@ using SchedulerCallback = std::function<void(float dt)>;
 // anything, themselves included: additions run from the next tick, removals take effect at once.
 class Scheduler {
 public:
-    static constexpr unsigned kRepeatForever = UINT_MAX - 1;
+    static constexpr unsigned kRepeatForever = UINT_MAX;
     // Priority of the action manager's update: before every other update.
     static constexpr int kPrioritySystem = INT_MIN;
 

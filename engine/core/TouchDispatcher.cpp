@@ -31,6 +31,10 @@ TouchDispatcher::~TouchDispatcher() {
 
 void TouchDispatcher::insertHandler(std::shared_ptr<Handler> handler) {
     handler->order = nextOrder_++;
+    placeHandler(std::move(handler));
+}
+
+void TouchDispatcher::placeHandler(std::shared_ptr<Handler> handler) {
     // Lower priority first; among equals the most recently registered first.
     auto at = std::upper_bound(handlers_.begin(), handlers_.end(), handler, [](const auto& a, const auto& b) {
         return a->priority < b->priority || (a->priority == b->priority && a->order > b->order);
@@ -108,11 +112,10 @@ void TouchDispatcher::setPriority(TargetedTouchDelegate* delegate, int priority)
     auto handler = findTargeted(delegate);
     if (!handler || handler->priority == priority)
         return;
+    // Keeps its registration order among its new equals.
     std::erase(handlers_, handler);
     handler->priority = priority;
-    const auto order = handler->order;
-    insertHandler(handler);
-    handler->order = order;
+    placeHandler(handler);
 }
 
 bool TouchDispatcher::isRegistered(const TargetedTouchDelegate* delegate) const {

@@ -36,6 +36,7 @@ public:
     void removeDelegate(TargetedTouchDelegate* delegate);
     void removeDelegate(StandardTouchDelegate* delegate);
     void removeAllDelegates();
+    // Moves a registered handler to another priority (it keeps its registration order).
     void setPriority(TargetedTouchDelegate* delegate, int priority);
     bool isRegistered(const TargetedTouchDelegate* delegate) const;
     bool isRegistered(const StandardTouchDelegate* delegate) const;
@@ -62,6 +63,7 @@ private:
     struct Handler;
     void dispatch(Event::Type type, const std::vector<TouchPoint>& points);
     void insertHandler(std::shared_ptr<Handler> handler);
+    void placeHandler(std::shared_ptr<Handler> handler);
     std::shared_ptr<Handler> findTargeted(const TargetedTouchDelegate* delegate) const;
     std::shared_ptr<Handler> findStandard(const StandardTouchDelegate* delegate) const;
 

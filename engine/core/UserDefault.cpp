@@ -55,7 +55,8 @@ void UserDefault::load() {
     if (!FileUtils::getInstance()->isFileExist(path))
         return;
     pugi::xml_document document;
-    const pugi::xml_parse_result result = document.load_file(path.c_str());
+    const pugi::xml_parse_result result =
+        document.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_eol);
     const pugi::xml_node root = document.child(kRootName);
     if (!result || !root) {
         log("UserDefault: unreadable %s, starting empty", path.c_str());

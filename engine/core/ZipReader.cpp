@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <filesystem>
+
 namespace engine {
 
 struct ZipReader::Archive {
@@ -19,6 +21,10 @@ ZipReader::~ZipReader() = default;
 
 bool ZipReader::openFile(const std::string& path) {
     close();
+    // libzip takes a zero-length file for an empty archive; for us it is a broken download.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 || ec)
+        return false;
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!zip)
@@ -30,6 +36,8 @@ bool ZipReader::openFile(const std::string& path) {
 
 bool ZipReader::openMemory(std::vector<unsigned char> bytes) {
     close();
+    if (bytes.empty())
+        return false;  // not even an end-of-archive record
     auto archive = std::make_unique<Archive>();
     archive->bytes = std::move(bytes);
     zip_error_t error;

@@ -81,6 +81,8 @@ void InputTranslator::handle(const SDL_Event& event) {
                 sink_.keyBack();
             } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
                 sink_.deleteBackward();
+            } else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+                sink_.textInput("\n");
             }
             break;
         case SDL_TEXTINPUT:

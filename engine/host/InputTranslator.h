@@ -11,7 +11,7 @@ class HostInputSink;
 
 // Turns SDL events into engine input: the left mouse button and SDL touch fingers into touches in
 // design coordinates (several fingers at once), Escape and the Android back key into the back
-// event, minimise/restore into background/foreground, typed text into text input.
+// event, minimise/restore into background/foreground, typed text (Return as "\n") into text input.
 class InputTranslator {
 public:
     static constexpr int kMouseTouchId = 0;

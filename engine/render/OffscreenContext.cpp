@@ -93,7 +93,8 @@ void OffscreenContext::destroy() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroySurface(display_, surface_);
     eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised: terminating it unloads the driver, and a later context in the
+    // same process would load it again.
     display_ = surface_ = context_ = nullptr;
 }
 

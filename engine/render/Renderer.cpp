@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -40,6 +41,23 @@ Renderer::Target Renderer::defaultTarget() const {
     const Size design = view_.getDesignResolutionSize();
     target.projection = Matrix4::orthographic(0, design.width, 0, design.height);
     return target;
+}
+
+void Renderer::attachTo(Director* director) {
+    director->setFrameSize(view_.getFrameSize());
+    director->setRenderer(hasContext_ ? this : nullptr);
+    director->setFrameHooks(
+        [this, director] {
+            const Size win = director->getWinSize();
+            view_.setDesignResolutionSize(win.width, win.height, ResolutionPolicy::ExactFit);
+            beginFrame();
+        },
+        [this] { endFrame(); });
+}
+
+void Renderer::detachFrom(Director* director) {
+    director->setRenderer(nullptr);
+    director->setFrameHooks({}, {});
 }
 
 void Renderer::initGL(int frameWidth, int frameHeight) {
@@ -116,6 +134,29 @@ void Renderer::beginFrame(const Color4F& clearColor) {
 void Renderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    auto screenshots = std::move(screenshots_);
+    screenshots_.clear();
+    for (auto& [path, done] : screenshots) {
+        const bool ok = hasContext_ && captureScreen().saveToFile(path);
+        if (done)
+            done(ok);
+    }
+}
+
+void Renderer::requestScreenshot(const std::string& path, std::function<void(bool)> done) {
+    screenshots_.emplace_back(path, std::move(done));
+}
+
+Image Renderer::captureScreen() {
+    if (!hasContext_)
+        return {};
+    flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Image image = readFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+    for (std::size_t i = 3; i < image.data().size(); i += 4)
+        image.data()[i] = 255;
+    return image;
 }
 
 void Renderer::applyTarget() {

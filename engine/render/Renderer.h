@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 namespace engine {
 
+class Director;
 class GLProgram;
 class Texture2D;
 
@@ -29,6 +32,11 @@ public:
     // Call before the context goes away: every GL name held by textures and programs is dropped.
     void shutdownGL();
     bool hasContext() const { return hasContext_; }
+
+    // Makes the director draw through this renderer (when it has a context): every drawn frame
+    // projects the director's window size, clears, and counts its draw calls. detach undoes it.
+    void attachTo(Director* director);
+    void detachFrom(Director* director);
 
     GLView& getView() { return view_; }
     const GLView& getView() const { return view_; }
@@ -79,6 +87,11 @@ public:
     Image readFrame();
     // One pixel (origin bottom-left) as 0xRRGGBBAA.
     std::uint32_t readPixel(int x, int y);
+    // The screen as drawn so far this frame, opaque (alpha 255), rows top-down.
+    Image captureScreen();
+    // Writes the screen to a PNG or JPEG file (by extension) at the end of the current frame, then
+    // calls done with the result (false without a context or when the file cannot be written).
+    void requestScreenshot(const std::string& path, std::function<void(bool)> done = {});
 
     // A 1x1 white texture for plain colour quads.
     Texture2D* getWhiteTexture();
@@ -125,6 +138,7 @@ private:
     unsigned drawCalls_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
     Texture2D* whiteTexture_ = nullptr;
+    std::vector<std::pair<std::string, std::function<void(bool)>>> screenshots_;
     std::unordered_set<Texture2D*> textures_;
     std::unordered_set<GLProgram*> programs_;
 };

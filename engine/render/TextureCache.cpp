@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
@@ -14,12 +15,8 @@ TextureCache::~TextureCache() {
     removeAllTextures();
 }
 
-void TextureCache::setPathResolver(std::function<std::string(const std::string&)> resolver) {
-    resolver_ = std::move(resolver);
-}
-
-std::string TextureCache::fullPathFor(const std::string& path) const {
-    return resolver_ ? resolver_(path) : path;
+std::string TextureCache::fullPathFor(const std::string& path) {
+    return FileUtils::getInstance()->fullPathForFilename(path);
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
@@ -50,20 +47,15 @@ Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
 
 Texture2D* TextureCache::textureForKey(const std::string& key) const {
     auto it = textures_.find(key);
-    if (it != textures_.end())
-        return it->second;
-    if (resolver_) {
-        it = textures_.find(resolver_(key));
-        if (it != textures_.end())
-            return it->second;
-    }
-    return nullptr;
+    if (it == textures_.end())
+        it = textures_.find(fullPathFor(key));
+    return it == textures_.end() ? nullptr : it->second;
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
     auto it = textures_.find(key);
-    if (it == textures_.end() && resolver_)
-        it = textures_.find(resolver_(key));
+    if (it == textures_.end())
+        it = textures_.find(fullPathFor(key));
     if (it == textures_.end())
         return;
     Texture2D* texture = it->second;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -25,16 +24,14 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
-    // How file names become full paths (the file utilities' search paths); identity by default.
-    void setPathResolver(std::function<std::string(const std::string&)> resolver);
-    std::string fullPathFor(const std::string& path) const;
+    // A file name's full path through the file utilities' search paths.
+    static std::string fullPathFor(const std::string& path);
 
 private:
     TextureCache() = default;
     ~TextureCache();
 
     std::unordered_map<std::string, Texture2D*> textures_;
-    std::function<std::string(const std::string&)> resolver_;
 };
 
 }  // namespace engine

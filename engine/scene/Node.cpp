@@ -60,6 +60,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     insertChild(child);
+    child->updateDisplayedOpacity(opacityPassedDown());
+    child->updateDisplayedColor(colorPassedDown());
     if (running_) {
         child->onEnter();
         if (transitionFinished_)
@@ -237,6 +239,50 @@ Color3B Node::getDisplayedColor() const {
         b = b * node->color_.b / 255;
     }
     return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+}
+
+std::uint8_t Node::opacityPassedDown() const {
+    return cascadeOpacity_ ? getDisplayedOpacity() : 255;
+}
+
+Color3B Node::colorPassedDown() const {
+    return cascadeColor_ ? getDisplayedColor() : Color3B{};
+}
+
+void Node::setOpacity(std::uint8_t opacity) {
+    opacity_ = opacity;
+    updateDisplayedOpacity(parent_ ? parent_->opacityPassedDown() : 255);
+}
+
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+    updateDisplayedColor(parent_ ? parent_->colorPassedDown() : Color3B{});
+}
+
+void Node::setCascadeOpacityEnabled(bool on) {
+    cascadeOpacity_ = on;
+    updateDisplayedOpacity(parent_ ? parent_->opacityPassedDown() : 255);
+}
+
+void Node::setCascadeColorEnabled(bool on) {
+    cascadeColor_ = on;
+    updateDisplayedColor(parent_ ? parent_->colorPassedDown() : Color3B{});
+}
+
+void Node::updateDisplayedOpacity(std::uint8_t) {
+    const std::uint8_t passed = opacityPassedDown();
+    for (auto children = std::vector<RefPtr<Node>>(children_.begin(), children_.end());
+         const auto& child : children) {
+        child->updateDisplayedOpacity(passed);
+    }
+}
+
+void Node::updateDisplayedColor(const Color3B&) {
+    const Color3B passed = colorPassedDown();
+    for (auto children = std::vector<RefPtr<Node>>(children_.begin(), children_.end());
+         const auto& child : children) {
+        child->updateDisplayedColor(passed);
+    }
 }
 
 // --- Life cycle -----------------------------------------------------------------------------------

@@ -114,17 +114,22 @@ public:
     Point convertTouchToNodeSpaceAR(const Touch* touch) const;
 
     // --- Colour -----------------------------------------------------------------------------------
-    virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(std::uint8_t opacity);
     std::uint8_t getOpacity() const { return opacity_; }
     std::uint8_t getDisplayedOpacity() const;
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
     Color3B getDisplayedColor() const;
     // Whether children combine their opacity and colour with this node's (on by default).
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    void setCascadeOpacityEnabled(bool on);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+    void setCascadeColorEnabled(bool on);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
+    // Called after the displayed opacity or colour may have changed (the node's own, an ancestor's,
+    // or a new parent's), with the value the parent passes down; the base passes it on to the
+    // children. Nodes that bake opacity or colour into what they draw refresh it here.
+    virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
+    virtual void updateDisplayedColor(const Color3B& parentColor);
 
     // --- Life cycle -------------------------------------------------------------------------------
     // Called when the node joins a running scene (children too): callbacks and actions resume.
@@ -188,6 +193,9 @@ protected:
 
 private:
     void insertChild(Node* child);
+    // What this node hands its children for their displayed values.
+    std::uint8_t opacityPassedDown() const;
+    Color3B colorPassedDown() const;
     void detachChild(Node* child, bool cleanup);
 
     std::vector<Node*> children_;  // retained, drawing order

@@ -10,7 +10,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, Point offset,
                                  Size originalSize) {
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto* frame = new SpriteFrame();
     frame->texture_ = retained(texture);
     frame->rect_ = rect;
@@ -21,6 +22,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     return frame;
 }
 
-SpriteFrame::~SpriteFrame() { releaseAndClear(texture_); }
+SpriteFrame::~SpriteFrame() {
+    releaseAndClear(texture_);
+}
 
 }  // namespace engine

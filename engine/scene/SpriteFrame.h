@@ -13,7 +13,8 @@ class Texture2D;
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);
-    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, Point offset, Size originalSize);
+    static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, Point offset,
+                               Size originalSize);
     ~SpriteFrame() override;
 
     Texture2D* getTexture() const { return texture_; }

@@ -19,16 +19,21 @@ namespace {
 // Reads the numbers of "{x,y}" or "{{x,y},{w,h}}" into out; false unless exactly count are there.
 bool readNumbers(const Ref* value, float* out, int count) {
     const auto* text = dynamic_cast<const String*>(value);
-    if (!text) return false;
+    if (!text)
+        return false;
     const char* p = text->getCString();
     int found = 0;
     while (*p && found <= count) {
-        while (*p && *p != '-' && *p != '+' && *p != '.' && (*p < '0' || *p > '9')) ++p;
-        if (!*p) break;
+        while (*p && *p != '-' && *p != '+' && *p != '.' && (*p < '0' || *p > '9'))
+            ++p;
+        if (!*p)
+            break;
         char* end = nullptr;
         const float v = std::strtof(p, &end);
-        if (end == p) return false;
-        if (found < count) out[found] = v;
+        if (end == p)
+            return false;
+        if (found < count)
+            out[found] = v;
         ++found;
         p = end;
     }
@@ -47,16 +52,21 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
     return *cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addSpriteFramesWithFile(plist, {}); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSpriteFramesWithFile(plist, {});
+}
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
-    if (isLoaded(plist)) return true;
+    if (isLoaded(plist))
+        return true;
     const std::string path = TextureCache::getInstance().fullPathFor(plist);
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Dictionary* root = PropertyList::dictionaryWithContents(xml);
-    if (!root) return false;
+    if (!root)
+        return false;
 
     std::string sheet = textureFile;
     if (sheet.empty()) {
@@ -64,7 +74,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         const String* name = nullptr;
         if (metadata) {
             name = dynamic_cast<const String*>(metadata->objectForKey("realTextureFileName"));
-            if (!name) name = dynamic_cast<const String*>(metadata->objectForKey("textureFileName"));
+            if (!name)
+                name = dynamic_cast<const String*>(metadata->objectForKey("textureFileName"));
         }
         // The sheet sits next to the atlas unless its name is a path of its own.
         const std::string folder = std::filesystem::path(plist).parent_path().string();
@@ -77,8 +88,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         }
     }
     Texture2D* texture = TextureCache::getInstance().addImage(sheet);
-    if (!texture) return false;
-    if (!addSpriteFramesWithContents(xml, texture)) return false;
+    if (!texture)
+        return false;
+    if (!addSpriteFramesWithContents(xml, texture))
+        return false;
     loadedFiles_.insert(plist);
     return true;
 }
@@ -86,16 +99,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 bool SpriteFrameCache::addSpriteFramesWithContents(const std::string& xml, Texture2D* texture) {
     Dictionary* root = PropertyList::dictionaryWithContents(xml);
     auto* frames = root ? dynamic_cast<Dictionary*>(root->objectForKey("frames")) : nullptr;
-    if (!frames || !texture) return false;
+    if (!frames || !texture)
+        return false;
     int format = 0;
     if (auto* metadata = dynamic_cast<Dictionary*>(root->objectForKey("metadata"))) {
         format = static_cast<int>(number(metadata, "format"));
     }
-    if (format < 0 || format > 3) return false;
+    if (format < 0 || format > 3)
+        return false;
     const Size sheet = texture->getContentSize();
     for (const auto& [name, value] : *frames) {
         auto* entry = dynamic_cast<Dictionary*>(value);
-        if (!entry) continue;
+        if (!entry)
+            continue;
         Rect rect;
         Point offset;
         Size original;
@@ -116,7 +132,8 @@ bool SpriteFrameCache::addSpriteFramesWithContents(const std::string& xml, Textu
             original = {s[0], s[1]};
             rotated = PropertyList::boolValue(entry->objectForKey("textureRotated"));
         } else {
-            if (!readNumbers(entry->objectForKey("frame"), r, 4) || !readNumbers(entry->objectForKey("offset"), o, 2) ||
+            if (!readNumbers(entry->objectForKey("frame"), r, 4) ||
+                !readNumbers(entry->objectForKey("offset"), o, 2) ||
                 !readNumbers(entry->objectForKey("sourceSize"), s, 2)) {
                 continue;
             }
@@ -132,14 +149,16 @@ bool SpriteFrameCache::addSpriteFramesWithContents(const std::string& xml, Textu
             rect.origin.y + h > sheet.height) {
             continue;
         }
-        if (original.width <= 0 || original.height <= 0) original = rect.size;
+        if (original.width <= 0 || original.height <= 0)
+            original = rect.size;
         addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, original), name);
     }
     return true;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     auto [it, inserted] = frames_.emplace(name, frame);
     if (!inserted) {
@@ -155,7 +174,8 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
-    if (it == frames_.end()) return;
+    if (it == frames_.end())
+        return;
     SpriteFrame* frame = it->second;
     frames_.erase(it);
     frame->release();
@@ -165,7 +185,8 @@ void SpriteFrameCache::removeSpriteFrames() {
     auto frames = std::move(frames_);
     frames_.clear();
     loadedFiles_.clear();
-    for (auto& [name, frame] : frames) frame->release();
+    for (auto& [name, frame] : frames)
+        frame->release();
 }
 
 }  // namespace engine

@@ -151,7 +151,7 @@ public:
                     return false;
                 const int value = static_cast<std::int32_t>(u29 << 3) >> 3;
                 out = MoxASObject::make(kAmfInteger);
-                out->setBytes(&value, sizeof value, false);
+                out->setFreshBits(&value, sizeof value);
                 return true;
             }
             case kAmfDouble:
@@ -183,7 +183,7 @@ public:
         p_ += 8;
         bits = toBigEndian(bits);
         out = MoxASObject::make(type);
-        out->setBytes(&bits, sizeof bits, false);
+        out->setFreshBits(&bits, sizeof bits);
         return true;
     }
 
@@ -192,8 +192,27 @@ public:
         if (!outputUTFString(text))
             return false;
         out = MoxASObject::make(kAmfString);
-        out->setBytes(text.data(), text.size(), true);
+        if (readable(text) >= MoxASObject::kInlineBytes) {
+            out->setFreshTextFromBuffer(text);
+        } else {
+            out->setBytes(text.data(), text.size(), true);
+        }
         return true;
+    }
+
+    // Bytes of the buffer from the start of a text read from it: short copies may move whole blocks.
+    std::size_t readable(std::string_view text) const {
+        if (text.empty())
+            return 0;
+        return static_cast<std::size_t>(end_ - reinterpret_cast<const unsigned char*>(text.data()));
+    }
+
+    void setName(MoxASObject* node, std::string_view name) {
+        if (readable(name) > 15) {
+            node->memberName_.assignFromBuffer(name);
+        } else {
+            node->memberName_.assign(name);
+        }
     }
 
     // The object at a reference index, as a new node sharing its value and children. A reference to
@@ -282,7 +301,7 @@ public:
             if (!readValue(value, depth + 1))
                 return false;
             if (value) {
-                value->memberName_.assign(key);
+                setName(value, key);
                 codec_.pending_.push_back(value);
             }
         }
@@ -322,7 +341,7 @@ public:
         if (!readValue(value, depth + 1))
             return false;
         if (value) {
-            value->memberName_.assign(key);
+            setName(value, key);
             codec_.pending_.push_back(value);
         }
         if (!readDynamicMembers(depth) || !readElements(count, depth))
@@ -371,7 +390,7 @@ public:
         if (!readTraits(header, traits))
             return false;
         out = MoxASObject::make(kAmfObject);
-        out->className_.assign(traits.className);
+        out->container_.className.assign(traits.className);
         out->dynamic_ = traits.dynamic;
         enterObject(out);
         out->open_ = true;
@@ -381,7 +400,7 @@ public:
             if (!readValue(value, depth + 1))
                 return false;
             if (value) {
-                value->memberName_.assign(codec_.traitNames_[traits.firstSealed + i]);
+                setName(value, codec_.traitNames_[traits.firstSealed + i]);
                 codec_.pending_.push_back(value);
             }
         }

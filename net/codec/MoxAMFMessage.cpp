@@ -1,5 +1,6 @@
 #include "net/codec/MoxAMFMessage.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/base/Array.h"
@@ -43,7 +44,9 @@ MoxAMFMessageBody::~MoxAMFMessageBody() {
 }
 
 void MoxAMFMessageBody::setResponse(int n) {
-    response_ = "/" + std::to_string(n);
+    char text[16];
+    std::snprintf(text, sizeof text, "/%d", n);
+    response_ = text;
 }
 
 void MoxAMFMessageBody::setValue(MoxASObject* value) {

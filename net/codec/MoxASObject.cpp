@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "engine/base/Array.h"
@@ -43,6 +44,9 @@ int parseLeadingInt(const char* text) {
 
 }  // namespace
 
+// A decoded tree holds many nodes: keep each within one cache line.
+static_assert(sizeof(MoxASObject) <= 64);
+
 void* MoxASObject::operator new(std::size_t size) {
     return MoxNodePool::allocate(size);
 }
@@ -69,7 +73,7 @@ MoxASObject* MoxASObject::objectArrayWithCapacity(std::size_t capacity) {
 
 MoxASObject* MoxASObject::objectWithClassname(std::string_view className, std::size_t capacity) {
     MoxASObject* node = objectWithoutClassName(capacity);
-    node->className_.assign(className);
+    node->container_.className.assign(className);
     return node;
 }
 
@@ -102,29 +106,44 @@ MoxASObject* MoxASObject::objectWithInt(long long v) {
     return node;
 }
 
+MoxASObject::MoxASObject(DataType type) : type_(type) {
+    if (isContainer())
+        new (&container_) Container();
+}
+
 MoxASObject::~MoxASObject() {
-    clearValue();
-    engine::releaseAndClear(children_);
+    reset(kAmfNull);
+}
+
+void MoxASObject::reset(DataType type) {
+    if (isContainer()) {
+        engine::releaseAndClear(container_.children);
+        container_.~Container();
+    } else if (storedSize() > kInlineBytes) {
+        delete[] heap_;
+    }
+    valueLength_ = 0;
+    type_ = type;
+    if (isContainer())
+        new (&container_) Container();
 }
 
 MoxASObject* MoxASObject::makeAlias() const {
     MoxASObject* node = make(type_);
-    node->setBytes(bytes(), valueLength_, terminator() != 0);
-    node->className_ = className_;
+    if (isContainer()) {
+        node->container_.className = container_.className;
+        node->setChildren(container_.children);
+    } else {
+        node->setBytes(bytes(), valueLength_, type_ == kAmfString);
+    }
     node->dynamic_ = dynamic_;
     node->externalizable_ = externalizable_;
-    node->setChildren(children_);
     return node;
 }
 
-void MoxASObject::clearValue() {
-    if (valueLength_ + terminator() > kInlineBytes)
-        delete[] heap_;
-    valueLength_ = 0;
-}
-
 void MoxASObject::setBytes(const void* source, std::size_t length, bool terminate) {
-    clearValue();
+    if (!isContainer() && storedSize() > kInlineBytes)
+        delete[] heap_;
     const std::size_t stored = length + (terminate ? 1 : 0);
     unsigned char* target = inline_;
     if (stored > kInlineBytes) {
@@ -139,23 +158,19 @@ void MoxASObject::setBytes(const void* source, std::size_t length, bool terminat
 }
 
 void MoxASObject::setChildren(engine::Array* children) {
-    engine::assignRetained(children_, children);
+    engine::assignRetained(container_.children, children);
 }
 
 template <>
 void MoxASObject::setValue<bool>(bool value, int type) {
-    clearValue();
-    engine::releaseAndClear(children_);
-    type_ = static_cast<DataType>(type != 0 ? type : (value ? kAmfTrue : kAmfFalse));
+    reset(static_cast<DataType>(type != 0 ? type : (value ? kAmfTrue : kAmfFalse)));
     const unsigned char byte = value ? 1 : 0;
     setBytes(&byte, 1, false);
 }
 
 template <>
 void MoxASObject::setValue<double>(double value, int type) {
-    clearValue();
-    engine::releaseAndClear(children_);
-    type_ = static_cast<DataType>(type != 0 ? type : kAmfDouble);
+    reset(static_cast<DataType>(type != 0 ? type : kAmfDouble));
     setBytes(&value, sizeof value, false);
 }
 
@@ -207,23 +222,26 @@ const char* MoxASObject::getStringValue() const {
 }
 
 std::size_t MoxASObject::getChildCount() const {
-    return children_ ? children_->count() : 0;
+    engine::Array* children = getChildren();
+    return children ? children->count() : 0;
 }
 
 MoxASObject* MoxASObject::getChildAt(std::size_t index) const {
-    return children_ ? static_cast<MoxASObject*>(children_->objectAtIndex(index)) : nullptr;
+    engine::Array* children = getChildren();
+    return children ? static_cast<MoxASObject*>(children->objectAtIndex(index)) : nullptr;
 }
 
 const void* MoxASObject::getValue() const {
-    if (children_)
-        return children_;
+    if (isContainer())
+        return container_.children;
     return valueLength_ || type_ == kAmfString ? bytes() : nullptr;
 }
 
 MoxASObject* MoxASObject::valueForKey(std::string_view key) const {
-    if (type_ == kAmfNull || !children_)
+    engine::Array* children = getChildren();
+    if (!children)
         return nullptr;
-    for (engine::Ref* child : *children_) {
+    for (engine::Ref* child : *children) {
         auto* node = static_cast<MoxASObject*>(child);
         if (!node->memberName_.empty() && node->memberName_ == key)
             return node;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/base/Ref.h"
@@ -42,7 +43,7 @@ public:
     // The text of a string node; "" for every other kind.
     const char* getStringValue() const;
     // Children of an array or object node, null for other kinds.
-    engine::Array* getChildren() const { return children_; }
+    engine::Array* getChildren() const { return isContainer() ? container_.children : nullptr; }
     std::size_t getChildCount() const;
     MoxASObject* getChildAt(std::size_t index) const;  // null when out of range
     // The children of an array or object node, else the value bytes (null when there are none).
@@ -51,7 +52,9 @@ public:
     // The first child whose member name equals the key; children without a name are skipped.
     MoxASObject* valueForKey(std::string_view key) const;
 
-    std::string_view getClassName() const { return className_.view(); }
+    std::string_view getClassName() const {
+        return isContainer() ? container_.className.view() : std::string_view();
+    }
     std::string_view getMemberName() const { return memberName_.view(); }
     void setMemberName(std::string_view name) { memberName_.assign(name); }
     bool isDynamic() const { return dynamic_; }
@@ -72,18 +75,40 @@ private:
     friend class MoxAMFCodec;
     friend class MoxAMFReader;
 
-    explicit MoxASObject(DataType type) : type_(type) {}
+    // What an array or object holds in place of value bytes.
+    struct Container {
+        MoxNodeText className;
+        engine::Array* children = nullptr;  // retained
+    };
+
+    explicit MoxASObject(DataType type);
     static MoxASObject* make(DataType type);
+    static bool isContainerType(DataType type) { return type == kAmfArray || type == kAmfObject; }
+    bool isContainer() const { return isContainerType(type_); }
     // A new node with the same kind, value, class name, flags and (shared) children.
     MoxASObject* makeAlias() const;
+    // Drops the value or the container part and becomes a node of the given kind.
+    void reset(DataType type);
     void setBytes(const void* bytes, std::size_t length, bool terminate);
-    void setChildren(engine::Array* children);  // retains
-    void clearValue();
-    unsigned char* bytes() { return valueLength_ + terminator() > kInlineBytes ? heap_ : inline_; }
-    const unsigned char* bytes() const {
-        return valueLength_ + terminator() > kInlineBytes ? heap_ : inline_;
+    void setChildren(engine::Array* children);  // retains; containers only
+    // Fast setters for a new scalar node of the reader.
+    void setFreshBits(const void* bits, std::uint32_t length) {
+        std::memcpy(inline_, bits, length);
+        valueLength_ = length;
     }
-    std::size_t terminator() const { return type_ == kAmfString ? 1 : 0; }
+    // For a new string node whose text has at least kInlineBytes readable bytes at its start.
+    void setFreshTextFromBuffer(std::string_view text) {
+        if (text.size() >= kInlineBytes) {
+            setBytes(text.data(), text.size(), true);
+            return;
+        }
+        std::memcpy(inline_, text.data(), kInlineBytes);
+        inline_[text.size()] = 0;
+        valueLength_ = static_cast<std::uint32_t>(text.size());
+    }
+    unsigned char* bytes() { return storedSize() > kInlineBytes ? heap_ : inline_; }
+    const unsigned char* bytes() const { return storedSize() > kInlineBytes ? heap_ : inline_; }
+    std::size_t storedSize() const { return valueLength_ + (type_ == kAmfString ? 1 : 0); }
 
     static constexpr std::size_t kInlineBytes = 24;
 
@@ -92,13 +117,13 @@ private:
     bool externalizable_ = false;
     bool open_ = false;  // being read: a reference to it would make a cycle
     std::uint32_t valueLength_ = 0;
+    // The value bytes of a scalar (inline when short), or the container part of an array or object.
     union {
         unsigned char inline_[kInlineBytes];
         unsigned char* heap_;
+        Container container_;
     };
-    MoxNodeText className_;
     MoxNodeText memberName_;
-    engine::Array* children_ = nullptr;
 };
 
 template <>

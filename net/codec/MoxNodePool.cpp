@@ -4,7 +4,11 @@
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <vector>
+
+#include <sys/mman.h>
 
 namespace mox {
 
@@ -13,12 +17,50 @@ namespace {
 // Each chunk starts with this header; its count is in bytes. A new chunk counts as wholly in use;
 // the allocating thread gives back the unused tail when it moves on, and every free gives back its
 // node's size, so the count reaches zero exactly when the chunk holds no node and is not being cut.
-struct alignas(MoxNodePool::kAlignment) ChunkHeader {
+// The header takes a whole cache line so that the 64-byte nodes after it do not straddle lines.
+struct alignas(64) ChunkHeader {
     std::atomic<std::size_t> bytesHeld;
 };
 
 constexpr std::size_t kHeaderSize = sizeof(ChunkHeader);
 std::atomic<std::size_t> chunkBytes{0};
+
+// Emptied chunks are kept for the next tree rather than handed back to the C library, which would
+// return them to the system and make the next decode fault every page in again. Their pages are
+// marked free, so the system can still take them back when memory is short.
+class SpareChunks {
+public:
+    static constexpr std::size_t kMaxSpares = 4096;  // 256 MiB of address space
+
+    void* take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (spares_.empty())
+            return nullptr;
+        void* chunk = spares_.back();
+        spares_.pop_back();
+        return chunk;
+    }
+    void put(void* chunk) {
+        madvise(chunk, MoxNodePool::kChunkSize, MADV_FREE);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (spares_.size() < kMaxSpares) {
+                spares_.push_back(chunk);
+                return;
+            }
+        }
+        std::free(chunk);
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<void*> spares_;
+};
+
+SpareChunks& spareChunks() {
+    static SpareChunks* spares = new SpareChunks();  // outlives every thread's last free
+    return *spares;
+}
 
 ChunkHeader* chunkOf(void* pointer) {
     return reinterpret_cast<ChunkHeader*>(reinterpret_cast<std::uintptr_t>(pointer) &
@@ -30,8 +72,8 @@ void giveBack(ChunkHeader* chunk, std::size_t bytes) {
         return;
     if (chunk->bytesHeld.fetch_sub(bytes, std::memory_order_acq_rel) == bytes) {
         chunk->~ChunkHeader();
-        std::free(chunk);
         chunkBytes.fetch_sub(MoxNodePool::kChunkSize, std::memory_order_relaxed);
+        spareChunks().put(chunk);
     }
 }
 
@@ -74,7 +116,9 @@ thread_local ThreadCleanup cleanup;
 
 void startChunk() {
     state.retire();
-    void* memory = std::aligned_alloc(MoxNodePool::kChunkSize, MoxNodePool::kChunkSize);
+    void* memory = spareChunks().take();
+    if (!memory)
+        memory = std::aligned_alloc(MoxNodePool::kChunkSize, MoxNodePool::kChunkSize);
     if (!memory)
         throw std::bad_alloc();
     if (!state.cleanedUp)

@@ -6,7 +6,7 @@ namespace mox {
 
 // Storage for value-tree nodes. A decoded tree has hundreds of thousands of small nodes that are made
 // together and freed together, so they are cut from 64 KiB chunks by bumping a pointer (per thread)
-// and a chunk is returned when every node cut from it is gone. Frees from any thread are fine; frees
+// and a chunk is emptied when every node cut from it is gone. Frees from any thread are fine; frees
 // are counted per chunk and settled in batches.
 class MoxNodePool {
 public:
@@ -17,7 +17,7 @@ public:
     static void free(void* pointer, std::size_t size);
     // Settles this thread's pending frees (a chunk whose last node went is returned).
     static void flush();
-    // Chunks currently held by the pool, in bytes (for the benchmark's memory figure).
+    // Chunks that hold nodes or are being cut, in bytes (emptied chunks kept for reuse not counted).
     static std::size_t bytesInUse();
 };
 

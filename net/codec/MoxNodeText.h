@@ -36,6 +36,17 @@ public:
         inline_[kInlineCapacity] = kOnHeap;
     }
 
+    // assign() for a text with at least 16 readable bytes at its start (it sits inside a larger
+    // buffer): a short text is copied with one fixed-size move.
+    void assignFromBuffer(std::string_view text) {
+        if (text.size() > kInlineCapacity || onHeap()) {
+            assign(text);
+            return;
+        }
+        std::memcpy(inline_, text.data(), kInlineCapacity + 1);
+        inline_[kInlineCapacity] = static_cast<char>(text.size());
+    }
+
     std::string_view view() const {
         if (onHeap())
             return {heap_.bytes, heap_.size};

@@ -122,6 +122,8 @@ TEST_F(InputTranslatorTest, KeysTextAndQuit) {
     input.handle(key);
     key.key.keysym.sym = SDLK_BACKSPACE;
     input.handle(key);
+    key.key.keysym.sym = SDLK_RETURN;
+    input.handle(key);
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;
     std::snprintf(text.text.text, sizeof text.text.text, "%s", "ab");
@@ -129,7 +131,7 @@ TEST_F(InputTranslatorTest, KeysTextAndQuit) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     input.handle(quit);
-    EXPECT_EQ(sink.calls, (std::vector<std::string>{"back", "delete", "text ab", "quit"}));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"back", "delete", "text \n", "text ab", "quit"}));
 }
 
 }  // namespace
