@@ -12,12 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include "content/ani/AniWriter.h"
 #include "devserver/ContentServer.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
-#include "net/KPResourceDigest.h"
+#include "engine/render/TextureCache.h"
+#include "platform/HelperFunctions.h"
+#include "runtime/KPXMovieClipStage.h"
 
 namespace {
 
@@ -37,10 +42,17 @@ std::ostream& operator<<(std::ostream& out, const Answer& a) {
     return out << "(" << a.path << ", " << a.error << ", " << a.updated << ")";
 }
 
-struct Holder : engine::Ref {};
+struct Holder : engine::Ref {
+    explicit Holder(bool* gone = nullptr) : gone_(gone) {}
+    ~Holder() override {
+        if (gone_)
+            *gone_ = true;
+    }
+    bool* gone_;
+};
 
 std::string digestOf(const std::string& text) {
-    return KPResourceDigest::ofData(text.data(), text.size());
+    return stringFromMD5(text.data(), text.size());
 }
 
 class KPResourceCenterTest : public ::testing::Test {
@@ -400,6 +412,75 @@ TEST_F(KPResourceCenterTest, DirectorFramesRunTheTickEverySecond) {
     EXPECT_EQ(answers, (std::vector<Answer>{{savePath("a.txt"), 0, true}}));
     EXPECT_GE(frames, 29);
     EXPECT_LE(frames, 31);
+}
+
+TEST_F(KPResourceCenterTest, GroupAnswersEachNameWhileItsTargetIsWanted) {
+    serve("a.txt", "a");
+    cache("c.txt", "c");
+    center_->setResourceState(KPResourceCenter::kStateReady);
+    struct Call {
+        std::size_t paths;
+        int answered;
+        int count;
+        int error;
+    };
+    std::vector<Call> calls;
+    auto* holder = new Holder;
+    center_->loadResource(
+        std::vector<std::string>{"c.txt", "a.txt", "missing.txt"}, 1,
+        [&](const std::vector<std::string>& paths, int answered, int count, int error) {
+            calls.push_back({paths.size(), answered, count, error});
+        },
+        holder);
+    ASSERT_TRUE(tickUntil([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls[0].paths, 1u);  // the cached copy answered at once
+    EXPECT_EQ(calls[0].error, 0);
+    int errors = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(calls[i].answered, i);
+        EXPECT_EQ(calls[i].count, 3);
+        errors += calls[i].error;
+    }
+    EXPECT_EQ(errors, 1);  // the missing file: 404
+    EXPECT_EQ(calls.back().paths, 2u);
+    EXPECT_EQ(holder->getReferenceCount(), 1u);
+    holder->release();
+
+    // A target that nobody else holds hears nothing and is let go after the last answer.
+    bool gone = false;
+    auto* dropped = new Holder(&gone);
+    int droppedCalls = 0;
+    center_->loadResource(
+        std::vector<std::string>{"a.txt", "c.txt"}, 2,
+        [&](const std::vector<std::string>&, int, int, int) { ++droppedCalls; }, dropped);
+    dropped->release();
+    ASSERT_TRUE(tickUntil([&] { return gone; }));
+    EXPECT_EQ(droppedCalls, 0);
+}
+
+TEST_F(KPResourceCenterTest, MovieClipStageFromCachedFilesWithoutDownloading) {
+    ani::Movie movie;
+    ani::Clip clip;
+    clip.name = "box";
+    clip.frames = {{ani::Quad::rect(0, 0, 10, 10)}};
+    movie.clips = {clip};
+    std::vector<std::uint8_t> rgba(2 * 2 * 4, 255);
+    fs::create_directories(root_ / "save/ui/animation");
+    ASSERT_TRUE(ani::writeFile(savePath("ui/animation/letter.ani"), ani::writeAni(movie)));
+    ASSERT_TRUE(ani::writeFile(savePath("ui/animation/letter.png"), ani::encodePng(2, 2, rgba)));
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+
+    for (bool keepTexture : {false, true}) {
+        engine::RefPtr<KPXMovieClipStage> stage = center_->loadKpxAniNode("ui/animation/letter", keepTexture);
+        ASSERT_TRUE(stage) << keepTexture;
+        EXPECT_NE(stage->getMovieClipByName("box"), nullptr);
+        EXPECT_NE(stage->getTexture(), nullptr);
+        EXPECT_EQ(textures.textureForKey(savePath("ui/animation/letter.png")) != nullptr, keepTexture);
+    }
+    textures.removeTextureForKey(savePath("ui/animation/letter.png"));
+    EXPECT_EQ(center_->loadKpxAniNode("ui/animation/absent", true), nullptr);
+    EXPECT_TRUE(server_->requests().empty());
+    engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace
