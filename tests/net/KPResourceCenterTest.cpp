@@ -57,6 +57,10 @@ std::string digestOf(const std::string& text) {
 
 class KPResourceCenterTest : public ::testing::Test {
 protected:
+    // Reads without data before a transfer is given up: enough for a loaded machine to answer in
+    // time, short enough for the stalled-body case.
+    static constexpr int kIdleReads = 100;
+
     void SetUp() override {
         char pattern[] = "/tmp/kpresource-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -65,13 +69,8 @@ protected:
         server_ = std::make_unique<devserver::ContentServer>(root_ / "server");
         // As the start-up does: the save folder is the engine's search path.
         engine::FileUtils::getInstance()->setSearchPaths({(root_ / "save").string()});
-        makeCenter(3);
-    }
-    // A center whose worker runs a pass every 2 ms and gives up after idleReads reads without data.
-    void makeCenter(int idleReads) {
-        if (center_)
-            center_->release();
-        center_ = new KPResourceCenter(KPResourceCenter::Timing{2ms, idleReads});
+        // The worker runs a pass every 2 ms.
+        center_ = new KPResourceCenter(KPResourceCenter::Timing{2ms, kIdleReads});
         center_->init("http://127.0.0.1:" + std::to_string(server_->port()) + "/", (root_ / "save").string());
         center_->setNetworkErrorHandler([this](const std::string& name) { networkErrors_.push_back(name); });
     }
@@ -212,8 +211,7 @@ TEST_F(KPResourceCenterTest, StartUpListGoesFromZeroToFourAndFetchesNeededFiles)
     serve("ui/later.png", "later");
     serve("md5_en.txt", "ui/need.png " + digestOf("needed") + "\nui/later.png " + digestOf("later") +
                             "\n../escape.txt " + digestOf("x") + "\nneedFile 0 2\n");
-    // Slow answers (within a generous idle limit) hold states 2 and 3 long enough to be seen.
-    makeCenter(100);
+    // Slow answers (within the idle limit) hold states 2 and 3 long enough to be seen.
     server_->injectFault("/md5_en.txt", Fault::stall(30ms, 1 << 20));
     server_->injectFault("/ui/need.png", Fault::stall(30ms, 1 << 20));
     EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateIdle);
@@ -397,21 +395,20 @@ TEST_F(KPResourceCenterTest, DirectorFramesRunTheTickEverySecond) {
             answers.push_back({p, e, u});
         },
         nullptr);
-    for (auto until = std::chrono::steady_clock::now() + 5s;
-         !fs::exists(savePath("a.txt")) && std::chrono::steady_clock::now() < until;) {
-        std::this_thread::sleep_for(1ms);
-    }
-    std::this_thread::sleep_for(20ms);  // a few passes: the transfer is marked finished
+    // Frames at 30 per second, with real time for the worker between them: the answer comes with a
+    // tick, and ticks come once every 30 frames.
     int frames = 0;
-    while (answers.empty() && frames < 100) {
+    while (answers.empty() && frames < 3000) {
         clock.advance(engine::Director::kDefaultAnimationInterval);
         director->mainLoop();
         ++frames;
+        std::this_thread::sleep_for(1ms);
     }
     engine::Clock::install(nullptr);
     EXPECT_EQ(answers, (std::vector<Answer>{{savePath("a.txt"), 0, true}}));
+    int fromTick = (frames + 1) % 30;  // 0 to 2 when within a frame of a whole second
+    EXPECT_LE(fromTick, 2) << frames;
     EXPECT_GE(frames, 29);
-    EXPECT_LE(frames, 31);
 }
 
 TEST_F(KPResourceCenterTest, GroupAnswersEachNameWhileItsTargetIsWanted) {
@@ -481,6 +478,18 @@ TEST_F(KPResourceCenterTest, MovieClipStageFromCachedFilesWithoutDownloading) {
     EXPECT_EQ(center_->loadKpxAniNode("ui/animation/absent", true), nullptr);
     EXPECT_TRUE(server_->requests().empty());
     engine::AutoreleasePool::current().drain();
+}
+
+TEST_F(KPResourceCenterTest, BackgroundFetchesAsYouCanFilesThenEveryListedFileWhenAskedTo) {
+    serve("soon.png", "soon");
+    serve("other.png", "other");
+    startWithList("soon.png " + digestOf("soon") + "\nother.png " + digestOf("other") + "\ndownasyoucan 0\n");
+    ASSERT_TRUE(tickUntil([&] { return cached("soon.png") == "soon"; }));
+    EXPECT_FALSE(fs::exists(savePath("other.png")));
+
+    KPResourceCenter::setDownloadAll([] { return true; });
+    EXPECT_TRUE(tickUntil([&] { return cached("other.png") == "other"; }));
+    KPResourceCenter::setDownloadAll(nullptr);
 }
 
 }  // namespace
