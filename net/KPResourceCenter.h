@@ -85,8 +85,6 @@ public:
     // Main thread, every second from the director's scheduler: answers the waiters of finished and
     // failed requests.
     void tick();
-    // One pass of the worker thread (runs on it; public for tests that drive passes themselves).
-    void handle();
 
     int getResourceState() const { return resourceState_.load(); }
     void setResourceState(int state) { resourceState_.store(state); }
@@ -113,6 +111,8 @@ private:
     enum class Outcome { Success, FailedAttempt, FailedFinish };
 
     void runResourceThread();
+    // One pass of the worker thread over its slots (worker thread only).
+    void handle();
     Endpoint endpoint() const;
     std::string localDigestLocked(const std::string& name, const std::string& path);
     bool differsFromRemoteLocked(const std::string& name, const std::string& savePath);
