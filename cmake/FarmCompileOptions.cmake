@@ -6,6 +6,10 @@ add_compile_options(-ffp-contract=off)
 set(FARM_WARNINGS -Wall -Wextra)
 if(FARM_WERROR)
   list(APPEND FARM_WARNINGS -Werror)
+  # GCC 12 reports false overlaps inside std::string at -O2 and above (its bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND FARM_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 
 if(FARM_SANITIZE)
