@@ -2,14 +2,11 @@
 # The shared random draw and score rolls depend on exact single and double precision: no contraction.
 add_compile_options(-ffp-contract=off)
 
-# Our own code is warning-free; FARM_WERROR turns the rule into an error.
+# Our own code is warning-free; FARM_WERROR turns the rule into an error. The release preset leaves it
+# off: GCC 12's optimiser reports false overlaps and overflows inside the standard library at -O3.
 set(FARM_WARNINGS -Wall -Wextra)
 if(FARM_WERROR)
   list(APPEND FARM_WARNINGS -Werror)
-  # GCC 12 reports false overlaps inside std::string at -O2 and above (its bug 105329).
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    list(APPEND FARM_WARNINGS -Wno-error=restrict)
-  endif()
 endif()
 
 if(FARM_SANITIZE)
