@@ -1,0 +1,303 @@
+#include "model/Player.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/UserDefault.h"
+#include "model/Animal.h"
+#include "model/Building.h"
+#include "model/EmployInfo.h"
+#include "model/GameError.h"
+#include "model/GuildInfo.h"
+#include "model/MyTurntable.h"
+#include "model/MysteryBox.h"
+#include "model/PlayerDailyInfo.h"
+#include "model/PlayerExplore.h"
+#include "model/PlayerExploreNPC.h"
+#include "model/PlayerFriendInfo.h"
+#include "model/PlayerOrder.h"
+#include "model/PlayerOrderInfo.h"
+#include "model/PlayerRecord.h"
+#include "model/Reward.h"
+#include "model/SimplePlayerInfo.h"
+#include "model/SystemActivity.h"
+#include "model/SystemOrder.h"
+#include "tests/model/AmfTree.h"
+#include "tests/model/PlayerFixture.h"
+
+using namespace amftree;
+
+namespace {
+
+class PlayerLoadTest : public PlayerFixture {};
+
+TEST_F(PlayerLoadTest, NewPlayerHasWhatTheFirstTutorialExpects) {
+    mox::Player* player = host("new");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->uuid, "uuid-new-0001");
+    EXPECT_EQ(player->level, 1);
+    EXPECT_EQ(player->gold, 500);
+    ASSERT_NE(player->getBuildByCid(1001), nullptr);
+    ASSERT_NE(player->getBuildByCid(1002), nullptr);
+    EXPECT_EQ(player->getBuildByCid(1001)->status, Building::kIdle);
+    Building* pen = player->getBuildByCid(10001);
+    ASSERT_NE(pen, nullptr);
+    ASSERT_TRUE(pen->aniList);
+    EXPECT_EQ(pen->aniList->count(), 1u);
+    int ripe = 0;
+    for (engine::Ref* value : player->buildList->snapshot()) {
+        auto* b = static_cast<Building*>(value);
+        ripe += (b->cid == 10000 && b->status == Building::kRipe && b->productCID == 101) ? 1 : 0;
+    }
+    EXPECT_EQ(ripe, 6);
+    ASSERT_TRUE(player->sysNpcOrderList);
+    auto* order = static_cast<SystemOrder*>(player->sysNpcOrderList->objectAtIndex(0));
+    EXPECT_EQ(order->cid, 1);
+    EXPECT_EQ(order->type, 2);
+    EXPECT_EQ(order->needItems, "101:2");
+    EXPECT_EQ(player->getFoods(101), 4);
+}
+
+TEST_F(PlayerLoadTest, RichPlayerFillsEveryRecord) {
+    mox::Player* player = host("rich");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->level, 18);
+    EXPECT_EQ(player->randomKey, 4242);
+    EXPECT_EQ(player->createTime, kNow - 30 * 86400);
+    EXPECT_EQ(player->lastLogin, static_cast<long long>(kNow - 3600));
+    EXPECT_EQ(player->getGoods(301), 5);
+    EXPECT_EQ(player->getOthers(110010), 2);
+    ASSERT_TRUE(player->recyBuildList);
+    EXPECT_EQ(player->recyBuildList->count(), 2u);
+    EXPECT_EQ(player->sysOrderList->count(), 2u);
+    EXPECT_EQ(player->sysNpcOrderList->count(), 3u);
+    EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 5);
+
+    Building* mill = player->getBuildByCid(10008);
+    ASSERT_NE(mill, nullptr);
+    EXPECT_EQ(mill->productCID, 301);
+    EXPECT_EQ(mill->waitProductList->count(), 2u);
+    EXPECT_EQ(mill->productList->count(), 1u);
+    Building* kennel = player->getBuildByCid(10004);
+    ASSERT_NE(kennel, nullptr);
+    EXPECT_EQ(static_cast<Animal*>(kennel->aniList->objectAtIndex(2))->status, Animal::kReady);
+
+    auto* explore = player->myPlayerExploreByCid(1011);
+    ASSERT_NE(explore, nullptr);
+    EXPECT_EQ(explore->helpers, "friend-a:30101:2");
+    EXPECT_EQ(explore->npcList->count(), 1u);
+    ASSERT_TRUE(player->mySteryBox);
+    EXPECT_EQ(player->mySteryBox->openTime1, 3);
+    ASSERT_TRUE(player->myTurntable);
+    EXPECT_EQ(player->myTurntable->items, "1:100;101:5;301:2");
+    ASSERT_TRUE(player->orderInfo);
+    EXPECT_EQ(player->orderInfo->orderSellGold, 900);
+    EXPECT_EQ(player->getPlayerOptTimes(1, 101), 200);
+    EXPECT_EQ(player->pRecord->getOptTimesByMax("1"), 40);
+    EXPECT_TRUE(player->checkMapIsExpan(2));
+    EXPECT_TRUE(player->isIndexClean(3));
+    ASSERT_NE(player->getOrderByIndex(2), nullptr);
+    EXPECT_EQ(player->getOrderByIndex(2)->buyShowName, "Bee Farm");
+    EXPECT_TRUE(player->checkHasOrderSelled());
+    EXPECT_EQ(player->getHasNewFriendAddReq(), 1);
+    EXPECT_EQ(intIn(player->friendInfo->flags.get(), "friend-b"), 3);
+    ASSERT_NE(player->getSimpleFriendInfo("friend-a"), nullptr);
+    EXPECT_EQ(player->getSimpleFriendInfo("friend-a")->npcId, 30101);
+    ASSERT_TRUE(player->dailyInfo);
+    EXPECT_EQ(player->dailyInfo->loadTime, static_cast<int>(kNow));
+    EXPECT_EQ(player->dailyInfo->visitFriends->count(), 1u);
+    ASSERT_TRUE(player->curActivity);
+    EXPECT_EQ(player->curActivity->gid, "act-7");
+    EXPECT_TRUE(player->isActivityRunning());
+    EXPECT_EQ(player->lastActivity->myPhase, 2);
+    ASSERT_TRUE(player->guildInfo);
+    EXPECT_EQ(player->guildInfo->guildName, "");
+    ASSERT_TRUE(player->employInfo);
+    EXPECT_EQ(player->employInfo->employNpcList->count(), 2u);
+    EXPECT_EQ(player->myPlayerHelperExploreNPC()->gid, 801);
+    EXPECT_EQ(player->getCanExploreNpcList()->count(), 1u);  // 802 is still resting
+    EXPECT_TRUE(player->isAlreadyEmploy(2));
+    EXPECT_FALSE(player->isAlreadyEmploy(1));
+    EXPECT_TRUE(player->canEmployMore());       // two of three slots
+    EXPECT_FALSE(player->needSecondConfirm());  // bit 7 of notifyOption is set
+}
+
+TEST_F(PlayerLoadTest, PartialRecordChangesOnlyWhatItCarries) {
+    mox::Player* player = host("rich");
+    engine::Array* buildings = player->buildList.get();
+    std::size_t count = buildings->count();
+    mox::Player* same = mox::Player::generateByAmf(
+        object({{"uuid", text("uuid-rich-0002")}, {"gold", integer(7)}, {"exp", integer(9)}}));
+    EXPECT_EQ(same, player);
+    EXPECT_EQ(player->gold, 7);
+    EXPECT_EQ(player->exp, 9);
+    EXPECT_EQ(player->money, 340);
+    EXPECT_EQ(player->level, 18);
+    EXPECT_EQ(player->buildList.get(), buildings);
+    EXPECT_EQ(player->buildList->count(), count);
+    EXPECT_EQ(player->name, "farmer-rich");
+}
+
+TEST_F(PlayerLoadTest, OtherUuidOrNoUuidNeverTouchesTheHost) {
+    mox::Player* player = host("rich");
+    mox::Player* visited = mox::Player::generateByAmf(sampleRecord("new"));
+    ASSERT_NE(visited, nullptr);
+    EXPECT_NE(visited, player);
+    EXPECT_EQ(player->gold, 25000);
+    GameData::getInstance()->setVisitedPlayer(visited);
+    EXPECT_EQ(GameData::getInstance()->getCurShowPlayer(), visited);
+    EXPECT_TRUE(GameData::getInstance()->isInVisit());
+
+    mox::Player* anonymous = mox::Player::generateByAmf(object({{"gold", integer(1)}}));
+    EXPECT_NE(anonymous, player);
+    EXPECT_EQ(player->gold, 25000);
+    EXPECT_EQ(mox::Player::generateByAmf(object({{"gold", integer(2)}}), player), player);
+    EXPECT_EQ(player->gold, 2);
+    EXPECT_EQ(mox::Player::generateByAmf(nullptr), nullptr);
+    EXPECT_EQ(mox::Player::generateByAmf(null()), nullptr);
+}
+
+TEST_F(PlayerLoadTest, FriendMapIsReplacedOnlyWhenNotEmpty) {
+    mox::Player* player = host("rich");
+    mox::Player::generateByAmf(object({{"uuid", text("uuid-rich-0002")}, {"simpleFriendMap", object({})}}));
+    EXPECT_NE(player->getSimpleFriendInfo("friend-a"), nullptr);
+    mox::Player::generateByAmf(
+        object({{"uuid", text("uuid-rich-0002")},
+                {"simpleFriendMap",
+                 object({{"friend-z", object({{"name", text("friend-z")}, {"level", integer(3)}})}})}}));
+    EXPECT_EQ(player->getSimpleFriendInfo("friend-a"), nullptr);
+    ASSERT_NE(player->getSimpleFriendInfo("friend-z"), nullptr);
+    EXPECT_EQ(player->getSimpleFriendInfo("friend-z")->level, 3);
+}
+
+TEST_F(PlayerLoadTest, ValuesOfEveryKindConvert) {
+    mox::Player* player = mox::Player::generateByAmf(object({
+        {"gold", text("42")},
+        {"money", number(12.9)},
+        {"level", boolean(true)},
+        {"exp", null()},
+        {"randomKey", integer(-5)},
+        {"createTime", integer(7)},
+        {"goods", object({{"301", integer(3)}})},
+        {"buildList", array({null(), object({{"gid", integer(5)}, {"cid", integer(10000)}})})},
+        {"mySteryBox", null()},
+    }));
+    EXPECT_EQ(player->gold, 42);
+    EXPECT_EQ(player->money, 12);
+    EXPECT_EQ(player->level, 1);
+    EXPECT_EQ(player->exp, 0);
+    EXPECT_EQ(player->randomKey, -5);
+    EXPECT_EQ(player->createTime, 7.0);
+    EXPECT_EQ(player->getGoods(301), 3);
+    ASSERT_TRUE(player->buildList);
+    EXPECT_EQ(player->buildList->count(), 1u);  // the null child is skipped
+    EXPECT_FALSE(player->mySteryBox);
+}
+
+TEST_F(PlayerLoadTest, TreeTextsSetHelpAndStatus) {
+    mox::Player* player = mox::Player::generateByAmf(object({
+        {"buildList",
+         array({object({{"gid", integer(1)},
+                        {"cid", integer(10020)},
+                        {"status", integer(3)},
+                        {"helperName", text("old")},
+                        {"helpTime", integer(5)}}),
+                object({{"gid", integer(2)}, {"cid", integer(10020)}, {"status", integer(5)}}),
+                object({{"gid", integer(3)}, {"cid", integer(10020)}, {"status", integer(5)}})})},
+        {"treeNeedHelpIDS", text("1")},
+        {"treeHelpInfos", text("2:friend-a:100.5:0;3:friend-b:7:1;3:bad:1;99:ghost:1:0")},
+    }));
+    player->handlerTreeInfo();
+    Building* waiting = player->getBuildByOid(1);
+    EXPECT_EQ(waiting->status, Building::kWaitingForHelp);
+    EXPECT_EQ(waiting->helperName, "");
+    EXPECT_EQ(waiting->helpTime, 0);
+    Building* helped = player->getBuildByOid(2);
+    EXPECT_EQ(helped->status, Building::kHelped);
+    EXPECT_EQ(helped->helperName, "friend-a");
+    EXPECT_DOUBLE_EQ(helped->helpTime, 100.5);
+    Building* flagged = player->getBuildByOid(3);
+    EXPECT_EQ(flagged->status, 5);  // flag 1 keeps the status; the three-field entry is skipped
+    EXPECT_EQ(flagged->helperName, "friend-b");
+}
+
+TEST_F(PlayerLoadTest, ListsAreSortedByObjectId) {
+    mox::Player* player = mox::Player::generateByAmf(object({
+        {"buildList", array({object({{"gid", integer(9)}}), object({{"gid", integer(2)}}),
+                             object({{"gid", integer(5)}})})},
+        {"sysNpcOrderList", array({object({{"gid", integer(4)}}), object({{"gid", integer(1)}})})},
+    }));
+    player->handlerBuldingInfo();
+    EXPECT_EQ(static_cast<Building*>(player->buildList->objectAtIndex(0))->gid, 2);
+    EXPECT_EQ(static_cast<Building*>(player->buildList->objectAtIndex(2))->gid, 9);
+    EXPECT_EQ(static_cast<SystemOrder*>(player->sysNpcOrderList->objectAtIndex(0))->gid, 1);
+}
+
+TEST_F(PlayerLoadTest, ErrorAndRewardRecords) {
+    mox::GameError* error =
+        mox::GameError::generateByAmf(object({{"errorCode", integer(-1)}, {"errorMessage", text("down")}}));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->errorCode, -1);
+    EXPECT_EQ(error->errorMessage, "down");
+    Reward* reward =
+        Reward::generateByAmf(object({{"rewardKey", text("k1")}, {"endTime", text("1700000123")}}));
+    ASSERT_NE(reward, nullptr);
+    EXPECT_EQ(reward->endTime, 1700000123LL);
+    EXPECT_EQ(Reward::generateByAmf(null()), nullptr);
+}
+
+// The shared draw: the result depends only on the key before it, which then becomes (key x 2 + 1)
+// modulo 10,000,000.
+struct DrawCase {
+    long long key;
+    int a;
+    int b;
+    int value;
+    long long nextKey;
+};
+
+class SharedDrawTest : public PlayerFixture, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(SharedDrawTest, MatchesTheServer) {
+    const DrawCase& c = GetParam();
+    mox::Player* player = mox::Player::create();
+    player->randomKey = c.key;
+    EXPECT_EQ(player->nextRandValue(c.a, c.b), c.value);
+    EXPECT_EQ(player->randomKey, c.nextKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(GoldenVectors, SharedDrawTest,
+                         ::testing::Values(DrawCase{0, 0, 100, 38, 1}, DrawCase{1, 0, 100, 41, 3},
+                                           DrawCase{3, 0, 100, 48, 7}, DrawCase{7, 0, 100, 61, 15},
+                                           DrawCase{9999999, 0, 100, 99, 9999999}, DrawCase{5, 5, 5, 5, 5},
+                                           DrawCase{4242, 0, 1, 0, 8485}, DrawCase{0, 10, 20, 18, 1},
+                                           DrawCase{1, 10, 4, 15, 3},
+                                           DrawCase{4294967297LL, 0, 100, 41, 9934595}));
+
+TEST_F(PlayerLoadTest, WeightedPickStopsAtTheFirstRunningSumThatReachesTheDraw) {
+    mox::Player* player = mox::Player::create();
+    // Weights 3, 0, 5 (total 8): draws of 0 to 3 pick 0, 4 to 7 pick 2. Find keys giving those draws.
+    struct Pick {
+        int draw;
+        int index;
+    };
+    for (Pick pick : {Pick{0, 0}, Pick{3, 0}, Pick{4, 2}, Pick{7, 2}}) {
+        long long key = 0;
+        for (;; ++key) {
+            mox::Player* probe = mox::Player::create();
+            probe->randomKey = key;
+            if (probe->nextRandValue(0, 8) == pick.draw)
+                break;
+        }
+        player->randomKey = key;
+        EXPECT_EQ(player->weightedPick({3, 0, 5}), pick.index) << "draw " << pick.draw;
+    }
+    player->randomKey = 11;
+    EXPECT_EQ(player->weightedPick({0, 0}), 0);  // total 0: nothing consumed
+    EXPECT_EQ(player->randomKey, 11);
+    EXPECT_EQ(player->weightedPick({}), -1);
+}
+
+}  // namespace
