@@ -12,17 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "app/DialogManager.h"
 #include "app/GameData.h"
 #include "app/GameView.h"
 #include "app/PlayerManager.h"
 #include "app/WindowManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "model/Building.h"
 #include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
+#include "tests/model/AmfTree.h"
 #include "tests/support/HeadlessRuntime.h"
 
 // What the model asked of the windows.
@@ -52,6 +55,12 @@ public:
     void showStarLevelUp(Building*) override { calls.push_back("starLevelUp"); }
 };
 
+class CountingDialogs : public DialogManager {
+public:
+    int outOfStep = 0;
+    void throwDataNoSync() override { ++outOfStep; }
+};
+
 class CountingPlayerManager : public PlayerManager {
 public:
     int levelUps = 0;
@@ -77,6 +86,8 @@ protected:
         WindowManager::replaceInstance(windows_);
         levels_ = new CountingPlayerManager();
         PlayerManager::replaceInstance(levels_);
+        dialogs_ = new CountingDialogs();
+        DialogManager::replaceInstance(dialogs_);
     }
 
     void TearDown() override {
@@ -124,6 +135,14 @@ protected:
         return player;
     }
 
+    // A building from record members, placed on the host when there is one.
+    static Building* place(const std::vector<std::pair<std::string, mox::MoxASObject*>>& members) {
+        Building* building = Building::generateByAmf(amftree::object(members));
+        if (mox::Player* player = GameData::getInstance()->getPlayer())
+            player->addBuilding(building);
+        return building;
+    }
+
     static int intIn(engine::Dictionary* map, const std::string& key) {
         auto* value = map ? dynamic_cast<engine::Integer*>(map->objectForKey(key)) : nullptr;
         return value ? value->getValue() : -1;
@@ -131,6 +150,7 @@ protected:
 
     RecordingWindows* windows_ = nullptr;
     CountingPlayerManager* levels_ = nullptr;
+    CountingDialogs* dialogs_ = nullptr;
     engine::RefPtr<engine::Dictionary> tables_;
     double offset_ = 0;
 };
