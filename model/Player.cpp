@@ -16,6 +16,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
+#include "model/AchievementConfig.h"
 #include "model/Animal.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
@@ -694,6 +695,18 @@ void Player::addReceiveArch(int id, int value) {
     if (!archMap)
         archMap = engine::Dictionary::create();
     archMap->setObject(engine::Integer::create(value), std::to_string(id));
+}
+
+int Player::getCanRewardArchId() const {
+    engine::Dictionary* table = GameConfig::getConfig(AchievementConfig::kTableName);
+    if (table == nullptr)
+        return 0;
+    for (const auto& entry : table->snapshot()) {
+        auto* achievement = dynamic_cast<AchievementConfig*>(entry.second);
+        if (achievement != nullptr && achievement->canReward())
+            return achievement->gid;
+    }
+    return 0;
 }
 
 PlayerExplore* Player::myPlayerExploreByCid(int kind) const {

@@ -192,6 +192,8 @@ public:
     void addPlayerOptTimes(int op, int sub, int n = 1);
     int getPlayerOptTimes(int op, int sub) const;
     void addReceiveArch(int id, int value);
+    // The first achievement (in table order) whose reward can be taken; 0 when none.
+    int getCanRewardArchId() const;
 
     // Hired characters and explorations.
     PlayerExplore* myPlayerExploreByCid(int kind) const;

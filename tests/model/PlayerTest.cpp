@@ -537,3 +537,22 @@ TEST_F(PlayerRulesTest, FriendsShopSlotsAndHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlayerAchievementTest : public PlayerFixture {};
+
+TEST_F(PlayerAchievementTest, FirstRewardableAchievementInTableOrder) {
+    mox::Player* player = host("rich");  // achievement 1 rewarded up to phase 1, 320 harvests counted
+    EXPECT_EQ(player->getCanRewardArchId(), 1);
+    player->addReceiveArch(1, 3);  // every phase of 1 done
+    EXPECT_EQ(player->getCanRewardArchId(), 2);
+    player->addReceiveArch(2, 1);  // phase 2 of 2 needs 100 wheat harvests: 200 counted
+    EXPECT_EQ(player->getCanRewardArchId(), 2);
+    player->addReceiveArch(2, 2);                // phase 3 needs 500
+    EXPECT_EQ(player->getCanRewardArchId(), 5);  // 12 visitor orders against 5
+    player->pRecord = nullptr;
+    EXPECT_EQ(player->getCanRewardArchId(), 0);
+}
+
+}  // namespace
