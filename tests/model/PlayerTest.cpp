@@ -9,10 +9,13 @@
 #include "model/Animal.h"
 #include "model/Building.h"
 #include "model/EmployInfo.h"
+#include "model/ExploreConfig.h"
 #include "model/GameError.h"
 #include "model/GuildInfo.h"
+#include "model/ItemConfig.h"
 #include "model/MyTurntable.h"
 #include "model/MysteryBox.h"
+#include "model/NpcConfig.h"
 #include "model/PlayerDailyInfo.h"
 #include "model/PlayerExplore.h"
 #include "model/PlayerExploreNPC.h"
@@ -24,6 +27,7 @@
 #include "model/SimplePlayerInfo.h"
 #include "model/SystemActivity.h"
 #include "model/SystemOrder.h"
+#include "model/SystemOrderConfig.h"
 #include "tests/model/AmfTree.h"
 #include "tests/model/PlayerFixture.h"
 
@@ -554,5 +558,49 @@ TEST_F(PlayerAchievementTest, FirstRewardableAchievementInTableOrder) {
     player->pRecord = nullptr;
     EXPECT_EQ(player->getCanRewardArchId(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+class SamplePlayersTest : public PlayerFixture, public ::testing::WithParamInterface<const char*> {};
+
+// Every id a sample player names is a row of the sample tables.
+TEST_P(SamplePlayersTest, NameOnlyRowsOfTheSampleTables) {
+    mox::Player* player = mox::Player::generateByAmf(sampleRecord(GetParam()));
+    ASSERT_NE(player, nullptr);
+    for (engine::Array* list : {player->buildList.get(), player->recyBuildList.get()}) {
+        for (engine::Ref* value : list ? list->snapshot() : std::vector<engine::Ref*>{}) {
+            auto* building = static_cast<Building*>(value);
+            EXPECT_NE(building->getConfig(), nullptr) << "building kind " << building->cid;
+            if (building->productCID > 0) {
+                EXPECT_NE(GameConfig::getRow<ItemConfig>(building->productCID), nullptr)
+                    << building->productCID;
+            }
+            for (engine::Ref* a :
+                 building->aniList ? building->aniList->snapshot() : std::vector<engine::Ref*>{})
+                EXPECT_NE(static_cast<Animal*>(a)->getConfig(), nullptr) << static_cast<Animal*>(a)->cid;
+        }
+    }
+    for (engine::Dictionary* stock : {player->foods.get(), player->goods.get(), player->others.get()}) {
+        for (const auto& entry :
+             stock ? stock->snapshot() : std::vector<std::pair<std::string, engine::Ref*>>{})
+            EXPECT_NE(GameConfig::getRow<ItemConfig>(std::atoi(entry.first.c_str())), nullptr) << entry.first;
+    }
+    for (engine::Array* list : {player->sysOrderList.get(), player->sysNpcOrderList.get()}) {
+        for (engine::Ref* value : list ? list->snapshot() : std::vector<engine::Ref*>{}) {
+            auto* order = static_cast<SystemOrder*>(value);
+            EXPECT_NE(GameConfig::getRow<SystemOrderConfig>(order->cid), nullptr) << order->cid;
+            EXPECT_NE(GameConfig::getRow<NpcConfig>(order->npcId), nullptr) << order->npcId;
+            for (const auto& [id, count] : GameConfig::parseItemList(order->needItems))
+                EXPECT_NE(GameConfig::getRow<ItemConfig>(std::atoi(id.c_str())), nullptr) << id;
+        }
+    }
+    for (engine::Ref* value :
+         player->exploreList ? player->exploreList->snapshot() : std::vector<engine::Ref*>{})
+        EXPECT_NE(GameConfig::getRow<ExploreConfig>(static_cast<PlayerExplore*>(value)->configId), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SamplePlayersTest, ::testing::Values("new", "rich"));
 
 }  // namespace
