@@ -27,4 +27,9 @@ public:
     virtual void showUseLastItemWindows(engine::Dictionary* /*last*/, std::function<void(int)> /*answer*/) {}
     // The star level-up window of a building.
     virtual void showStarLevelUp(Building* /*building*/) {}
+    // The storage-full window of a storage kind (1 granary, 2 warehouse).
+    virtual void showCapacityNoEnough(int /*kind*/) {}
+    // The currency shops.
+    virtual void showBuyMoneyWindows() {}
+    virtual void showBuyGoldWindows() {}
 };

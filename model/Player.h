@@ -134,7 +134,7 @@ public:
     void addFoods(int id, int n);
     void addGoods(int id, int n);
     void addOthers(int id, int n);
-    bool checkEnoughForCID(int id, int n) const;
+    bool checkEnoughForCID(int id, int n) const override;
     void addItems(int id, int n, bool show);
     void addItems(int id, int n, const engine::Point& from);
     // Spends without checking: callers check first.
@@ -150,7 +150,7 @@ public:
     int goodsMax() const;
     bool checkFoodsCapacityEnough(int n) const;
     bool checkGoodsCapacityEnough(int n) const;
-    bool checkItemsCapacityEnough(int id, int n) const;
+    bool checkItemsCapacityEnough(int id, int n) const override;
 
     // Level and experience. validExp raises at most one level per call (once per publish).
     bool validExp();
@@ -208,7 +208,7 @@ public:
 
     // Account, switches and offers.
     bool isNotifyEnable(int n) const override;
-    bool needSecondConfirm() const;
+    bool needSecondConfirm() const override;
     bool isImageBuy(int k) const;
     std::string getHeadImage(int k) const;
     bool isNpcPlayer() const;
