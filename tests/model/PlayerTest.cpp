@@ -604,3 +604,33 @@ TEST_P(SamplePlayersTest, NameOnlyRowsOfTheSampleTables) {
 INSTANTIATE_TEST_SUITE_P(Samples, SamplePlayersTest, ::testing::Values("new", "rich"));
 
 }  // namespace
+
+namespace {
+
+class PlayerFactsTest : public PlayerFixture {};
+
+// What the shell reads of the host (the background notification, ambient sounds, offers).
+TEST_F(PlayerFactsTest, ShellReadsTheModel) {
+    mox::Player* player = host("rich");
+    PlayerFacts* facts = GameData::getInstance()->getPlayerFacts();
+    ASSERT_EQ(facts, static_cast<PlayerFacts*>(player));
+    EXPECT_EQ(facts->accountName(), "farmer-rich");
+    const std::vector<NotifyBuilding>* buildings = facts->notifyBuildings();
+    ASSERT_NE(buildings, nullptr);
+    EXPECT_EQ(buildings->size(), player->buildList->count());
+    const NotifyBuilding* dairy = nullptr;
+    for (const NotifyBuilding& b : *buildings)
+        dairy = b.configId == 10010 ? &b : dairy;
+    ASSERT_NE(dairy, nullptr);
+    EXPECT_EQ(dairy->kind, 2);
+    EXPECT_EQ(dairy->buildLeft, 1800 - 100);
+    EXPECT_EQ(facts->ownedAnimalTypes().size(), 3u);  // chickens, cows and sheep have an ambient sound kind
+    EXPECT_FALSE(facts->isThreeDayNoRecharge());      // has paid
+    EXPECT_EQ(facts->boundThirdPartId(), "");
+
+    mox::Player* fresh = mox::Player::generateByAmf(sampleRecord("new"));
+    EXPECT_TRUE(fresh->isThreeDayNoRecharge());  // an hour old, never paid
+    EXPECT_EQ(mox::Player::create()->notifyBuildings(), nullptr);
+}
+
+}  // namespace
