@@ -268,14 +268,23 @@ public:
     }
 
     // Moves the children collected since mark into the node.
-    void adoptChildren(MoxASObject* node, std::size_t mark) {
+    // Moves the children collected since mark into the node. References share subtrees, so a small
+    // packet could stand for a huge tree that every reader walking it would pay for: refused.
+    bool adoptChildren(MoxASObject* node, std::size_t mark) {
         std::vector<MoxASObject*>& pending = codec_.pending_;
         engine::Array* children = engine::Array::createWithCapacity(pending.size() - mark);
-        for (std::size_t i = mark; i < pending.size(); ++i)
+        std::uint64_t expanded = 1;
+        for (std::size_t i = mark; i < pending.size(); ++i) {
             children->addObject(pending[i]);
+            expanded += pending[i]->expandedCount_;
+        }
         pending.resize(mark);
         node->setChildren(children);
         node->open_ = false;
+        if (expanded > MoxAMFCodec::kMaxExpandedValues)
+            return fail("references repeat too many values");
+        node->expandedCount_ = static_cast<std::uint32_t>(expanded);
+        return true;
     }
 
     bool readElements(std::uint32_t count, int depth) {
@@ -329,8 +338,7 @@ public:
             out->open_ = true;
             if (!readElements(count, depth))
                 return false;
-            adoptChildren(out, mark);
-            return true;
+            return adoptChildren(out, mark);
         }
         // A mixed array: its named entries become members of an anonymous object, followed by its
         // indexed entries without names.
@@ -346,8 +354,7 @@ public:
         }
         if (!readDynamicMembers(depth) || !readElements(count, depth))
             return false;
-        adoptChildren(out, mark);
-        return true;
+        return adoptChildren(out, mark);
     }
 
     bool readTraits(std::uint32_t header, MoxAMFCodec::Traits& traits) {
@@ -406,8 +413,7 @@ public:
         }
         if (traits.dynamic && !readDynamicMembers(depth))
             return false;
-        adoptChildren(out, mark);
-        return true;
+        return adoptChildren(out, mark);
     }
 
     // A header or body value: AMF3 after the switch marker, or an AMF0 string.

@@ -19,11 +19,15 @@ class MoxAMFMessage;
 // serves one packet: each reader and writer makes its own.
 //
 // Reading is bounds-checked: a packet that is truncated, refers outside its reference tables, refers
-// to an object that contains the reference, nests deeper than kMaxDepth, has a length beyond the data
-// or an unreadable marker is refused: the reader returns null and getError() says why.
+// to an object that contains the reference, nests deeper than kMaxDepth, repeats more than
+// kMaxExpandedValues values through references, has a length beyond the data or an unreadable marker
+// is refused: the reader returns null and getError() says why.
 class MoxAMFCodec : public MoxBuffer {
 public:
     static constexpr int kMaxDepth = 128;  // nesting of arrays and objects
+    // Values a packet may stand for once its object references are followed (a configuration
+    // package has under a million).
+    static constexpr std::uint32_t kMaxExpandedValues = 1u << 24;
 
     static MoxAMFCodec* create();  // auto-released, empty
     ~MoxAMFCodec() override;

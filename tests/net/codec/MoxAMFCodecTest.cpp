@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,26 @@ TEST_F(MoxAMFCodecTest, CapsNesting) {
     MoxAMFCodec* tooDeep = nested(MoxAMFCodec::kMaxDepth + 1);
     EXPECT_EQ(tooDeep->outputMessage(), nullptr);
     EXPECT_NE(tooDeep->getError().find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(MoxAMFCodecTest, RefusesReferencesThatRepeatAHugeTree) {
+    // [X0, X1, ...] where X0 = [1] and each next one holds its predecessor twice by reference.
+    auto doubling = [](int levels) {
+        char text[48];
+        std::snprintf(text, sizeof text, "09 %02x 01", (levels + 1) << 1 | 1);
+        std::string value = text;
+        value += " 09 03 01 04 01";
+        for (int k = 1; k <= levels; ++k) {
+            std::snprintf(text, sizeof text, " 09 05 01 09 %02x 09 %02x", k << 1, k << 1);
+            value += text;
+        }
+        return codecWith(hex(std::string(kBodyPrefix) + " " + value));
+    };
+    MoxAMFCodec* small = doubling(10);
+    EXPECT_NE(small->outputMessage(), nullptr) << small->getError();
+    MoxAMFCodec* huge = doubling(30);
+    EXPECT_EQ(huge->outputMessage(), nullptr);
+    EXPECT_NE(huge->getError().find("references repeat too many values"), std::string::npos);
 }
 
 TEST_F(MoxAMFCodecTest, ReferenceTablesRestartWithEachPacket) {
