@@ -13,7 +13,8 @@ if(FARM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(FARM_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # -Wno-tsan: Asio's atomic_thread_fence (loopback servers, engine clients) is only a warning here.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
 

@@ -18,7 +18,8 @@ void MainThreadQueue::drain() {
         std::lock_guard lock(mutex_);
         running.swap(work_);
     }
-    for (auto& work : running) work();
+    for (auto& work : running)
+        work();
 }
 
 std::size_t MainThreadQueue::pending() const {

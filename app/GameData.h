@@ -1,0 +1,137 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Dictionary;
+class Rect;
+}  // namespace engine
+
+class DataManager;
+class PlayerFacts;
+class SystemConfig;
+
+// TTF font names of texts and numbers (empty: the platform's default font) and the bitmap-font files
+// of labels and titles, chosen at start-up.
+extern std::string FONT_ZH_USE;
+extern std::string FONT_NUM_USE;
+extern std::string LABEL_FNT_FILE;
+extern std::string TITLE_FNT_FILE;
+
+// The one global state of the client: settings chosen at start-up, the account and session, the
+// host and visited players, the configuration, the command queue, the language, the save folder and
+// the server clock. Made on first use; destroyed only by restartGame.
+class GameData {
+public:
+    static GameData* getInstance();
+    static bool exists();
+
+    // Creates the command queue (once, by the root layer).
+    void initialize();
+
+    // Save folder and language: see the .cpp. Ends the process (code 1) without a usable folder.
+    void initGameInfo();
+    void initWithDic(engine::Dictionary* serverList);
+    void initWithServerSelect(engine::Dictionary* server);
+    // Fetches and decodes the configuration package "amf/<version>.amf"; on failure a retry dialog
+    // whose other answer ends the app.
+    void updateGameConfig(bool showWaiting);
+    // Deciphers, inflates and decodes a fetched package into the tables; false when it cannot.
+    bool loadConfigPackage(const std::string& path);
+    // Row 1 of the system settings table of the loaded configuration; null before a load.
+    static SystemConfig* getSystemConfig();
+    engine::Dictionary* getGameConfig() const { return configTables_; }
+
+    PlayerFacts* getPlayer() const { return hostPlayer_.get(); }
+    void setHostPlayer(std::shared_ptr<PlayerFacts> player);
+    PlayerFacts* getCurShowPlayer() const {
+        return visitedPlayer_ ? visitedPlayer_.get() : hostPlayer_.get();
+    }
+    bool isInVisit() const { return visitedPlayer_ != nullptr; }
+    void setVisitedPlayer(std::shared_ptr<PlayerFacts> player) { visitedPlayer_ = std::move(player); }
+    DataManager* getDataManager() const { return dataManager_; }
+    // Puts another command queue in place (tests drive the tick with a recording one).
+    void replaceDataManager(DataManager* queue);
+    std::string getPlayerUUID() const;
+
+    // The server clock in seconds: the local wall clock plus the offset from the last reply.
+    double secondNow() const;
+    // An integer from a up to but not including b (a when a equals b), from the shared random source.
+    int randomValue(int a, int b);
+
+    static bool isNpcName(const std::string& name) { return name == "SystemNPC"; }
+    static bool hasGuildFunc() { return false; }
+    static bool hasChatFunc() { return false; }
+
+    // The device identifier, computed once; empty (and remembered as unavailable) when there is none.
+    std::string getDeviceID();
+    static std::string getI18File();
+    static std::string getMD5File();
+
+    void throwDataNoSync();
+
+    // The account record "mydata1.bin": enciphered JSON; the user defaults mirror id and server.
+    void savePlayerAccountInfo(const std::string& uuid, const std::string& serverKey,
+                               const std::string& password);
+    void readPlayerAccountInfo(std::string& uuid, std::string& serverKey, std::string& password);
+    int thirdPartLoginSucc();
+
+    // Life cycle, from the application delegate.
+    void enterBackground();
+    void enterForeground();
+    void cancelLocalNotificationIfNeed();
+    void checkLocalNotification();
+    // Tears the client down and builds a fresh root scene (see the .cpp for what survives).
+    static void restartGame();
+    // The teardown half of restartGame: the command queue, the managers and the global state go,
+    // in that order; the scene stays as it is.
+    static void purgeGameState();
+
+    const std::string& getSavePath() const { return savePath_; }
+    int getLanguageIndex() const { return languageIndex_; }
+
+    // Settings and state other parts read and write.
+    int configVersion = 0;
+    std::string sessionToken;
+    std::string password;
+    std::string pushToken;
+    std::string downloadUrl;
+    int socketTimeout = 0;  // 0: not set by the server list
+    bool isSwitchingFarms = false;
+    int paperPage = 0;
+    int shopFocus = 0;
+    int configChangeCode = 0;  // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
+    float serverTimeOffset = 0;
+    bool isInGame = false;
+    std::string cdnUrl;
+    std::string chatUrl;
+    std::string helpUrl;
+    std::string privacyUrl;
+    std::string newsUrl;
+    std::string termsUrl;
+    bool isLevelUpShown = false;
+    std::string socketUrl;
+    std::string gameServerUrl;
+    bool isWaitingShown = false;
+    double lastForegroundTime = 0;
+
+    engine::Dictionary* getServerList() const { return serverList_; }
+    engine::Dictionary* getSelectedServer() const { return selectedServer_; }
+
+private:
+    GameData() = default;
+    ~GameData();
+
+    std::string savePath_;
+    int languageIndex_ = 0;
+    bool deviceIdUnavailable_ = false;
+    engine::Dictionary* serverList_ = nullptr;
+    engine::Dictionary* selectedServer_ = nullptr;  // lives inside the server list
+    std::shared_ptr<PlayerFacts> hostPlayer_;
+    std::shared_ptr<PlayerFacts> visitedPlayer_;
+    DataManager* dataManager_ = nullptr;
+    engine::Dictionary* configTables_ = nullptr;  // retained
+    struct Random;
+    std::unique_ptr<Random> random_;
+};

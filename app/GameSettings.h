@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+// Built-in values a deployment changes. Their defaults are compiled in; start-up may override them
+// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL) and from the command line (--save-dir,
+// --server-list), the command line winning. The cipher keys are settings of their own
+// (mox::CipherKeys).
+inline constexpr const char* GAME_SAVE_PATH = "harrowminttarnbeck_en";
+inline constexpr const char* GAME_VERSION = "1.4";
+inline constexpr const char* GAME_LOCALE = "en";
+inline constexpr const char* GAME_VERSION_SHOW = "1.0.0";
+inline constexpr const char* GAME_BUNDLE = "cc.harrowmint.google.pelliwort_en";
+// The server list of the loopback content server that the desktop demo starts.
+inline constexpr const char* GAMEDEFINE_URL = "http://127.0.0.1:8900/serverlist.plist";
+inline constexpr const char* playerInfoSaveFile = "mydata1.bin";
+inline constexpr const char* moneyInfoSaveFile = "mydata.bin";
+
+struct GameSettings {
+    // The folder that holds the save folder; empty: the user's data directory.
+    std::string saveBase;
+    std::string saveFolderName = GAME_SAVE_PATH;
+    std::string serverListUrl = GAMEDEFINE_URL;
+    std::string gameVersion = GAME_VERSION;
+    std::string locale = GAME_LOCALE;
+    std::string bundle = GAME_BUNDLE;
+
+    static GameSettings& current();
+
+    void loadFromEnvironment();
+    // Reads "--save-dir DIR" and "--server-list URL"; other arguments are left to their owners.
+    void applyArguments(int argc, const char* const* argv);
+};

@@ -1,0 +1,51 @@
+#include "app/GameView.h"
+
+#include "app/HelloWorld.h"
+#include "app/HomeLayer.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+GameView* s_instance = nullptr;
+}
+
+GameView* GameView::getInstance() {
+    if (!s_instance)
+        s_instance = new GameView();
+    return s_instance;
+}
+
+bool GameView::exists() {
+    return s_instance != nullptr;
+}
+
+void GameView::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void GameView::restartGame() {
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::Scene* running = director->getRunningScene())
+        running->removeAllChildren();
+    destroyInstance();
+    engine::Scene* scene = HelloWorld::scene();
+    director->purgeCachedData();
+    director->replaceScene(scene);
+}
+
+void GameView::showGetItem(int itemId, int count, const engine::Point& from) {
+    homeLayer_->showGetItem(itemId, count, from);
+}
+
+void GameView::showDropItem(int itemId, int count, const engine::Point& from) {
+    homeLayer_->showItemDrop(itemId, count, from);
+}
+
+void GameView::showGetItemWithDelay(int itemId, int count, const engine::Point& from, float delaySeconds) {
+    homeLayer_->showGetItemWithDelay(itemId, count, from, delaySeconds);
+}
+
+void GameView::showDropItemWithDelay(int itemId, int count, const engine::Point& from, float delaySeconds) {
+    homeLayer_->showItemDropWithDelay(itemId, count, from, delaySeconds);
+}

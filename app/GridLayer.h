@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace mox {
+
+// The farm map. Placeholder: the layer with its place in the root layer's stack and the per-frame
+// step the shell calls, doing nothing yet.
+class GridLayer : public engine::Layer {
+public:
+    static GridLayer* create() {
+        auto* layer = new GridLayer();
+        if (!layer->init()) {
+            layer->release();
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+
+    // The per-frame step (building layers, movers, staged loading).
+    virtual void tick(float /*dt*/) {}
+};
+
+}  // namespace mox

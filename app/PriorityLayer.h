@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+// Base of the root layer's long-lived placeholder layers: made by create(priority), which stores the
+// touch priority before init runs; registered for touches at that priority, claiming none yet.
+class PriorityLayer : public engine::Layer {
+public:
+    bool init() override {
+        if (!engine::Layer::init())
+            return false;
+        setTouchEnabled(true);
+        return true;
+    }
+
+protected:
+    // Construct, store the priority, init; auto-released, or null when init fails.
+    template <typename T>
+    static T* createWithPriority(int priority) {
+        T* layer = new T();
+        layer->setTouchPriority(priority);
+        if (!layer->init()) {
+            layer->release();
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+};

@@ -1,0 +1,307 @@
+// Configuration package load: decipher, inflate, decode and table build of a large package (about 30,000
+// rows over the 28 tables, made by repeating the rows of the sample package under new ids), and the
+// peak memory of the process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
+#include "model/ConfigPackage.h"
+#include "model/GameConfig.h"
+#include "net/codec/MoxASObject.h"
+#include "net/codec/MoxNodePool.h"
+
+namespace {
+
+constexpr std::size_t kTargetRows = 30000;
+constexpr int kReportRuns = 9;
+
+// Every number of a text moved by a shift, so that copies of a row differ as real rows do.
+std::string shiftedNumbers(const char* text, int shift) {
+    std::string out;
+    for (const char* p = text; *p != '\0';) {
+        if (*p >= '0' && *p <= '9') {
+            char* end = nullptr;
+            long value = std::strtol(p, &end, 10);
+            out += std::to_string(value + shift);
+            p = end;
+        } else {
+            out += *p++;
+        }
+    }
+    return out;
+}
+
+// A copy of a value tree made with the public factories; numbers moved by the shift.
+mox::MoxASObject* copyOf(const mox::MoxASObject* node, int shift) {
+    mox::MoxASObject* copy = nullptr;
+    switch (node->getType()) {
+        case mox::kAmfInteger:
+            copy = mox::MoxASObject::objectWithInt(node->getIntValue() + shift);
+            break;
+        case mox::kAmfDouble:
+            copy = mox::MoxASObject::create();
+            copy->setValue<double>(node->getDoubleValue());
+            break;
+        case mox::kAmfFalse:
+        case mox::kAmfTrue:
+            copy = mox::MoxASObject::create();
+            copy->setValue<bool>(node->getType() == mox::kAmfTrue);
+            break;
+        case mox::kAmfString:
+            copy = mox::MoxASObject::objectWithString(shiftedNumbers(node->getStringValue(), shift).c_str());
+            break;
+        case mox::kAmfArray:
+        case mox::kAmfObject:
+            copy = node->getType() == mox::kAmfArray
+                       ? mox::MoxASObject::objectArrayWithCapacity(node->getChildCount())
+                       : mox::MoxASObject::objectWithoutClassName(node->getChildCount());
+            for (std::size_t i = 0; i < node->getChildCount(); ++i) {
+                copy->getChildren()->addObject(copyOf(node->getChildAt(i), shift));
+            }
+            break;
+        default:
+            copy = mox::MoxASObject::create();
+            break;
+    }
+    copy->setMemberName(node->getMemberName());
+    return copy;
+}
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+}
+
+// The large package: every sample row repeated under fresh ids, with its numbers moved, until the tables
+// hold kTargetRows rows.
+std::vector<std::uint8_t> makeLargePackage() {
+    std::string path = std::string(FARM_BINARY_DIR) + "/content/served/amf/1.amf";
+    std::string error;
+    std::vector<std::uint8_t> sample = readFile(path);
+    std::vector<std::uint8_t> packet;
+    if (!ConfigPackage::decipher(sample, error) || !ConfigPackage::inflate(sample, packet, error)) {
+        std::fprintf(stderr, "%s: %s (build the content first)\n", path.c_str(), error.c_str());
+        std::exit(1);
+    }
+    engine::RefPtr<mox::MoxASObject> sampleRoot = ConfigPackage::decode(packet, error);
+    if (!sampleRoot) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        std::exit(1);
+    }
+    std::size_t sampleRows = 0;
+    for (std::size_t t = 0; t < sampleRoot->getChildCount(); ++t)
+        sampleRows += sampleRoot->getChildAt(t)->getChildCount();
+    std::size_t copies = (kTargetRows + sampleRows - 1) / sampleRows;
+
+    mox::MoxASObject* root = mox::MoxASObject::objectWithoutClassName(sampleRoot->getChildCount());
+    for (std::size_t t = 0; t < sampleRoot->getChildCount(); ++t) {
+        const mox::MoxASObject* table = sampleRoot->getChildAt(t);
+        mox::MoxASObject* big = mox::MoxASObject::objectWithoutClassName(table->getChildCount() * copies);
+        big->setMemberName(table->getMemberName());
+        int id = 1;
+        for (std::size_t c = 0; c < copies; ++c) {
+            for (std::size_t r = 0; r < table->getChildCount(); ++r, ++id) {
+                mox::MoxASObject* row =
+                    copyOf(table->getChildAt(r), static_cast<int>((c * 7919 + r * 104729) % 997));
+                row->setMemberName(std::to_string(id));
+                for (std::size_t k = 0; k < row->getChildCount(); ++k) {
+                    mox::MoxASObject* member = row->getChildAt(k);
+                    if (member->getMemberName() != "gid")
+                        continue;
+                    mox::MoxASObject* gid = mox::MoxASObject::objectWithInt(id);
+                    gid->setMemberName("gid");
+                    row->getChildren()->replaceObjectAtIndex(k, gid);
+                }
+                big->getChildren()->addObject(row);
+            }
+        }
+        root->getChildren()->addObject(big);
+    }
+    std::vector<std::uint8_t> package = ConfigPackage::pack(root);
+    engine::AutoreleasePool::current().drain();
+    return package;
+}
+
+const std::vector<std::uint8_t>& largePackage() {
+    static const std::vector<std::uint8_t> package = makeLargePackage();
+    return package;
+}
+
+const std::vector<std::uint8_t>& largeCompressed() {
+    static const std::vector<std::uint8_t> compressed = [] {
+        std::vector<std::uint8_t> bytes = largePackage();
+        std::string error;
+        ConfigPackage::decipher(bytes, error);
+        return bytes;
+    }();
+    return compressed;
+}
+
+const std::vector<std::uint8_t>& largePacket() {
+    static const std::vector<std::uint8_t> packet = [] {
+        std::vector<std::uint8_t> out;
+        std::string error;
+        ConfigPackage::inflate(largeCompressed(), out, error);
+        return out;
+    }();
+    return packet;
+}
+
+void drainTrees() {
+    engine::AutoreleasePool::current().drain();
+    mox::MoxNodePool::flush();
+}
+
+using Clock = std::chrono::steady_clock;
+
+double millisSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+long peakResidentKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// One pass of the whole load with each step timed, as the report's figures.
+void reportSplit() {
+    std::vector<double> decipher, inflate, decode, build, whole;
+    std::size_t rows = 0;
+    std::size_t nodeBytes = 0;
+    for (int run = 0; run < kReportRuns; ++run) {
+        std::vector<std::uint8_t> bytes = largePackage();
+        std::vector<std::uint8_t> packet;
+        std::string error;
+        Clock::time_point start = Clock::now();
+        ConfigPackage::decipher(bytes, error);
+        decipher.push_back(millisSince(start));
+        Clock::time_point step = Clock::now();
+        ConfigPackage::inflate(bytes, packet, error);
+        inflate.push_back(millisSince(step));
+        step = Clock::now();
+        engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(packet, error);
+        decode.push_back(millisSince(step));
+        nodeBytes = std::max(nodeBytes, mox::MoxNodePool::bytesInUse());
+        step = Clock::now();
+        ConfigLoadResult result = ConfigPackage::build(root.get());
+        build.push_back(millisSince(step));
+        whole.push_back(millisSince(start));
+        if (!result.ok()) {
+            std::fprintf(stderr, "large package refused: %s\n", result.error.c_str());
+            std::exit(1);
+        }
+        rows = 0;
+        for (const auto& entry : *result.tables)
+            rows += static_cast<engine::Dictionary*>(entry.second)->count();
+        root = nullptr;
+        result.tables = nullptr;
+        drainTrees();
+    }
+    double ratio = median(whole) / median(inflate);
+    std::printf(
+        "config package: %zu tables, %zu rows, %zu bytes served, %zu bytes inflated\n"
+        "median of %d loads (ms): decipher %.2f, inflate %.2f, decode %.2f, table build %.2f, whole %.2f\n"
+        "whole load / inflate = %.2f (target at most 4.00)\n"
+        "peak value-tree storage %.1f MiB, peak resident %.1f MiB\n",
+        GameConfig::kTableCount, rows, largePackage().size(), largePacket().size(), kReportRuns,
+        median(decipher), median(inflate), median(decode), median(build), median(whole), ratio,
+        nodeBytes / 1048576.0, peakResidentKiB() / 1024.0);
+}
+
+void BM_Decipher(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint8_t> bytes = largePackage();
+        std::string error;
+        state.ResumeTiming();
+        ConfigPackage::decipher(bytes, error);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * largePackage().size()));
+}
+
+void BM_Inflate(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<std::uint8_t> packet;
+        std::string error;
+        ConfigPackage::inflate(largeCompressed(), packet, error);
+        benchmark::DoNotOptimize(packet.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * largePacket().size()));
+}
+
+void BM_Decode(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(largePacket(), error);
+        benchmark::DoNotOptimize(root.get());
+        state.PauseTiming();
+        root = nullptr;
+        drainTrees();
+        state.ResumeTiming();
+    }
+}
+
+void BM_TableBuild(benchmark::State& state) {
+    std::string error;
+    engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(largePacket(), error);
+    for (auto _ : state) {
+        ConfigLoadResult result = ConfigPackage::build(root.get());
+        benchmark::DoNotOptimize(result.tables.get());
+        state.PauseTiming();
+        result.tables = nullptr;
+        engine::AutoreleasePool::current().drain();
+        state.ResumeTiming();
+    }
+    root = nullptr;
+    drainTrees();
+}
+
+void BM_WholeLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::uint8_t> bytes = largePackage();
+        state.ResumeTiming();
+        ConfigLoadResult result = ConfigPackage::load(std::move(bytes));
+        benchmark::DoNotOptimize(result.tables.get());
+        state.PauseTiming();
+        result.tables = nullptr;
+        drainTrees();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakResidentKiB()) / 1024.0;
+}
+
+BENCHMARK(BM_Decipher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Inflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    reportSplit();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

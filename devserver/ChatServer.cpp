@@ -1,0 +1,104 @@
+#include "devserver/ChatServer.h"
+
+#include <charconv>
+
+#include <json/json.h>
+
+namespace devserver {
+
+namespace {
+
+std::string jsonText(const Json::Value& value) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, value);
+}
+
+}  // namespace
+
+ChatServer::ChatServer(unsigned short port) : HttpServer(port) {
+    setHandler([this](const Request& request) { return handle(request); });
+    startAccepting();
+}
+
+ChatServer::~ChatServer() {
+    stop();
+}
+
+void ChatServer::setChatHandler(ChatHandler handler) {
+    std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
+}
+
+Reply ChatServer::handle(const Request& request) {
+    if (request.method != "POST")
+        return Reply::text(405, "only POST\n");
+    // The last three segments of the path: room, account, last id.
+    std::string path = request.path();
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    if (parts.size() < 3)
+        return Reply::text(404, "expected /<room>/<account>/<last id>\n");
+    ChatRequest chat;
+    chat.room = urlDecode(parts[parts.size() - 3]);
+    chat.account = urlDecode(parts[parts.size() - 2]);
+    const std::string& last = parts.back();
+    auto [end, error] = std::from_chars(last.data(), last.data() + last.size(), chat.lastId);
+    if (error != std::errc() || end != last.data() + last.size())
+        return Reply::text(400, "bad last id\n");
+    chat.body = request.body;
+
+    ChatHandler handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = handler_;
+    }
+    return handler ? handler(chat) : rooms(chat);
+}
+
+Reply ChatServer::rooms(const ChatRequest& request) {
+    Json::Value message;
+    bool hasLine = false;
+    if (!request.body.empty()) {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        if (!reader->parse(request.body.data(), request.body.data() + request.body.size(), &message,
+                           &errors) ||
+            !message.isObject() || !message["message"].isString()) {
+            return Reply::text(400, "bad message\n");
+        }
+        hasLine = true;
+    }
+    std::lock_guard lock(mutex_);
+    auto& lines = rooms_[request.room];
+    if (hasLine) {
+        int type = message["type"].isInt() ? message["type"].asInt() : 1;
+        lines.push_back(Line{nextId_++, type, message["message"].asString(), request.account});
+        if (lines.size() > kLinesKept)
+            lines.erase(lines.begin());
+    }
+    Json::Value reply;
+    reply["curID"] = Json::Int64(nextId_ - 1);
+    reply["messages"] = Json::Value(Json::arrayValue);
+    for (const auto& line : lines) {
+        if (line.id <= request.lastId || reply["messages"].size() >= kLinesPerAnswer)
+            continue;
+        Json::Value item;
+        item["type"] = line.type;
+        item["msg"] = line.message;
+        item["name"] = line.name;
+        reply["messages"].append(item);
+    }
+    return Reply::text(200, jsonText(reply), "application/json");
+}
+
+}  // namespace devserver

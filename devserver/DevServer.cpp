@@ -1,0 +1,15 @@
+#include "devserver/DevServer.h"
+
+namespace devserver {
+
+DevServer::DevServer(const DevServerOptions& options)
+    : content_(std::make_unique<ContentServer>(options.contentDir, options.contentPort)),
+      game_(std::make_unique<GameServer>(options.gamePort)),
+      chat_(std::make_unique<ChatServer>(options.chatPort)) {}
+
+std::string DevServer::describe() const {
+    return "content " + content_->url() + "/\n" + "game " + game_->url() + "/ " + game_->webSocketUrl() +
+           "\n" + "chat " + chat_->url() + "/\n";
+}
+
+}  // namespace devserver

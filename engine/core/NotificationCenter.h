@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+using NotificationCallback = std::function<void(Ref* object)>;
+
+// Named notifications to observers. An observer is keyed by its target and may filter on the posted
+// object (null = any object). An engine-object target is keyed by its Ref part, so it may be added
+// and removed through any of its types, and it is held while it is called on the main thread (the
+// thread that made the centre). Observers added during a post are not called by it; one removed
+// during a post is not called later in that post. Posting is allowed from any thread: the observers
+// run in the posting thread.
+class NotificationCenter {
+public:
+    static NotificationCenter* getInstance();
+    // Drops every observer and the instance (tests, restart of the engine).
+    static void destroyInstance();
+
+    void addObserver(Ref* target, NotificationCallback callback, const std::string& name, Ref* object);
+    void addObserver(const void* target, NotificationCallback callback, const std::string& name, Ref* object);
+    // Removes the target's observers of the name.
+    void removeObserver(Ref* target, const std::string& name) { removeObserver(keyOf(target), name); }
+    void removeObserver(const void* target, const std::string& name);
+    // Removes every observer of the target; returns how many there were.
+    int removeAllObservers(Ref* target) { return removeAllObservers(keyOf(target)); }
+    int removeAllObservers(const void* target);
+
+    void postNotification(const std::string& name) { postNotification(name, nullptr); }
+    void postNotification(const std::string& name, Ref* object);
+
+    std::size_t observerCount(const std::string& name) const;
+
+private:
+    struct Observer;
+    NotificationCenter();
+    static const void* keyOf(const Ref* target) { return target; }
+    void add(const void* key, Ref* ref, NotificationCallback callback, const std::string& name, Ref* object);
+
+    mutable std::mutex mutex_;
+    std::thread::id mainThread_;
+    std::vector<std::shared_ptr<Observer>> observers_;
+};
+
+}  // namespace engine

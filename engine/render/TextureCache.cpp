@@ -1,0 +1,87 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+TextureCache& TextureCache::getInstance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
+
+std::string TextureCache::fullPathFor(const std::string& path) {
+    return FileUtils::getInstance()->fullPathForFilename(path);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    if (Texture2D* cached = textureForKey(path))
+        return cached;
+    const std::string fullPath = fullPathFor(path);
+    if (Texture2D* cached = textureForKey(fullPath))
+        return cached;
+    Image image;
+    if (!image.initWithFile(fullPath))
+        return nullptr;
+    return addImage(image, fullPath);
+}
+
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (Texture2D* cached = textureForKey(key))
+        return cached;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture)
+        return nullptr;
+    texture->retain();
+    texture->setCacheKey(key);
+    textures_.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    auto it = textures_.find(key);
+    if (it == textures_.end())
+        it = textures_.find(fullPathFor(key));
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = textures_.find(key);
+    if (it == textures_.end())
+        it = textures_.find(fullPathFor(key));
+    if (it == textures_.end())
+        return;
+    Texture2D* texture = it->second;
+    textures_.erase(it);
+    texture->setCacheKey({});
+    texture->release();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+        if (it->second == texture) {
+            textures_.erase(it);
+            texture->setCacheKey({});
+            texture->release();
+            return;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    auto textures = std::move(textures_);
+    textures_.clear();
+    for (auto& [key, texture] : textures) {
+        texture->setCacheKey({});
+        texture->release();
+    }
+}
+
+}  // namespace engine

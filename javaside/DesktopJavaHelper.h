@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "javaside/JavaHelper.h"
+
+namespace javaside {
+
+// The Java side on the desktop: analytics, notifications and the busy indicator are logged; web
+// pages open with the desktop's opener when a display is there (logged otherwise); the MAC address
+// is the first real network interface's.
+class DesktopJavaHelper : public JavaHelper {
+public:
+    std::string thirdpartOpt(int code, const std::string& text) override;
+    void velquornLogEvent(const std::string& name, const std::string& parameters) override;
+    void onPlayerLoginSucc(const std::string& accountId) override;
+    void pushLocalNotify(const std::string& text, int action, int id, int seconds) override;
+    void openExtWebUrl(const std::string& url) override;
+    void exitCurGame() override;
+    int isWifi() override { return 0; }
+
+    // What ending the app does (the host stops its loop); without one the process exits.
+    void setExitHandler(std::function<void()> handler) { exitHandler_ = std::move(handler); }
+
+private:
+    std::function<void()> exitHandler_;
+};
+
+}  // namespace javaside

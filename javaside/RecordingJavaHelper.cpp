@@ -1,0 +1,56 @@
+#include "javaside/RecordingJavaHelper.h"
+
+namespace javaside {
+
+RecordingJavaHelper::RecordingJavaHelper() {
+    setCurrent(this);
+}
+
+RecordingJavaHelper::~RecordingJavaHelper() {
+    if (&current() == this)
+        setCurrent(nullptr);
+}
+
+std::string RecordingJavaHelper::thirdpartOpt(int code, const std::string& text) {
+    calls_.push_back({"thirdpartOpt", code, text, {}, 0, 0});
+    if (auto exact = textAnswers_.find({code, text}); exact != textAnswers_.end())
+        return exact->second;
+    auto found = answers_.find(code);
+    return found == answers_.end() ? std::string() : found->second;
+}
+
+void RecordingJavaHelper::velquornLogEvent(const std::string& name, const std::string& parameters) {
+    calls_.push_back({"velquornLogEvent", 0, name, parameters, 0, 0});
+}
+
+void RecordingJavaHelper::onPlayerLoginSucc(const std::string& accountId) {
+    calls_.push_back({"onPlayerLoginSucc", 0, accountId, {}, 0, 0});
+}
+
+void RecordingJavaHelper::pushLocalNotify(const std::string& text, int action, int id, int seconds) {
+    calls_.push_back({"pushLocalNotify", action, text, {}, id, seconds});
+}
+
+void RecordingJavaHelper::openExtWebUrl(const std::string& url) {
+    calls_.push_back({"openExtWebUrl", 0, url, {}, 0, 0});
+}
+
+void RecordingJavaHelper::exitCurGame() {
+    calls_.push_back({"exitCurGame", 0, {}, {}, 0, 0});
+}
+
+int RecordingJavaHelper::isWifi() {
+    calls_.push_back({"isWifi", 0, {}, {}, 0, 0});
+    return wifi_;
+}
+
+std::vector<RecordingJavaHelper::Call> RecordingJavaHelper::callsOf(const std::string& method) const {
+    std::vector<Call> out;
+    for (const Call& call : calls_) {
+        if (call.method == method)
+            out.push_back(call);
+    }
+    return out;
+}
+
+}  // namespace javaside

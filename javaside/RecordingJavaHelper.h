@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "javaside/JavaHelper.h"
+
+namespace javaside {
+
+// The Java side for tests: every call is recorded in order; thirdpartOpt answers what the test
+// scripted for the code (empty text otherwise). Becomes current while it lives.
+class RecordingJavaHelper : public JavaHelper {
+public:
+    struct Call {
+        std::string method;  // "thirdpartOpt", "velquornLogEvent", "pushLocalNotify", ...
+        int code = 0;        // operation code; for pushLocalNotify the action
+        std::string text;    // first text argument
+        std::string extra;   // second text argument (event parameters)
+        int id = 0;          // notification id
+        int seconds = 0;     // notification delay
+    };
+
+    RecordingJavaHelper();
+    ~RecordingJavaHelper() override;
+
+    std::string thirdpartOpt(int code, const std::string& text) override;
+    void velquornLogEvent(const std::string& name, const std::string& parameters) override;
+    void onPlayerLoginSucc(const std::string& accountId) override;
+    void pushLocalNotify(const std::string& text, int action, int id, int seconds) override;
+    void openExtWebUrl(const std::string& url) override;
+    void exitCurGame() override;
+    int isWifi() override;
+
+    // The answer to every call with the code; one for a code and a text comes first.
+    void setAnswer(int code, std::string answer) { answers_[code] = std::move(answer); }
+    void setAnswer(int code, const std::string& text, std::string answer) {
+        textAnswers_[{code, text}] = std::move(answer);
+    }
+    void setWifi(int wifi) { wifi_ = wifi; }
+
+    const std::vector<Call>& calls() const { return calls_; }
+    std::vector<Call> callsOf(const std::string& method) const;
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<Call> calls_;
+    std::map<int, std::string> answers_;
+    std::map<std::pair<int, std::string>, std::string> textAnswers_;
+    int wifi_ = 0;
+};
+
+}  // namespace javaside

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "model/GameConfig.h"
+
+namespace engine {
+class Array;
+}
+
+// One kind of building the player can own: footprint, kind, price, limits, outputs, stars.
+class BuildingConfig : public GameConfig {
+public:
+    static constexpr const char* kTableName = "BuildingConfig";
+    static constexpr const char* kStoredTableName = "BuildingConfig";
+
+    static BuildingConfig* generateByAmf(mox::MoxASObject* node);
+    ~BuildingConfig() override;
+
+    int tw = 0;
+    int th = 0;
+    int width = 0;
+    int height = 0;
+    int canWhirl = 0;
+    int canMov = 0;
+    int exp = 0;
+    int buildTime = 0;
+    std::string numLimits;
+    int speedTime = 0;
+    int outNum = 0;
+    engine::RefPtr<engine::Array> output;
+    int type = 0;
+    int showType = 0;
+    int showSubType = 0;
+    int showIndex = 0;
+    std::string capacity;
+    std::string addCapacityMoney;
+    int tool = 0;
+    int removeTool = 0;
+    int maxStar = 0;
+    engine::RefPtr<engine::Array> starExp;
+    std::string starEff;
+    int starSpeedTime = 0;
+    engine::RefPtr<engine::Array> states;
+    int extGoldByNum = 0;
+    int repairNeedGold = 0;
+    std::string material;
+
+    // Building type codes (`type`).
+    static constexpr int kCropField = 0;
+    static constexpr int kAnimalBuilding = 1;
+    static constexpr int kMachine = 2;
+    static constexpr int kFruitTree = 3;
+    static constexpr int kDecoration = 4;
+    static constexpr int kFunctionBuilding = 5;
+    static constexpr int kObstacle = 6;
+    // Kinds the rules name by id.
+    static constexpr int kGranaryId = 1001;
+    static constexpr int kWarehouseId = 1002;
+    static constexpr int kWheelCarId = 1006;
+    static constexpr int kFarmlandId = 10000;
+    static constexpr int kFirstFenceId = 10049;
+    static constexpr int kLastFenceId = 10052;
+
+    // The most of this kind the player may own at the host's level; -1 for no limit.
+    int getMaxNum() override;
+    bool checkCanOutPut(int id) const;
+    bool checkCanRecyle() const { return type == kDecoration; }
+    bool isWeiQian() const { return gid >= kFirstFenceId && gid <= kLastFenceId; }
+    // The first shop sub-tab from 1 to n whose bit is set in `showSubType`; 0 when none.
+    int getDefaultSubType(int n) const;
+    bool checkIsInSubType(int k) const;
+
+private:
+    friend class ConfigKeyTable<BuildingConfig>;
+    BuildingConfig() = default;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "model/GameConfig.h"
+
+namespace engine {
+class Array;
+}
+
+// An exploration site (the exploration building's kind id) with its per-level values.
+class ExploreConfig : public GameConfig {
+public:
+    static constexpr const char* kTableName = "ExploreConfig";
+    static constexpr const char* kStoredTableName = "ExploreConfig";
+
+    static ExploreConfig* generateByAmf(mox::MoxASObject* node);
+    ~ExploreConfig() override;
+
+    int type = 0;
+    int npcNum = 0;
+    int badgeNum = 0;
+    int collectSpeedTime = 0;
+    engine::RefPtr<engine::Array> coolTime;
+    engine::RefPtr<engine::Array> collectTime;
+    engine::RefPtr<engine::Array> exp;
+    engine::RefPtr<engine::Array> gold;
+    engine::RefPtr<engine::Array> probability;
+    engine::RefPtr<engine::Array> levelExp;
+    engine::RefPtr<engine::Array> dropIDs;
+
+    // The level-th (from 1) entry of the per-level lists; 0 when the list is missing or shorter.
+    int getTiemByLevel(int level) const { return levelValue(collectTime.get(), level); }
+    int getExpByLevel(int level) const { return levelValue(exp.get(), level); }
+    int getGoldByLevel(int level) const { return levelValue(gold.get(), level); }
+
+private:
+    friend class ConfigKeyTable<ExploreConfig>;
+    ExploreConfig() = default;
+    static int levelValue(const engine::Array* list, int level);
+};

@@ -1,0 +1,310 @@
+#include "model/GameConfig.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "model/ConfigRowFactory.h"
+#include "model/ConfigText.h"
+#include "net/codec/MoxASObject.h"
+
+namespace {
+
+engine::RefPtr<engine::Dictionary>& currentDictionary() {
+    static engine::RefPtr<engine::Dictionary> dictionary;
+    return dictionary;
+}
+
+GameConfig::HostLevelSource& hostLevelSource() {
+    static GameConfig::HostLevelSource source;
+    return source;
+}
+
+bool hasMembers(mox::MoxASObject* node) {
+    if (node == nullptr)
+        return false;
+    auto type = node->getType();
+    return type == mox::kAmfArray || type == mox::kAmfObject;
+}
+
+// Decimal integer at the start of a text: leading blanks skipped, stops at the first character that
+// cannot continue the number, clamped to int; 0 when there is no number.
+int leadingInt(const char* text) {
+    long long value = std::strtoll(text, nullptr, 10);
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Truncation toward zero without the undefined behaviour of an out-of-range conversion.
+int truncatedInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string formatKey(const char* form, std::string_view table, int id) {
+    char key[256];
+    std::snprintf(key, sizeof key, form, static_cast<int>(table.size()), table.data(), id);
+    return key;
+}
+
+}  // namespace
+
+const std::array<const char*, GameConfig::kTableCount>& GameConfig::tableNames() {
+    static const std::array<const char*, kTableCount> names = {
+        "IngotConfig",       "AchievementConfig",    "BuildingConfig",     "FeedAnimalConfig",
+        "ItemConfig",        "PlayerExpSheetConfig", "RoadsideShopConfig", "SystemConfig",
+        "LevelRewardConfig", "SystemOrderConfig",    "NpcConfig",          "ExploreConfig",
+        "DropConfig",        "MysteryBoxConfig",     "OfferConfig",        "PaperConfig",
+        "TurntableConfig",   "EmployHouseConfig",    "CollectDropConfig",  "WarehouseConfig",
+        "GranaryConfig",     "ExpansionConfig",      "MoneyToGoldConfig",  "CardBonusConfig",
+        "GuildLvDataConfig", "GuildPositionConfig",  "SystemMailConfig",   "SystemActivityConfig"};
+    return names;
+}
+
+bool GameConfig::isUnlock() {
+    auto level = hostLevel();
+    return level && *level >= lockLevel;
+}
+
+std::string GameConfig::getName() {
+    std::string key = formatKey("%.*s:name:%d", tableName, gid);
+    return configLocalizedText(key, key);
+}
+
+std::string GameConfig::getDesc() {
+    std::string key = formatKey("%.*s:desc:%d", tableName, gid);
+    return configLocalizedText(key, key);
+}
+
+std::string GameConfig::getImage() {
+    return "defaultImage.png";
+}
+
+int GameConfig::getMaxNum() {
+    return -1;
+}
+
+int GameConfig::getCurNum() {
+    return 0;
+}
+
+engine::Dictionary* GameConfig::createGameConfig(mox::MoxASObject* root) {
+    auto* config = engine::Dictionary::create();
+    if (!hasMembers(root))
+        return config;
+    for (const char* name : tableNames()) {
+        mox::MoxASObject* tableNode = root->valueForKey(name);
+        if (!hasMembers(tableNode) || tableNode->getChildCount() == 0)
+            continue;
+        ConfigRowGenerator generate = configRowGenerator(name);
+        if (generate == nullptr)
+            continue;
+        auto* table = engine::Dictionary::create();
+        for (engine::Ref* child : tableNode->getChildren()->snapshot()) {
+            auto* rowNode = static_cast<mox::MoxASObject*>(child);
+            GameConfig* row = generate(rowNode);
+            if (row != nullptr)
+                table->setObject(row, std::string(rowNode->getMemberName()));
+        }
+        config->setObject(table, name);
+    }
+    return config;
+}
+
+engine::Dictionary* GameConfig::getConfig(std::string_view tableName) {
+    auto& config = currentDictionary();
+    if (!config)
+        return nullptr;
+    return dynamic_cast<engine::Dictionary*>(config->objectForKey(tableName));
+}
+
+GameConfig* GameConfig::getConfig(std::string_view tableName, int id) {
+    engine::Dictionary* table = getConfig(tableName);
+    if (table == nullptr)
+        return nullptr;
+    return dynamic_cast<GameConfig*>(table->objectForKey(std::to_string(id)));
+}
+
+void GameConfig::setCurrentConfig(engine::Dictionary* config) {
+    currentDictionary() = config;
+}
+
+engine::Dictionary* GameConfig::currentConfig() {
+    return currentDictionary().get();
+}
+
+void GameConfig::setHostLevelSource(HostLevelSource source) {
+    hostLevelSource() = std::move(source);
+}
+
+std::optional<int> GameConfig::hostLevel() {
+    auto& source = hostLevelSource();
+    if (!source)
+        return std::nullopt;
+    return source();
+}
+
+engine::Array* GameConfig::createIntegerArray(mox::MoxASObject* node) {
+    if (!hasMembers(node))
+        return nullptr;
+    engine::Array* children = node->getChildren();
+    auto* list = engine::Array::createWithCapacity(children->count());
+    for (engine::Ref* child : children->snapshot()) {
+        list->addObject(engine::Integer::create(intValue(static_cast<mox::MoxASObject*>(child))));
+    }
+    return list;
+}
+
+engine::Array* GameConfig::createStringArray(mox::MoxASObject* node) {
+    if (!hasMembers(node))
+        return nullptr;
+    engine::Array* children = node->getChildren();
+    auto* list = engine::Array::createWithCapacity(children->count());
+    for (engine::Ref* child : children->snapshot()) {
+        auto* element = static_cast<mox::MoxASObject*>(child);
+        if (element->getType() != mox::kAmfString)
+            continue;
+        list->addObject(engine::String::create(element->getStringValue()));
+    }
+    return list;
+}
+
+engine::Dictionary* GameConfig::createIntegerValueKey(mox::MoxASObject* node) {
+    if (!hasMembers(node))
+        return nullptr;
+    auto* map = engine::Dictionary::create();
+    for (engine::Ref* child : node->getChildren()->snapshot()) {
+        auto* member = static_cast<mox::MoxASObject*>(child);
+        std::string_view name = member->getMemberName();
+        if (name.empty())
+            continue;
+        map->setObject(engine::Integer::create(intValue(member)), std::string(name));
+    }
+    return map;
+}
+
+int GameConfig::getMaxNumByLevel(const std::string& text, int level) {
+    if (!hostLevel())
+        return 0;
+    if (text.empty())
+        return -1;
+    int result = 0;
+    for (const std::string& entry : split(text, ';')) {
+        std::vector<std::string> fields = split(entry, ':');
+        if (fields.size() < 2)
+            continue;
+        if (level < leadingInt(fields[0].c_str()))
+            break;
+        result = leadingInt(fields[1].c_str());
+    }
+    return result;
+}
+
+int GameConfig::getMaxNum(const std::string& text) {
+    auto level = hostLevel();
+    if (!level)
+        return 0;
+    return getMaxNumByLevel(text, *level);
+}
+
+int GameConfig::intValue(mox::MoxASObject* node) {
+    if (node == nullptr)
+        return 0;
+    switch (node->getType()) {
+        case mox::kAmfTrue:
+            return 1;
+        case mox::kAmfInteger:
+            return node->getIntValue();
+        case mox::kAmfDouble:
+            return truncatedInt(node->getDoubleValue());
+        case mox::kAmfString:
+            return leadingInt(node->getStringValue());
+        default:
+            return 0;
+    }
+}
+
+std::string GameConfig::textValue(mox::MoxASObject* node) {
+    if (node == nullptr || node->getType() != mox::kAmfString)
+        return {};
+    return node->getStringValue();
+}
+
+double GameConfig::doubleValue(mox::MoxASObject* node) {
+    if (node == nullptr)
+        return 0.0;
+    switch (node->getType()) {
+        case mox::kAmfTrue:
+            return 1.0;
+        case mox::kAmfInteger:
+            return static_cast<double>(node->getIntValue());
+        case mox::kAmfDouble:
+            return node->getDoubleValue();
+        case mox::kAmfString:
+            return std::strtod(node->getStringValue(), nullptr);
+        default:
+            return 0.0;
+    }
+}
+
+std::vector<std::string> GameConfig::split(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::vector<std::pair<std::string, int>> GameConfig::parseItemList(std::string_view text) {
+    std::vector<std::pair<std::string, int>> entries;
+    if (text.empty())
+        return entries;
+    for (const std::string& piece : split(text, ';')) {
+        std::vector<std::string> fields = split(piece, ':');
+        if (fields.size() < 2 || fields[0].empty())
+            continue;
+        entries.emplace_back(fields[0], leadingInt(fields[1].c_str()));
+    }
+    return entries;
+}
+
+engine::Dictionary* GameConfig::createItemDict(std::string_view text) {
+    auto entries = parseItemList(text);
+    if (entries.empty())
+        return nullptr;
+    auto* dict = engine::Dictionary::create();
+    for (auto& [id, count] : entries)
+        dict->setObject(engine::Integer::create(count), id);
+    return dict;
+}
+
+int GameConfig::intAt(const engine::Array* list, std::size_t index, int fallback) {
+    if (list == nullptr)
+        return fallback;
+    auto* value = dynamic_cast<engine::Integer*>(list->objectAtIndex(index));
+    return value != nullptr ? value->getValue() : fallback;
+}
+
+std::size_t GameConfig::countOf(const engine::Array* list) {
+    return list != nullptr ? list->count() : 0;
+}

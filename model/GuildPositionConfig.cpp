@@ -1,0 +1,17 @@
+#include "model/GuildPositionConfig.h"
+
+#include "model/ConfigKeyTable.h"
+
+GuildPositionConfig::~GuildPositionConfig() = default;
+
+GuildPositionConfig* GuildPositionConfig::generateByAmf(mox::MoxASObject* node) {
+    static const ConfigKeyTable<GuildPositionConfig> keys = {
+        {"gid", &GuildPositionConfig::gid},
+        {"requireInvestment", &GuildPositionConfig::requireInvestment},
+        {"dailyGuildPoint", &GuildPositionConfig::dailyGuildPoint},
+        {"maxNumber", &GuildPositionConfig::maxNumber},
+        {"power", &GuildPositionConfig::power},
+        ConfigKey<GuildPositionConfig>::intList("authority", &GuildPositionConfig::authority),
+    };
+    return keys.create(node);
+}

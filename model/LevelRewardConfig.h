@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "model/GameConfig.h"
+
+// The reward earned on reaching a level (the row id).
+class LevelRewardConfig : public GameConfig {
+public:
+    static constexpr const char* kTableName = "LevelRewardConfig";
+    static constexpr const char* kStoredTableName = "LevelRewardConfig";
+
+    static LevelRewardConfig* generateByAmf(mox::MoxASObject* node);
+    ~LevelRewardConfig() override;
+
+    std::string rewards;
+
+private:
+    friend class ConfigKeyTable<LevelRewardConfig>;
+    LevelRewardConfig() = default;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "model/GameConfig.h"
+
+namespace engine {
+class Array;
+}
+
+// A server-run activity: a bonus factor or a contribution event.
+class SystemActivityConfig : public GameConfig {
+public:
+    static constexpr const char* kTableName = "SystemActivityConfig";
+    static constexpr const char* kStoredTableName = "SystemActivityConfig";
+
+    static SystemActivityConfig* generateByAmf(mox::MoxASObject* node);
+    ~SystemActivityConfig() override;
+
+    int type = 0;
+    int worldType = 0;
+    int rewardMoney = 0;
+    int targetNum = 0;
+    int personalType = 0;
+    int personalAddType = 0;
+    int addFactor = 0;
+    std::string targetIds;
+    int resourceId = 0;
+    engine::RefPtr<engine::Array> personalNums;
+    engine::RefPtr<engine::Array> personalRewards;
+
+private:
+    friend class ConfigKeyTable<SystemActivityConfig>;
+    SystemActivityConfig() = default;
+};

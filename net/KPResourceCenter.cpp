@@ -1,0 +1,572 @@
+#include "net/KPResourceCenter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/TextureCache.h"
+#include "net/KPResourceCenterWorker.h"
+#include "net/KPResourceDigest.h"
+#include "net/KPResourceList.h"
+
+namespace {
+
+constexpr int kDefaultPort = 80;
+constexpr float kTickInterval = 1.0f;
+constexpr const char* kTickKey = "KPResourceCenter::tick";
+// Waiting status of an entry whose fourth attempt failed is below this.
+constexpr int kLastAttemptStatus = -3;
+// Failed attempts in a row after which a needed file stops the start-up.
+constexpr int kNeededFileAttempts = 4;
+// Passes with every slot free after which the resource list is fetched again.
+constexpr int kIdlePassesBeforeListRefresh = 5000;
+// Background files start only while this many slots are free, leaving room for requests.
+constexpr std::size_t kFreeSlotsForBackground = 4;
+constexpr mode_t kFolderMode = 0755;
+constexpr mode_t kFileMode = 0644;
+constexpr std::string_view kHttpPrefix = "http://";
+constexpr const char* kDefaultListName = "md5_en.txt";
+
+// Writes the bytes to path through a temporary file beside it, so that the old copy is replaced
+// only by a complete new one.
+bool replaceFile(const std::string& path, std::string_view bytes) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, kFileMode) == 0;
+    std::size_t written = 0;
+    while (ok && written < bytes.size()) {
+        ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        ok = count > 0;
+        if (ok)
+            written += static_cast<std::size_t>(count);
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::mutex KPResourceCenter::s_downloadAllMutex;
+std::function<bool()> KPResourceCenter::s_downloadAll;
+
+KPResourceCenter* KPResourceCenter::sharedInstance() {
+    // Lives until the process ends: a game restart keeps it and its thread.
+    static KPResourceCenter* const instance = new KPResourceCenter();
+    return instance;
+}
+
+KPResourceCenter::KPResourceCenter() : KPResourceCenter(Timing{}) {}
+
+KPResourceCenter::KPResourceCenter(Timing timing) : timing_(timing) {
+    endpoint_.listName = kDefaultListName;
+    for (int i = 0; i < kSlotCount; ++i)
+        slots_.push_back(std::make_unique<Worker>(i));
+    running_.store(true);
+    thread_ = std::thread([this] { runResourceThread(); });
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, kTickInterval,
+                                                               false, kTickKey);
+}
+
+KPResourceCenter::~KPResourceCenter() {
+    if (engine::Director* director = engine::Director::peekInstance()) {
+        director->getScheduler()->unschedule(kTickKey, this);
+    }
+    {
+        std::lock_guard lock(sleepMutex_);
+        running_.store(false);
+    }
+    sleepWake_.notify_all();
+    thread_.join();
+    for (engine::Ref* target : targets_)
+        target->release();
+}
+
+void KPResourceCenter::runResourceThread() {
+    while (running_.load()) {
+        handle();
+        std::unique_lock lock(sleepMutex_);
+        sleepWake_.wait_for(lock, timing_.passInterval, [this] { return !running_.load(); });
+    }
+}
+
+void KPResourceCenter::init(std::string contentUrl, std::string saveFolder) {
+    if (saveFolder.empty() || saveFolder.back() != '/')
+        saveFolder += '/';
+    ::mkdir(saveFolder.c_str(), kFolderMode);
+    if (contentUrl.starts_with(kHttpPrefix))
+        contentUrl.erase(0, kHttpPrefix.size());
+
+    std::lock_guard lock(endpointMutex_);
+    endpoint_.savePath = saveFolder;
+    std::size_t slash = contentUrl.find('/');
+    if (slash == std::string::npos)
+        return;
+    std::string host = contentUrl.substr(0, slash);
+    std::string basePath = contentUrl.substr(slash);
+    if (basePath.back() != '/')
+        basePath += '/';
+    int port = kDefaultPort;
+    std::size_t colon = host.find(':');
+    if (colon != std::string::npos) {
+        const char* digits = host.data() + colon + 1;
+        auto [end, error] = std::from_chars(digits, host.data() + host.size(), port);
+        if (error != std::errc() || port <= 0 || port > 65535)
+            port = 0;  // connecting to it fails
+        host.erase(colon);
+    }
+    endpoint_.host = host;
+    endpoint_.port = port;
+    endpoint_.basePath = basePath;
+    resourceState_.store(kStateIdle);
+}
+
+KPResourceCenter::Endpoint KPResourceCenter::endpoint() const {
+    std::lock_guard lock(endpointMutex_);
+    return endpoint_;
+}
+
+std::string KPResourceCenter::getSavePath() const {
+    return endpoint().savePath;
+}
+
+void KPResourceCenter::setResourceListName(const std::string& name) {
+    std::lock_guard lock(endpointMutex_);
+    endpoint_.listName = name;
+}
+
+void KPResourceCenter::setNetworkErrorHandler(NetworkErrorHandler handler) {
+    networkErrorHandler_ = std::move(handler);
+}
+
+void KPResourceCenter::setDownloadAll(std::function<bool()> predicate) {
+    std::lock_guard lock(s_downloadAllMutex);
+    s_downloadAll = std::move(predicate);
+}
+
+std::string KPResourceCenter::localDigestLocked(const std::string& name, const std::string& path) {
+    auto known = localDigests_.find(name);
+    if (known != localDigests_.end())
+        return known->second;
+    std::string digest = KPResourceDigest::ofFile(path);
+    if (!digest.empty())
+        localDigests_[name] = digest;
+    return digest;
+}
+
+bool KPResourceCenter::differsFromRemoteLocked(const std::string& name, const std::string& savePath) {
+    auto remote = remoteDigests_.find(name);
+    std::string remoteDigest = remote == remoteDigests_.end() ? std::string() : remote->second;
+    return localDigestLocked(name, savePath + name) != remoteDigest;
+}
+
+void KPResourceCenter::loadResource(const std::string& name, int mode, Callback callback,
+                                    engine::Ref* target) {
+    if (!isSafeResourceName(name)) {
+        if (callback)
+            callback(std::string(), 1, false);
+        return;
+    }
+    const std::string found = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    bool answerNow = false;
+    {
+        std::lock_guard waitingLock(waitingMutex_);
+        std::lock_guard md5Lock(md5Mutex_);
+        if (found != name && mode != 2) {
+            std::string local = localDigestLocked(name, found);
+            auto remote = remoteDigests_.find(name);
+            bool current = resourceState_.load() > kStateListRequested &&
+                           (remote == remoteDigests_.end() || remote->second == local);
+            if (current) {
+                answerNow = true;
+            } else if (mode == 0) {
+                if (std::find(staleList_.begin(), staleList_.end(), name) == staleList_.end()) {
+                    staleList_.push_back(name);
+                }
+                answerNow = true;
+            }
+        }
+        if (!answerNow)
+            queueLocked(name, std::move(callback), target);
+    }
+    // Answered outside the locks, so that the callback may ask for further files.
+    if (answerNow && callback)
+        callback(found, 0, false);
+}
+
+void KPResourceCenter::queueLocked(const std::string& name, Callback callback, engine::Ref* target) {
+    WaitingEntry& entry = waitingTable_[name];
+    if (!callback)
+        return;
+    entry.waiters.push_back(Waiting{target, std::move(callback)});
+    if (target && targets_.insert(target).second)
+        target->retain();
+}
+
+void KPResourceCenter::tick() {
+    struct Answer {
+        Waiting waiter;
+        std::string name;
+        int status;
+    };
+    std::vector<Answer> answers;
+    std::vector<std::string> replaced;
+    std::vector<std::string> errors;
+    {
+        std::lock_guard lock(waitingMutex_);
+        replaced.swap(replacedPaths_);
+        errors.swap(networkErrors_);
+        for (auto it = waitingTable_.begin(); it != waitingTable_.end();) {
+            WaitingEntry& entry = it->second;
+            std::erase_if(entry.waiters, [](const Waiting& waiter) {
+                return waiter.target && waiter.target->getReferenceCount() <= 1;
+            });
+            if (entry.status > 0 || entry.status < kLastAttemptStatus) {
+                for (Waiting& waiter : entry.waiters)
+                    answers.push_back({std::move(waiter), it->first, entry.status});
+                it = waitingTable_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // The texture cache belongs to the main thread: replaced images are dropped here, before their
+    // waiters run.
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    for (const std::string& path : replaced) textures.removeTextureForKey(path);
+    const std::string savePath = getSavePath();
+    for (Answer& answer : answers) {
+        // A callback before this one may have let go of the last outside hold on this target.
+        if (answer.waiter.target && answer.waiter.target->getReferenceCount() <= 1)
+            continue;
+        if (answer.status == 200) {
+            answer.waiter.callback(savePath + answer.name, 0, true);
+        } else if (answer.status == 304) {
+            // The copy that was current: under the save folder, or where the lookup finds it.
+            std::string path = engine::FileUtils::getInstance()->fullPathForFilename(answer.name);
+            answer.waiter.callback(path == answer.name ? savePath + answer.name : path, 0, false);
+        } else if (answer.status > 0) {
+            answer.waiter.callback(savePath + answer.name, 1, false);
+        } else {
+            answer.waiter.callback(std::string(), 2, false);
+        }
+    }
+    std::vector<engine::Ref*> unneeded;
+    {
+        std::lock_guard lock(waitingMutex_);
+        std::set<engine::Ref*> named;
+        for (const auto& [name, entry] : waitingTable_) {
+            for (const Waiting& waiter : entry.waiters)
+                named.insert(waiter.target);
+        }
+        for (auto it = targets_.begin(); it != targets_.end();) {
+            if (named.count(*it)) {
+                ++it;
+            } else {
+                unneeded.push_back(*it);
+                it = targets_.erase(it);
+            }
+        }
+    }
+    for (engine::Ref* target : unneeded)
+        target->release();
+    if (networkErrorHandler_) {
+        for (const std::string& name : errors)
+            networkErrorHandler_(name);
+    }
+}
+
+void KPResourceCenter::handle() {
+    const Endpoint where = endpoint();
+    std::set<std::string> inProgress;
+    std::vector<int> freeSlots;
+    std::vector<int> started;
+    auto take = [&](const std::string& name, std::function<void(const std::string&)> completion) {
+        int index = freeSlots.back();
+        freeSlots.pop_back();
+        slots_[index]->setName(name);
+        slots_[index]->setCompletion(std::move(completion));
+        started.push_back(index);
+        inProgress.insert(name);
+    };
+
+    // 1. Service the running slots.
+    for (auto& slot : slots_) {
+        Worker& worker = *slot;
+        if (worker.requestSent() && worker.socket() >= 0) {
+            std::string digest;
+            switch (worker.receive(timing_.idleReadLimit)) {
+                case Worker::ReadResult::Pending:
+                    inProgress.insert(worker.name());
+                    continue;
+                case Worker::ReadResult::Complete: {
+                    Outcome outcome = judgeTransfer(worker, where, digest);
+                    finishWorker(worker, where, outcome, digest);
+                    break;
+                }
+                case Worker::ReadResult::Failed:
+                    finishWorker(worker, where, Outcome::FailedAttempt);
+                    break;
+                case Worker::ReadResult::ClosedEarly:
+                    finishWorker(worker, where, Outcome::FailedFinish);
+                    break;
+            }
+            worker.closeSocket();
+        }
+        worker.reset();
+        freeSlots.push_back(worker.index());
+    }
+
+    // 2. Requests waiting for a transfer.
+    {
+        std::lock_guard lock(waitingMutex_);
+        for (const auto& [name, entry] : waitingTable_) {
+            if (freeSlots.empty())
+                break;
+            if (entry.status < kLastAttemptStatus || entry.status > 0 || inProgress.count(name))
+                continue;
+            take(name, nullptr);
+        }
+    }
+
+    // 3. The resource list, when the start-up wants it or after a long quiet time.
+    int state = resourceState_.load();
+    if (!freeSlots.empty() && (state == kStateListWanted ||
+                               (state > kStateListRequested && idlePasses_ > kIdlePassesBeforeListRefresh))) {
+        listForStartUp_ = state == kStateListWanted;
+        resourceState_.store(kStateListRequested);
+        {
+            std::lock_guard lock(md5Mutex_);
+            remoteDigests_.clear();
+            listedDigests_.clear();
+        }
+        neededFailures_.clear();
+        take(where.listName, [this](const std::string& path) { parseResourceList(path); });
+    }
+
+    // Gives a slot to each name whose local copy differs from the list, while `enough` holds.
+    auto fetchDiffering = [&](const std::vector<std::string>& names, auto enough, bool& sawWork) {
+        for (const std::string& name : names) {
+            if (!enough())
+                return false;
+            if (inProgress.count(name)) {
+                sawWork = true;
+                continue;
+            }
+            bool differs;
+            {
+                std::lock_guard lock(md5Mutex_);
+                differs = differsFromRemoteLocked(name, where.savePath);
+            }
+            if (differs) {
+                take(name, nullptr);
+                sawWork = true;
+            }
+        }
+        return true;
+    };
+    auto copyLocked = [this](const std::vector<std::string>& list) {
+        std::lock_guard lock(md5Mutex_);
+        return list;
+    };
+
+    // 4. Files the game needs before it may start.
+    if (resourceState_.load() == kStateListParsed) {
+        bool sawWork = false;
+        bool fullScan = fetchDiffering(
+            copyLocked(needList_), [&] { return !freeSlots.empty(); }, sawWork);
+        if (fullScan && !sawWork)
+            resourceState_.store(kStateReady);
+    }
+
+    // 5. Background files, leaving room for requests.
+    if (resourceState_.load() == kStateReady) {
+        auto roomForBackground = [&] { return freeSlots.size() >= kFreeSlotsForBackground; };
+        bool sawWork = false;
+        fetchDiffering(copyLocked(asYouCanList_), roomForBackground, sawWork);
+        {
+            std::lock_guard lock(md5Mutex_);
+            std::size_t visited = 0;
+            for (; visited < staleList_.size() && roomForBackground(); ++visited) {
+                if (!inProgress.count(staleList_[visited]))
+                    take(staleList_[visited], nullptr);
+            }
+            staleList_.erase(staleList_.begin(), staleList_.begin() + static_cast<std::ptrdiff_t>(visited));
+        }
+        std::function<bool()> downloadAll;
+        {
+            std::lock_guard lock(s_downloadAllMutex);
+            downloadAll = s_downloadAll;
+        }
+        if (downloadAll && downloadAll()) {
+            std::vector<std::string> names;
+            {
+                std::lock_guard lock(md5Mutex_);
+                for (const auto& [name, digest] : remoteDigests_)
+                    names.push_back(name);
+            }
+            fetchDiffering(names, roomForBackground, sawWork);
+        }
+    }
+
+    // 6. Start the transfers given out above.
+    bool hostUnresolved = false;
+    for (int index : started) {
+        Worker& worker = *slots_[index];
+        if (hostUnresolved) {
+            worker.reset();
+            continue;
+        }
+        std::string error;
+        int errorNumber = 0;
+        Worker::OpenResult opened = worker.open(where.host, where.port, error, errorNumber);
+        if (opened == Worker::OpenResult::Unresolved) {
+            std::fprintf(stderr, "%s:host %d''%s/n", error.c_str(), errorNumber, where.host.c_str());
+            hostUnresolved = true;
+        }
+        std::string request;
+        if (opened == Worker::OpenResult::Opened) {
+            std::string digest;
+            {
+                std::lock_guard lock(md5Mutex_);
+                digest = localDigestLocked(worker.name(), where.savePath + worker.name());
+            }
+            request = Worker::buildRequest(where.host, where.port, where.basePath, worker.name(), digest);
+        }
+        if (request.empty() || !worker.send(request)) {
+            worker.closeSocket();
+            finishWorker(worker, where, Outcome::FailedAttempt);
+            worker.reset();
+        }
+    }
+
+    // 7. Count quiet passes; free slots keep no socket.
+    int freeCount = 0;
+    for (auto& slot : slots_) {
+        if (slot->requestSent())
+            continue;
+        ++freeCount;
+        slot->closeSocket();
+    }
+    idlePasses_ = freeCount == kSlotCount ? idlePasses_ + 1 : 0;
+}
+
+KPResourceCenter::Outcome KPResourceCenter::judgeTransfer(Worker& worker, const Endpoint& where,
+                                                          std::string& digest) {
+    bool complete = static_cast<long long>(worker.receivedLength()) == worker.contentLength();
+    if (!complete || (worker.status() != 200 && worker.status() != 304))
+        return Outcome::FailedFinish;
+    if (worker.status() == 200 && worker.contentLength() > 0)
+        return writeBody(worker, where, digest);
+    digest = KPResourceDigest::ofFile(where.savePath + worker.name());
+    return Outcome::Success;
+}
+
+KPResourceCenter::Outcome KPResourceCenter::writeBody(Worker& worker, const Endpoint& where,
+                                                      std::string& digest) {
+    const std::string& name = worker.name();
+    std::string_view body = worker.body();
+    digest = KPResourceDigest::ofData(body.data(), body.size());
+    std::string expected;
+    {
+        std::lock_guard lock(md5Mutex_);
+        auto listed = listedDigests_.find(name);
+        if (listed != listedDigests_.end())
+            expected = listed->second;
+    }
+    // A body that is not what the list announced never replaces the cached copy.
+    if (!expected.empty() && expected != digest)
+        return Outcome::FailedAttempt;
+    if (!isSafeResourceName(name))
+        return Outcome::FailedFinish;
+    for (std::size_t slash = name.find('/', 1); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+        ::mkdir((where.savePath + name.substr(0, slash)).c_str(), kFolderMode);
+    }
+    return replaceFile(where.savePath + name, body) ? Outcome::Success : Outcome::FailedAttempt;
+}
+
+void KPResourceCenter::finishWorker(Worker& worker, const Endpoint& where, Outcome outcome,
+                                    const std::string& digest) {
+    const std::string& name = worker.name();
+    const std::string path = where.savePath + name;
+    const bool isList = static_cast<bool>(worker.completion());
+    bool needed = false;
+    {
+        std::scoped_lock both(waitingMutex_, md5Mutex_);
+        if (outcome == Outcome::Success) {
+            std::string current = digest;
+            auto known = localDigests_.find(name);
+            if (current.empty() && known != localDigests_.end())
+                current = known->second;
+            if (!current.empty()) {
+                localDigests_[name] = current;
+                remoteDigests_[name] = current;
+            }
+            std::erase(staleList_, name);
+            if (worker.status() == 200)
+                replacedPaths_.push_back(path);
+        }
+        auto entry = waitingTable_.find(name);
+        if (entry != waitingTable_.end() && entry->second.status <= 0) {
+            if (outcome == Outcome::Success) {
+                entry->second.status = worker.status();
+            } else if (outcome == Outcome::FailedFinish) {
+                entry->second.status = 2;
+            } else {
+                entry->second.status -= 1;
+            }
+        }
+        if (outcome == Outcome::Success && isList)
+            worker.completion()(path);
+        needed = resourceState_.load() == kStateListParsed &&
+                 std::find(needList_.begin(), needList_.end(), name) != needList_.end();
+    }
+    worker.setFinished();
+
+    if (isList && listForStartUp_ && resourceState_.load() == kStateListRequested) {
+        listForStartUp_ = false;
+        reportNetworkError(name);
+    }
+    if (!needed)
+        return;
+    if (outcome == Outcome::Success) {
+        neededFailures_.erase(name);
+    } else if (++neededFailures_[name] >= kNeededFileAttempts) {
+        // The start-up would wait forever: hand the failure to it and wait for a new list request.
+        neededFailures_.clear();
+        resourceState_.store(kStateListRequested);
+        reportNetworkError(name);
+    }
+}
+
+void KPResourceCenter::parseResourceList(const std::string& path) {
+    std::optional<KPResourceList> list = KPResourceList::parseFile(path);
+    if (!list)
+        return;  // the state stays at 2
+    for (const auto& [name, digest] : list->digests)
+        remoteDigests_.insert_or_assign(name, digest);
+    listedDigests_ = std::move(list->digests);
+    asYouCanList_ = std::move(list->asYouCan);
+    needList_ = std::move(list->need);
+    resourceState_.store(kStateListParsed);
+}
+
+void KPResourceCenter::reportNetworkError(const std::string& name) {
+    std::lock_guard lock(waitingMutex_);
+    networkErrors_.push_back(name);
+}

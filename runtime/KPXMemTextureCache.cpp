@@ -1,0 +1,46 @@
+#include "runtime/KPXMemTextureCache.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+KPXMemTextureCache& KPXMemTextureCache::getInstance() {
+    static KPXMemTextureCache cache;
+    return cache;
+}
+
+engine::Texture2D* KPXMemTextureCache::takeTexture(const unsigned char* bytes, int length,
+                                                   const std::string& name, const std::string& sourceKey) {
+    std::string key = sourceKey + "@" + name;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second->retain();
+        return it->second;
+    }
+    // The image decoder tells PNG and JPEG apart by their data, whatever the name says.
+    engine::Image image;
+    if (!bytes || length <= 0 || !image.initWithData(bytes, static_cast<std::size_t>(length)))
+        return nullptr;
+    engine::Texture2D* texture = engine::Texture2D::createWithImage(std::move(image));
+    if (!texture)
+        return nullptr;
+    texture->retain();  // the caller's reference, in place of the auto-released one
+    textures_[key] = texture;
+    keys_[texture] = key;
+    return texture;
+}
+
+void KPXMemTextureCache::releaseTexture(engine::Texture2D* texture) {
+    if (!texture)
+        return;
+    // A texture made in this frame still carries the autorelease pool's reference.
+    unsigned pooled = engine::AutoreleasePool::current().contains(texture) ? 1 : 0;
+    if (texture->getReferenceCount() == 1 + pooled) {
+        auto it = keys_.find(texture);
+        if (it != keys_.end()) {
+            textures_.erase(it->second);
+            keys_.erase(it);
+        }
+    }
+    texture->release();
+}

@@ -1,0 +1,416 @@
+#include "runtime/KPXMovieClipStage.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/ZipReader.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/Matrix4.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "runtime/KPXMemFileCache.h"
+#include "runtime/KPXMemFileImpl.h"
+#include "runtime/KPXMemTextureCache.h"
+#include "runtime/KPXMovieClip.h"
+#include "runtime/KPXMovieClipGL.h"
+#include "runtime/KPXMovieClipInstance.h"
+#include "runtime/KPXMovieClipInstanceLifeOb.h"
+#include "runtime/KPXMovieEvent.h"
+#include "runtime/KPXMovieFile.h"
+#include "runtime/KPXStreamData.h"
+
+namespace {
+
+constexpr const char* kZipTexture = "texture.png";
+constexpr const char* kZipAnimation = "animation.ani";
+constexpr std::size_t kQuadSize = sizeof(_kpxV3F_C4B2_T2F_Quad);
+// Blend of the premultiplied colours the shader writes.
+constexpr engine::BlendFunc kStageBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+
+}  // namespace
+
+template <typename Init>
+KPXMovieClipStage* KPXMovieClipStage::createWith(Init init) {
+    auto* stage = new KPXMovieClipStage();
+    if (!stage->init() || !init(stage)) {
+        stage->release();
+        return nullptr;
+    }
+    stage->autorelease();
+    return stage;
+}
+
+KPXMovieClipStage* KPXMovieClipStage::createWithANIFileAndTextureFile(const std::string& aniFile,
+                                                                      const char* textureFile) {
+    return createWith(
+        [&](KPXMovieClipStage* s) { return s->initWithANIFileAndTextureFile(aniFile, textureFile); });
+}
+
+KPXMovieClipStage* KPXMovieClipStage::createWithANIFile(const std::string& aniFile) {
+    return createWith([&](KPXMovieClipStage* s) { return s->initWithANIFile(aniFile); });
+}
+
+KPXMovieClipStage* KPXMovieClipStage::createWithZipFile(const std::string& zipFile) {
+    return createWith([&](KPXMovieClipStage* s) { return s->initWithZipFile(zipFile); });
+}
+
+KPXMovieClipStage* KPXMovieClipStage::createWithANIAndTexture(KPXStreamData& stream,
+                                                              engine::Texture2D* texture, bool shared,
+                                                              const std::string& sourceKey) {
+    return createWith(
+        [&](KPXMovieClipStage* s) { return s->initWithANIAndTexture(stream, texture, shared, sourceKey); });
+}
+
+KPXMovieClipStage::~KPXMovieClipStage() {
+    for (auto& [name, file] : memFiles_)
+        KPXMemFileCache::getInstance().releaseMemFile(file);
+    memFiles_.clear();
+    releaseTexture();
+    if (vertexBuffer_ != 0 && vertexBufferContext_ == KPXMovieClipGL::currentContext()) {
+        glDeleteBuffers(1, &vertexBuffer_);
+    }
+    std::vector<KPXMovieClipInstance*> instances;
+    instances.swap(instances_);
+    for (KPXMovieClipInstance* instance : instances) {
+        instance->removeSelf();
+        instance->release();
+    }
+    clips_.clear();
+    events_.clear();
+    for (KPXMovieClipInstanceLifeOb* observer : observers_)
+        observer->getLifeObObject()->release();
+    observers_.clear();
+}
+
+void KPXMovieClipStage::releaseTexture() {
+    if (!texture_)
+        return;
+    if (textureShared_ && textureFromMemCache_) {
+        KPXMemTextureCache::getInstance().releaseTexture(texture_);
+    } else {
+        texture_->release();
+    }
+    texture_ = nullptr;
+    textureShared_ = textureFromMemCache_ = false;
+}
+
+bool KPXMovieClipStage::initWithANIFile(const std::string& aniFile) {
+    return initWithANIFileAndTextureFile(aniFile, nullptr);
+}
+
+bool KPXMovieClipStage::initWithANIFileAndTextureFile(const std::string& aniFile, const char* textureFile) {
+    std::string sourceKey = engine::FileUtils::getInstance()->fullPathForFilename(aniFile);
+    engine::Texture2D* texture = nullptr;
+    if (textureFile) {
+        texture = engine::TextureCache::getInstance().addImage(
+            engine::FileUtils::getInstance()->fullPathForFilename(textureFile));
+        if (!texture)
+            engine::log("movie clip %s: texture %s not found", aniFile.c_str(), textureFile);
+    }
+    KPXStreamDataFromFile stream(sourceKey);
+    if (!stream.isOpen()) {
+        engine::log("movie clip %s cannot be read", aniFile.c_str());
+        return false;
+    }
+    return initWithANIAndTexture(stream, texture, true, sourceKey);
+}
+
+bool KPXMovieClipStage::initWithZipFile(const std::string& zipFile) {
+    std::string sourceKey = engine::FileUtils::getInstance()->fullPathForFilename(zipFile);
+    engine::ZipReader zip;
+    bool open = zip.openFile(sourceKey);
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    engine::Texture2D* texture = textures.textureForKey(sourceKey);
+    if (!texture) {
+        std::vector<unsigned char> png;
+        engine::Image image;
+        if (!open || !zip.readEntry(kZipTexture, png) || png.empty() ||
+            !image.initWithData(png.data(), png.size())) {
+            engine::log("texture is NULL");
+            return false;
+        }
+        texture = textures.addImage(image, sourceKey);
+        if (!texture) {
+            engine::log("texture is NULL");
+            return false;
+        }
+    }
+    std::vector<unsigned char> animation;
+    if (!zip.readEntry(kZipAnimation, animation) || animation.empty())
+        return false;
+    KPXStreamData stream(animation.data(), animation.size());
+    return initWithANIAndTexture(stream, texture, true, sourceKey);
+}
+
+bool KPXMovieClipStage::initWithANIAndTexture(KPXStreamData& stream, engine::Texture2D* texture, bool shared,
+                                              const std::string& sourceKey) {
+    KPXMovieFile file;
+    if (!file.read(stream, texture == nullptr)) {
+        engine::log("movie clip %s refused: %s", sourceKey.c_str(), file.error.c_str());
+        return false;
+    }
+    version_ = file.version;
+    frameRate_ = file.frameRate;
+    events_ = std::move(file.events);
+    clips_ = std::move(file.clips);
+    for (auto& [name, clip] : clips_)
+        clip->setStage(this);
+    KPXMemFileCache& files = KPXMemFileCache::getInstance();
+    for (const KPXMovieFile::Block& block : file.embeddedFiles) {
+        if (memFiles_.count(block.name) != 0)
+            continue;  // the first of a name stays
+        memFiles_[block.name] = files.takeMemFile(block.bytes, block.length, sourceKey + "@" + block.name);
+    }
+    if (texture) {
+        texture_ = engine::retained(texture);
+        textureShared_ = shared;
+        textureFromMemCache_ = false;
+    } else if (file.hasEmbeddedTexture) {
+        const KPXMovieFile::Block& image = file.embeddedTexture;
+        texture_ =
+            KPXMemTextureCache::getInstance().takeTexture(image.bytes, image.length, image.name, sourceKey);
+        textureShared_ = textureFromMemCache_ = texture_ != nullptr;
+        if (!texture_)
+            engine::log("movie clip %s: embedded image %s cannot be decoded", sourceKey.c_str(),
+                        image.name.c_str());
+    }
+    KPXMovieClipGL::program();
+    return true;
+}
+
+KPXMovieClip* KPXMovieClipStage::getMovieClipByName(const std::string& name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second.get();
+}
+
+KPXMovieClipInstance* KPXMovieClipStage::createMovieClipInstanceByName(const std::string& name) {
+    KPXMovieClip* clip = getMovieClipByName(name);
+    if (!clip)
+        return nullptr;
+    auto* instance = new KPXMovieClipInstance(this, clip, engine::Clock::current().now());
+    instances_.push_back(instance);
+    quadsDirty_ = orderDirty_ = true;
+    notifyCreateMovieClipInstance(instance);
+    return instance;
+}
+
+void KPXMovieClipStage::removeMovieClipInstance(KPXMovieClipInstance* instance) {
+    if (std::find(instances_.begin(), instances_.end(), instance) != instances_.end())
+        instance->removeSelf();
+}
+
+KPXMovieClipInstance* KPXMovieClipStage::getMovieClipInstanceByTag(const std::string& tag) const {
+    for (KPXMovieClipInstance* instance : instances_) {
+        if (instance->getTag() == tag)
+            return instance;
+    }
+    return nullptr;
+}
+
+void KPXMovieClipStage::removeMovieClipInstanceByTag(const std::string& tag) {
+    std::vector<engine::RefPtr<KPXMovieClipInstance>> matches;
+    for (KPXMovieClipInstance* instance : instances_) {
+        if (instance->getTag() == tag)
+            matches.emplace_back(instance);
+    }
+    for (auto& instance : matches)
+        instance->removeSelf();
+}
+
+void KPXMovieClipStage::removeMovieClipInstanceByName(const std::string& clipName) {
+    std::vector<engine::RefPtr<KPXMovieClipInstance>> matches;
+    for (KPXMovieClipInstance* instance : instances_) {
+        if (instance->getName() == clipName)
+            matches.emplace_back(instance);
+    }
+    for (auto& instance : matches)
+        instance->removeSelf();
+}
+
+const KPXMovieEvent* KPXMovieClipStage::getEvent(int number) const {
+    if (number < 0 || static_cast<std::size_t>(number) >= events_.size())
+        return nullptr;
+    return events_[number].get();
+}
+
+KPXMemFile* KPXMovieClipStage::getMemFile(const std::string& name) const {
+    auto it = memFiles_.find(name);
+    return it == memFiles_.end() ? nullptr : it->second;
+}
+
+void KPXMovieClipStage::notifyCreateMovieClipInstance(KPXMovieClipInstance* instance) {
+    std::vector<KPXMovieClipInstanceLifeOb*> observers = observers_;
+    std::vector<engine::RefPtr<engine::Ref>> keep(observers.size());
+    for (std::size_t i = 0; i < observers.size(); ++i)
+        keep[i] = observers[i]->getLifeObObject();
+    for (KPXMovieClipInstanceLifeOb* observer : observers)
+        observer->afterCreateMovieClipInstance(instance);
+}
+
+void KPXMovieClipStage::notifyDestroyMovieClipInstance(KPXMovieClipInstance* instance) {
+    std::vector<KPXMovieClipInstanceLifeOb*> observers = observers_;
+    std::vector<engine::RefPtr<engine::Ref>> keep(observers.size());
+    for (std::size_t i = 0; i < observers.size(); ++i)
+        keep[i] = observers[i]->getLifeObObject();
+    for (KPXMovieClipInstanceLifeOb* observer : observers)
+        observer->beforeDestroyMovieClipInstance(instance);
+}
+
+void KPXMovieClipStage::addMovieClipInstanceLifeOb(KPXMovieClipInstanceLifeOb* observer) {
+    if (!observer || std::find(observers_.begin(), observers_.end(), observer) != observers_.end())
+        return;
+    observer->getLifeObObject()->retain();
+    observers_.push_back(observer);
+}
+
+void KPXMovieClipStage::removeMovieClipInstanceLifeOb(KPXMovieClipInstanceLifeOb* observer) {
+    auto it = std::find(observers_.begin(), observers_.end(), observer);
+    if (it == observers_.end())
+        return;
+    observers_.erase(it);
+    observer->getLifeObObject()->release();
+}
+
+void KPXMovieClipStage::setGrey(float r, float g, float b) {
+    // The program is shared by every stage: the factor is kept here and set before each draw.
+    grey_[0] = r;
+    grey_[1] = g;
+    grey_[2] = b;
+}
+
+void KPXMovieClipStage::onEnter() {
+    engine::Node::onEnter();
+    scheduleUpdateWithPriority(kUpdatePriority);
+}
+
+void KPXMovieClipStage::onExit() {
+    unscheduleUpdate();
+    engine::Node::onExit();
+}
+
+void KPXMovieClipStage::cleanup() {
+    std::vector<engine::RefPtr<KPXMovieClipInstance>> instances(instances_.begin(), instances_.end());
+    for (auto& instance : instances)
+        instance->cleanup();
+    engine::Node::cleanup();
+}
+
+void KPXMovieClipStage::update(float) {
+    updateInstances(engine::Clock::current().now());
+}
+
+void KPXMovieClipStage::sortInstances() {
+    std::stable_sort(instances_.begin(), instances_.end(),
+                     [](const KPXMovieClipInstance* a, const KPXMovieClipInstance* b) {
+                         return a->getZorder() < b->getZorder();
+                     });
+}
+
+void KPXMovieClipStage::updateInstances(double now) {
+    if (instances_.empty())
+        return;
+    engine::RefPtr<KPXMovieClipStage> keep(this);
+    if (orderDirty_)
+        sortInstances();
+    // Listeners may create instances (appended, and stepped in this same walk) or end any of them; one
+    // that ends after its turn stays, and is drawn, until the next update.
+    std::vector<KPXMovieClipInstance*> alive, ended;
+    alive.reserve(instances_.size());
+    for (std::size_t i = 0; i < instances_.size(); ++i) {
+        KPXMovieClipInstance* instance = instances_[i];
+        if (!instance->isDead() && instance->isEnable())
+            instance->update(now);
+        if (instance->isDead()) {
+            ended.push_back(instance);
+            quadsDirty_ = true;
+        } else {
+            alive.push_back(instance);
+            if (instance->takeDirty())
+                quadsDirty_ = true;
+        }
+    }
+    instances_.swap(alive);
+    for (KPXMovieClipInstance* instance : ended)
+        instance->release();
+    if (orderDirty_) {
+        sortInstances();
+        orderDirty_ = false;
+    }
+}
+
+int KPXMovieClipStage::gatherQuads() {
+    if (!quadsDirty_)
+        return quadCount_;
+    quadBuffer_.clear(false);
+    for (KPXMovieClipInstance* instance : instances_) {
+        if (instance->isEnable() && instance->getCurrentFrame() >= 0)
+            instance->copyCurrentQuad(quadBuffer_);
+    }
+    quadCount_ = static_cast<int>(quadBuffer_.getDataSize() / kQuadSize);
+    return quadCount_;
+}
+
+void KPXMovieClipStage::draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld) {
+    if (instances_.empty() || !renderer || !renderer->hasContext())
+        return;
+    if (quadsDirty_) {
+        if (gatherQuads() == 0)
+            return;  // the mark stays until something is shown
+        // 16-bit indices reach this many quads; more would wrap onto the first vertices.
+        quadCount_ = std::min(quadCount_, KPXMovieClipGL::kMaxQuads);
+        KPXMovieClipGL::bindIndexBuffer(quadCount_);
+        void* context = KPXMovieClipGL::currentContext();
+        if (vertexBuffer_ == 0 || vertexBufferContext_ != context) {
+            glGenBuffers(1, &vertexBuffer_);
+            vertexBufferContext_ = context;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(static_cast<std::size_t>(quadCount_) * kQuadSize),
+                     quadBuffer_.getData(), GL_STATIC_DRAW);
+        quadsDirty_ = false;
+    }
+    if (quadCount_ == 0 || !texture_ || vertexBufferContext_ != KPXMovieClipGL::currentContext())
+        return;
+
+    engine::GLProgram* program = KPXMovieClipGL::program();
+    const engine::AffineTransform& t = nodeToWorld;
+    if (!renderer->useProgram(program, engine::Matrix4::affine(t.a, t.b, t.c, t.d, t.tx, t.ty)))
+        return;
+    program->setUniform3f(program->getUniformLocation(KPXMovieClipGL::kUniformGreyFactor), grey_[0], grey_[1],
+                          grey_[2]);
+    renderer->setBlendFunc(kStageBlend);
+    if (!texture_->bind())
+        return;
+    KPXMovieClipGL::bindIndexBuffer(quadCount_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    constexpr GLsizei stride = sizeof(_kpxV3F_C4B2_T2F);
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(KPXMovieClipGL::kAttribPosition);
+    glEnableVertexAttribArray(KPXMovieClipGL::kAttribMColor);
+    glEnableVertexAttribArray(KPXMovieClipGL::kAttribTexCoord);
+    glEnableVertexAttribArray(KPXMovieClipGL::kAttribAColor);
+    glVertexAttribPointer(KPXMovieClipGL::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(_kpxV3F_C4B2_T2F, x)));
+    glVertexAttribPointer(KPXMovieClipGL::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(_kpxV3F_C4B2_T2F, u)));
+    glVertexAttribPointer(KPXMovieClipGL::kAttribMColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(_kpxV3F_C4B2_T2F, mcolor)));
+    glVertexAttribPointer(KPXMovieClipGL::kAttribAColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          at(offsetof(_kpxV3F_C4B2_T2F, acolor)));
+    glDrawElements(GL_TRIANGLES, quadCount_ * 6, GL_UNSIGNED_SHORT, nullptr);
+    glDisableVertexAttribArray(KPXMovieClipGL::kAttribAColor);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    renderer->invalidateStateCache();
+    renderer->addDrawCalls(1);
+}

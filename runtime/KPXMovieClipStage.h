@@ -1,0 +1,108 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "runtime/KPXDataBuffer.h"
+
+namespace engine {
+class Texture2D;
+}
+class KPXMemFile;
+class KPXMemFileImpl;
+class KPXMovieClip;
+class KPXMovieClipInstance;
+class KPXMovieClipInstanceLifeOb;
+class KPXMovieEvent;
+class KPXStreamData;
+
+// The scene node that owns one loaded movie-clip file and every playing instance of its clips. It
+// steps the instances once per frame from the clock and draws all of them with one indexed draw call.
+class KPXMovieClipStage : public engine::Node {
+public:
+    // Priority of the stage's per-frame update.
+    static constexpr int kUpdatePriority = 1;
+
+    // Each returns an auto-released stage, or null when the file cannot be loaded. A null textureFile
+    // uses the file's own image.
+    static KPXMovieClipStage* createWithANIFileAndTextureFile(const std::string& aniFile,
+                                                              const char* textureFile);
+    static KPXMovieClipStage* createWithANIFile(const std::string& aniFile);
+    static KPXMovieClipStage* createWithZipFile(const std::string& zipFile);
+    static KPXMovieClipStage* createWithANIAndTexture(KPXStreamData& stream, engine::Texture2D* texture,
+                                                      bool shared, const std::string& sourceKey);
+    ~KPXMovieClipStage() override;
+
+    virtual bool initWithANIFile(const std::string& aniFile);
+    virtual bool initWithANIFileAndTextureFile(const std::string& aniFile, const char* textureFile);
+    virtual bool initWithZipFile(const std::string& zipFile);
+    virtual bool initWithANIAndTexture(KPXStreamData& stream, engine::Texture2D* texture, bool shared,
+                                       const std::string& sourceKey);
+
+    // Clips and instances.
+    KPXMovieClip* getMovieClipByName(const std::string& name) const;
+    const std::map<std::string, std::unique_ptr<KPXMovieClip>>& getMovieClips() const { return clips_; }
+    // A new instance of the clip (null without such a clip), to be configured before the next update.
+    KPXMovieClipInstance* createMovieClipInstanceByName(const std::string& name);
+    void removeMovieClipInstance(KPXMovieClipInstance* instance);
+    KPXMovieClipInstance* getMovieClipInstanceByTag(const std::string& tag) const;
+    void removeMovieClipInstanceByTag(const std::string& tag);
+    void removeMovieClipInstanceByName(const std::string& clipName);
+    const std::vector<KPXMovieClipInstance*>& getMovieClipInstances() const { return instances_; }
+    const KPXMovieEvent* getEvent(int number) const;
+    int getVersion() const { return version_; }
+    int getFrameRate() const { return frameRate_; }
+    KPXMemFile* getMemFile(const std::string& name) const;
+    engine::Texture2D* getTexture() const { return texture_; }
+    void setZorderDirty() { orderDirty_ = true; }
+    void notifyCreateMovieClipInstance(KPXMovieClipInstance* instance);
+    void notifyDestroyMovieClipInstance(KPXMovieClipInstance* instance);
+
+    // Life observers (registered once; the observer's object is retained while registered).
+    void addMovieClipInstanceLifeOb(KPXMovieClipInstanceLifeOb* observer);
+    void removeMovieClipInstanceLifeOb(KPXMovieClipInstanceLifeOb* observer);
+
+    // A positive sum turns every drawn pixel grey with these weights; (0, 0, 0) turns it off.
+    void setGrey(float r, float g, float b);
+
+    // Steps every instance to the clock's now (the frame time is not used).
+    void update(float dt) override;
+    void updateInstances(double now);
+    // Gathers the visible quads of every instance when they changed; returns the quad count.
+    int gatherQuads();
+    int getQuadCount() const { return quadCount_; }
+    const KPXDataBuffer& getQuadBuffer() const { return quadBuffer_; }
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld) override;
+
+private:
+    KPXMovieClipStage() = default;
+    template <typename Init>
+    static KPXMovieClipStage* createWith(Init init);
+    void sortInstances();
+    void releaseTexture();
+
+    int version_ = -1;
+    int frameRate_ = -1;
+    std::vector<std::unique_ptr<KPXMovieEvent>> events_;
+    std::map<std::string, std::unique_ptr<KPXMovieClip>> clips_;
+    std::vector<KPXMovieClipInstance*> instances_;  // owned: one reference each
+    std::vector<KPXMovieClipInstanceLifeOb*> observers_;
+    KPXDataBuffer quadBuffer_;
+    int quadCount_ = 0;
+    bool quadsDirty_ = false;
+    bool orderDirty_ = false;
+    engine::Texture2D* texture_ = nullptr;
+    bool textureShared_ = false;
+    bool textureFromMemCache_ = false;
+    unsigned vertexBuffer_ = 0;
+    void* vertexBufferContext_ = nullptr;
+    std::map<std::string, KPXMemFileImpl*> memFiles_;
+    float grey_[3] = {0, 0, 0};
+};

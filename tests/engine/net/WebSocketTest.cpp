@@ -1,0 +1,92 @@
+#include "engine/net/WebSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/MainThreadQueue.h"
+#include "tests/support/MainThreadPump.h"
+
+namespace engine {
+namespace {
+
+// Records the callbacks in order, with the thread each came on.
+class RecordingDelegate : public WebSocket::Delegate {
+public:
+    std::vector<std::string> events;
+    bool onMainThread = true;
+    bool deleteOnClose = false;
+
+    void onOpen(WebSocket*) override { note("open"); }
+    void onMessage(WebSocket*, const WebSocket::Data& data) override {
+        note(std::string(data.isBinary ? "binary " : "text ") + std::string(data.bytes, data.len));
+    }
+    void onClose(WebSocket* ws) override {
+        note("close");
+        if (deleteOnClose)
+            delete ws;
+    }
+    void onError(WebSocket*, const WebSocket::ErrorCode& error) override {
+        note("error " + std::to_string(static_cast<int>(error)));
+    }
+
+private:
+    void note(std::string event) {
+        onMainThread = onMainThread && std::this_thread::get_id() == mainThread_;
+        events.push_back(std::move(event));
+    }
+    std::thread::id mainThread_ = std::this_thread::get_id();
+};
+
+bool closed(const RecordingDelegate& delegate) {
+    return !delegate.events.empty() && delegate.events.back() == "close";
+}
+
+TEST(WebSocketTest, ClosedPortReportsErrorThenClose) {
+    RecordingDelegate delegate;
+    delegate.deleteOnClose = true;  // as the game's channel does
+    auto* ws = new WebSocket();
+    ASSERT_TRUE(ws->init(delegate, "ws://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"));
+    EXPECT_EQ(ws->getReadyState(), WebSocket::State::CONNECTING);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return closed(delegate); }));
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 1", "close"}));
+    EXPECT_TRUE(delegate.onMainThread);
+}
+
+TEST(WebSocketTest, UnusableAddressIsRefusedWithoutCallbacks) {
+    RecordingDelegate delegate;
+    for (const char* url : {"", "http://127.0.0.1/", "ws://", "ws://h:99999/"}) {
+        WebSocket ws;
+        EXPECT_FALSE(ws.init(delegate, url)) << url;
+        EXPECT_EQ(ws.getReadyState(), WebSocket::State::CLOSED);
+    }
+    engine::MainThreadQueue::instance().drain();
+    EXPECT_TRUE(delegate.events.empty());
+}
+
+TEST(WebSocketTest, CloseWhileConnectingReportsCloseAtOnceAndNothingLater) {
+    RecordingDelegate delegate;
+    WebSocket ws;
+    ASSERT_TRUE(ws.init(delegate, "ws://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"));
+    ws.close();
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"close"}));
+    EXPECT_EQ(ws.getReadyState(), WebSocket::State::CLOSED);
+    ws.close();
+    // The refused connection's own reports must not reach the delegate any more.
+    testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"close"}));
+}
+
+TEST(WebSocketTest, DeletedWhileConnectingHearsNothing) {
+    RecordingDelegate delegate;
+    auto* ws = new WebSocket();
+    ASSERT_TRUE(ws->init(delegate, "ws://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"));
+    delete ws;
+    testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(delegate.events.empty());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace engine {
+namespace {
+
+TEST(ImageTest, PngRoundTripKeepsStraightAlpha) {
+    Image image(3, 2);
+    image.setPixel(0, 0, 200, 100, 50, 128);
+    image.setPixel(2, 1, 1, 2, 3, 255);
+    std::vector<std::uint8_t> png = image.encode(Image::Format::Png);
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithData(png.data(), png.size()));
+    EXPECT_EQ(decoded.getWidth(), 3);
+    EXPECT_EQ(decoded.getHeight(), 2);
+    EXPECT_EQ(decoded.pixelAt(0, 0), 0xC8643280u);
+    EXPECT_EQ(decoded.pixelAt(2, 1), 0x010203FFu);
+}
+
+TEST(ImageTest, JpegIsChosenByExtensionAndDecodes) {
+    Image image(16, 16);
+    image.fillRect(0, 0, 16, 16, 0, 0, 255, 255);
+    const auto path = std::filesystem::temp_directory_path() / "farm_image_test.JPG";
+    ASSERT_TRUE(image.saveToFile(path.string()));
+    Image decoded;
+    ASSERT_TRUE(decoded.initWithFile(path.string()));
+    std::uint32_t p = decoded.pixelAt(8, 8);
+    EXPECT_LT(p >> 24, 8u);
+    EXPECT_GT((p >> 8) & 0xFF, 240u);
+    std::filesystem::remove(path);
+}
+
+TEST(ImageTest, RefusesWhatItCannotDecode) {
+    const std::uint8_t garbage[] = {0x89, 'P', 'N', 'G', 0, 1, 2, 3};
+    Image image;
+    EXPECT_FALSE(image.initWithData(garbage, sizeof garbage));
+    EXPECT_TRUE(image.empty());
+    EXPECT_FALSE(image.initWithData(nullptr, 0));
+    EXPECT_FALSE(image.initWithFile("/nonexistent/file.png"));
+    // A truncated PNG.
+    Image small(8, 8);
+    auto png = small.encode(Image::Format::Png);
+    EXPECT_FALSE(image.initWithData(png.data(), png.size() / 2));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/scene/TableView.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "tests/support/HeadlessRuntime.h"
+
+namespace engine {
+namespace {
+
+// Twenty cells of 40 in a 200-high view; counts the cells it had to make.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    unsigned count = 20;
+    int made = 0;
+    std::vector<std::string> events;
+    Size cellSizeForTable(TableView*) override { return {100, 40}; }
+    TableViewCell* tableCellAtIndex(TableView* table, unsigned) override {
+        TableViewCell* cell = table->dequeueCell();
+        if (!cell) {
+            cell = TableViewCell::create();
+            ++made;
+        }
+        cell->setContentSize(Size(100, 40));
+        return cell;
+    }
+    unsigned numberOfCellsInTableView(TableView*) override { return count; }
+    void tableCellTouched(TableView*, TableViewCell* cell) override {
+        events.push_back("touched " + std::to_string(cell->getIdx()));
+    }
+    void tableCellHighlight(TableView*, TableViewCell* cell) override {
+        events.push_back("highlight " + std::to_string(cell->getIdx()));
+    }
+    void tableCellUnhighlight(TableView*, TableViewCell* cell) override {
+        events.push_back("unhighlight " + std::to_string(cell->getIdx()));
+    }
+};
+
+class TableViewTest : public test::HeadlessRuntime {
+protected:
+    TableView* makeTable(TableView::VerticalFillOrder order) {
+        TableView* table = TableView::create(&rows, Size(100, 200));
+        table->setVerticalFillOrder(order);
+        table->setTableDelegate(&rows);
+        table->setPosition(Point(100, 100));
+        scene()->addChild(table);
+        table->reloadData();
+        return table;
+    }
+    std::vector<unsigned> liveIndices(TableView* table) {
+        std::vector<unsigned> out;
+        for (unsigned i = 0; i < rows.count; ++i) {
+            if (table->cellAtIndex(i))
+                out.push_back(i);
+        }
+        return out;
+    }
+    Rows rows;
+};
+
+TEST_F(TableViewTest, FillOrderPlacesTheFirstCellAtTheTopOrBottom) {
+    struct Case {
+        TableView::VerticalFillOrder order;
+        Point firstCell;
+        Point lastCell;
+        Point offset;
+    } cases[] = {
+        {TableView::VerticalFillOrder::TopDown, {0, 760}, {0, 0}, {0, -600}},
+        {TableView::VerticalFillOrder::BottomUp, {0, 0}, {0, 760}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        TableView* table = makeTable(c.order);
+        EXPECT_EQ(table->offsetFromIndex(0), c.firstCell);
+        EXPECT_EQ(table->offsetFromIndex(19), c.lastCell);
+        EXPECT_EQ(table->getContentOffset(), c.offset);
+        EXPECT_EQ(table->getContentSize(), Size(100, 800));
+        // The first five cells are the visible ones either way.
+        EXPECT_EQ(liveIndices(table), (std::vector<unsigned>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(table->cellAtIndex(0)->getPosition(), c.firstCell);
+        EXPECT_EQ(table->indexFromOffset(c.firstCell + Point(5, 5)), 0u);
+        table->removeFromParent();
+    }
+}
+
+TEST_F(TableViewTest, ScrollingReusesCellsThatLeftTheView) {
+    TableView* table = makeTable(TableView::VerticalFillOrder::TopDown);
+    const int madeAtStart = rows.made;
+    for (float y = -600; y <= 0; y += 20)
+        table->setContentOffset(Point(0, y));
+    EXPECT_EQ(liveIndices(table), (std::vector<unsigned>{15, 16, 17, 18, 19}));
+    EXPECT_LE(rows.made, madeAtStart + 1);
+    EXPECT_EQ(table->liveCellCount() + table->reusableCellCount(), static_cast<std::size_t>(rows.made));
+
+    rows.count = 3;
+    table->reloadData();
+    EXPECT_EQ(liveIndices(table), (std::vector<unsigned>{0, 1, 2}));
+    EXPECT_EQ(table->getContentSize(), Size(100, 120));
+    // Fewer cells than the view: the first cell still sits at the top of the content.
+    EXPECT_EQ(table->cellAtIndex(0)->getPosition(), Point(0, 80));
+}
+
+TEST_F(TableViewTest, TapHighlightsAndTouchesTheCellButADragDoesNot) {
+    makeTable(TableView::VerticalFillOrder::TopDown);
+    // Cell 0 covers y 260..300 on screen (view at 100..300).
+    tap(Point(150, 280));
+    EXPECT_EQ(rows.events, (std::vector<std::string>{"highlight 0", "unhighlight 0", "touched 0"}));
+    rows.events.clear();
+    touchBegan(Point(150, 280));
+    touchMoved(Point(150, 250));
+    touchEnded(Point(150, 250));
+    EXPECT_EQ(rows.events, (std::vector<std::string>{"highlight 0", "unhighlight 0"}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "javaside/JavaHelper.h"
+
+#include <gtest/gtest.h>
+
+#include "javaside/DesktopJavaHelper.h"
+#include "javaside/RecordingJavaHelper.h"
+
+namespace {
+
+TEST(JavaHelperTest, RecordingHelperIsCurrentWhileItLives) {
+    javaside::JavaHelper* desktop = &javaside::JavaHelper::current();
+    EXPECT_NE(dynamic_cast<javaside::DesktopJavaHelper*>(desktop), nullptr);
+    {
+        javaside::RecordingJavaHelper recording;
+        EXPECT_EQ(&javaside::JavaHelper::current(), &recording);
+        recording.setAnswer(101, "aa:bb:cc:dd:ee:ff");
+        recording.setWifi(1);
+        EXPECT_EQ(javaside::JavaHelper::current().thirdpartOpt(101, ""), "aa:bb:cc:dd:ee:ff");
+        EXPECT_EQ(javaside::JavaHelper::current().thirdpartOpt(999, "x"), "");
+        EXPECT_EQ(javaside::JavaHelper::current().isWifi(), 1);
+        javaside::JavaHelper::current().pushLocalNotify("t", 0, 8888, 30);
+        javaside::JavaHelper::current().velquornLogEvent("E", "k,v");
+        javaside::JavaHelper::current().onPlayerLoginSucc("uuid-1");
+
+        const auto& calls = recording.calls();
+        ASSERT_EQ(calls.size(), 6u);
+        EXPECT_EQ(calls[1].code, 999);
+        EXPECT_EQ(calls[1].text, "x");
+        EXPECT_EQ(calls[3].method, "pushLocalNotify");
+        EXPECT_EQ(calls[3].seconds, 30);
+        EXPECT_EQ(calls[4].extra, "k,v");
+        EXPECT_EQ(recording.callsOf("onPlayerLoginSucc")[0].text, "uuid-1");
+    }
+    EXPECT_EQ(&javaside::JavaHelper::current(), desktop);
+}
+
+TEST(JavaHelperTest, DesktopHelperAnswersWithoutTheNetworkOrAWindow) {
+    javaside::DesktopJavaHelper desktop;
+    bool exited = false;
+    desktop.setExitHandler([&] { exited = true; });
+    EXPECT_EQ(desktop.thirdpartOpt(402, "1"), "0");  // never signed in on the desktop
+    EXPECT_EQ(desktop.thirdpartOpt(113, "|busy"), "");
+    desktop.exitCurGame();
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(desktop.isWifi(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "model/ConfigPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Dictionary.h"
+#include "model/DropConfig.h"
+#include "model/GameConfig.h"
+#include "tests/model/AmfTree.h"
+
+using namespace amftree;
+
+namespace {
+
+class ConfigPackageTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        GameConfig::setCurrentConfig(nullptr);
+        engine::AutoreleasePool::current().drain();
+    }
+
+    static mox::MoxASObject* sampleRoot() {
+        return object({
+            {"DropConfig", object({{"3", object({{"gid", integer(3)}, {"items", text("101:1,102:2")}})}})},
+            {"PaperConfig", object({})},
+            {"SystemConfig", object({{"1", object({{"commitTime", integer(5)}})}})},
+        });
+    }
+
+    static std::vector<std::uint8_t> encipheredOf(std::vector<std::uint8_t> compressed) {
+        ConfigPackage::encipher(compressed);
+        return compressed;
+    }
+};
+
+TEST_F(ConfigPackageTest, PackedTablesLoadBack) {
+    ConfigLoadResult result = ConfigPackage::load(ConfigPackage::pack(sampleRoot()));
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.tables->allKeys(), (std::vector<std::string>{"SystemConfig", "DropConfig"}));
+    GameConfig::setCurrentConfig(result.tables.get());
+    auto* drop = GameConfig::getRow<DropConfig>(3);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->items, "101:1,102:2");
+}
+
+TEST_F(ConfigPackageTest, MalformedPackagesAreRefusedWithAReason) {
+    std::vector<std::uint8_t> packet = ConfigPackage::encode(sampleRoot());
+    std::vector<std::uint8_t> compressed = ConfigPackage::compress(packet);
+    std::vector<std::uint8_t> wrongVersion = packet;
+    wrongVersion[1] = 0x00;
+    std::vector<std::uint8_t> truncatedPacket(packet.begin(), packet.begin() + packet.size() / 2);
+
+    struct Case {
+        const char* label;
+        std::vector<std::uint8_t> file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"too short to decipher", {0x78, 0x9C, 0x01, 0x02, 0x03}, "bad length"},
+        {"empty file", {}, "bad length"},
+        {"truncated deflate stream",
+         encipheredOf(
+             std::vector<std::uint8_t>(compressed.begin(), compressed.begin() + compressed.size() / 2)),
+         "cannot be inflated"},
+        {"plain bytes", std::vector<std::uint8_t>(64, 0x41), "cannot be inflated"},
+        {"wrong first bytes", encipheredOf(ConfigPackage::compress(wrongVersion)), "not an AMF packet"},
+        {"packet cut short", encipheredOf(ConfigPackage::compress(truncatedPacket)), ""},
+        {"row that is not an object",
+         ConfigPackage::pack(object({{"ItemConfig", object({{"101", integer(7)}})}})), "not an object"},
+        {"root that is not an object", ConfigPackage::pack(array({integer(1)})), "object of tables"},
+    };
+    for (const Case& c : cases) {
+        ConfigLoadResult result = ConfigPackage::load(c.file);
+        EXPECT_FALSE(result.ok()) << c.label;
+        EXPECT_FALSE(result.error.empty()) << c.label;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << c.label << ": " << result.error;
+    }
+}
+
+TEST_F(ConfigPackageTest, NullRowsAndEmptyTablesAreLeftOut) {
+    ConfigLoadResult result = ConfigPackage::load(ConfigPackage::pack(object({
+        {"ItemConfig", object({{"101", null()}, {"102", object({{"gid", integer(102)}})}})},
+        {"OfferConfig", object({})},
+    })));
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.tables->allKeys(), (std::vector<std::string>{"ItemConfig"}));
+    EXPECT_EQ(static_cast<engine::Dictionary*>(result.tables->objectForKey("ItemConfig"))->allKeys(),
+              (std::vector<std::string>{"102"}));
+}
+
+}  // namespace

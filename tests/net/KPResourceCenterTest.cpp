@@ -1,0 +1,400 @@
+#include "net/KPResourceCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/ContentServer.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "net/KPResourceDigest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devserver::Fault;
+using Kind = devserver::Fault::Kind;
+using namespace std::chrono_literals;
+
+struct Answer {
+    std::string path;
+    int error = -1;
+    bool updated = false;
+    bool operator==(const Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Answer& a) {
+    return out << "(" << a.path << ", " << a.error << ", " << a.updated << ")";
+}
+
+struct Holder : engine::Ref {};
+
+std::string digestOf(const std::string& text) {
+    return KPResourceDigest::ofData(text.data(), text.size());
+}
+
+class KPResourceCenterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kpresource-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        fs::create_directories(root_ / "server");
+        server_ = std::make_unique<devserver::ContentServer>(root_ / "server");
+        // As the start-up does: the save folder is the engine's search path.
+        engine::FileUtils::getInstance()->setSearchPaths({(root_ / "save").string()});
+        makeCenter(3);
+    }
+    // A center whose worker runs a pass every 2 ms and gives up after idleReads reads without data.
+    void makeCenter(int idleReads) {
+        if (center_)
+            center_->release();
+        center_ = new KPResourceCenter(KPResourceCenter::Timing{2ms, idleReads});
+        center_->init("http://127.0.0.1:" + std::to_string(server_->port()) + "/", (root_ / "save").string());
+        center_->setNetworkErrorHandler([this](const std::string& name) { networkErrors_.push_back(name); });
+    }
+    void TearDown() override {
+        center_->release();
+        server_.reset();
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        fs::remove_all(root_);
+    }
+
+    void serve(const std::string& name, const std::string& text) { write(root_ / "server" / name, text); }
+    void cache(const std::string& name, const std::string& text) { write(root_ / "save" / name, text); }
+    static void write(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    std::string cached(const std::string& name) const {
+        std::ifstream file(root_ / "save" / name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+    std::string savePath(const std::string& name) const { return (root_ / "save" / name).string(); }
+
+    // Ticks the center (as the scheduler does) until the condition holds; false after a time-out.
+    bool tickUntil(const std::function<bool()>& done) {
+        for (auto until = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < until;) {
+            center_->tick();
+            if (done())
+                return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    // Loads the name and waits for its one answer.
+    Answer load(const std::string& name, int mode) {
+        std::vector<Answer> answers;
+        center_->loadResource(
+            name, mode,
+            [&](const std::string& path, int error, bool updated) {
+                answers.push_back({path, error, updated});
+            },
+            nullptr);
+        EXPECT_TRUE(tickUntil([&] { return !answers.empty(); })) << name;
+        EXPECT_LE(answers.size(), 1u);
+        return answers.empty() ? Answer{} : answers.front();
+    }
+    // Serves a list with the given entries and lines, runs the start-up's list request and waits for 4.
+    void startWithList(const std::string& listText) {
+        serve("md5_en.txt", listText);
+        center_->setResourceState(KPResourceCenter::kStateListWanted);
+        ASSERT_TRUE(tickUntil([&] { return center_->getResourceState() == KPResourceCenter::kStateReady; }));
+    }
+
+    fs::path root_;
+    // The requests the server received for a path ("/name").
+    std::vector<devserver::Request> requestsFor(const std::string& path) const {
+        std::vector<devserver::Request> found;
+        for (const devserver::Request& request : server_->requests()) {
+            if (request.path() == path)
+                found.push_back(request);
+        }
+        return found;
+    }
+
+    std::unique_ptr<devserver::ContentServer> server_;
+    KPResourceCenter* center_ = nullptr;
+    std::vector<std::string> networkErrors_;
+};
+
+TEST_F(KPResourceCenterTest, AnswersByServerReply) {
+    struct Case {
+        const char* what;
+        std::optional<Kind> fault;
+        bool cachedCopy;  // the save folder already holds the served file
+        int mode;
+        int error;
+        bool updated;
+        bool fileAfter;
+    };
+    const Case cases[] = {
+        {"304 keeps the copy", std::nullopt, true, 2, 0, false, true},
+        {"200 writes the file", std::nullopt, false, 1, 0, true, true},
+        {"404 fails the transfer", Kind::NotFound, false, 1, 1, false, false},
+        {"closed before the body ends", Kind::Truncate, false, 1, 1, false, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string name = "dir" + std::to_string(n++) + "/file.txt";
+        serve(name, "content of " + name);
+        if (c.cachedCopy)
+            cache(name, "content of " + name);
+        if (c.fault)
+            server_->injectFault("/" + name, Fault::of(*c.fault));
+        Answer answer = load(name, c.mode);
+        EXPECT_EQ(answer, (Answer{savePath(name), c.error, c.updated})) << c.what;
+        EXPECT_EQ(fs::exists(savePath(name)), c.fileAfter) << c.what;
+        if (c.fileAfter) {
+            EXPECT_EQ(cached(name), "content of " + name) << c.what;
+        }
+        // The validator is the local copy's digest, only when there is a copy.
+        std::vector<devserver::Request> requests = requestsFor("/" + name);
+        ASSERT_EQ(requests.size(), 1u) << c.what;
+        EXPECT_EQ(requests[0].header("If-None-Match"), c.cachedCopy ? digestOf("content of " + name) : "")
+            << c.what;
+        EXPECT_EQ(requests[0].header("Host"), "127.0.0.1:" + std::to_string(server_->port()));
+    }
+}
+
+TEST_F(KPResourceCenterTest, FourFailedAttemptsAnswerErrorTwoAndANewRequestStartsAfresh) {
+    serve("empty.txt", "body");
+    serve("stalled.txt", "body");
+    serve("overlong.txt", "body");
+    server_->injectFault("/empty.txt", Fault::of(Kind::EmptyBody));  // Content-Length 0
+    server_->injectFault("/stalled.txt", Fault::stall(2s));          // nothing after the header for 2 s
+    server_->injectFault("/overlong.txt", Fault::of(Kind::OverlongHeader));
+    for (const char* name : {"empty.txt", "stalled.txt", "overlong.txt"}) {
+        EXPECT_EQ(load(name, 1), (Answer{"", 2, false})) << name;
+        EXPECT_FALSE(fs::exists(savePath(name))) << name;
+        EXPECT_EQ(requestsFor(std::string("/") + name).size(), 4u) << name;
+    }
+
+    server_->clearFaults();
+    EXPECT_EQ(load("empty.txt", 1), (Answer{savePath("empty.txt"), 0, true}));
+    EXPECT_EQ(requestsFor("/empty.txt").size(), 5u);
+}
+
+TEST_F(KPResourceCenterTest, RefusedConnectionCountsAttempts) {
+    server_->stop();
+    EXPECT_EQ(load("a.txt", 1), (Answer{"", 2, false}));
+}
+
+TEST_F(KPResourceCenterTest, StartUpListGoesFromZeroToFourAndFetchesNeededFiles) {
+    serve("ui/need.png", "needed");
+    serve("ui/later.png", "later");
+    serve("md5_en.txt", "ui/need.png " + digestOf("needed") + "\nui/later.png " + digestOf("later") +
+                            "\n../escape.txt " + digestOf("x") + "\nneedFile 0 2\n");
+    // Slow answers (within a generous idle limit) hold states 2 and 3 long enough to be seen.
+    makeCenter(100);
+    server_->injectFault("/md5_en.txt", Fault::stall(30ms, 1 << 20));
+    server_->injectFault("/ui/need.png", Fault::stall(30ms, 1 << 20));
+    EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateIdle);
+    center_->setResourceState(KPResourceCenter::kStateListWanted);
+    std::vector<int> seen{center_->getResourceState()};
+    ASSERT_TRUE(tickUntil([&] {
+        int state = center_->getResourceState();
+        if (state != seen.back())
+            seen.push_back(state);
+        return state == KPResourceCenter::kStateReady;
+    }));
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(cached("ui/need.png"), "needed");
+    EXPECT_FALSE(fs::exists(root_ / "escape.txt"));  // the listed name would land beside the save folder
+    EXPECT_TRUE(requestsFor("/../escape.txt").empty());
+    EXPECT_TRUE(networkErrors_.empty());
+
+    // Once started, a current copy answers at once in the caller's thread.
+    std::vector<Answer> answers;
+    center_->loadResource(
+        "ui/need.png", 1,
+        [&](const std::string& p, int e, bool u) {
+            answers.push_back({p, e, u});
+        },
+        nullptr);
+    EXPECT_EQ(answers, (std::vector<Answer>{{savePath("ui/need.png"), 0, false}}));
+}
+
+TEST_F(KPResourceCenterTest, CorruptedBodyNeverReplacesTheCachedCopy) {
+    cache("a.txt", "good");
+    serve("a.txt", "good");
+    startWithList("a.txt " + digestOf("good") + "\n");
+    serve("a.txt", "tampered");  // the server's file no longer matches the list
+    EXPECT_EQ(load("a.txt", 2), (Answer{"", 2, false}));
+    EXPECT_EQ(cached("a.txt"), "good");
+    EXPECT_EQ(requestsFor("/a.txt").size(), 4u);
+}
+
+TEST_F(KPResourceCenterTest, NamesOutsideTheSaveFolderAreRefused) {
+    for (const char* name : {"../outside.txt", "a/../../outside.txt", "/tmp/outside.txt"}) {
+        std::vector<Answer> answers;
+        center_->loadResource(
+            name, 2,
+            [&](const std::string& p, int e, bool u) {
+                answers.push_back({p, e, u});
+            },
+            nullptr);
+        EXPECT_EQ(answers, (std::vector<Answer>{{"", 1, false}})) << name;
+    }
+    center_->tick();
+    EXPECT_FALSE(fs::exists(root_ / "outside.txt"));
+}
+
+TEST_F(KPResourceCenterTest, ModeZeroAnswersAStaleCopyAtOnceAndRefreshesItLater) {
+    cache("strings.txt", "old");
+    serve("strings.txt", "new");
+    startWithList("strings.txt " + digestOf("new") + "\n");
+    std::vector<Answer> answers;
+    center_->loadResource(
+        "strings.txt", 0,
+        [&](const std::string& p, int e, bool u) {
+            answers.push_back({p, e, u});
+        },
+        nullptr);
+    EXPECT_EQ(answers, (std::vector<Answer>{{savePath("strings.txt"), 0, false}}));
+    EXPECT_TRUE(tickUntil([&] { return cached("strings.txt") == "new"; }));
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(KPResourceCenterTest, ModeOneWithAStaleCopyDownloadsAndModeTwoAlwaysAsks) {
+    cache("s.txt", "old");
+    serve("s.txt", "new");
+    startWithList("s.txt " + digestOf("new") + "\n");
+    EXPECT_EQ(load("s.txt", 1), (Answer{savePath("s.txt"), 0, true}));
+    EXPECT_EQ(cached("s.txt"), "new");
+    // Current now: mode 1 answers at once without asking, mode 2 asks and gets 304.
+    std::size_t asked = requestsFor("/s.txt").size();
+    std::vector<Answer> answers;
+    center_->loadResource(
+        "s.txt", 1,
+        [&](const std::string& p, int e, bool u) {
+            answers.push_back({p, e, u});
+        },
+        nullptr);
+    EXPECT_EQ(answers.size(), 1u);
+    EXPECT_EQ(load("s.txt", 2), (Answer{savePath("s.txt"), 0, false}));
+    EXPECT_EQ(requestsFor("/s.txt").size(), asked + 1);
+}
+
+TEST_F(KPResourceCenterTest, WaiterWhoseTargetNobodyElseHoldsIsDroppedAndTheTargetReleased) {
+    serve("a.txt", "a");
+    auto* kept = new Holder;
+    auto* dropped = new Holder;
+    int keptCalls = 0;
+    int droppedCalls = 0;
+    center_->loadResource(
+        "a.txt", 1, [&](const std::string&, int, bool) { ++keptCalls; }, kept);
+    center_->loadResource(
+        "a.txt", 1, [&](const std::string&, int, bool) { ++droppedCalls; }, dropped);
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+    EXPECT_EQ(dropped->getReferenceCount(), 2u);
+    dropped->retain();
+    dropped->release();
+    dropped->release();  // only the center holds it now
+    ASSERT_TRUE(tickUntil([&] { return keptCalls == 1; }));
+    EXPECT_EQ(droppedCalls, 0);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);  // released by the center once answered
+    kept->release();
+    EXPECT_EQ(requestsFor("/a.txt").size(), 1u);  // two requests, one transfer
+}
+
+TEST_F(KPResourceCenterTest, CallbackReleasingAnotherWaitersTargetStopsThatCall) {
+    serve("a.txt", "a");
+    auto* second = new Holder;
+    int secondCalls = 0;
+    center_->loadResource(
+        "a.txt", 1, [&](const std::string&, int, bool) { second->release(); }, nullptr);
+    center_->loadResource(
+        "a.txt", 1, [&](const std::string&, int, bool) { ++secondCalls; }, second);
+    int firstDone = 0;
+    center_->loadResource(
+        "a.txt", 1, [&](const std::string&, int, bool) { ++firstDone; }, nullptr);
+    ASSERT_TRUE(tickUntil([&] { return firstDone == 1; }));
+    EXPECT_EQ(secondCalls, 0);
+}
+
+TEST_F(KPResourceCenterTest, CallbacksMayAskForMoreResources) {
+    serve("first.txt", "1");
+    serve("second.txt", "2");
+    cache("local.txt", "l");
+    std::vector<std::string> order;
+    center_->loadResource(
+        "first.txt", 1,
+        [&](const std::string&, int, bool) {
+            order.push_back("first");
+            center_->loadResource(
+                "second.txt", 1, [&](const std::string&, int, bool) { order.push_back("second"); }, nullptr);
+        },
+        nullptr);
+    // An answer given at once may ask for another file too (no lock is held while it runs).
+    center_->setResourceState(KPResourceCenter::kStateReady);
+    center_->loadResource(
+        "local.txt", 1,
+        [&](const std::string&, int, bool) {
+            order.push_back("local");
+            center_->loadResource(
+                "local.txt", 1, [&](const std::string&, int, bool) { order.push_back("again"); }, nullptr);
+        },
+        nullptr);
+    ASSERT_TRUE(tickUntil([&] { return order.size() == 4; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"local", "again", "first", "second"}));
+}
+
+TEST_F(KPResourceCenterTest, StartUpFailuresReachTheNetworkErrorHandler) {
+    center_->setResourceState(KPResourceCenter::kStateListWanted);  // no list on the server: 404
+    ASSERT_TRUE(tickUntil([&] { return !networkErrors_.empty(); }));
+    EXPECT_EQ(networkErrors_, (std::vector<std::string>{"md5_en.txt"}));
+    EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateListRequested);
+
+    // A needed file that keeps failing ends the wait the same way.
+    networkErrors_.clear();
+    serve("md5_en.txt", "need.png " + digestOf("expected") + "\nneedFile 0\n");
+    serve("need.png", "something else");
+    center_->setResourceState(KPResourceCenter::kStateListWanted);
+    ASSERT_TRUE(tickUntil([&] { return !networkErrors_.empty(); }));
+    EXPECT_EQ(networkErrors_, (std::vector<std::string>{"need.png"}));
+    EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateListRequested);
+    EXPECT_FALSE(fs::exists(savePath("need.png")));
+}
+
+TEST_F(KPResourceCenterTest, DirectorFramesRunTheTickEverySecond) {
+    serve("a.txt", "a");
+    engine::VirtualClock clock;
+    engine::Clock::install(&clock);
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    std::vector<Answer> answers;
+    center_->loadResource(
+        "a.txt", 1,
+        [&](const std::string& p, int e, bool u) {
+            answers.push_back({p, e, u});
+        },
+        nullptr);
+    for (auto until = std::chrono::steady_clock::now() + 5s;
+         !fs::exists(savePath("a.txt")) && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(1ms);
+    }
+    std::this_thread::sleep_for(20ms);  // a few passes: the transfer is marked finished
+    int frames = 0;
+    while (answers.empty() && frames < 100) {
+        clock.advance(engine::Director::kDefaultAnimationInterval);
+        director->mainLoop();
+        ++frames;
+    }
+    engine::Clock::install(nullptr);
+    EXPECT_EQ(answers, (std::vector<Answer>{{savePath("a.txt"), 0, true}}));
+    EXPECT_GE(frames, 29);
+    EXPECT_LE(frames, 31);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "net/KPResourceCenterWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Worker = KPResourceCenter::Worker;
+
+// Feeds the reply in pieces of `piece` bytes; false as soon as addData refuses.
+bool feed(Worker& worker, const std::string& reply, std::size_t piece) {
+    for (std::size_t at = 0; at < reply.size(); at += piece) {
+        if (!worker.addData(reply.data() + at, std::min(piece, reply.size() - at)))
+            return false;
+    }
+    return true;
+}
+
+TEST(KPResourceCenterWorkerTest, ReplyHeaders) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        bool accepted;
+        int status;
+        long long contentLength;
+    };
+    const std::vector<Case> cases = {
+        {"200 with body", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello", true, 200, 5},
+        {"spaces before digits", "HTTP/1.1 200 OK\r\nContent-Length:    12\r\nX: y\r\n\r\n", true, 200, 12},
+        {"304 without body", "HTTP/1.1 304 Not Modified\r\n\r\n", true, 304, 0},
+        {"404 body ignored", "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", true, 404, 0},
+        {"Content-Length 0", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", false, 200, 0},
+        {"negative length", "HTTP/1.1 200 OK\r\nContent-Length: -4\r\n\r\n", false, 200, 0},
+        {"missing length", "HTTP/1.1 200 OK\r\nServer: x\r\n\r\nbody", false, 200, 0},
+        {"length field is case sensitive", "HTTP/1.1 200 OK\r\ncontent-length: 4\r\n\r\nbody", false, 200, 0},
+        {"huge length", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\n", false, 200, 0},
+        {"no status line", "garbage\r\n\r\n", false, 0, 0},
+        {"no status number", "HTTP/1.1 OK\r\n\r\n", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t piece : {std::size_t{1}, std::size_t{7}, c.reply.size()}) {
+            Worker worker(0);
+            EXPECT_EQ(feed(worker, c.reply, piece), c.accepted) << c.what << " piece " << piece;
+            EXPECT_TRUE(worker.headerComplete()) << c.what;
+            if (!c.accepted)
+                continue;
+            EXPECT_EQ(worker.status(), c.status) << c.what;
+            EXPECT_EQ(worker.contentLength(), c.contentLength) << c.what;
+        }
+    }
+}
+
+TEST(KPResourceCenterWorkerTest, HeaderSplitAcrossReadBlocksParsesOnceItsEndArrives) {
+    std::string header =
+        "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nX-Pad: " + std::string(3000, 'p') + "\r\n\r\n";
+    Worker worker(1);
+    std::size_t cut = header.size() - 2;  // the end marker itself is split
+    ASSERT_TRUE(feed(worker, header.substr(0, cut), Worker::kReadBlock));
+    EXPECT_FALSE(worker.headerComplete());
+    ASSERT_TRUE(feed(worker, header.substr(cut) + "abc", Worker::kReadBlock));
+    ASSERT_TRUE(worker.headerComplete());
+    EXPECT_EQ(worker.body(), "abc");
+}
+
+TEST(KPResourceCenterWorkerTest, OverlongHeaderIsRefused) {
+    Worker worker(0);
+    std::string header = "HTTP/1.1 200 OK\r\nX-Pad: " + std::string(Worker::kMaxHeader, 'p');
+    EXPECT_FALSE(feed(worker, header, Worker::kReadBlock));
+    EXPECT_FALSE(worker.headerComplete());
+}
+
+TEST(KPResourceCenterWorkerTest, LargeBodyGrowsTheBufferAndResetKeepsNameAndStatus) {
+    std::string body(100000, 'b');
+    body[54321] = 'x';
+    Worker worker(2);
+    worker.setName("big.bin");
+    ASSERT_TRUE(feed(worker, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + body, Worker::kReadBlock));
+    EXPECT_EQ(worker.receivedLength(), body.size());
+    EXPECT_EQ(worker.body(), body);
+    worker.reset();
+    EXPECT_FALSE(worker.headerComplete());
+    EXPECT_EQ(worker.receivedLength(), 0u);
+    EXPECT_EQ(worker.name(), "big.bin");
+    EXPECT_EQ(worker.status(), 200);
+}
+
+TEST(KPResourceCenterWorkerTest, RequestText) {
+    EXPECT_EQ(Worker::buildRequest("cdn.example", 80, "/res/", "ui/a.png", ""),
+              "GET /res/ui/a.png HTTP/1.1\r\nConnection: Keep-Alive\r\nUser-Agent: Mozilla/4.0\r\n"
+              "HOST: cdn.example\r\n\r\n");
+    EXPECT_EQ(Worker::buildRequest("127.0.0.1", 8080, "/", "md5_en.txt", "0123abcd"),
+              "GET /md5_en.txt HTTP/1.1\r\nConnection: Keep-Alive\r\nUser-Agent: Mozilla/4.0\r\n"
+              "If-None-Match: 0123abcd\r\nHOST: 127.0.0.1:8080\r\n\r\n");
+    EXPECT_EQ(Worker::buildRequest("h", 80, "/", std::string(1000, 'n'), ""), "");
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+#include "runtime/KPXMovieClipStage.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "runtime/KPXMemFileCache.h"
+#include "runtime/KPXMemFileImpl.h"
+#include "runtime/KPXMemTextureCache.h"
+#include "runtime/KPXMovieClipGL.h"
+#include "tests/engine/render/GLTestContext.h"
+#include "tests/runtime/MovieClipFixtures.h"
+
+namespace {
+
+using movietest::clipOf;
+namespace fs = std::filesystem;
+
+engine::Texture2D* whiteTexture() {
+    engine::Image image(4, 4);
+    image.fillRect(0, 0, 4, 4, 255, 255, 255, 255);
+    return engine::Texture2D::createWithImage(image);
+}
+
+std::vector<std::uint8_t> pngOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < 4; ++i)
+        rgba.insert(rgba.end(), {r, g, b, 255});
+    return ani::encodePng(2, 2, rgba);
+}
+
+// A clip "box" of one frame: a w x h rectangle at the origin in the given colour.
+ani::Movie boxMovie(int version, ani::Colour colour = ani::kWhite, float w = 20, float h = 20) {
+    ani::Movie movie;
+    movie.version = version;
+    ani::Clip clip;
+    clip.name = "box";
+    clip.frames = {{ani::Quad::rect(0, 0, w, h, 0, 0, 1, 1, colour)}};
+    movie.clips = {clip, clipOf("walk", 3)};
+    return movie;
+}
+
+class KPXMovieClipStageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kpx_stage_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        engine::AutoreleasePool::current().drain();
+        fs::remove_all(dir);
+    }
+    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::string path = (dir / name).string();
+        EXPECT_TRUE(ani::writeFile(path, bytes));
+        return path;
+    }
+
+    movietest::ClockScope scope;
+    fs::path dir;
+};
+
+TEST_F(KPXMovieClipStageTest, InstancesAreOrderedByDrawOrderThenCreation) {
+    auto stage = movietest::stageOf(boxMovie(1));
+    KPXMovieClipInstance* five = stage->createMovieClipInstanceByName("box");
+    five->setZorder(5);
+    KPXMovieClipInstance* one = stage->createMovieClipInstanceByName("box");
+    one->setZorder(1);
+    KPXMovieClipInstance* alsoOne = stage->createMovieClipInstanceByName("walk");
+    alsoOne->setZorder(1);
+    EXPECT_EQ(stage->createMovieClipInstanceByName("missing"), nullptr);
+    stage->updateInstances(0);
+    EXPECT_EQ(stage->getMovieClipInstances(), (std::vector<KPXMovieClipInstance*>{one, alsoOne, five}));
+    five->setZorder(0);
+    stage->updateInstances(0);
+    EXPECT_EQ(stage->getMovieClipInstances(), (std::vector<KPXMovieClipInstance*>{five, one, alsoOne}));
+}
+
+TEST_F(KPXMovieClipStageTest, LookupAndRemovalByTagAndName) {
+    auto stage = movietest::stageOf(boxMovie(1));
+    KPXMovieClipInstance* a = stage->createMovieClipInstanceByName("box");
+    a->setTag("cow");
+    KPXMovieClipInstance* b = stage->createMovieClipInstanceByName("walk");
+    b->setRepeat(-1);
+    EXPECT_EQ(stage->getMovieClipInstanceByTag("cow"), a);
+    stage->removeMovieClipInstanceByName("walk");
+    EXPECT_TRUE(b->isDead());
+    stage->removeMovieClipInstanceByTag("cow");
+    EXPECT_TRUE(a->isDead());
+    stage->updateInstances(0);
+    EXPECT_TRUE(stage->getMovieClipInstances().empty());
+}
+
+TEST_F(KPXMovieClipStageTest, DisabledInstancesCostNoQuadsAndTheMarkStays) {
+    auto stage = movietest::stageOf(boxMovie(1));
+    KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
+    box->setRepeat(-1);
+    box->setEnable(false);
+    stage->updateInstances(0);
+    EXPECT_EQ(stage->gatherQuads(), 0);
+    box->setEnable(true);
+    stage->updateInstances(0);
+    EXPECT_EQ(stage->gatherQuads(), 1);
+}
+
+TEST_F(KPXMovieClipStageTest, StagesOfOneFileShareEmbeddedFilesAndTextureUntilTheLastGoes) {
+    ani::Movie movie = boxMovie(2);
+    movie.files = {{"fire.ppf", {1, 2, 3}}, {"fire.ppf", {9}}};
+    movie.texture = ani::EmbeddedFile{"atlas.png", pngOf(255, 0, 0)};
+    std::string path = write("shared.ani", ani::writeAni(movie));
+    std::size_t filesBefore = KPXMemFileCache::getInstance().size();
+    std::size_t texturesBefore = KPXMemTextureCache::getInstance().size();
+
+    engine::RefPtr<KPXMovieClipStage> first = KPXMovieClipStage::createWithANIFile(path);
+    engine::RefPtr<KPXMovieClipStage> second = KPXMovieClipStage::createWithANIFile(path);
+    ASSERT_TRUE(first && second);
+    engine::AutoreleasePool::current().drain();
+    ASSERT_NE(first->getMemFile("fire.ppf"), nullptr);
+    EXPECT_EQ(first->getMemFile("fire.ppf"), second->getMemFile("fire.ppf"));
+    EXPECT_EQ(first->getMemFile("fire.ppf")->getLen(), 3) << "the first of a name stays";
+    EXPECT_EQ(first->getMemFile("fire.ppf")->getKey(), path + "@fire.ppf");
+    ASSERT_NE(first->getTexture(), nullptr);
+    EXPECT_EQ(first->getTexture(), second->getTexture());
+    EXPECT_EQ(first->getTexture()->getPixelsWide(), 2);
+    EXPECT_EQ(KPXMemFileCache::getInstance().size(), filesBefore + 1);
+    EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore + 1);
+
+    first = nullptr;
+    EXPECT_EQ(KPXMemFileCache::getInstance().size(), filesBefore + 1);
+    EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore + 1);
+    second = nullptr;
+    EXPECT_EQ(KPXMemFileCache::getInstance().size(), filesBefore);
+    EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore);
+}
+
+TEST_F(KPXMovieClipStageTest, SuppliedTextureWinsOverTheEmbeddedOne) {
+    ani::Movie movie = boxMovie(2);
+    movie.texture = ani::EmbeddedFile{"atlas.png", pngOf(0, 255, 0)};
+    std::vector<std::uint8_t> bytes = ani::writeAni(movie);
+    KPXStreamData stream(bytes.data(), bytes.size());
+    engine::Texture2D* white = whiteTexture();
+    std::size_t texturesBefore = KPXMemTextureCache::getInstance().size();
+    engine::RefPtr<KPXMovieClipStage> stage =
+        KPXMovieClipStage::createWithANIAndTexture(stream, white, true, "k");
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->getTexture(), white);
+    EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore);
+}
+
+TEST_F(KPXMovieClipStageTest, ZipPackageLoadsItsTextureIntoTheTextureCache) {
+    std::string path = (dir / "clip.zip").string();
+    ASSERT_TRUE(ani::writeZip(path, pngOf(0, 0, 255), ani::writeAni(boxMovie(1))));
+    engine::RefPtr<KPXMovieClipStage> stage = KPXMovieClipStage::createWithZipFile(path);
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->getTexture(), engine::TextureCache::getInstance().textureForKey(path));
+    EXPECT_NE(stage->getMovieClipByName("box"), nullptr);
+    stage = nullptr;
+    engine::TextureCache::getInstance().removeTextureForKey(path);
+
+    struct {
+        const char* label;
+        std::vector<std::uint8_t> png;
+        std::vector<std::uint8_t> animation;
+        bool logsTexture;
+    } table[] = {
+        {"no texture entry content", {}, ani::writeAni(boxMovie(1)), true},
+        {"undecodable texture", {1, 2, 3}, ani::writeAni(boxMovie(1)), true},
+        {"empty animation", pngOf(1, 2, 3), {}, false},
+    };
+    for (const auto& row : table) {
+        std::string bad = (dir / (std::string(row.label) + ".zip")).string();
+        ASSERT_TRUE(ani::writeZip(bad, row.png, row.animation));
+        engine::LogCapture capture;
+        EXPECT_EQ(KPXMovieClipStage::createWithZipFile(bad), nullptr) << row.label;
+        EXPECT_EQ(capture.contains("texture is NULL"), row.logsTexture) << row.label;
+        engine::TextureCache::getInstance().removeTextureForKey(bad);
+    }
+    EXPECT_EQ(KPXMovieClipStage::createWithZipFile((dir / "absent.zip").string()), nullptr);
+}
+
+TEST_F(KPXMovieClipStageTest, RefusedFileGivesNoStage) {
+    std::vector<std::uint8_t> bytes = ani::writeAni(boxMovie(1));
+    bytes.resize(bytes.size() - 1);
+    EXPECT_EQ(KPXMovieClipStage::createWithANIFile(write("short.ani", bytes)), nullptr);
+    EXPECT_EQ(KPXMovieClipStage::createWithANIFile((dir / "absent.ani").string()), nullptr);
+}
+
+// Pixels drawn offscreen through the stage's own program.
+class KPXMovieClipStageDrawTest : public testing::Test {
+protected:
+    void SetUp() override { FARM_REQUIRE_GL(); }
+    void TearDown() override { engine::AutoreleasePool::current().drain(); }
+
+    engine::RefPtr<KPXMovieClipStage> stageWith(const ani::Movie& movie) {
+        return movietest::stageOf(movie, whiteTexture());
+    }
+    KPXMovieClipInstance* place(KPXMovieClipStage* stage, const std::string& clip, float x, float y,
+                                int z = 0) {
+        KPXMovieClipInstance* instance = stage->createMovieClipInstanceByName(clip);
+        instance->setRepeat(-1);
+        instance->setPosition({x, y});
+        instance->setZorder(z);
+        return instance;
+    }
+    void drawFrame(std::initializer_list<KPXMovieClipStage*> stages) {
+        renderer.beginFrame({0, 0, 0, 0});
+        for (KPXMovieClipStage* stage : stages) {
+            stage->updateInstances(0);
+            stage->draw(&renderer, engine::AffineTransform::identity());
+        }
+        renderer.endFrame();
+    }
+    std::uint32_t pixel(int x, int y) { return renderer.readPixel(x, y); }
+
+    movietest::ClockScope scope;
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+};
+
+TEST_F(KPXMovieClipStageDrawTest, HalfAlphaIsSquaredAndTheColourHalved) {
+    auto stage = stageWith(boxMovie(1, {255, 255, 255, 128}));
+    place(stage.get(), "box", 10, 10);
+    drawFrame({stage.get()});
+    EXPECT_EQ(renderer.getLastFrameDrawCalls(), 1u);
+    EXPECT_TRUE(engine::test::colorNear(pixel(20, 20), 0x80808040, 2));
+    EXPECT_TRUE(engine::test::colorNear(pixel(5, 5), 0x00000000, 0));
+}
+
+TEST_F(KPXMovieClipStageDrawTest, AddedColourComesAfterTheMultiplyingOne) {
+    ani::Movie movie;
+    movie.version = 0;
+    ani::Clip clip;
+    clip.name = "box";
+    clip.frames = {{ani::Quad::rect(0, 0, 20, 20, 0, 0, 1, 1, {0, 255, 0, 255}, {255, 0, 0, 0})}};
+    movie.clips = {clip};
+    auto stage = stageWith(movie);
+    place(stage.get(), "box", 0, 0);
+    drawFrame({stage.get()});
+    EXPECT_TRUE(engine::test::colorNear(pixel(10, 10), 0xFFFF00FF));
+}
+
+TEST_F(KPXMovieClipStageDrawTest, GreyFactorOnPureRed) {
+    auto stage = stageWith(boxMovie(1, {255, 0, 0, 255}));
+    auto plain = stageWith(boxMovie(1, {255, 0, 0, 255}));
+    place(stage.get(), "box", 0, 0);
+    place(plain.get(), "box", 40, 0);
+    stage->setGrey(0.299f, 0.587f, 0.114f);
+    drawFrame({stage.get(), plain.get()});
+    EXPECT_TRUE(engine::test::colorNear(pixel(10, 10), 0x4C4C4CFF, 1));
+    EXPECT_TRUE(engine::test::colorNear(pixel(50, 10), 0xFF0000FF, 0))
+        << "the shared program greys one stage only";
+    stage->setGrey(0, 0, 0);
+    drawFrame({stage.get()});
+    EXPECT_TRUE(engine::test::colorNear(pixel(10, 10), 0xFF0000FF, 0));
+}
+
+TEST_F(KPXMovieClipStageDrawTest, HigherDrawOrderIsDrawnOnTop) {
+    ani::Movie movie = boxMovie(1, {255, 0, 0, 255});
+    ani::Clip blue;
+    blue.name = "blue";
+    blue.frames = {{ani::Quad::rect(0, 0, 20, 20, 0, 0, 1, 1, {0, 0, 255, 255})}};
+    movie.clips.push_back(blue);
+    auto stage = stageWith(movie);
+    place(stage.get(), "box", 0, 0, 5);
+    place(stage.get(), "blue", 10, 10, 1);
+    place(stage.get(), "box", 100, 0, 2);
+    place(stage.get(), "blue", 110, 10, 2);
+    drawFrame({stage.get()});
+    EXPECT_EQ(renderer.getLastFrameDrawCalls(), 1u) << "one draw call for every instance";
+    EXPECT_TRUE(engine::test::colorNear(pixel(15, 15), 0xFF0000FF, 0)) << "draw order 5 over 1";
+    EXPECT_TRUE(engine::test::colorNear(pixel(25, 25), 0x0000FFFF, 0));
+    EXPECT_TRUE(engine::test::colorNear(pixel(115, 15), 0x0000FFFF, 0)) << "equal orders: the later on top";
+}
+
+TEST_F(KPXMovieClipStageDrawTest, StagesOfDifferentQuadCountsShareTheIndexBuffer) {
+    auto small = stageWith(boxMovie(1, {0, 255, 0, 255}, 10, 10));
+    auto large = stageWith(boxMovie(1, {255, 0, 255, 255}, 10, 10));
+    KPXMovieClipInstance* moving = place(small.get(), "box", 0, 0);
+    int base = std::max(KPXMovieClipGL::getIndexCapacity(), 0) + 2;
+    for (int i = 0; i < base; ++i)
+        place(large.get(), "box", 20.0f + 12 * i, 100);
+    drawFrame({small.get(), large.get()});
+    EXPECT_EQ(KPXMovieClipGL::getIndexCapacity(), base);
+    moving->setPosition({0, 40});
+    drawFrame({small.get(), large.get()});
+    EXPECT_EQ(KPXMovieClipGL::getIndexCapacity(), base) << "only grows";
+    EXPECT_TRUE(engine::test::colorNear(pixel(5, 45), 0x00FF00FF, 0));
+    EXPECT_TRUE(engine::test::colorNear(pixel(5, 5), 0x00000000, 0));
+    for (int i = 0; i < base; ++i) {
+        EXPECT_TRUE(engine::test::colorNear(pixel(25 + 12 * i, 105), 0xFF00FFFF, 0)) << i;
+    }
+}
+
+TEST_F(KPXMovieClipStageDrawTest, StageWithoutTextureDrawsNothing) {
+    auto stage = movietest::stageOf(boxMovie(1));
+    place(stage.get(), "box", 0, 0);
+    drawFrame({stage.get()});
+    EXPECT_EQ(renderer.getLastFrameDrawCalls(), 0u);
+}
+
+}  // namespace
