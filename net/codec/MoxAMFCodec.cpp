@@ -573,10 +573,9 @@ void MoxAMFCodec::inputStringObject(const MoxASObject* node) {
         writeByte(0x01);
         return;
     }
-    const auto [entry, added] =
-        writtenStrings_.try_emplace(node, static_cast<std::uint32_t>(writtenStrings_.size()));
-    if (!added) {
-        inputVarInt(entry->second << 1);
+    const std::uint32_t seen = writtenStrings_.findOrAdd(node);
+    if (seen != MoxNodeIndex::kAbsent) {
+        inputVarInt(seen << 1);
         return;
     }
     inputUTFString(std::string_view(node->getStringValue(), length), true);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "net/codec/MoxBuffer.h"
+#include "net/codec/MoxNodeIndex.h"
 
 namespace mox {
 
@@ -75,7 +75,7 @@ private:
     std::vector<MoxASObject*> pending_;  // children being collected, innermost container last
     std::uint64_t tablesGeneration_ = 0;
     // Write table: string nodes written inline, by identity, with their index.
-    std::unordered_map<const MoxASObject*, std::uint32_t> writtenStrings_;
+    MoxNodeIndex writtenStrings_;
 };
 
 }  // namespace mox
