@@ -10,6 +10,24 @@
 
 #include <sys/mman.h>
 
+// Under AddressSanitizer the free parts of a chunk are poisoned, so a node used after its release is
+// reported as it would be with the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define FARM_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FARM_POOL_ASAN 1
+#endif
+#endif
+#ifdef FARM_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define FARM_POOL_POISON(pointer, size) ASAN_POISON_MEMORY_REGION(pointer, size)
+#define FARM_POOL_UNPOISON(pointer, size) ASAN_UNPOISON_MEMORY_REGION(pointer, size)
+#else
+#define FARM_POOL_POISON(pointer, size) ((void)(pointer), (void)(size))
+#define FARM_POOL_UNPOISON(pointer, size) ((void)(pointer), (void)(size))
+#endif
+
 namespace mox {
 
 namespace {
@@ -127,6 +145,7 @@ void startChunk() {
     chunkBytes.fetch_add(MoxNodePool::kChunkSize, std::memory_order_relaxed);
     state.next = static_cast<char*>(memory) + kHeaderSize;
     state.end = static_cast<char*>(memory) + MoxNodePool::kChunkSize;
+    FARM_POOL_POISON(state.next, MoxNodePool::kChunkSize - kHeaderSize);
 }
 
 constexpr std::size_t rounded(std::size_t size) {
@@ -142,6 +161,7 @@ void* MoxNodePool::allocate(std::size_t size) {
         startChunk();
     void* pointer = state.next;
     state.next += size;
+    FARM_POOL_UNPOISON(pointer, size);
     return pointer;
 }
 
@@ -149,6 +169,7 @@ void MoxNodePool::free(void* pointer, std::size_t size) {
     if (!pointer)
         return;
     ChunkHeader* chunk = chunkOf(pointer);
+    FARM_POOL_POISON(pointer, rounded(size));
     if (state.cleanedUp) {
         giveBack(chunk, rounded(size));
         return;
