@@ -141,10 +141,16 @@ public:
             case kAmf3Undefined:
                 return true;
             case kAmfNull:
-            case kAmfFalse:
-            case kAmfTrue:
-                out = MoxASObject::make(static_cast<DataType>(marker));
+                out = MoxASObject::make(kAmfNull);
                 return true;
+            case kAmfFalse:
+            case kAmfTrue: {
+                // A boolean holds one byte, 0 or 1.
+                const unsigned char value = marker == kAmfTrue ? 1 : 0;
+                out = MoxASObject::make(static_cast<DataType>(marker));
+                out->setFreshBits(&value, 1);
+                return true;
+            }
             case kAmfInteger: {
                 std::uint32_t u29;
                 if (!getVarInt(u29))

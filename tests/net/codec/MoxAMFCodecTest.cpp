@@ -253,6 +253,21 @@ TEST_F(MoxAMFCodecTest, HeaderWithAnAmf0StringValueAndPacketWithTwoBodies) {
     EXPECT_EQ((*message)[1], nullptr);
 }
 
+TEST_F(MoxAMFCodecTest, ReadsScalarsWithTheirValueBytes) {
+    MoxASObject* array = readBody("09 09 01 01 02 03 08 01 40 14 00 00 00 00 00 00");
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->getChildCount(), 4u);
+    EXPECT_EQ(array->getChildAt(0)->getType(), mox::kAmfNull);
+    EXPECT_EQ(array->getChildAt(0)->getValue(), nullptr);
+    for (std::size_t i : {1u, 2u}) {
+        ASSERT_EQ(array->getChildAt(i)->getValueLength(), 1u);
+        EXPECT_EQ(*static_cast<const unsigned char*>(array->getChildAt(i)->getValue()), i - 1);
+        EXPECT_EQ(array->getChildAt(i)->getIntValue(), static_cast<int>(i - 1));
+    }
+    EXPECT_EQ(array->getChildAt(3)->getType(), mox::kAmfDate);
+    EXPECT_EQ(array->getChildAt(3)->getDoubleValue(), 5.0);
+}
+
 TEST_F(MoxAMFCodecTest, UndefinedValuesYieldNoNode) {
     MoxASObject* array = readBody("09 07 01 04 01 00 04 02");
     ASSERT_NE(array, nullptr);
