@@ -11,8 +11,9 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "model/ConfigRowFactory.h"
-#include "model/ConfigText.h"
 #include "net/codec/MoxASObject.h"
+#include "platform/HelperFunctions.h"
+#include "platform/I18nLocal.h"
 
 namespace {
 
@@ -82,12 +83,12 @@ bool GameConfig::isUnlock() {
 
 std::string GameConfig::getName() {
     std::string key = formatKey("%.*s:name:%d", tableName, gid);
-    return configLocalizedText(key, key);
+    return getLocalizedString(key.c_str(), key.c_str());
 }
 
 std::string GameConfig::getDesc() {
     std::string key = formatKey("%.*s:desc:%d", tableName, gid);
-    return configLocalizedText(key, key);
+    return getLocalizedString(key.c_str(), key.c_str());
 }
 
 std::string GameConfig::getImage() {
@@ -203,8 +204,8 @@ int GameConfig::getMaxNumByLevel(const std::string& text, int level) {
     if (text.empty())
         return -1;
     int result = 0;
-    for (const std::string& entry : split(text, ';')) {
-        std::vector<std::string> fields = split(entry, ':');
+    for (const std::string& entry : velquorn_split(text, ";")) {
+        std::vector<std::string> fields = velquorn_split(entry, ":");
         if (fields.size() < 2)
             continue;
         if (level < leadingInt(fields[0].c_str()))
@@ -261,26 +262,12 @@ double GameConfig::doubleValue(mox::MoxASObject* node) {
     }
 }
 
-std::vector<std::string> GameConfig::split(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            pieces.emplace_back(text.substr(start));
-            return pieces;
-        }
-        pieces.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
 std::vector<std::pair<std::string, int>> GameConfig::parseItemList(std::string_view text) {
     std::vector<std::pair<std::string, int>> entries;
     if (text.empty())
         return entries;
-    for (const std::string& piece : split(text, ';')) {
-        std::vector<std::string> fields = split(piece, ':');
+    for (const std::string& piece : velquorn_split(text, ";")) {
+        std::vector<std::string> fields = velquorn_split(piece, ":");
         if (fields.size() < 2 || fields[0].empty())
             continue;
         entries.emplace_back(fields[0], leadingInt(fields[1].c_str()));

@@ -76,8 +76,6 @@ public:
     static std::string textValue(mox::MoxASObject* node);
     static double doubleValue(mox::MoxASObject* node);
 
-    // Splits at a separator, keeping empty pieces ("" gives one empty piece).
-    static std::vector<std::string> split(std::string_view text, char separator);
     // Item list text "id:count;id:count": the entries that have an id and a count, in order.
     static std::vector<std::pair<std::string, int>> parseItemList(std::string_view text);
     // The item list as a material dictionary (id text -> engine integer, a repeated id keeps its last

@@ -1,6 +1,7 @@
 #include "model/GuildPositionConfig.h"
 
 #include "model/ConfigKeyTable.h"
+#include "platform/I18nLocal.h"
 
 GuildPositionConfig::~GuildPositionConfig() = default;
 
@@ -14,4 +15,9 @@ GuildPositionConfig* GuildPositionConfig::generateByAmf(mox::MoxASObject* node) 
         ConfigKey<GuildPositionConfig>::intList("authority", &GuildPositionConfig::authority),
     };
     return keys.create(node);
+}
+
+std::string GuildPositionConfig::getName() {
+    std::string key = "guildPositionConfig:name:" + std::to_string(gid);
+    return getLocalizedString(key.c_str(), "");
 }

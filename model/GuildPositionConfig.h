@@ -23,6 +23,9 @@ public:
     int power = 0;
     engine::RefPtr<engine::Array> authority;
 
+    // The localised "guildPositionConfig:name:%d" of the row id, empty without a translation.
+    std::string getName() override;
+
 private:
     friend class ConfigKeyTable<GuildPositionConfig>;
     GuildPositionConfig() = default;

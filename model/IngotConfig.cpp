@@ -1,6 +1,7 @@
 #include "model/IngotConfig.h"
 
 #include "model/ConfigKeyTable.h"
+#include "platform/LocalizedFormat.h"
 
 IngotConfig::~IngotConfig() = default;
 
@@ -17,4 +18,8 @@ IngotConfig* IngotConfig::generateByAmf(mox::MoxASObject* node) {
         {"type", &IngotConfig::type},
     };
     return keys.create(node);
+}
+
+std::string IngotConfig::getName() {
+    return getLocalizedFormat("MoneyWithNum", "%d宝石", {count});
 }

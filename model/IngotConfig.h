@@ -27,6 +27,8 @@ public:
     std::string storePrice;
 
     const std::string& getProductID() const { return productID; }
+    // The pack's name: its premium-currency count in the localised "MoneyWithNum" text.
+    std::string getName() override;
 
 private:
     friend class ConfigKeyTable<IngotConfig>;

@@ -6,8 +6,12 @@ namespace {
 constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 }
 
-Dictionary* Dictionary::create() {
+Dictionary* Dictionary::create() { return createWithCapacity(0); }
+
+Dictionary* Dictionary::createWithCapacity(std::size_t capacity) {
     auto* dictionary = new Dictionary();
+    dictionary->entries_.reserve(capacity);
+    dictionary->index_.reserve(capacity);
     dictionary->autorelease();
     return dictionary;
 }
@@ -15,7 +19,7 @@ Dictionary* Dictionary::create() {
 Dictionary::~Dictionary() { removeAllObjects(); }
 
 std::size_t Dictionary::find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     return it == index_.end() ? kMissing : it->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,7 @@ public:
     using Entry = std::pair<std::string, Ref*>;
 
     static Dictionary* create();
+    static Dictionary* createWithCapacity(std::size_t capacity);
     ~Dictionary() override;
 
     std::size_t count() const { return entries_.size(); }
@@ -38,8 +40,14 @@ private:
     Dictionary() = default;
     std::size_t find(std::string_view key) const;
 
+    // Looks keys up by view, without building a string for each lookup.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
 };
 
 }  // namespace engine

@@ -16,6 +16,11 @@ namespace engine {
 
 namespace {
 Director* instance = nullptr;
+
+std::vector<std::function<void()>>& cachePurgers() {
+    static std::vector<std::function<void()>> purgers;
+    return purgers;
+}
 }  // namespace
 
 Director::Director()
@@ -195,11 +200,11 @@ void Director::setFrameHooks(std::function<void()> beforeDraw, std::function<voi
 }
 
 void Director::addCachePurger(std::function<void()> purge) {
-    cachePurgers_.push_back(std::move(purge));
+    cachePurgers().push_back(std::move(purge));
 }
 
 void Director::purgeCachedData() {
-    for (auto purgers = cachePurgers_; const auto& purge : purgers)
+    for (auto purgers = cachePurgers(); const auto& purge : purgers)
         purge();
 }
 

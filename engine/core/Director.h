@@ -92,7 +92,8 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void setFrameHooks(std::function<void()> beforeDraw, std::function<void()> afterDraw);
-    // Caches of images, frames and fonts register their purge here; purgeCachedData() runs them all.
+    // Caches of images, frames and fonts register their purge here once; purgeCachedData() runs them
+    // all. The list lives for the whole process (a new director after destroyInstance keeps it).
     void addCachePurger(std::function<void()> purge);
     void purgeCachedData();
 
@@ -126,7 +127,6 @@ private:
     Renderer* renderer_ = nullptr;
     std::function<void()> beforeDraw_;
     std::function<void()> afterDraw_;
-    std::vector<std::function<void()>> cachePurgers_;
 };
 
 }  // namespace engine

@@ -36,6 +36,10 @@ void NotificationCenter::destroyInstance() {
 void NotificationCenter::add(const void* key, Ref* ref, NotificationCallback callback,
                              const std::string& name, Ref* object) {
     std::lock_guard lock(mutex_);
+    for (const auto& existing : observers_) {
+        if (existing->key == key && existing->name == name)
+            return;  // one observer per target and name: a repeated registration is not a second call
+    }
     auto observer = std::make_shared<Observer>();
     observer->key = key;
     observer->target = ref;
@@ -94,7 +98,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
             std::lock_guard lock(mutex_);
             if (observer->removed)
                 continue;
-            if (onMainThread) hold = observer->target;
+            if (onMainThread)
+                hold = observer->target;
             callback = observer->callback;
         }
         callback(object);

@@ -25,6 +25,7 @@ public:
     // Drops every observer and the instance (tests, restart of the engine).
     static void destroyInstance();
 
+    // A target observes a name once: adding it again for the same name changes nothing.
     void addObserver(Ref* target, NotificationCallback callback, const std::string& name, Ref* object);
     void addObserver(const void* target, NotificationCallback callback, const std::string& name, Ref* object);
     // Removes the target's observers of the name.

@@ -14,6 +14,8 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "model/BuildingConfig.h"
+#include "model/GuildPositionConfig.h"
+#include "model/IngotConfig.h"
 #include "model/ItemConfig.h"
 #include "model/PlayerExpSheetConfig.h"
 #include "tests/model/AmfTree.h"
@@ -164,11 +166,7 @@ TEST_F(GameConfigTest, LevelStepsBelowExactAboveAndEmpty) {
     EXPECT_EQ(GameConfig::getMaxNum(""), 0);
 }
 
-TEST_F(GameConfigTest, SplitAndItemListsKeepEmptyPieces) {
-    EXPECT_EQ(GameConfig::split("", ','), (std::vector<std::string>{""}));
-    EXPECT_EQ(GameConfig::split(",,", ','), (std::vector<std::string>{"", "", ""}));
-    EXPECT_EQ(GameConfig::split("a,", ','), (std::vector<std::string>{"a", ""}));
-
+TEST_F(GameConfigTest, ItemListsSkipEmptyAndShortPieces) {
     auto entries = GameConfig::parseItemList("1:500;;2:5;7;3:x");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0], (std::pair<std::string, int>{"1", 500}));
@@ -253,6 +251,15 @@ TEST_F(GameConfigTest, BaseOperations) {
     EXPECT_TRUE(item->isUnlock());
     EXPECT_EQ(ItemConfig::generateByAmf(null()), nullptr);
     EXPECT_EQ(ItemConfig::generateByAmf(nullptr), nullptr);
+}
+
+TEST_F(GameConfigTest, NameOverrides) {
+    auto* pack = IngotConfig::generateByAmf(object({{"gid", integer(2)}, {"count", integer(550)}}));
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->getName(), "550宝石");
+    auto* position = GuildPositionConfig::generateByAmf(object({{"gid", integer(3)}}));
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->getName(), "");
 }
 
 TEST_F(GameConfigTest, ExperienceTableByLevel) {

@@ -56,6 +56,8 @@ void HeadlessRuntime::stop() {
         return;
     started_ = false;
     MainThreadQueue::instance().drain();
+    // Cached images, frames and fonts do not carry over into the next test.
+    Director::getInstance()->purgeCachedData();
     Director::destroyInstance();
     NotificationCenter::destroyInstance();
     UserDefault::destroyInstance();

@@ -18,7 +18,8 @@ namespace engine::test {
 // A headless engine for one test: a fresh director on a virtual clock with a running scene, the
 // writable folder in a temporary directory of its own, and touches injected through the real
 // dispatcher. Everything global (director, scheduler, actions, dispatchers, notification centre,
-// user defaults, file utilities, clock) is reset when the test ends.
+// user defaults, file utilities, clock) is reset when the test ends, and the caches registered with
+// Director::addCachePurger are purged.
 class HeadlessRuntime : public ::testing::Test {
 protected:
     HeadlessRuntime();

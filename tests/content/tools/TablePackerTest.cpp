@@ -27,6 +27,7 @@
 #include "model/SystemActivityConfig.h"
 #include "model/SystemConfig.h"
 #include "net/codec/MoxASObject.h"
+#include "platform/HelperFunctions.h"
 
 namespace {
 
@@ -237,8 +238,8 @@ TEST_F(SamplePackageTest, EveryNamedItemHasARow) {
         }
     }
     auto* settings = GameConfig::getRow<SystemConfig>(SystemConfig::kRowId);
-    for (const std::string& entry : GameConfig::split(settings->initObstacleInfo, ';')) {
-        int kind = std::stoi(GameConfig::split(entry, ':')[0]);
+    for (const std::string& entry : velquorn_split(settings->initObstacleInfo, ";")) {
+        int kind = std::stoi(velquorn_split(entry, ":")[0]);
         ASSERT_NE(GameConfig::getRow<BuildingConfig>(kind), nullptr) << entry;
         EXPECT_EQ(GameConfig::getRow<BuildingConfig>(kind)->type, BuildingConfig::kObstacle) << entry;
     }

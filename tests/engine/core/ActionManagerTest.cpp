@@ -253,6 +253,16 @@ TEST_F(ActionManagerTest, NodeRemovedByItsOwnCallbackSurvivesTheCallbackAndStops
     EXPECT_EQ(events, (std::vector<std::string>{"removed self", "detached"}));
 }
 
+TEST_F(ActionManagerTest, NodeDroppedByAnotherNodesCallbackIsNotSteppedAgain) {
+    Node* first = addNode();
+    Node* second = addNode();
+    first->runAction(CallFunc::create([&] { second->removeFromParent(); }));
+    second->runAction(MoveBy::create(1, {30, 0}));  // stepped after the first node
+    drainAutoreleasePool();                         // the scene holds the only references
+    stepFrames(2);                                  // second is freed inside the first node's step
+    EXPECT_EQ(scene()->getChildrenCount(), 1u);
+}
+
 TEST_F(ActionManagerTest, CallbackStartingANewActionOnItsNodeRunsItFromTheNextFrame) {
     Node* node = addNode();
     node->runAction(Sequence::create({DelayTime::create(0.1f), CallFuncN::create([](Node* self) {

@@ -157,11 +157,25 @@ INSTANTIATE_TEST_SUITE_P(Screens, DirectorScreenTest,
                                            ScreenCase{{1024, 768}, {853.3333f, 640}},
                                            ScreenCase{{480, 320}, {960, 640}}));
 
-TEST_F(DirectorTest, CachePurgersAllRun) {
-    director()->addCachePurger([&] { calls.push_back("textures"); });
-    director()->addCachePurger([&] { calls.push_back("frames"); });
+// Purgers live for the process: they are registered once and count into statics.
+int texturePurges = 0;
+int framePurges = 0;
+
+TEST_F(DirectorTest, CachePurgersAllRunAndOutliveTheDirector) {
+    static const bool registered = [this] {
+        director()->addCachePurger([] { ++texturePurges; });
+        director()->addCachePurger([] { ++framePurges; });
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    const int textures = texturePurges, frames = framePurges;
     director()->purgeCachedData();
-    EXPECT_EQ(calls, (std::vector<std::string>{"textures", "frames"}));
+    EXPECT_EQ(texturePurges, textures + 1);
+    EXPECT_EQ(framePurges, frames + 1);
+    restartEngine();  // the test runtime purges when it tears the engine down
+    EXPECT_EQ(texturePurges, textures + 2);
+    director()->purgeCachedData();
+    EXPECT_EQ(framePurges, frames + 3);
 }
 
 TEST_F(DirectorTest, ClockSeamIsTheVirtualClockInTests) {

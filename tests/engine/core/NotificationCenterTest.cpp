@@ -92,6 +92,16 @@ TEST_F(NotificationCenterTest, EngineObjectObserverIsHeldThroughItsCallAndRemova
     EXPECT_EQ(center()->removeAllObservers(static_cast<Ref*>(other.get())), 1);
 }
 
+TEST_F(NotificationCenterTest, RepeatedRegistrationIsOneObserver) {
+    center()->addObserver(
+        &a, [&](Ref*) { calls.push_back("first"); }, "EVENT", nullptr);
+    center()->addObserver(
+        &a, [&](Ref*) { calls.push_back("again"); }, "EVENT", nullptr);
+    center()->postNotification("EVENT");
+    EXPECT_EQ(calls, std::vector<std::string>{"first"});
+    EXPECT_EQ(center()->observerCount("EVENT"), 1u);
+}
+
 TEST_F(NotificationCenterTest, RemoveObserverTakesOnlyThatName) {
     center()->addObserver(
         &a, [&](Ref*) { calls.push_back("first"); }, "FIRST", nullptr);

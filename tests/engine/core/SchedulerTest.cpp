@@ -174,6 +174,20 @@ TEST_F(SchedulerTest, TargetSurvivesACallbackThatReleasesItsLastOutsideReference
     EXPECT_TRUE(destroyed);
 }
 
+TEST_F(SchedulerTest, TargetDestroyedByAnEarlierCallbackIsNotCalledInThatTick) {
+    bool destroyed = false;
+    RefPtr<TracedNode> victim(TracedNode::create(&destroyed));
+    Node* killer = makeTarget();
+    killer->schedule([&](float) { victim = nullptr; }, 0, "kill");
+    victim->schedule([&](float) { calls.push_back("victim"); }, 0, "tick");
+    victim->resumeSchedulerAndActions();
+    victim->runAction(MoveBy::create(1, {1, 0}));
+    drainAutoreleasePool();  // the handle is the only reference
+    stepFrames(2);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(SchedulerTest, UnscheduleAllKeepsTheActionsRunning) {
     Node* node = makeTarget();
     node->schedule([&](float) { calls.push_back("timer"); }, 0, "x");
