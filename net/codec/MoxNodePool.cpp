@@ -44,35 +44,59 @@ constexpr std::size_t kHeaderSize = sizeof(ChunkHeader);
 std::atomic<std::size_t> chunkBytes{0};
 
 // Emptied chunks are kept for the next tree rather than handed back to the C library, which would
-// return them to the system and make the next decode fault every page in again. Their pages are
-// marked free, so the system can still take them back when memory is short.
+// return them to the system and make the next decode fault every page in again. Up to kMaxHot stay
+// as they are (reused at once); more are marked free, so the system can take their pages back when
+// memory is short; trim() hands all of them back.
 class SpareChunks {
 public:
-    static constexpr std::size_t kMaxSpares = 4096;  // 256 MiB of address space
+    static constexpr std::size_t kMaxHot = 1024;   // 64 MiB: the largest tree (the configuration)
+    static constexpr std::size_t kMaxCold = 4096;  // 256 MiB of address space
 
     void* take() {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (spares_.empty())
-            return nullptr;
-        void* chunk = spares_.back();
-        spares_.pop_back();
-        return chunk;
+        for (std::vector<void*>* list : {&hot_, &cold_}) {
+            if (list->empty())
+                continue;
+            void* chunk = list->back();
+            list->pop_back();
+            return chunk;
+        }
+        return nullptr;
     }
     void put(void* chunk) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (hot_.size() < kMaxHot) {
+                hot_.push_back(chunk);
+                return;
+            }
+        }
         madvise(chunk, MoxNodePool::kChunkSize, MADV_FREE);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (spares_.size() < kMaxSpares) {
-                spares_.push_back(chunk);
+            if (cold_.size() < kMaxCold) {
+                cold_.push_back(chunk);
                 return;
             }
         }
         std::free(chunk);
     }
+    void trim() {
+        std::vector<void*> chunks;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            chunks.swap(hot_);
+            chunks.insert(chunks.end(), cold_.begin(), cold_.end());
+            cold_.clear();
+        }
+        for (void* chunk : chunks)
+            std::free(chunk);
+    }
 
 private:
     std::mutex mutex_;
-    std::vector<void*> spares_;
+    std::vector<void*> hot_;
+    std::vector<void*> cold_;
 };
 
 SpareChunks& spareChunks() {
@@ -183,6 +207,10 @@ void MoxNodePool::free(void* pointer, std::size_t size) {
 
 void MoxNodePool::flush() {
     state.settle();
+}
+
+void MoxNodePool::trim() {
+    spareChunks().trim();
 }
 
 std::size_t MoxNodePool::bytesInUse() {
