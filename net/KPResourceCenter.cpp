@@ -79,7 +79,7 @@ KPResourceCenter::KPResourceCenter(Timing timing) : timing_(timing) {
     running_.store(true);
     thread_ = std::thread([this] { runResourceThread(); });
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, kTickInterval,
-                                                              false, kTickKey);
+                                                               false, kTickKey);
 }
 
 KPResourceCenter::~KPResourceCenter() {
@@ -247,8 +247,7 @@ void KPResourceCenter::tick() {
     // The texture cache belongs to the main thread: replaced images are dropped here, before their
     // waiters run.
     engine::TextureCache& textures = engine::TextureCache::getInstance();
-    for (const std::string& path : replaced)
-        textures.removeTextureForKey(path);
+    for (const std::string& path : replaced) textures.removeTextureForKey(path);
     const std::string savePath = getSavePath();
     for (Answer& answer : answers) {
         // A callback before this one may have let go of the last outside hold on this target.
