@@ -19,7 +19,7 @@
 #include "app/MoveAbleManager.h"
 #include "app/MoxWebSocketManager.h"
 #include "app/PlayerFacts.h"
-#include "app/PlayerManager.h"
+#include "model/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/ResourceRequest.h"
 #include "app/TipManager.h"

@@ -15,7 +15,7 @@
 #include "app/MoxGoldManager.h"
 #include "app/MoxWebSocketManager.h"
 #include "app/PlayerFacts.h"
-#include "app/PlayerManager.h"
+#include "model/PlayerManager.h"
 #include "app/ResourceRequest.h"
 #include "app/TopLayer.h"
 #include "app/TutoLayer.h"

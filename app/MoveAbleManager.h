@@ -1,8 +1,16 @@
 #pragma once
 
 #include "app/SingletonSeam.h"
+#include "engine/base/Geometry.h"
 
 // The movers on the roads. Placeholder: the singleton the shell creates and destroys at a restart.
 class MoveAbleManager : public SingletonSeam<MoveAbleManager> {
 public:
+    // The delivery cart: whether its figure is on the map, whether it is driving, the centre of its
+    // start tiles on the map, its departure and the pop-up over it when a load is collected.
+    virtual bool hasCar() const { return false; }
+    virtual bool isCarMoving() const { return false; }
+    virtual engine::Point getCarInitPosition() const { return {}; }
+    virtual void showReadyToGoAni() {}
+    virtual void showCarCollectEffect() {}
 };

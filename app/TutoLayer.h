@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "app/PriorityLayer.h"
 
 // The scripted tutorial. Placeholder: the layer with its place in the root layer's stack and the
@@ -12,4 +14,6 @@ public:
     virtual void checkTuto(bool /*afterLevelUp*/) {}
 
     int subStage = 0;
+    // Levels reached while a sub-stage ran; their level-up windows open when the tutorial ends.
+    std::vector<int> deferredLevelUps;
 };

@@ -9,6 +9,7 @@ namespace engine {
 class Dictionary;
 }
 class Building;
+class LevelRewardConfig;
 
 // The window stack and its queue. Placeholder: the singleton the shell creates and destroys at a restart,
 // with the operations it calls doing nothing yet.
@@ -32,4 +33,6 @@ public:
     // The currency shops.
     virtual void showBuyMoneyWindows() {}
     virtual void showBuyGoldWindows() {}
+    // The level-up window with the reward row of the new level (null when the level has none).
+    virtual void showLevelUpWindows(LevelRewardConfig* /*row*/) {}
 };

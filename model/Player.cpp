@@ -7,7 +7,7 @@
 #include "app/GameData.h"
 #include "app/GameView.h"
 #include "app/GridLayer.h"
-#include "app/PlayerManager.h"
+#include "model/PlayerManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"

@@ -1,6 +1,6 @@
 #include "platform/ThirdPartyManager.h"
 
-#include "app/PlayerManager.h"
+#include "model/PlayerManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"

@@ -17,7 +17,7 @@
 #include "app/HomeLayer.h"
 #include "app/MoveAbleManager.h"
 #include "app/MoxWebSocketManager.h"
-#include "app/PlayerManager.h"
+#include "model/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TipManager.h"
 #include "app/WindowManager.h"

@@ -15,7 +15,7 @@
 #include "app/DialogManager.h"
 #include "app/GameData.h"
 #include "app/GameView.h"
-#include "app/PlayerManager.h"
+#include "model/PlayerManager.h"
 #include "app/WindowManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/PlayerManager.h"
+#include "model/PlayerManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"

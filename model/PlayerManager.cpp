@@ -1,0 +1,517 @@
+#include "model/PlayerManager.h"
+
+#include <charconv>
+#include <climits>
+#include <vector>
+
+#include "app/DataManager.h"
+#include "app/GameData.h"
+#include "app/GameSettings.h"
+#include "app/GameView.h"
+#include "app/MoveAbleManager.h"
+#include "app/TipManager.h"
+#include "app/TutoLayer.h"
+#include "app/WindowManager.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/String.h"
+#include "engine/core/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "model/CommandText.h"
+#include "model/ConsumeHelper.h"
+#include "model/IngotConfig.h"
+#include "model/ItemConfig.h"
+#include "model/LevelRewardConfig.h"
+#include "model/MoneyToGoldConfig.h"
+#include "model/NpcConfig.h"
+#include "model/Player.h"
+#include "model/SystemConfig.h"
+#include "model/SystemOrder.h"
+#include "model/SystemOrderConfig.h"
+#include "platform/AudioManager.h"
+#include "platform/HelperFunctions.h"
+#include "platform/I18nLocal.h"
+
+using commandtext::join;
+
+namespace {
+
+// Command numbers of the actions.
+constexpr int kGameConfigVersionCommand = 1000;
+constexpr int kPlayerInfoCommand = 1001;
+constexpr int kCreatePlayerCommand = 1002;
+constexpr int kCreateThirdPartCommand = 1003;
+constexpr int kThirdPartPlayerCommand = 1005;
+constexpr int kLoginByNameCommand = 1006;
+constexpr int kPushTokenCommand = 2000;
+constexpr int kBuyIngotCommand = 2002;
+constexpr int kBindThirdPartCommand = 2003;
+constexpr int kMoneyToGoldCommand = 2005;
+constexpr int kLoginNameCommand = 2006;
+constexpr int kTutoStageCommand = 2007;
+constexpr int kOtpInfoCommand = 2008;
+constexpr int kBuyMaterialCommand = 60000;
+constexpr int kCollectCarCommand = 60004;
+constexpr int kDailyInfoCommand = 60010;
+constexpr int kGiftCardCommand = 60011;
+constexpr int kCityNameCommand = 60014;
+constexpr int kBuyHeadCommand = 60015;
+constexpr int kChangeHeadCommand = 60016;
+constexpr int kNotifyCommand = 60017;
+constexpr int kSystemActivityCommand = 60018;
+constexpr int kRewardListCommand = 60021;
+constexpr int kLeaveTimeCommand = 60023;
+
+// A purchase of a one-time premium offer pack.
+constexpr int kMoneyOfferPackType = 1;
+constexpr int kGiftCardItem = 8;
+// Drawn cards are the items from this id on, in the order of the card weights.
+constexpr int kFirstCardItem = 4;
+constexpr int kDrawCard = -1;
+constexpr int kDefaultLeaveSeconds = 180;
+constexpr int kNewNpcFavor = 100;
+constexpr int kCarCollectOperation = 3;
+constexpr std::size_t kLoginNameMin = 2;
+constexpr std::size_t kLoginNameMax = 16;
+constexpr int kHeadBits = 31;
+
+int parseInt(std::string_view text, int fallback = 0) {
+    int value = fallback;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+}
+
+std::size_t utf8Length(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+SystemConfig* settings() {
+    return GameData::getSystemConfig();
+}
+
+void tip(const char* key, const char* fallback) {
+    TipManager::getInstance()->showTipInfo(getLocalizedString(key, fallback));
+}
+
+// The pack of the store's product id; null when the table has none.
+IngotConfig* ingotRowByPid(const std::string& productId) {
+    engine::Dictionary* table = GameConfig::getConfig(IngotConfig::kTableName);
+    if (!table)
+        return nullptr;
+    for (const auto& [key, row] : *table) {
+        auto* pack = dynamic_cast<IngotConfig*>(row);
+        if (pack && pack->getProductID() == productId)
+            return pack;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+mox::Player* PlayerManager::host() {
+    return GameData::getInstance()->getPlayer();
+}
+
+int PlayerManager::outOfStep() {
+    GameData::getInstance()->throwDataNoSync();
+    return kRefused;
+}
+
+void PlayerManager::queue(int type, const std::string& args, bool immediate) {
+    if (DataManager* commands = GameData::getInstance()->getDataManager())
+        commands->addCommand(type, args.c_str(), immediate ? 1 : 0);
+}
+
+void PlayerManager::publish() {
+    if (mox::Player* player = host())
+        GameData::getInstance()->setHostPlayer(player);
+}
+
+int PlayerManager::payMoney(int price, const engine::Point* at) {
+    if (!GameData::getInstance()->checkMoneyEnough(price))
+        return kShort;
+    if (at)
+        host()->useItems(ItemConfig::kMoney, price, *at);
+    else
+        host()->useItems(ItemConfig::kMoney, price, true);
+    return kDone;
+}
+
+bool PlayerManager::checkTypedText(std::string_view text) {
+    if (commandtext::isSafeField(text))
+        return true;
+    tip("inputHasSeparator", "不能输入“,”或“|”");
+    return false;
+}
+
+bool PlayerManager::checkReceivedText(std::string_view what, std::string_view text) {
+    if (commandtext::isSafeField(text))
+        return true;
+    engine::log("PlayerManager refused a received %.*s holding a separator", static_cast<int>(what.size()),
+                what.data());
+    return false;
+}
+
+// Account and log-in.
+
+int PlayerManager::requestGameConfigVersionAction() {
+    const GameSettings& game = GameSettings::current();
+    queue(kGameConfigVersionCommand, join({game.gameVersion, game.locale}), true);
+    return kDone;
+}
+
+int PlayerManager::requestPlayerInfoAction(const std::string& uuid, const std::string& password) {
+    if (!checkReceivedText("account id", uuid) || !checkReceivedText("password", password))
+        return kRefused;
+    queue(kPlayerInfoCommand, join({uuid, password}), true);
+    return kDone;
+}
+
+int PlayerManager::createPlayerAction(const std::string& name, const std::string& deviceId) {
+    if (!checkTypedText(name) || !checkReceivedText("device id", deviceId))
+        return kRefused;
+    queue(kCreatePlayerCommand, join({name, deviceId}), true);
+    return kDone;
+}
+
+int PlayerManager::createPlayerWithThirdPartAction(int kind, const std::string& name,
+                                                   const std::string& deviceId, const std::string& s1,
+                                                   const std::string& s2, const std::string& s3) {
+    if (!checkReceivedText("account name", name) || !checkReceivedText("device id", deviceId) ||
+        !checkReceivedText("profile text", s1) || !checkReceivedText("profile text", s2) ||
+        !checkReceivedText("profile text", s3))
+        return kRefused;
+    queue(kCreateThirdPartCommand, join({kind, name, deviceId, s1, s2, s3}), true);
+    return kDone;
+}
+
+int PlayerManager::requestThirdPartPlayerAction(int kind, const std::string& s1, const std::string& s2) {
+    if (!checkReceivedText("profile text", s1) || !checkReceivedText("profile text", s2))
+        return kRefused;
+    queue(kThirdPartPlayerCommand, join({kind, s1, s2}), true);
+    return kDone;
+}
+
+int PlayerManager::loginByNameAndPasswordActioin(const std::string& name, const std::string& digest) {
+    if (!checkTypedText(name) || !checkReceivedText("password digest", digest))
+        return kRefused;
+    queue(kLoginByNameCommand, join({name, digest}), true);
+    return kDone;
+}
+
+int PlayerManager::regeditTokenAction(const std::string& token) {
+    if (!checkReceivedText("push token", token))
+        return kRefused;
+    queue(kPushTokenCommand, token, false);
+    return kDone;
+}
+
+void PlayerManager::bindPlayerToThirdPartAction(int kind, const std::string& s1, const std::string& s2,
+                                                const std::string& s3) {
+    if (!checkReceivedText("profile text", s1) || !checkReceivedText("profile text", s2) ||
+        !checkReceivedText("profile text", s3))
+        return;
+    queue(kBindThirdPartCommand, join({kind, s1, s2, s3}), true);
+}
+
+int PlayerManager::changeCityNameAction(const std::string& name) {
+    if (name.empty() || !checkTypedText(name))
+        return kRefused;
+    queue(kCityNameCommand, name, true);
+    return kDone;
+}
+
+int PlayerManager::setLoginNameAndPassword(const std::string& name, const std::string& password) {
+    mox::Player* player = host();
+    if (!player)
+        return kRefused;
+    if (!player->loginName.empty()) {
+        engine::log("setLoginNameAndPassword erri Already set %s", player->loginName.c_str());
+        return outOfStep();
+    }
+    std::size_t length = utf8Length(name);
+    if (length < kLoginNameMin || length > kLoginNameMax) {
+        tip("errorLoginName", "用户名错误");
+        return kRefused;
+    }
+    if (!checkTypedText(name) || !checkTypedText(password))
+        return kRefused;
+    player->loginName = name;
+    ++player->passwordChangeTime;
+    queue(kLoginNameCommand, join({name, password}), false);
+    publish();
+    return kDone;
+}
+
+std::string PlayerManager::decodePassword(std::string_view text) {
+    std::string upper(text);
+    stringToUpper(upper);
+    std::string digest = stringFromMD5(upper);
+    stringToUpper(digest);
+    return digest;
+}
+
+// Purchases and currency.
+
+int PlayerManager::buyIngotAction(const std::string& productId, const std::string& token,
+                                  const std::string& purchaseData, const std::string& signature) {
+    // The parts are joined by a fixed separator and the batch by "|": neither may appear inside.
+    for (const std::string* part : {&productId, &token, &purchaseData, &signature}) {
+        if (part->find(commandtext::kCommandSeparator) != std::string::npos ||
+            part->find(commandtext::kPurchaseSeparator) != std::string::npos) {
+            engine::log("buyIngotAction refused: a purchase text holds a separator");
+            return kRefused;
+        }
+    }
+    mox::Player* player = host();
+    IngotConfig* pack = ingotRowByPid(productId);
+    if (player && pack && pack->type == kMoneyOfferPackType)
+        player->moneyOffer = 0;
+    queue(kBuyIngotCommand, commandtext::purchaseArgument(productId, token, purchaseData, signature), true);
+    engine::NotificationCenter::getInstance()->postNotification("NOTIFIC_WAITING");
+    publish();
+    return kDone;
+}
+
+int PlayerManager::moneyToGoldAction(int mode, int value, const engine::Point& point) {
+    mox::Player* player = host();
+    SystemConfig* system = settings();
+    if (!player || !system)
+        return kRefused;
+    int price = value;
+    long long gold = static_cast<long long>(value) * system->moneyToGold;
+    if (mode != 0) {
+        auto* row = GameConfig::getRow<MoneyToGoldConfig>(value);
+        if (!row)
+            return outOfStep();
+        price = row->money;
+        gold = row->gold;
+    }
+    if (price <= 0 || gold <= 0 || gold > INT_MAX)
+        return outOfStep();
+    if (payMoney(price, &point) != kDone)
+        return kShort;
+    player->addItems(ItemConfig::kGold, static_cast<int>(gold), point);
+    publish();
+    queue(kMoneyToGoldCommand, join({mode, value}), false);
+    return kDone;
+}
+
+int PlayerManager::buyMaterial(engine::Dictionary* need, const engine::Point& flyFrom,
+                               const engine::Point& spendAt, bool animate) {
+    mox::Player* player = host();
+    if (!player || !need || need->empty())
+        return kRefused;
+    struct Entry {
+        int id;
+        int count;
+    };
+    std::vector<Entry> entries;
+    long long price = 0;
+    for (const auto& [key, object] : *need) {
+        auto* count = dynamic_cast<engine::Integer*>(object);
+        int id = parseInt(key, -1);
+        auto* item = GameConfig::getRow<ItemConfig>(id);
+        if (!count || count->getValue() <= 0 || !item || item->buyMoney < 0)
+            return outOfStep();
+        price += static_cast<long long>(count->getValue()) * item->buyMoney;
+        entries.push_back({id, count->getValue()});
+    }
+    // A sum beyond the counter cannot be paid: the premium shop opens as for any shortage.
+    if (!GameData::getInstance()->checkMoneyEnough(price > INT_MAX ? INT_MAX : static_cast<int>(price)))
+        return kShort;
+    engine::Dictionary* cost = engine::Dictionary::create();
+    cost->setObject(engine::Integer::create(static_cast<int>(price)), std::to_string(ItemConfig::kMoney));
+    ConsumeHelper::getInstance()->consumeMateria(cost, spendAt);
+    std::string args;
+    for (const Entry& entry : entries) {
+        if (animate)
+            player->addItems(entry.id, entry.count, flyFrom);
+        else
+            player->addItems(entry.id, entry.count, false);
+        args += std::to_string(entry.id) + ":" + std::to_string(entry.count) + commandtext::kFieldSeparator;
+    }
+    queue(kBuyMaterialCommand, args, false);
+    publish();
+    return kDone;
+}
+
+int PlayerManager::buyHeadImageAction(int k) {
+    mox::Player* player = host();
+    SystemConfig* system = settings();
+    if (!player || !system)
+        return kRefused;
+    if (k <= 0 || k >= kHeadBits || player->isImageBuy(k))
+        return outOfStep();
+    if (payMoney(system->buyHeadMoney, nullptr) != kDone)
+        return kShort;
+    player->buyHead |= 1 << k;
+    player->imageId = k;
+    queue(kBuyHeadCommand, join({k}), false);
+    publish();
+    return kDone;
+}
+
+int PlayerManager::changeHeadImageAction(int k) {
+    mox::Player* player = host();
+    if (!player)
+        return kRefused;
+    if (k < 0 || k >= kHeadBits || !player->isImageBuy(k))
+        return outOfStep();
+    player->imageId = k;
+    queue(kChangeHeadCommand, join({k}), false);
+    publish();
+    return kDone;
+}
+
+int PlayerManager::changeNotifyAction(int bits) {
+    mox::Player* player = host();
+    if (!player)
+        return kRefused;
+    player->notifyOption = bits;
+    queue(kNotifyCommand, join({bits}), false);
+    return kDone;
+}
+
+// Gifts, rewards and events.
+
+int PlayerManager::getDailyInfoAction() {
+    queue(kDailyInfoCommand, "", false);
+    return kDone;
+}
+
+int PlayerManager::getDailyLiPingCardAction() {
+    mox::Player* player = host();
+    SystemConfig* system = settings();
+    if (!player || !system)
+        return kRefused;
+    if (player->thanksCard > 0) {
+        if (system->lipinkaMaxLimit < player->thanksCard + player->getItems(kGiftCardItem)) {
+            tip("cradisInMaxNum", "超出上限，请先使用掉部分礼品卡");
+            return kRefused;
+        }
+        player->addItems(kGiftCardItem, player->thanksCard, true);
+        queue(kGiftCardCommand, "", false);
+    }
+    player->thanksCard = 0;
+    player->thanksEmail = 0;
+    player->firstHelpName.clear();
+    publish();
+    return kDone;
+}
+
+int PlayerManager::getSystemActivityAction() {
+    queue(kSystemActivityCommand, "", true);
+    return kDone;
+}
+
+void PlayerManager::getRewardListAction() {
+    queue(kRewardListCommand, "", false);
+}
+
+void PlayerManager::logPlayerOtpInfo(int event, int value) {
+    queue(kOtpInfoCommand, join({event, value}), false);
+}
+
+// Orders, the delivery cart and the level-up.
+
+void PlayerManager::showGetItems(int exp, int gold, int card, const engine::Point& point) {
+    mox::Player* player = host();
+    if (!player)
+        return;
+    if (exp > 0)
+        player->addItems(ItemConfig::kExperience, exp, point);
+    if (gold > 0)
+        player->addItems(ItemConfig::kGold, gold, point);
+    if (card == 0)
+        return;
+    int item = card;
+    if (card == kDrawCard) {
+        std::vector<int> weights;
+        SystemConfig* system = settings();
+        for (const std::string& weight : velquorn_split(system ? system->cardRates : std::string(), ";")) {
+            if (!weight.empty())
+                weights.push_back(std::max(0, parseInt(weight)));  // a bad weight draws nothing
+        }
+        int index = player->weightedPick(weights);
+        if (index < 0)
+            return;
+        item = index + kFirstCardItem;
+    }
+    player->addItems(item, 1, point);
+}
+
+int PlayerManager::collectCarItems(const engine::Point& point) {
+    mox::Player* player = host();
+    if (!player || player->carInfo.empty())
+        return 0;
+    std::vector<std::string> fields = velquorn_split(player->carInfo, ";");
+    auto field = [&fields](std::size_t i) { return i < fields.size() ? parseInt(fields[i]) : 0; };
+    showGetItems(field(1), field(2), field(3), point);
+    constexpr std::size_t kFieldsWithExtras = 6;
+    if (fields.size() >= kFieldsWithExtras) {
+        if (field(4) > 0)
+            player->addItems(ItemConfig::kExperience, field(4), point);
+        if (field(5) > 0)
+            player->addItems(ItemConfig::kGold, field(5), point);
+    }
+    player->carInfo.clear();
+    MoveAbleManager* movers = MoveAbleManager::getInstance();
+    if (movers->hasCar())
+        movers->showCarCollectEffect();
+    player->addPlayerOptTimes(kCarCollectOperation, 0);
+    queue(kCollectCarCommand, "", false);
+    publish();
+    AudioManager::getInstance()->addSoundToList("RoadSideGetMoney.mp3");
+    return 1;
+}
+
+int PlayerManager::addSystemOrderLeaveTime(SystemOrder* order) {
+    SystemConfig* system = settings();
+    auto* row = order ? GameConfig::getRow<SystemOrderConfig>(order->cid) : nullptr;
+    if (!row || row->timeLimit > 0 || order->leaveTime <= 0)
+        return kDone;
+    int wait =
+        system && system->npcOrderWaitSeconds != 0 ? system->npcOrderWaitSeconds : kDefaultLeaveSeconds;
+    order->leaveTime += wait;
+    queue(kLeaveTimeCommand, join({order->gid}), false);
+    publish();
+    return kDone;
+}
+
+int PlayerManager::setPlayerTutoAction(int bits) {
+    mox::Player* player = host();
+    if (!player)
+        return kRefused;
+    player->tutoStage = bits;
+    queue(kTutoStageCommand, join({bits}), false);
+    publish();
+    return kDone;
+}
+
+void PlayerManager::playerLevelUp() {
+    mox::Player* player = host();
+    if (!player)
+        return;
+    auto* reward = GameConfig::getRow<LevelRewardConfig>(player->level);
+    if (reward) {
+        for (const auto& [id, count] : GameConfig::parseItemList(reward->rewards))
+            player->addItems(parseInt(id, -1), count, false);
+    }
+    TutoLayer* tuto = GameView::exists() ? GameView::getInstance()->getTutoLayer() : nullptr;
+    if (!tuto || tuto->subStage < 1)
+        WindowManager::getInstance()->showLevelUpWindows(reward);
+    else
+        tuto->deferredLevelUps.push_back(player->level);
+    if (engine::Dictionary* npcs = GameConfig::getConfig(NpcConfig::kTableName)) {
+        for (const auto& [key, row] : *npcs) {
+            auto* npc = dynamic_cast<NpcConfig*>(row);
+            bool known = player->npcFavor && player->npcFavor->hasKey(key);
+            if (npc && !known && player->level >= npc->lockLevel)
+                player->addNpcFavor(npc->gid, kNewNpcFavor);
+        }
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/SingletonSeam.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Dictionary;
+}
+namespace mox {
+class Player;
+}
+class SystemOrder;
+
+// The player's account, purchase, reward and order actions. Each action checks what the local model
+// allows, changes the host player, queues its command and re-publishes the host; the server repeats
+// the change when the command arrives. Results: kDone, kRefused (after the out-of-step dialog, a tip,
+// or silently), kShort (a purchase or capacity window is open).
+class PlayerManager : public SingletonSeam<PlayerManager> {
+public:
+    static constexpr int kDone = 1;
+    static constexpr int kRefused = 2;
+    static constexpr int kShort = 3;
+
+    // Account and log-in: commands only, the replies go to the start-up and log-in screens.
+    int requestGameConfigVersionAction();
+    int requestPlayerInfoAction(const std::string& uuid, const std::string& password);
+    int createPlayerAction(const std::string& name, const std::string& deviceId);
+    int createPlayerWithThirdPartAction(int kind, const std::string& name, const std::string& deviceId,
+                                        const std::string& s1, const std::string& s2, const std::string& s3);
+    int requestThirdPartPlayerAction(int kind, const std::string& s1, const std::string& s2);
+    // digest: decodePassword of the typed password.
+    int loginByNameAndPasswordActioin(const std::string& name, const std::string& digest);
+    int regeditTokenAction(const std::string& token);
+    virtual void bindPlayerToThirdPartAction(int kind, const std::string& s1, const std::string& s2,
+                                             const std::string& s3);
+    // The farm name changes when the reply arrives.
+    int changeCityNameAction(const std::string& name);
+    int setLoginNameAndPassword(const std::string& name, const std::string& password);
+    // Upper-case hexadecimal MD5 of the upper-cased text.
+    static std::string decodePassword(std::string_view text);
+
+    // Purchases and currency.
+    int getFreeGoldAction(int n, const std::string& s1, const std::string& s2);
+    int buyIngotAction(const std::string& productId, const std::string& token,
+                       const std::string& purchaseData, const std::string& signature);
+    // mode 0: value is the premium money to change; else value is a MoneyToGoldConfig row.
+    int moneyToGoldAction(int mode, int value, const engine::Point& point);
+    // Buys the need (id text -> count) with premium money.
+    int buyMaterial(engine::Dictionary* need, const engine::Point& flyFrom, const engine::Point& spendAt,
+                    bool animate);
+    int buyHeadImageAction(int k);
+    int changeHeadImageAction(int k);
+    int changeNotifyAction(int bits);
+
+    // Gifts, rewards and events.
+    int getDailyInfoAction();
+    int getDailyLiPingCardAction();
+    int getRewardFromArchiveAction(const engine::Point& point, int id);
+    int getSystemActivityAction();
+    virtual void getRewardListAction();
+    virtual void logPlayerOtpInfo(int event, int value);
+
+    // Orders, the delivery cart and the level-up.
+    int setPlayerTutoAction(int bits);
+    // Pays a cart load: experience, gold and a card (-1 draws one, 0 none).
+    void showGetItems(int exp, int gold, int card, const engine::Point& point);
+    // 1 when a load was collected, 0 when the cart was empty.
+    int collectCarItems(const engine::Point& point);
+    int addSystemOrderLeaveTime(SystemOrder* order);
+    // Runs after the host player took a level.
+    virtual void playerLevelUp();
+
+private:
+    friend class SingletonSeam<PlayerManager>;
+
+    // The shared steps of every action.
+    static mox::Player* host();
+    static int outOfStep();
+    static void queue(int type, const std::string& args, bool immediate);
+    static void publish();
+    // kDone after spending premium money with the spend animation at the point (null: the screen
+    // centre), kShort (the premium shop is open) when the host cannot pay.
+    static int payMoney(int price, const engine::Point* at);
+    // False (after a tip) when a typed text could add fields to a command.
+    static bool checkTypedText(std::string_view text);
+    // False (after a log line) when a received text could add fields to a command.
+    static bool checkReceivedText(std::string_view what, std::string_view text);
+};

@@ -1,0 +1,519 @@
+#include "model/PlayerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/GameSettings.h"
+#include "app/GameView.h"
+#include "app/TutoLayer.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "model/SystemOrder.h"
+#include "tests/model/ActionFixture.h"
+
+using amftree::integer;
+
+namespace {
+
+using Sent = std::vector<std::pair<std::string, int>>;
+constexpr int kImmediate = 1;
+constexpr int kBatched = 0;
+
+// Sample tables: moneyToGold 100, buyHeadMoney 5, lipinkaMaxLimit 40; items 103 and 104 cost 2 and 3
+// premium money; MoneyToGoldConfig row 2 is 50 money for 5000 gold; pack 6 is the one-time offer.
+struct ActionCase {
+    const char* name;
+    std::function<void(mox::Player&)> setup;
+    std::function<int(PlayerManager&)> call;
+    int result;
+    Sent commands;
+    std::function<void(const mox::Player&)> check;
+    int outOfStep = 0;
+    int tips = 0;
+    std::vector<std::string> windows = {};
+};
+
+engine::Dictionary* need(const std::vector<std::pair<std::string, int>>& entries) {
+    engine::Dictionary* dict = engine::Dictionary::create();
+    for (const auto& [id, n] : entries)
+        dict->setObject(engine::Integer::create(n), id);
+    return dict;
+}
+
+const std::string kPurchaseData = R"({"orderId":"a,b","note":"%n%s"})";
+
+std::vector<ActionCase> actionCases() {
+    auto none = [](mox::Player&) {};
+    auto money = [](int n) { return [n](mox::Player& p) { p.money = n; }; };
+    auto nothing = [](const mox::Player&) {};
+    const engine::Point at(10, 20);
+    return {
+        {"moneyToGoldByValue",
+         money(10),
+         [at](PlayerManager& m) { return m.moneyToGoldAction(0, 10, at); },
+         1,
+         {{"2005|0,10", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 0);
+             EXPECT_EQ(p.gold, 1000);
+         }},
+        {"moneyToGoldShort",
+         money(9),
+         [at](PlayerManager& m) { return m.moneyToGoldAction(0, 10, at); },
+         3,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.gold, 0); },
+         0,
+         0,
+         {"buyMoney"}},
+        {"moneyToGoldByRow",
+         money(60),
+         [at](PlayerManager& m) { return m.moneyToGoldAction(1, 2, at); },
+         1,
+         {{"2005|1,2", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 10);
+             EXPECT_EQ(p.gold, 5000);
+         }},
+        {"moneyToGoldMissingRow",
+         money(60),
+         [at](PlayerManager& m) { return m.moneyToGoldAction(1, 9, at); },
+         2,
+         {},
+         nothing,
+         1},
+        {"moneyToGoldNegativeValue",
+         money(60),
+         [at](PlayerManager& m) { return m.moneyToGoldAction(0, -5, at); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.money, 60); },
+         1},
+        {"buyMaterial",
+         money(11),
+         [at](PlayerManager& m) {
+             return m.buyMaterial(need({{"104", 3}, {"103", 1}}), at, at, true);
+         },
+         1,
+         {{"60000|104:3,103:1,", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 0);
+             EXPECT_EQ(p.getItems(104), 3);
+             EXPECT_EQ(p.getItems(103), 1);
+         }},
+        {"buyMaterialShort",
+         money(10),
+         [at](PlayerManager& m) {
+             return m.buyMaterial(need({{"104", 3}, {"103", 1}}), at, at, false);
+         },
+         3,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.getItems(104), 0); },
+         0,
+         0,
+         {"buyMoney"}},
+        {"buyMaterialUnknownItem",
+         money(11),
+         [at](PlayerManager& m) {
+             return m.buyMaterial(need({{"999", 1}}), at, at, false);
+         },
+         2,
+         {},
+         nothing,
+         1},
+        {"buyMaterialNegativeCount",
+         money(11),
+         [at](PlayerManager& m) {
+             return m.buyMaterial(need({{"104", 3}, {"103", -4}}), at, at, false);
+         },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.money, 11); },
+         1},
+        {"buyHead",
+         money(5),
+         [](PlayerManager& m) { return m.buyHeadImageAction(3); },
+         1,
+         {{"60015|3", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 0);
+             EXPECT_TRUE(p.isImageBuy(3));
+             EXPECT_EQ(p.imageId, 3);
+         }},
+        {"buyHeadZero",
+         money(5),
+         [](PlayerManager& m) { return m.buyHeadImageAction(0); },
+         2,
+         {},
+         nothing,
+         1},
+        {"buyHeadTwice",
+         [](mox::Player& p) { p.money = 5, p.buyHead = 1 << 3; },
+         [](PlayerManager& m) { return m.buyHeadImageAction(3); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.money, 5); },
+         1},
+        {"buyHeadBeyondTheBits",
+         money(5),
+         [](PlayerManager& m) { return m.buyHeadImageAction(40); },
+         2,
+         {},
+         nothing,
+         1},
+        {"buyHeadShort",
+         money(4),
+         [](PlayerManager& m) { return m.buyHeadImageAction(3); },
+         3,
+         {},
+         nothing,
+         0,
+         0,
+         {"buyMoney"}},
+        {"changeHead",
+         [](mox::Player& p) { p.buyHead = 1 << 3; },
+         [](PlayerManager& m) { return m.changeHeadImageAction(3); },
+         1,
+         {{"60016|3", kBatched}},
+         [](const mox::Player& p) { EXPECT_EQ(p.imageId, 3); }},
+        {"changeHeadNotBought",
+         none,
+         [](PlayerManager& m) { return m.changeHeadImageAction(3); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.imageId, 0); },
+         1},
+        {"changeNotify",
+         none,
+         [](PlayerManager& m) { return m.changeNotifyAction(5); },
+         1,
+         {{"60017|5", kBatched}},
+         [](const mox::Player& p) { EXPECT_EQ(p.notifyOption, 5); }},
+        {"giftCardsOverTheLimit",
+         [](mox::Player& p) {
+             p.thanksCard = 5;
+             p.addOthers(8, 36);
+         },
+         [](PlayerManager& m) { return m.getDailyLiPingCardAction(); },
+         2,
+         {},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.thanksCard, 5);
+             EXPECT_EQ(p.getItems(8), 36);
+         },
+         0,
+         1},
+        {"giftCards",
+         [](mox::Player& p) {
+             p.thanksCard = 5;
+             p.thanksEmail = 2;
+             p.firstHelpName = "ann";
+             p.addOthers(8, 35);
+         },
+         [](PlayerManager& m) { return m.getDailyLiPingCardAction(); },
+         1,
+         {{"60011|", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.getItems(8), 40);
+             EXPECT_EQ(p.thanksCard, 0);
+             EXPECT_EQ(p.thanksEmail, 0);
+             EXPECT_EQ(p.firstHelpName, "");
+         }},
+        {"giftCardsNoneWaiting",
+         [](mox::Player& p) { p.thanksEmail = 2; },
+         [](PlayerManager& m) { return m.getDailyLiPingCardAction(); },
+         1,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.thanksEmail, 0); }},
+        {"cityName",
+         none,
+         [](PlayerManager& m) { return m.changeCityNameAction("Green Acres"); },
+         1,
+         {{"60014|Green Acres", kImmediate}},
+         nothing},
+        {"cityNameEmpty", none, [](PlayerManager& m) { return m.changeCityNameAction(""); }, 2, {}, nothing},
+        {"cityNameWithSeparators",
+         none,
+         [](PlayerManager& m) { return m.changeCityNameAction("Acres|60000|2:9"); },
+         2,
+         {},
+         nothing,
+         0,
+         1},
+        {"playerInfo",
+         none,
+         [](PlayerManager& m) { return m.requestPlayerInfoAction("u-1", "pw"); },
+         1,
+         {{"1001|u-1,pw", kImmediate}},
+         nothing},
+        {"createPlayer",
+         none,
+         [](PlayerManager& m) { return m.createPlayerAction("Bob", "dev9"); },
+         1,
+         {{"1002|Bob,dev9", kImmediate}},
+         nothing},
+        {"createPlayerTypedComma",
+         none,
+         [](PlayerManager& m) { return m.createPlayerAction("Bo,b", "dev9"); },
+         2,
+         {},
+         nothing,
+         0,
+         1},
+        {"createThirdPart",
+         none,
+         [](PlayerManager& m) {
+             return m.createPlayerWithThirdPartAction(2, "Ann", "dev9", "id7", "Ann B", "pic");
+         },
+         1,
+         {{"1003|2,Ann,dev9,id7,Ann B,pic", kImmediate}},
+         nothing},
+        {"createThirdPartReceivedComma",
+         none,
+         [](PlayerManager& m) {
+             return m.createPlayerWithThirdPartAction(2, "Ann", "dev9", "id7", "B,1", "pic");
+         },
+         2,
+         {},
+         nothing},
+        {"thirdPartPlayer",
+         none,
+         [](PlayerManager& m) { return m.requestThirdPartPlayerAction(1, "id7", "tok"); },
+         1,
+         {{"1005|1,id7,tok", kImmediate}},
+         nothing},
+        {"loginByName",
+         none,
+         [](PlayerManager& m) {
+             return m.loginByNameAndPasswordActioin("bob", PlayerManager::decodePassword("abc"));
+         },
+         1,
+         {{"1006|bob,902FBDD2B1DF0C4F70B4A5D23525E932", kImmediate}},
+         nothing},
+        {"pushToken",
+         none,
+         [](PlayerManager& m) { return m.regeditTokenAction("tok-1"); },
+         1,
+         {{"2000|tok-1", kBatched}},
+         nothing},
+        {"pushTokenWithSeparator",
+         none,
+         [](PlayerManager& m) { return m.regeditTokenAction("tok|2|x"); },
+         2,
+         {},
+         nothing},
+        {"bindThirdPart",
+         none,
+         [](PlayerManager& m) {
+             m.bindPlayerToThirdPartAction(1, "id7", "Ann", "pic");
+             return 1;
+         },
+         1,
+         {{"2003|1,id7,Ann,pic", kImmediate}},
+         nothing},
+        {"offerPack",
+         [](mox::Player& p) { p.moneyOffer = 1; },
+         [](PlayerManager& m) { return m.buyIngotAction("farm.gems.offer", "t0", kPurchaseData, "sig"); },
+         1,
+         {{"2002|farm.gems.offertopjbpdhwvrgeunvt0topjbpdhwvrgeunv" + kPurchaseData + "topjbpdhwvrgeunvsig",
+           kImmediate}},
+         [](const mox::Player& p) { EXPECT_EQ(p.moneyOffer, 0); }},
+        {"plainPack",
+         [](mox::Player& p) { p.moneyOffer = 1; },
+         [](PlayerManager& m) { return m.buyIngotAction("farm.gems.100", "t0", "{}", "sig"); },
+         1,
+         {{"2002|farm.gems.100topjbpdhwvrgeunvt0topjbpdhwvrgeunv{}topjbpdhwvrgeunvsig", kImmediate}},
+         [](const mox::Player& p) { EXPECT_EQ(p.moneyOffer, 1); }},
+        {"packWithCommandSeparator",
+         none,
+         [](PlayerManager& m) { return m.buyIngotAction("farm.gems.100", "t0", "{}|60000|2:9", "sig"); },
+         2,
+         {},
+         nothing},
+        {"dailyInfo",
+         none,
+         [](PlayerManager& m) { return m.getDailyInfoAction(); },
+         1,
+         {{"60010|", kBatched}},
+         nothing},
+        {"systemActivity",
+         none,
+         [](PlayerManager& m) { return m.getSystemActivityAction(); },
+         1,
+         {{"60018|", kImmediate}},
+         nothing},
+        {"rewardList",
+         none,
+         [](PlayerManager& m) {
+             m.getRewardListAction();
+             return 1;
+         },
+         1,
+         {{"60021|", kBatched}},
+         nothing},
+        {"otpInfo",
+         none,
+         [](PlayerManager& m) {
+             m.logPlayerOtpInfo(34, 2);
+             return 1;
+         },
+         1,
+         {{"2008|34,2", kBatched}},
+         nothing},
+        {"configVersion",
+         none,
+         [](PlayerManager& m) { return m.requestGameConfigVersionAction(); },
+         1,
+         {{"1000|" + GameSettings::current().gameVersion + "," + GameSettings::current().locale, kImmediate}},
+         nothing},
+        {"loginName",
+         none,
+         [](PlayerManager& m) { return m.setLoginNameAndPassword("bob", "pw"); },
+         1,
+         {{"2006|bob,pw", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.loginName, "bob");
+             EXPECT_EQ(p.passwordChangeTime, 1);
+         }},
+        {"loginNameAlreadySet",
+         [](mox::Player& p) { p.loginName = "ann"; },
+         [](PlayerManager& m) { return m.setLoginNameAndPassword("bob", "pw"); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.loginName, "ann"); },
+         1},
+        {"loginNameTooShort",
+         none,
+         [](PlayerManager& m) { return m.setLoginNameAndPassword("b", "pw"); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.loginName, ""); },
+         0,
+         1},
+        {"tutoStage",
+         none,
+         [](PlayerManager& m) { return m.setPlayerTutoAction(6); },
+         1,
+         {{"2007|6", kBatched}},
+         [](const mox::Player& p) { EXPECT_EQ(p.tutoStage, 6); }},
+    };
+}
+
+class PlayerManagerTest : public ActionFixture {};
+
+TEST_F(PlayerManagerTest, EveryActionChecksChangesAndQueuesItsCommand) {
+    for (const ActionCase& c : actionCases()) {
+        SCOPED_TRACE(c.name);
+        mox::Player* player = bareHost(10);
+        c.setup(*player);
+        queue_->sent.clear();
+        tips_->tips.clear();
+        windows_->calls.clear();
+        dialogs_->outOfStep = 0;
+        EXPECT_EQ(c.call(*actions()), c.result);
+        EXPECT_EQ(sent(), c.commands);
+        c.check(*player);
+        EXPECT_EQ(dialogs_->outOfStep, c.outOfStep);
+        EXPECT_EQ(tips_->tips.size(), static_cast<std::size_t>(c.tips));
+        EXPECT_EQ(windows_->calls, c.windows);
+        GameData::getInstance()->setHostPlayer(nullptr);
+        drainAutoreleasePool();
+    }
+}
+
+TEST_F(PlayerManagerTest, PasswordDigestIgnoresCase) {
+    EXPECT_EQ(PlayerManager::decodePassword("Secret1"), PlayerManager::decodePassword("SECRET1"));
+    EXPECT_EQ(PlayerManager::decodePassword("abc"), "902FBDD2B1DF0C4F70B4A5D23525E932");
+}
+
+TEST_F(PlayerManagerTest, LongerStayOnlyForAnOpenEndedVisitor) {
+    bareHost(10);
+    struct Case {
+        int cid;
+        int leaveTime;
+        int expectedLeave;
+        Sent commands;
+    };
+    for (const Case& c : {Case{1, 1000, 1180, {{"60023|77", kBatched}}}, Case{3, 1000, 1000, {}},
+                          Case{1, 0, 0, {}}, Case{99, 1000, 1000, {}}}) {
+        queue_->sent.clear();
+        SystemOrder* order =
+            SystemOrder::generateByAmf(amftree::object({{"gid", integer(77)},
+                                                        {"cid", integer(c.cid)},
+                                                        {"type", integer(2)},
+                                                        {"leaveTime", integer(c.leaveTime)}}));
+        EXPECT_EQ(actions()->addSystemOrderLeaveTime(order), 1);
+        EXPECT_EQ(order->leaveTime, c.expectedLeave) << c.cid;
+        EXPECT_EQ(sent(), c.commands) << c.cid;
+    }
+    EXPECT_EQ(actions()->addSystemOrderLeaveTime(nullptr), 1);
+}
+
+// Sample "cardRates" 50;30;15;5: the key 777 draws 75, the second weight, card item 5.
+TEST_F(PlayerManagerTest, CartLoadPaysItsFieldsAndDrawsTheCard) {
+    const engine::Point point(3, 4);
+    struct Case {
+        const char* load;
+        int exp, gold, cardItem;
+        long long keyAfter;
+    };
+    for (const Case& c :
+         {Case{"1000;50;80;-1;5;8", 55, 88, 5, 1555}, Case{"1000;50;80;-1", 50, 80, 5, 1555},
+          Case{"1000;50;80;7;5;8", 55, 88, 7, 777}, Case{"1000;50;80;0;0;0", 50, 80, 0, 777}}) {
+        SCOPED_TRACE(c.load);
+        mox::Player* player = bareHost(10);
+        player->randomKey = 777;
+        player->carInfo = c.load;
+        queue_->sent.clear();
+        EXPECT_EQ(actions()->collectCarItems(point), 1);
+        EXPECT_EQ(player->exp, c.exp);
+        EXPECT_EQ(player->gold, c.gold);
+        for (int card = 4; card <= 7; ++card)
+            EXPECT_EQ(player->getItems(card), card == c.cardItem ? 1 : 0) << card;
+        EXPECT_EQ(player->randomKey, c.keyAfter);
+        EXPECT_EQ(player->carInfo, "");
+        EXPECT_EQ(player->getPlayerOptTimes(3, 0), 1);
+        EXPECT_EQ(sent(), (Sent{{"60004|", kBatched}}));
+        queue_->sent.clear();
+        EXPECT_EQ(actions()->collectCarItems(point), 0);  // already collected
+        EXPECT_TRUE(sent().empty());
+        GameData::getInstance()->setHostPlayer(nullptr);
+        drainAutoreleasePool();
+    }
+}
+
+TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
+    mox::Player* player = bareHost(1);
+    player->addNpcFavor(30001, 7);
+    player->exp = 50 + 140;  // two levels at once
+    GameData::getInstance()->setHostPlayer(player);
+    EXPECT_EQ(player->level, 2);
+    EXPECT_EQ(player->gold, 100);
+    EXPECT_EQ(player->money, 1);
+    GameData::getInstance()->setHostPlayer(player);
+    EXPECT_EQ(player->level, 3);
+    EXPECT_EQ(player->gold, 250);
+    EXPECT_EQ(player->money, 2);
+    GameData::getInstance()->setHostPlayer(player);
+    EXPECT_EQ(player->level, 3);
+    EXPECT_EQ(player->gold, 250);
+    EXPECT_EQ(windows_->calls, (std::vector<std::string>{"levelUp", "levelUp"}));
+    EXPECT_EQ(intIn(player->npcFavor.get(), "30001"), 7);  // an existing favour stays
+    EXPECT_FALSE(player->npcFavor->hasKey("30002"));       // not reached yet
+    EXPECT_TRUE(sent().empty());
+
+    // Reaching level 4 meets the visitor of that level; a running tutorial defers the window.
+    TutoLayer* tuto = TutoLayer::create(-2200000);
+    tuto->subStage = 2;
+    GameView::getInstance()->setTutoLayer(tuto);
+    player->exp = 270;
+    GameData::getInstance()->setHostPlayer(player);
+    EXPECT_EQ(player->level, 4);
+    EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 100);
+    EXPECT_EQ(tuto->deferredLevelUps, std::vector<int>{4});
+    EXPECT_EQ(windows_->calls.size(), 2u);
+    GameView::getInstance()->setTutoLayer(nullptr);
+}
+
+}  // namespace
