@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "javaside/DesktopJavaHelper.h"
+#include "javaside/JavaHelper.h"
 #include "net/codec/CipherKeys.h"
 #include "platform/AudioManager.h"
 
@@ -42,6 +44,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     director->runWithScene(HelloWorld::scene());
     engine::HttpClient::getInstance();
+    // On the desktop, ending the app stops the host's loop instead of the process.
+    if (auto* desktop = dynamic_cast<javaside::DesktopJavaHelper*>(&javaside::JavaHelper::current())) {
+        desktop->setExitHandler([] { engine::Director::getInstance()->end(); });
+    }
     GameData::getInstance()->cancelLocalNotificationIfNeed();
     return true;
 }

@@ -31,8 +31,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
+#include "model/ItemConfig.h"
 #include "model/SystemConfig.h"
 #include "net/MoxWebSocketManager.h"
 #include "net/codec/Xxtea.h"
@@ -68,6 +73,13 @@ constexpr double kTimeEpsilon = 0.000001;
 constexpr int kFetchWhenStale = 1;
 constexpr int kRetryDialogStyle = 5;
 constexpr int kRetryButton = 1;
+
+// The account card.
+constexpr const char* kAccountCardImage = "ui/loading/idsc.jpg";
+constexpr const char* kAccountCardFile = "accountInfo.jpg";
+constexpr const char* kAccountCardTimeFormat = "%a %b %d %H:%M:%S %Y";
+constexpr float kAccountCardMargin = 32;
+constexpr float kAccountCardLineGap = 5;
 
 constexpr int kSignInFacebook = 1;
 constexpr int kSignInGoogle = 2;
@@ -178,8 +190,10 @@ void GameData::initGameInfo() {
     const GameSettings& settings = GameSettings::current();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string base = settings.saveBase.empty() ? files->getWritablePath() : settings.saveBase;
-    std::string folder = withoutTrailingSlash(base) + "/" + settings.saveFolderName;
-    if (!ensureFolder(folder)) {
+    base = withoutTrailingSlash(base);
+    std::string folder = base + "/" + settings.saveFolderName;
+    // A base given by the settings may not exist yet.
+    if (!files->createDirectory(base) || !ensureFolder(folder)) {
         engine::log("error create dir--%s", folder.c_str());
         std::exit(1);
     }
@@ -285,6 +299,34 @@ int GameData::randomValue(int a, int b) {
     return a + value % (b - a);
 }
 
+bool GameData::checkCapacityEnough(int itemId, int count, bool showUi) {
+    bool enough = hostPlayer_ && hostPlayer_->checkItemsCapacityEnough(itemId, count);
+    if (!enough && showUi) {
+        if (auto* item = GameConfig::getRow<ItemConfig>(itemId)) {
+            WindowManager::getInstance()->showCapacityNoEnough(item->putType);
+        }
+    }
+    return enough;
+}
+
+bool GameData::checkMoneyEnough(int n) {
+    bool enough = hostPlayer_ && hostPlayer_->checkEnoughForCID(ItemConfig::kMoney, n);
+    if (!enough)
+        WindowManager::getInstance()->showBuyMoneyWindows();
+    return enough;
+}
+
+bool GameData::checkGoldEnough(int n) {
+    bool enough = hostPlayer_ && hostPlayer_->checkEnoughForCID(ItemConfig::kGold, n);
+    if (!enough)
+        WindowManager::getInstance()->showBuyGoldWindows();
+    return enough;
+}
+
+bool GameData::needSecondConfirm() const {
+    return hostPlayer_ && hostPlayer_->needSecondConfirm();
+}
+
 std::string GameData::getDeviceID() {
     std::string& cache = deviceIdCache();
     if (cache.empty() && !deviceIdUnavailable_)
@@ -374,6 +416,63 @@ int GameData::thirdPartLoginSucc() {
             getLocalizedString("ALREADY_BIND_THIRD", "改角色已经绑定其他账号！"));
     }
     return 1;
+}
+
+bool GameData::saveAccountInfoToImage() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    engine::Sprite* card = engine::Sprite::create(files->fullPathForFilename(kAccountCardImage));
+    if (!card)
+        return false;
+    engine::Size size = card->getContentSize();
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (!target)
+        return false;
+    card->setAnchorPoint({0, 0});
+    card->setPosition({0, 0});
+    std::string font = files->fullPathForFilename(LABEL_FNT_FILE);
+    std::vector<engine::LabelBMFont*> labels;
+    for (const std::string& text :
+         {getLocalizedString("YourAccountID", "Your Account ID is :"), getPlayerUUID(),
+          stringFromTime(kAccountCardTimeFormat, static_cast<std::time_t>(millisecondNow()))}) {
+        if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, font))
+            labels.push_back(label);
+    }
+    // Each label hangs from its top left corner, the first 32 units in from the card's top left and
+    // every other one 5 units under the previous one's bottom.
+    float top = size.height - kAccountCardMargin;
+    for (engine::LabelBMFont* label : labels) {
+        label->setAnchorPoint({0, 1});
+        label->setPosition({kAccountCardMargin, top});
+        top -= label->getContentSize().height + kAccountCardLineGap;
+    }
+    target->begin();
+    target->drawNode(card);
+    for (engine::LabelBMFont* label : labels)
+        target->drawNode(label);
+    target->end();
+    return target->saveToFile(savePath_ + "/" + kAccountCardFile);
+}
+
+bool GameData::saveScreenImage(const engine::Rect& rect, const std::string& name, bool png) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || rect.size.width < 1 || rect.size.height < 1)
+        return false;
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height));
+    if (!target)
+        return false;
+    engine::Point position = scene->getPosition();
+    scene->setPosition({position.x - rect.origin.x, position.y - rect.origin.y});
+    target->begin();
+    target->drawNode(scene);
+    target->end();
+    scene->setPosition(position);
+    std::string file = name.substr(0, name.rfind('.')) + (png ? ".png" : ".jpg");
+    if (!target->saveToFile(savePath_ + "/" + file))
+        return false;
+    TipManager::getInstance()->showTipInfo(getLocalizedString("saveImageSucc", "截图成功!"));
+    return true;
 }
 
 void GameData::enterBackground() {

@@ -5,7 +5,7 @@
 
 namespace engine {
 class Dictionary;
-class Rect;
+struct Rect;
 }  // namespace engine
 
 class DataManager;
@@ -60,6 +60,12 @@ public:
     // An integer from a up to but not including b (a when a equals b), from the shared random source.
     int randomValue(int a, int b);
 
+    // Checks on the host player that open the matching window when they fail (showUi for capacity).
+    bool checkCapacityEnough(int itemId, int count, bool showUi);
+    bool checkMoneyEnough(int n);
+    bool checkGoldEnough(int n);
+    bool needSecondConfirm() const;
+
     static bool isNpcName(const std::string& name) { return name == "SystemNPC"; }
     static bool hasGuildFunc() { return false; }
     static bool hasChatFunc() { return false; }
@@ -76,6 +82,12 @@ public:
                                const std::string& password);
     void readPlayerAccountInfo(std::string& uuid, std::string& serverKey, std::string& password);
     int thirdPartLoginSucc();
+    // Draws the account card (the card image, "your account id" and the account name and the local
+    // time) into "accountInfo.jpg" in the save folder; false when it cannot be drawn or saved.
+    bool saveAccountInfoToImage();
+    // Saves the part of the running scene inside the rectangle as name (its extension replaced by
+    // ".png" or ".jpg") in the save folder and shows the "saved" tip; false when it cannot.
+    bool saveScreenImage(const engine::Rect& rect, const std::string& name, bool png);
 
     // Life cycle, from the application delegate.
     void enterBackground();

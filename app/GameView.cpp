@@ -35,17 +35,21 @@ void GameView::restartGame() {
 }
 
 void GameView::showGetItem(int itemId, int count, const engine::Point& from) {
-    homeLayer_->showGetItem(itemId, count, from);
+    if (homeLayer_)
+        homeLayer_->showGetItem(itemId, count, from);
 }
 
 void GameView::showDropItem(int itemId, int count, const engine::Point& from) {
-    homeLayer_->showItemDrop(itemId, count, from);
+    if (homeLayer_)
+        homeLayer_->showItemDrop(itemId, count, from);
 }
 
 void GameView::showGetItemWithDelay(int itemId, int count, const engine::Point& from, float delaySeconds) {
-    homeLayer_->showGetItemWithDelay(itemId, count, from, delaySeconds);
+    if (homeLayer_)
+        homeLayer_->showGetItemWithDelay(itemId, count, from, delaySeconds);
 }
 
 void GameView::showDropItemWithDelay(int itemId, int count, const engine::Point& from, float delaySeconds) {
-    homeLayer_->showItemDropWithDelay(itemId, count, from, delaySeconds);
+    if (homeLayer_)
+        homeLayer_->showItemDropWithDelay(itemId, count, from, delaySeconds);
 }

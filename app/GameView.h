@@ -26,7 +26,7 @@ public:
     // caches and replaces the scene with a new root scene.
     static void restartGame();
 
-    // Fly-in of gained and spent items through the home screen (only once it exists).
+    // Fly-in of gained and spent items through the home screen (nothing before it exists).
     void showGetItem(int itemId, int count, const engine::Point& from);
     void showDropItem(int itemId, int count, const engine::Point& from);
     void showGetItemWithDelay(int itemId, int count, const engine::Point& from, float delaySeconds);

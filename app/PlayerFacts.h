@@ -37,4 +37,10 @@ public:
     virtual bool isThreeDayNoRecharge() const = 0;
     // The social account id the player is bound to; empty when none.
     virtual std::string boundThirdPartId() const = 0;
+    // The storage of the item's kind has room for count more.
+    virtual bool checkItemsCapacityEnough(int itemId, int count) const = 0;
+    // The player holds at least count of the item (1 gold, 2 premium money).
+    virtual bool checkEnoughForCID(int itemId, int count) const = 0;
+    // The player wants spending confirmed a second time.
+    virtual bool needSecondConfirm() const = 0;
 };

@@ -8,4 +8,9 @@ class WindowManager : public SingletonSeam<WindowManager> {
 public:
     // The per-frame step of the window queue.
     virtual void tick(float /*dt*/) {}
+    // The storage-full window of a storage kind (1 granary, 2 warehouse).
+    virtual void showCapacityNoEnough(int /*kind*/) {}
+    // The currency shops.
+    virtual void showBuyMoneyWindows() {}
+    virtual void showBuyGoldWindows() {}
 };

@@ -122,6 +122,32 @@ void BM_StageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFrame)->Unit(benchmark::kMillisecond);
 
+// The same frame without GL: clock stepping, events and the gathering of the placed quads.
+void BM_StageUpdateAndGather(benchmark::State& state) {
+    Scene scene;
+    if (!scene.valid) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    int tick = 0;
+    for (auto _ : state) {
+        scene.clock.advance(kFrameTime);
+        ++tick;
+        for (std::size_t i = 0; i < scene.moving.size(); ++i) {
+            engine::Point p = scene.moving[i]->getPosition();
+            scene.moving[i]->setPosition({p.x + ((tick + static_cast<int>(i)) % 2 ? 1.0f : -1.0f), p.y});
+        }
+        double now = engine::Clock::current().now();
+        int quads = 0;
+        for (auto& stage : scene.stages) {
+            stage->updateInstances(now);
+            quads += stage->gatherQuads();
+        }
+        benchmark::DoNotOptimize(quads);
+    }
+}
+BENCHMARK(BM_StageUpdateAndGather)->Unit(benchmark::kMillisecond);
+
 void BM_Load200Stages(benchmark::State& state) {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("bench_ani_" + std::to_string(::getpid()));

@@ -2,7 +2,8 @@
 # The shared random draw and score rolls depend on exact single and double precision: no contraction.
 add_compile_options(-ffp-contract=off)
 
-# Our own code is warning-free; FARM_WERROR turns the rule into an error.
+# Our own code is warning-free; FARM_WERROR turns the rule into an error. The release preset leaves it
+# off: GCC 12's optimiser reports false overlaps and overflows inside the standard library at -O3.
 set(FARM_WARNINGS -Wall -Wextra)
 if(FARM_WERROR)
   list(APPEND FARM_WARNINGS -Werror)

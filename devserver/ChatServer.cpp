@@ -79,25 +79,34 @@ Reply ChatServer::rooms(const ChatRequest& request) {
         hasLine = true;
     }
     std::lock_guard lock(mutex_);
-    auto& lines = rooms_[request.room];
+    std::vector<Line> unkept;
+    auto room = rooms_.find(request.room);
+    if (room == rooms_.end() && rooms_.size() < kRoomsKept)
+        room = rooms_.emplace(request.room, std::vector<Line>{}).first;
+    auto& lines = room == rooms_.end() ? unkept : room->second;
     if (hasLine) {
         int type = message["type"].isInt() ? message["type"].asInt() : 1;
         lines.push_back(Line{nextId_++, type, message["message"].asString(), request.account});
         if (lines.size() > kLinesKept)
             lines.erase(lines.begin());
     }
-    Json::Value reply;
-    reply["curID"] = Json::Int64(nextId_ - 1);
-    reply["messages"] = Json::Value(Json::arrayValue);
+    std::int64_t current = nextId_ - 1;
+    Json::Value messages(Json::arrayValue);
     for (const auto& line : lines) {
-        if (line.id <= request.lastId || reply["messages"].size() >= kLinesPerAnswer)
+        if (line.id <= request.lastId)
             continue;
+        if (messages.size() >= kLinesPerAnswer)
+            break;
         Json::Value item;
         item["type"] = line.type;
         item["msg"] = line.message;
         item["name"] = line.name;
-        reply["messages"].append(item);
+        messages.append(item);
+        current = line.id;
     }
+    Json::Value reply;
+    reply["curID"] = Json::Int64(current);
+    reply["messages"] = messages;
     return Reply::text(200, jsonText(reply), "application/json");
 }
 

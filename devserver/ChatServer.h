@@ -13,7 +13,8 @@ namespace devserver {
 
 // The chat service: POST <room>/<account>/<last id> with an optional JSON body {"message", "type"};
 // the answer is {"curID": <newest id>, "messages": [{"type", "msg", "name"}...]} with the room's
-// lines after the last id. The default handler keeps rooms in memory; tests may script their own.
+// lines after the last id; "curID" is the id of the last line answered, so a long backlog comes in
+// several answers. The default handler keeps rooms in memory; tests may script their own.
 class ChatServer : public HttpServer {
 public:
     struct ChatRequest {
@@ -32,6 +33,7 @@ public:
     // Bounds of the in-memory rooms: lines kept per room and lines per answer.
     static constexpr std::size_t kLinesKept = 200;
     static constexpr std::size_t kLinesPerAnswer = 50;
+    static constexpr std::size_t kRoomsKept = 1000;  // later rooms are answered but not kept
 
 private:
     struct Line {

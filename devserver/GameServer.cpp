@@ -44,6 +44,8 @@ GameServer::GameServer(unsigned short port) : HttpServer(port) {
         {
             std::lock_guard lock(mutex_);
             frames_.push_back(bytes);
+            if (frames_.size() > kFramesKept)
+                frames_.pop_front();
             handler = frameHandler_;
         }
         if (handler)
@@ -103,7 +105,7 @@ void GameServer::closeAll() {
 
 std::vector<std::string> GameServer::receivedFrames() const {
     std::lock_guard lock(mutex_);
-    return frames_;
+    return {frames_.begin(), frames_.end()};
 }
 
 Reply GameServer::versionCheck(const Request& request) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -40,7 +41,9 @@ public:
     std::vector<std::shared_ptr<WsConnection>> connections() const;  // the open ones
     void pushAll(const std::string& bytes);                          // one binary message to each
     void closeAll();
-    std::vector<std::string> receivedFrames() const;  // every frame so far, in order
+    // The latest frames received (at most kFramesKept), oldest first.
+    std::vector<std::string> receivedFrames() const;
+    static constexpr std::size_t kFramesKept = 4096;
 
 private:
     Reply versionCheck(const Request& request);
@@ -51,7 +54,7 @@ private:
     FrameHandler frameHandler_;
     OpenHandler openHandler_;
     std::vector<std::weak_ptr<WsConnection>> connections_;
-    std::vector<std::string> frames_;
+    std::deque<std::string> frames_;
 };
 
 }  // namespace devserver

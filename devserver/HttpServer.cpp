@@ -73,7 +73,8 @@ struct HttpServer::Impl {
     WebSocketHooks hooks;
     std::map<std::string, Fault> pathFaults;
     std::deque<Fault> nextFaults;
-    std::vector<Request> requests;
+    std::deque<Request> requests;
+    std::size_t requestCount = 0;
 
     std::vector<std::weak_ptr<ServerConnection>> connections;  // server thread, or after the join
 
@@ -140,6 +141,9 @@ private:
         {
             std::lock_guard lock(server_.mutex);
             server_.requests.push_back(request);
+            if (server_.requests.size() > HttpServer::kRequestsKept)
+                server_.requests.pop_front();
+            ++server_.requestCount;
             hooks = server_.hooks;
             handler = server_.handler;
         }
@@ -152,10 +156,22 @@ private:
         auto fault = server_.takeFault(request.path(), false);
         if (fault && fault->kind == Fault::Kind::Refuse)
             return abort();
-        Reply reply = handler ? handler(request) : Reply::text(404, "not found\n");
+        Reply reply = answer(handler, request);
         if (fault && fault->kind == Fault::Kind::NotFound)
             reply = Reply::text(404, "not found\n");
         respond(std::move(reply), fault);
+    }
+
+    // A handler that throws (a scripted one's mistake, a JSON type error) answers 500 instead of
+    // ending the server's thread.
+    static Reply answer(const HttpServer::Handler& handler, const Request& request) {
+        if (!handler)
+            return Reply::text(404, "not found\n");
+        try {
+            return handler(request);
+        } catch (const std::exception& failure) {
+            return Reply::text(500, std::string("handler failed: ") + failure.what() + "\n");
+        }
     }
 
     void respond(Reply reply, const std::optional<Fault>& fault) {
@@ -324,12 +340,12 @@ void HttpServer::clearFaults() {
 
 std::vector<Request> HttpServer::requests() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->requests;
+    return {impl_->requests.begin(), impl_->requests.end()};
 }
 
 std::size_t HttpServer::requestCount() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->requests.size();
+    return impl_->requestCount;
 }
 
 }  // namespace devserver

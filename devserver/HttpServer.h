@@ -48,8 +48,10 @@ public:
     void injectFaultNext(int count, Fault fault);            // the next count requests
     void clearFaults();
 
-    std::vector<Request> requests() const;  // every request read so far, in order
+    // The latest requests read (at most kRequestsKept), oldest first; requestCount() counts them all.
+    std::vector<Request> requests() const;
     std::size_t requestCount() const;
+    static constexpr std::size_t kRequestsKept = 4096;
 
     struct Impl;
 

@@ -30,8 +30,14 @@ void WsSession::readNext() {
             return self->ended();
         std::string bytes = beast::buffers_to_string(self->inbox_.data());
         self->inbox_.consume(self->inbox_.size());
-        if (self->hooks_.onFrame)
-            self->hooks_.onFrame(*self, bytes, self->ws_.got_binary());
+        if (self->hooks_.onFrame) {
+            try {
+                self->hooks_.onFrame(*self, bytes, self->ws_.got_binary());
+            } catch (const std::exception&) {
+                // A frame handler that throws drops the connection, as a failing server would.
+                return self->abort();
+            }
+        }
         self->readNext();
     });
 }
@@ -92,7 +98,7 @@ void WsSession::close() {
 }
 
 void WsSession::abort() {
-    open_ = false;
+    ended();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
 }

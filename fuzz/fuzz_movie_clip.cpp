@@ -6,6 +6,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "runtime/KPXDataBuffer.h"
 #include "runtime/KPXMovieClip.h"
 #include "runtime/KPXMovieClipInstance.h"
@@ -14,6 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static engine::VirtualClock clock;
+    static bool quiet = (engine::setLogSink([](std::string_view) {}), true);  // refusals are expected
+    (void)quiet;
     engine::Clock::install(&clock);
     clock.set(0);
     {

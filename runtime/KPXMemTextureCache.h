@@ -19,6 +19,10 @@ public:
                                    const std::string& sourceKey);
     // Drops the caller's reference; the last one also removes the texture from the cache.
     void releaseTexture(engine::Texture2D* texture);
+    // Images are downloaded content: one whose header claims more than this per side is refused
+    // before it is decoded (no device draws a texture that large).
+    static constexpr int kMaxTextureSide = 4096;
+    static bool fitsTexture(const unsigned char* bytes, std::size_t length);
     std::size_t size() const { return textures_.size(); }
 
 private:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
@@ -35,6 +36,18 @@ constexpr const char* kZipAnimation = "animation.ani";
 constexpr std::size_t kQuadSize = sizeof(_kpxV3F_C4B2_T2F_Quad);
 // Blend of the premultiplied colours the shader writes.
 constexpr engine::BlendFunc kStageBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+
+// The image stretched (nearest pixel) to w x h.
+engine::Image resized(const engine::Image& image, int w, int h) {
+    engine::Image out(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t p = image.pixelAt(x * image.getWidth() / w, y * image.getHeight() / h);
+            out.setPixel(x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -133,7 +146,8 @@ bool KPXMovieClipStage::initWithZipFile(const std::string& zipFile) {
     if (!texture) {
         std::vector<unsigned char> png;
         engine::Image image;
-        if (!open || !zip.readEntry(kZipTexture, png) || png.empty() ||
+        if (!open || !zip.readEntry(kZipTexture, png) ||
+            !KPXMemTextureCache::fitsTexture(png.data(), png.size()) ||
             !image.initWithData(png.data(), png.size())) {
             engine::log("texture is NULL");
             return false;
@@ -198,6 +212,9 @@ KPXMovieClipInstance* KPXMovieClipStage::createMovieClipInstanceByName(const std
         return nullptr;
     auto* instance = new KPXMovieClipInstance(this, clip, engine::Clock::current().now());
     instances_.push_back(instance);
+    // Instances are never in the scene graph; they run their actions while their stage runs.
+    if (isRunning())
+        instance->onEnter();
     quadsDirty_ = orderDirty_ = true;
     notifyCreateMovieClipInstance(instance);
     return instance;
@@ -287,13 +304,84 @@ void KPXMovieClipStage::setGrey(float r, float g, float b) {
     grey_[2] = b;
 }
 
+void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const std::string& imageFile) {
+    engine::Image image;
+    if (image.initWithFile(engine::FileUtils::getInstance()->fullPathForFilename(imageFile))) {
+        replaceMovieClip(clipName, &image);
+    }
+}
+
+void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const engine::Image* image) {
+    KPXMovieClip* clip = getMovieClipByName(clipName);
+    if (!image || image->empty() || !clip || clip->getFrameCount() != 1 || clip->getQuadCount(0) != 1)
+        return;
+    if (!texture_ || !texture_->hasPixels())
+        return;
+    const _kpxV3F_C4B2_T2F_Quad& quad = clip->getQuads()[clip->getQuadOffsets()[0]];
+    float s0 = quad.v[0].u, t0 = quad.v[0].v, s3 = quad.v[3].u, t3 = quad.v[3].v;
+    int width = texture_->getPixelsWide(), height = texture_->getPixelsHigh();
+    int x = static_cast<int>(std::min(s0, s3) * width), y = static_cast<int>(std::min(t0, t3) * height);
+    int dw = static_cast<int>((s3 - s0) * width), dh = static_cast<int>((t3 - t0) * height);
+    // How the rectangle was turned when it was packed, and so the image size it expects.
+    enum class Turn { None, QuarterA, QuarterB, Half };
+    Turn turn = Turn::None;
+    int expectedW = dw, expectedH = dh;
+    if (dw < 0 && dh > 0) {
+        turn = Turn::QuarterA, expectedW = dh, expectedH = -dw;
+    } else if (dh < 0 && dw > 0) {
+        turn = Turn::QuarterB, expectedW = -dh, expectedH = dw;
+    } else if (dw < 0 && dh < 0) {
+        turn = Turn::Half, expectedW = -dw, expectedH = -dh;
+    }
+    if (expectedW <= 0 || expectedH <= 0)
+        return;
+    engine::Image source = *image;
+    if (std::abs(source.getWidth() - expectedW) > 1 || std::abs(source.getHeight() - expectedH) > 1) {
+        source = resized(source, expectedW, expectedH);
+    }
+    int c = std::min(source.getWidth(), expectedW), r = std::min(source.getHeight(), expectedH);
+    int blockW = turn == Turn::QuarterA || turn == Turn::QuarterB ? r : c;
+    int blockH = turn == Turn::QuarterA || turn == Turn::QuarterB ? c : r;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockW) * blockH * 4);
+    for (int i = 0; i < r; ++i) {
+        for (int j = 0; j < c; ++j) {
+            int row = i, col = j;
+            if (turn == Turn::QuarterA)
+                row = j, col = r - 1 - i;
+            if (turn == Turn::QuarterB)
+                row = c - 1 - j, col = i;
+            if (turn == Turn::Half)
+                row = r - 1 - i, col = c - 1 - j;
+            const std::uint8_t* from =
+                &source.getData()[(static_cast<std::size_t>(i) * source.getWidth() + j) * 4];
+            std::copy(from, from + 4, &block[(static_cast<std::size_t>(row) * blockW + col) * 4]);
+        }
+    }
+    if (textureShared_) {
+        // Other stages keep the cached pixels: this stage draws on a copy of its own.
+        engine::Texture2D* copy = engine::Texture2D::createWithImage(texture_->getImage());
+        if (!copy)
+            return;
+        copy->retain();
+        releaseTexture();
+        texture_ = copy;
+    }
+    texture_->updateSubImage(x, y, blockW, blockH, block.data());
+}
+
 void KPXMovieClipStage::onEnter() {
     engine::Node::onEnter();
+    std::vector<engine::RefPtr<KPXMovieClipInstance>> instances(instances_.begin(), instances_.end());
+    for (auto& instance : instances)
+        instance->onEnter();
     scheduleUpdateWithPriority(kUpdatePriority);
 }
 
 void KPXMovieClipStage::onExit() {
     unscheduleUpdate();
+    std::vector<engine::RefPtr<KPXMovieClipInstance>> instances(instances_.begin(), instances_.end());
+    for (auto& instance : instances)
+        instance->onExit();
     engine::Node::onExit();
 }
 

@@ -9,8 +9,9 @@
 #include "runtime/KPXDataBuffer.h"
 
 namespace engine {
+class Image;
 class Texture2D;
-}
+}  // namespace engine
 class KPXMemFile;
 class KPXMemFileImpl;
 class KPXMovieClip;
@@ -67,6 +68,10 @@ public:
 
     // A positive sum turns every drawn pixel grey with these weights; (0, 0, 0) turns it off.
     void setGrey(float r, float g, float b);
+    // Writes the image into the texture rectangle of a clip of one frame holding one quad (turned as the
+    // rectangle is stored); a shared texture is first replaced by a private copy.
+    void replaceMovieClip(const std::string& clipName, const engine::Image* image);
+    void replaceMovieClip(const std::string& clipName, const std::string& imageFile);
 
     // Steps every instance to the clock's now (the frame time is not used).
     void update(float dt) override;

@@ -12,6 +12,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -295,7 +296,13 @@ void HttpClient::send(HttpRequest* request) {
     bool agentGiven = false;
     for (const auto& line : request->getHeaders()) {
         std::string name, value;
-        if (!splitHeaderLine(line, name, value) || isFramingHeader(name))
+        if (!splitHeaderLine(line, name, value)) {
+            // Not logged as text: header values may carry what must not reach a log.
+            log("HttpClient: a header line that is not \"Name: value\" was left out (tag %s)",
+                request->getTag().c_str());
+            continue;
+        }
+        if (isFramingHeader(name))
             continue;
         agentGiven = agentGiven || beast::iequals(name, "User-Agent");
         message.insert(name, value);

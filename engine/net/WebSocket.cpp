@@ -71,8 +71,9 @@ public:
     using Event = WebSocket::Event;
 
     template <typename... Args>
-    Session(Url url, bool verifyPeer, Args&&... args)
+    Session(Url url, std::string protocols, bool verifyPeer, Args&&... args)
         : url_(std::move(url)),
+          protocols_(std::move(protocols)),
           verifyPeer_(verifyPeer),
           resolver_(NetThread::instance().context()),
           timer_(NetThread::instance().context()),
@@ -157,6 +158,12 @@ private:
 
     void handshake() {
         ws_.read_message_max(kMessageLimit);
+        if (!protocols_.empty()) {
+            ws_.set_option(
+                websocket::stream_base::decorator([protocols = protocols_](websocket::request_type& request) {
+                    request.set(beast::http::field::sec_websocket_protocol, protocols);
+                }));
+        }
         ws_.async_handshake(url_.hostHeader(), url_.target,
                             [self = this->shared_from_this()](beast::error_code ec) {
                                 if (self->ended_)
@@ -224,6 +231,7 @@ private:
     }
 
     Url url_;
+    std::string protocols_;  // the Sec-WebSocket-Protocol offer, empty for none
     bool verifyPeer_;
     tcp::resolver resolver_;
     asio::steady_timer timer_;
@@ -248,14 +256,19 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     auto parsed = Url::parse(url);
     if (!parsed || (parsed->scheme != "ws" && parsed->scheme != "wss"))
         return false;
+    std::string offer;
+    for (const auto& protocol : protocols ? *protocols : std::vector<std::string>{}) {
+        if (protocol.empty() || protocol.find_first_of(",\r\n ") != std::string::npos)
+            return false;
+        offer += (offer.empty() ? "" : ", ") + protocol;
+    }
     std::shared_ptr<Link> link;
     if (parsed->secure()) {
         link = std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
-            *parsed, verifyPeer_, NetThread::instance().tlsContext(verifyPeer_));
+            *parsed, offer, verifyPeer_, NetThread::instance().tlsContext(verifyPeer_));
     } else {
-        link = std::make_shared<Session<beast::tcp_stream>>(*parsed, verifyPeer_);
+        link = std::make_shared<Session<beast::tcp_stream>>(*parsed, offer, verifyPeer_);
     }
-    (void)protocols;  // the game's channel uses none
     started_ = true;
     delegate_ = &delegate;
     link_ = std::move(link);

@@ -227,6 +227,11 @@ TEST_F(GameDataLifecycleTest, RestartTearsDownInOrderAndKeepsTheSurvivors) {
     EXPECT_EQ(fresh->getChildren()[0], GameView::getInstance()->getRootLayer());
     EXPECT_NE(GameView::getInstance()->getLoadingLayer(), nullptr);
     EXPECT_FALSE(GameData::getInstance()->isInGame);
+    // Fresh managers on next use: none of the probes is still installed.
+    EXPECT_EQ(dynamic_cast<DestroyProbe<WindowManager>*>(WindowManager::getInstance()), nullptr);
+    EXPECT_EQ(dynamic_cast<DestroyProbe<FriendManager>*>(FriendManager::getInstance()), nullptr);
+    EXPECT_EQ(dynamic_cast<DestroyProbe<DialogManager>*>(DialogManager::getInstance()), nullptr);
+    EXPECT_EQ(MoxGoldManager::getInstance(), purchases);
 }
 
 }  // namespace

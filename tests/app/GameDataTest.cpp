@@ -7,10 +7,14 @@
 
 #include "app/DialogManager.h"
 #include "app/GameSettings.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
+#include "model/GameConfig.h"
+#include "model/ItemConfig.h"
+#include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
@@ -227,6 +231,57 @@ TEST_F(GameDataTest, PublishingTheHostPlayerNotifies) {
     EXPECT_EQ(posts, 2);
     EXPECT_EQ(data()->getPlayerUUID(), "");
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDataTest, ShortageChecksOpenTheirWindows) {
+    WindowManager::replaceInstance(new WindowsProbe());
+    probeLog().clear();
+    mox::MoxASObject* node = mox::MoxASObject::objectWithoutClassName(1);
+    mox::MoxASObject* putType = mox::MoxASObject::objectWithInt(2);
+    putType->setMemberName("putType");
+    node->getChildren()->addObject(putType);
+    ItemConfig* wool = ItemConfig::generateByAmf(node);
+    ASSERT_NE(wool, nullptr);
+    engine::Dictionary* items = engine::Dictionary::create();
+    items->setObject(wool, "500");
+    engine::Dictionary* config = engine::Dictionary::create();
+    config->setObject(items, ItemConfig::kTableName);
+    GameConfig::setCurrentConfig(config);
+
+    EXPECT_FALSE(data()->checkMoneyEnough(1));  // no host player
+    auto player = std::make_shared<FakePlayer>();
+    player->freeCapacity = 3;
+    player->gold = 10;
+    player->money = 2;
+    data()->setHostPlayer(player);
+    EXPECT_TRUE(data()->checkCapacityEnough(500, 3, true));
+    EXPECT_FALSE(data()->checkCapacityEnough(500, 4, false));
+    EXPECT_FALSE(data()->checkCapacityEnough(500, 4, true));
+    EXPECT_FALSE(data()->checkCapacityEnough(777, 4, true));  // no row: no window to choose
+    EXPECT_TRUE(data()->checkGoldEnough(10));
+    EXPECT_FALSE(data()->checkGoldEnough(11));
+    EXPECT_TRUE(data()->checkMoneyEnough(2));
+    EXPECT_FALSE(data()->checkMoneyEnough(3));
+    EXPECT_EQ(probeLog(), (std::vector<std::string>{"buy money", "capacity 2", "buy gold", "buy money"}));
+    EXPECT_FALSE(data()->needSecondConfirm());
+    player->secondConfirm = true;
+    EXPECT_TRUE(data()->needSecondConfirm());
+    GameConfig::setCurrentConfig(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameDataTest, NoUsableSaveFolderEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::ofstream(writablePath() + "blocked", std::ios::binary) << "a file, not a folder";
+    GameSettings::current().saveBase = writablePath() + "blocked";
+    EXPECT_EXIT(GameData::getInstance()->initGameInfo(), ::testing::ExitedWithCode(1), "error create dir--");
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ public:
     bool activityRunning = false;
     bool threeDayNoRecharge = false;
     std::string boundId;
+    int freeCapacity = 0;
+    int gold = 0;
+    int money = 0;
+    bool secondConfirm = false;
 
     std::string accountName() const override { return name; }
     bool isNotifyEnable(int option) const override {
@@ -57,6 +61,11 @@ public:
     bool isActivityRunning() const override { return activityRunning; }
     bool isThreeDayNoRecharge() const override { return threeDayNoRecharge; }
     std::string boundThirdPartId() const override { return boundId; }
+    bool checkItemsCapacityEnough(int, int count) const override { return count <= freeCapacity; }
+    bool checkEnoughForCID(int itemId, int count) const override {
+        return count <= (itemId == 1 ? gold : itemId == 2 ? money : 0);
+    }
+    bool needSecondConfirm() const override { return secondConfirm; }
 };
 
 class ShellFixture : public engine::test::HeadlessRuntime {

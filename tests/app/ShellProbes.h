@@ -52,6 +52,9 @@ public:
 class WindowsProbe : public WindowManager {
 public:
     void tick(float) override { probeLog().push_back("windows"); }
+    void showCapacityNoEnough(int kind) override { probeLog().push_back("capacity " + std::to_string(kind)); }
+    void showBuyMoneyWindows() override { probeLog().push_back("buy money"); }
+    void showBuyGoldWindows() override { probeLog().push_back("buy gold"); }
 };
 
 class FriendsProbe : public FriendManager {

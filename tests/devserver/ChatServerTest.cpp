@@ -50,11 +50,22 @@ TEST_F(ChatServerTest, RoomsKeepLinesAndAnswerWhatCameAfterTheLastId) {
 
     post(server, "/A_Guild%20One/bob/1", "guild line", 2);
     reply = parseJson(post(server, "/N_1/b%C3%B6b/0", "", -1).body);  // a poll from another account
-    EXPECT_EQ(reply["curID"].asInt(), 2);
+    EXPECT_EQ(reply["curID"].asInt(), 1);  // the last line answered; ids count across rooms
     ASSERT_EQ(reply["messages"].size(), 1u);
     EXPECT_EQ(reply["messages"][0]["msg"].asString(), "hi all");
     EXPECT_EQ(parseJson(post(server, "/N_1/alice/2", "", -1).body)["messages"].size(), 0u);
     EXPECT_EQ(server.requests().back().header("Content-Type"), "chunked/transfer-encoding");
+}
+
+TEST_F(ChatServerTest, LongBacklogComesInSeveralAnswers) {
+    for (std::size_t i = 0; i < ChatServer::kLinesPerAnswer + 5; ++i)
+        post(server, "/N_1/alice/0", "line", 1);
+    Json::Value first = parseJson(post(server, "/N_1/bob/0", "", -1).body);
+    EXPECT_EQ(first["messages"].size(), ChatServer::kLinesPerAnswer);
+    EXPECT_EQ(first["curID"].asUInt(), ChatServer::kLinesPerAnswer);
+    Json::Value rest = parseJson(post(server, "/N_1/bob/" + first["curID"].asString(), "", -1).body);
+    EXPECT_EQ(rest["messages"].size(), 5u);
+    EXPECT_EQ(rest["curID"].asUInt(), ChatServer::kLinesPerAnswer + 5);
 }
 
 TEST_F(ChatServerTest, ScriptedHandlerSeesTheDecodedRequest) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "engine/core/Log.h"
 #include "engine/net/WebSocket.h"
 #include "tests/devserver/ClientHelpers.h"
 
@@ -65,6 +66,7 @@ protected:
 
 TEST_F(GameServerTest, VersionCheckAnswersWithTheConfigurationAndTheSocketAddress) {
     server.setConfigVersion(42);
+    engine::LogCapture log;
     auto outcome =
         testing::fetch(engine::HttpRequest::Type::POST, server.url() + "/version",
                        "clientV=1.0.2&clientLoacal=zh%2DHant", {"application/json; charset=utf-8"});
@@ -79,6 +81,8 @@ TEST_F(GameServerTest, VersionCheckAnswersWithTheConfigurationAndTheSocketAddres
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, "clientV=1.0.2&clientLoacal=zh%2DHant");
     EXPECT_EQ(requests[0].header("Content-Length"), "36");
+    EXPECT_TRUE(log.contains("header line that is not"));
+    EXPECT_FALSE(log.contains("charset"));
 }
 
 TEST_F(GameServerTest, ScriptedVersionHandlerSeesTheFields) {
@@ -147,6 +151,33 @@ TEST_F(GameServerTest, SecureSocketToAPlainServerReportsErrorThenClose) {
     ASSERT_TRUE(channel.socket->init(channel, "wss://127.0.0.1:" + std::to_string(server.port()) + "/"));
     ASSERT_TRUE(testsupport::pumpUntil([&] { return channel.has("close"); }));
     EXPECT_EQ(channel.events, (std::vector<std::string>{"error", "close"}));
+}
+
+TEST_F(GameServerTest, SubProtocolsAreOfferedInTheUpgrade) {
+    server.setFrameHandler([](WsConnection&, const std::string&, bool) {});
+    Channel channel;
+    const std::vector<std::string> bad = {"a b"};
+    EXPECT_FALSE(channel.socket->init(channel, server.webSocketUrl(), &bad));
+    const std::vector<std::string> protocols = {"amf", "bin"};
+    ASSERT_TRUE(channel.socket->init(channel, server.webSocketUrl(), &protocols));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return server.requestCount() == 1; }));
+    EXPECT_EQ(server.requests()[0].header("Sec-WebSocket-Protocol"), "amf, bin");
+}
+
+TEST_F(GameServerTest, ThrowingHandlersDoNotEndTheServer) {
+    server.setVersionHandler(
+        [](const GameServer::VersionCheck&) -> Reply { throw std::runtime_error("scripted"); });
+    server.setFrameHandler(
+        [](WsConnection&, const std::string&, bool) { throw std::runtime_error("scripted"); });
+    auto failed = testing::fetch(engine::HttpRequest::Type::POST, server.url(), "clientV=1");
+    EXPECT_EQ(failed.code, 500);
+    Channel channel;
+    ASSERT_TRUE(channel.socket->init(channel, server.webSocketUrl()));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return channel.has("open"); }));
+    channel.socket->send(reinterpret_cast<const unsigned char*>("x"), 1);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return channel.has("close"); }));
+    server.setVersionHandler(nullptr);
+    EXPECT_TRUE(testing::fetch(engine::HttpRequest::Type::POST, server.url(), "clientV=1").succeed);
 }
 
 TEST_F(GameServerTest, ServerStopEndsTheConnection) {

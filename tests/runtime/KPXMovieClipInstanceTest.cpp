@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/KPXMovieClipStage.h"
 #include "tests/runtime/MovieClipFixtures.h"
 
@@ -262,6 +264,40 @@ TEST_F(KPXMovieClipInstanceTest, VisibleQuadsFollowPositionScaleAndLayerLists) {
     instance->setShowLayers();
     instance->setHiddenLayers();
     EXPECT_THAT(xs(), ElementsAre(100, 104, 108));
+}
+
+TEST_F(KPXMovieClipInstanceTest, ReplacedImageShowsTheTargetClipsTextureRectangle) {
+    auto single = [](const char* name, float u0, float u1) {
+        ani::Clip clip;
+        clip.name = name;
+        clip.frames = {{ani::Quad::rect(0, 0, 1, 1, u0, 0, u1, 1)}};
+        return clip;
+    };
+    ani::Clip walk;
+    walk.name = "walk";
+    walk.frames = {{ani::Quad::rect(0, 0, 1, 1, 0, 0, 0.5f, 1), ani::Quad::rect(0, 0, 1, 1, 0, 0, 0.5f, 1)},
+                   {ani::Quad::rect(0, 0, 1, 1, 0, 0, 0.5f, 1), ani::Quad::rect(0, 0, 1, 1, 0.5f, 0, 1, 1)}};
+    KPXMovieClipInstance* instance =
+        start({walk, single("src", 0, 0.5f), single("dst", 0.5f, 1), clipOf("long", 2)}, -1);
+    auto firstUs = [&](int frame) {
+        KPXDataBuffer buffer;
+        instance->copyQuad(buffer, frame);
+        auto* quads = reinterpret_cast<const _kpxV3F_C4B2_T2F_Quad*>(buffer.getData());
+        std::vector<float> us;
+        // Compact coordinates are sixteenths of 65535: compare in hundredths.
+        for (std::size_t i = 0; i < buffer.getDataSize() / sizeof *quads; ++i) {
+            us.push_back(std::round(quads[i].v[0].u * 100) / 100);
+        }
+        return us;
+    };
+    instance->replaceMovieByName("src", "long", -1);
+    EXPECT_THAT(firstUs(0), ElementsAre(0, 0)) << "a clip of two frames cannot stand in";
+    instance->replaceMovieByName("src", "dst", 1);
+    EXPECT_THAT(firstUs(0), ElementsAre(0, 0.5f)) << "only the second quad of each frame";
+    EXPECT_THAT(firstUs(1), ElementsAre(0, 0.5f));
+    instance->replaceMovieByName("src", "dst", -1);
+    EXPECT_THAT(firstUs(0), ElementsAre(0.5f, 0.5f));
+    EXPECT_THAT(firstUs(-1), ElementsAre(0.5f, 0.5f)) << "frames are taken modulo the frame count";
 }
 
 }  // namespace

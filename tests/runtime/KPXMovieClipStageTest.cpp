@@ -6,17 +6,21 @@
 
 #include <filesystem>
 
+#include "engine/core/ActionInterval.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "runtime/KPXMemFileCache.h"
 #include "runtime/KPXMemFileImpl.h"
 #include "runtime/KPXMemTextureCache.h"
 #include "runtime/KPXMovieClipGL.h"
+#include "runtime/KPXMovieClipInstanceLifeOb.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/runtime/MovieClipFixtures.h"
+#include "tests/support/HeadlessRuntime.h"
 
 namespace {
 
@@ -98,6 +102,40 @@ TEST_F(KPXMovieClipStageTest, LookupAndRemovalByTagAndName) {
     EXPECT_TRUE(stage->getMovieClipInstances().empty());
 }
 
+// Records the instances it is told about.
+class LifeLog : public engine::Ref, public KPXMovieClipInstanceLifeOb {
+public:
+    engine::Ref* getLifeObObject() override { return this; }
+    void afterCreateMovieClipInstance(KPXMovieClipInstance* instance) override {
+        created.push_back(instance);
+    }
+    void beforeDestroyMovieClipInstance(KPXMovieClipInstance* instance) override {
+        destroyed.push_back(instance);
+    }
+    std::vector<KPXMovieClipInstance*> created, destroyed;
+};
+
+TEST_F(KPXMovieClipStageTest, LifeObserversHearOfEveryInstanceAndAreHeldWhileRegistered) {
+    LifeLog observer;
+    {
+        auto stage = movietest::stageOf(boxMovie(1));
+        stage->addMovieClipInstanceLifeOb(&observer);
+        stage->addMovieClipInstanceLifeOb(&observer);
+        EXPECT_EQ(observer.getReferenceCount(), 2u) << "registered once";
+        KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+        KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
+        EXPECT_EQ(observer.created, (std::vector<KPXMovieClipInstance*>{walk, box}));
+        stage->removeMovieClipInstance(walk);
+        EXPECT_EQ(observer.destroyed, (std::vector<KPXMovieClipInstance*>{walk}));
+        stage->removeMovieClipInstanceLifeOb(&observer);
+        EXPECT_EQ(observer.getReferenceCount(), 1u);
+        stage->addMovieClipInstanceLifeOb(&observer);
+        engine::AutoreleasePool::current().drain();
+    }
+    EXPECT_EQ(observer.destroyed.size(), 2u) << "the stage ends its instances when it goes";
+    EXPECT_EQ(observer.getReferenceCount(), 1u);
+}
+
 TEST_F(KPXMovieClipStageTest, DisabledInstancesCostNoQuadsAndTheMarkStays) {
     auto stage = movietest::stageOf(boxMovie(1));
     KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
@@ -152,6 +190,30 @@ TEST_F(KPXMovieClipStageTest, SuppliedTextureWinsOverTheEmbeddedOne) {
     ASSERT_TRUE(stage);
     EXPECT_EQ(stage->getTexture(), white);
     EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore);
+
+    // The game's form: the ".ani" and ".png" files side by side; the image comes from the texture cache.
+    std::string ani = write("clip.ani", bytes), png = write("clip.png", pngOf(1, 2, 3));
+    engine::RefPtr<KPXMovieClipStage> fromFiles =
+        KPXMovieClipStage::createWithANIFileAndTextureFile(ani, png.c_str());
+    ASSERT_TRUE(fromFiles);
+    EXPECT_EQ(fromFiles->getTexture(), engine::TextureCache::getInstance().textureForKey(png));
+    EXPECT_EQ(KPXMemTextureCache::getInstance().size(), texturesBefore);
+    fromFiles = nullptr;
+    engine::TextureCache::getInstance().removeTextureForKey(png);
+}
+
+TEST_F(KPXMovieClipStageTest, UndecodableOrOversizedEmbeddedImageLeavesTheStageWithoutTexture) {
+    std::vector<std::uint8_t> huge = pngOf(1, 2, 3);
+    huge[16] = huge[20] = 0x01;  // IHDR width and height of more than 16 million pixels
+    std::vector<std::uint8_t> longChunk = pngOf(1, 2, 3);
+    longChunk[33] = 0x53;  // the chunk after IHDR claims more than a gigabyte
+    for (const auto& image : {huge, longChunk, std::vector<std::uint8_t>{1, 2, 3}}) {
+        ani::Movie movie = boxMovie(2);
+        movie.texture = ani::EmbeddedFile{"atlas.png", image};
+        auto stage = movietest::stageOf(movie);
+        ASSERT_TRUE(stage);
+        EXPECT_EQ(stage->getTexture(), nullptr);
+    }
 }
 
 TEST_F(KPXMovieClipStageTest, ZipPackageLoadsItsTextureIntoTheTextureCache) {
@@ -183,6 +245,42 @@ TEST_F(KPXMovieClipStageTest, ZipPackageLoadsItsTextureIntoTheTextureCache) {
         engine::TextureCache::getInstance().removeTextureForKey(bad);
     }
     EXPECT_EQ(KPXMovieClipStage::createWithZipFile((dir / "absent.zip").string()), nullptr);
+}
+
+TEST_F(KPXMovieClipStageTest, ReplacedClipImageIsWrittenIntoAPrivateCopyOfTheTexture) {
+    ani::Movie movie;
+    movie.version = 0;  // full quads: exact texture coordinates
+    ani::Clip straight, turned;
+    straight.name = "straight";
+    straight.frames = {{ani::Quad::rect(0, 0, 2, 2, 0, 0, 0.5f, 0.5f)}};
+    turned.name = "turned";  // stored a quarter turn: vertex 3 left of vertex 0
+    turned.frames = {{ani::Quad::rect(0, 0, 2, 2, 1, 0.5f, 0.5f, 1)}};
+    movie.clips = {straight, turned};
+    engine::Image red(4, 4);
+    red.fillRect(0, 0, 4, 4, 255, 0, 0, 255);
+    engine::Texture2D* shared = engine::Texture2D::createWithImage(red);
+    auto stage = movietest::stageOf(movie, shared, true);
+    engine::Image patch(2, 2);
+    patch.setPixel(0, 0, 1, 0, 0, 255);  // A B
+    patch.setPixel(1, 0, 2, 0, 0, 255);  // C D
+    patch.setPixel(0, 1, 3, 0, 0, 255);
+    patch.setPixel(1, 1, 4, 0, 0, 255);
+    stage->replaceMovieClip("straight", &patch);
+    stage->replaceMovieClip("turned", &patch);
+    engine::Texture2D* own = stage->getTexture();
+    ASSERT_NE(own, shared);
+    EXPECT_EQ(shared->getImage().pixelAt(0, 0), 0xFF0000FFu) << "the shared texture keeps its pixels";
+    auto red_ = [&](int x, int y) { return own->getImage().pixelAt(x, y) >> 24; };
+    EXPECT_EQ(red_(0, 0), 1u);
+    EXPECT_EQ(red_(1, 0), 2u);
+    EXPECT_EQ(red_(0, 1), 3u);
+    EXPECT_EQ(red_(1, 1), 4u);
+    // Turned a quarter: the rows of the image become the block's columns, C A over D B.
+    EXPECT_EQ(red_(2, 2), 3u);
+    EXPECT_EQ(red_(3, 2), 1u);
+    EXPECT_EQ(red_(2, 3), 4u);
+    EXPECT_EQ(red_(3, 3), 2u);
+    EXPECT_EQ(red_(3, 0), 255u);
 }
 
 TEST_F(KPXMovieClipStageTest, RefusedFileGivesNoStage) {
@@ -302,6 +400,62 @@ TEST_F(KPXMovieClipStageDrawTest, StageWithoutTextureDrawsNothing) {
     place(stage.get(), "box", 0, 0);
     drawFrame({stage.get()});
     EXPECT_EQ(renderer.getLastFrameDrawCalls(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A stage in a running scene steps its instances from the director's frames.
+class KPXMovieClipStageSceneTest : public engine::test::HeadlessRuntime {};
+
+ani::Movie thirtyFramesPerSecond() {
+    ani::Movie movie = boxMovie(1);
+    movie.frameRate = 30;
+    return movie;
+}
+
+TEST_F(KPXMovieClipStageSceneTest, RunsWhileInTheSceneAndStopsWhenRemoved) {
+    auto stage = movietest::stageOf(thirtyFramesPerSecond());
+    scene()->addChild(stage.get());
+    KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+    walk->setRepeat(-1);
+    KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
+    box->setRepeat(-1);
+    box->runAction(engine::MoveTo::create(2.0f / 30, {20, 10}));
+    stepFrames(2);
+    EXPECT_EQ(walk->getCurrentFrame(), 2);
+    EXPECT_EQ(box->getPosition(), engine::Point(20, 10)) << "instances run actions while the stage runs";
+    stage->removeFromParent();
+    stepFrames(1);
+    EXPECT_EQ(walk->getCurrentFrame(), 2) << "unscheduled";
+}
+
+// Holds the stage only through the scene; ends it from inside its own listener.
+class SceneRemover : public engine::Ref {
+public:
+    bool remove(KPXMovieClipInstance* instance, const char*, const char*, int, const kpxEventExData*,
+                _kpxContinueEventState, void*) {
+        instance->getStage()->removeFromParent();
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+TEST_F(KPXMovieClipStageSceneTest, StageRemovedFromItsOwnListenerLivesThroughTheUpdate) {
+    SceneRemover remover;
+    {
+        KPXMovieClipStage* stage = movietest::stageOf(thirtyFramesPerSecond()).get();
+        scene()->addChild(stage);
+        KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+        walk->addEventListener("ENTER_FRAME", kpx_event_selector(SceneRemover::remove), &remover);
+        drainAutoreleasePool();  // the scene holds the only reference now
+    }
+    stepFrames(3);
+    EXPECT_EQ(remover.calls, 1);
+    drainAutoreleasePool();
+    EXPECT_EQ(remover.getReferenceCount(), 1u) << "the stage went with its instances and listeners";
 }
 
 }  // namespace

@@ -25,11 +25,10 @@ inline ani::Clip clipOf(const std::string& name, int frames, std::vector<ani::Re
 
 // A stage read from the movie's bytes, retained by the handle (no texture: events only).
 inline engine::RefPtr<KPXMovieClipStage> stageOf(const ani::Movie& movie,
-                                                 engine::Texture2D* texture = nullptr,
-                                                 const std::string& key = "test.ani") {
+                                                 engine::Texture2D* texture = nullptr, bool shared = false) {
     std::vector<std::uint8_t> bytes = ani::writeAni(movie);
     KPXStreamData stream(bytes.data(), bytes.size());
-    return KPXMovieClipStage::createWithANIAndTexture(stream, texture, false, key);
+    return KPXMovieClipStage::createWithANIAndTexture(stream, texture, shared, "test.ani");
 }
 
 // Records every firing as "frame name state" (frame = the instance's current frame at the firing).

@@ -7,6 +7,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "tests/engine/net/TlsLoopbackServer.h"
 #include "tests/support/MainThreadPump.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ protected:
             code = response->getResponseCode();
             error = response->getErrorBuffer();
             tag = response->getHttpRequest()->getTag();
+            body.assign(response->getResponseData().begin(), response->getResponseData().end());
         });
         HttpClient::getInstance()->send(request);
         ASSERT_TRUE(testsupport::pumpUntil([this] { return done; }));
@@ -43,6 +45,7 @@ protected:
     int code = -1;
     std::string error;
     std::string tag;
+    std::string body;
 };
 
 TEST_F(HttpClientTest, RefusedConnectionFailsOnTheMainThread) {
@@ -89,6 +92,21 @@ TEST_F(HttpClientTest, TargetStaysAliveUntilTheCallbackAndIsThenReleased) {
     EXPECT_EQ(countInCallback, 2u);  // ours and the request's
     EXPECT_EQ(target->getReferenceCount(), 1u);
     target->release();
+}
+
+TEST_F(HttpClientTest, HttpsVerifiesThePeerUnlessTurnedOff) {
+    testing::TlsLoopbackServer server;
+    std::string url = "https://127.0.0.1:" + std::to_string(server.port) + "/";
+    get(url);  // a self-signed certificate is in no trust store
+    EXPECT_FALSE(succeed);
+    EXPECT_NE(error.find("TLS handshake failed"), std::string::npos) << error;
+
+    HttpClient::getInstance()->setSslVerifyPeer(false);
+    done = false;
+    get(url);
+    EXPECT_TRUE(succeed) << error;
+    EXPECT_EQ(code, 200);
+    EXPECT_EQ(body, "ok");
 }
 
 }  // namespace
