@@ -10,6 +10,7 @@
 #include "app/GameData.h"
 #include "app/PlayerFacts.h"
 #include "app/ReplyPlayerModel.h"
+#include "app/TipManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
@@ -30,6 +31,7 @@ constexpr const char* kCancelWaiting = "NOTIFIC_CANCEL_WAITING";
 constexpr int kReplyOverdueSite = 7;
 constexpr int kServerErrorSite = 8;
 constexpr const char* kUnknownErrorMessage = "未知错误";
+constexpr int kFreeGoldCommand = 2001;
 
 // Server error codes with a handling of their own.
 constexpr int kErrorGeneral = 1;
@@ -208,7 +210,7 @@ bool DataManager::applyCommonKeys(mox::MoxASObject* payload) {
         if (GameConfig::intValue(flashType) != 0) {
             DialogManager::getInstance()->showCommonMessage(text);
         } else {
-            engine::log("flash tip: %s", text.c_str());
+            TipManager::getInstance()->showTipInfo(text);
         }
     }
     return true;
@@ -251,6 +253,9 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
                 GameConfig::intValue(payload->valueForKey("dt")));
             return;
         }
+        case kFreeGoldCommand:
+            TipManager::getInstance()->showTipInfo(getLocalizedString("getFreeGoldSucc", "获取钻石成功！"));
+            return;
         default:
             // The log-in replies (1000-1003) and every command without a handler of its own.
             post(CommandManager::getCommandTypeListner(type), payload);

@@ -17,6 +17,7 @@
 #include "app/DialogManager.h"
 #include "app/GameData.h"
 #include "app/ReplyPlayerModel.h"
+#include "app/TipManager.h"
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Dictionary.h"
@@ -94,6 +95,12 @@ private:
     }
 };
 
+class RecordingTips : public TipManager {
+public:
+    std::vector<std::string> tips;
+    void showTipInfo(const std::string& text) override { tips.push_back(text); }
+};
+
 // The player model as the dispatcher reaches it: players are named by their record's "accountName".
 class RecordingPlayers : public ReplyPlayerModel {
 public:
@@ -148,6 +155,8 @@ protected:
             std::make_unique<devserver::GameChannel>(*server_, devserver::GameChannel::postToMainThread());
         dialogs_ = new RecordingDialogs();
         DialogManager::replaceInstance(dialogs_);
+        tips_ = new RecordingTips();
+        TipManager::replaceInstance(tips_);
         ReplyPlayerModel::install(&players_);
         MoxWebSocketManager::setNextPacketNumber(1);
         GameData::getInstance()->initialize();
@@ -204,6 +213,7 @@ protected:
     std::unique_ptr<devserver::GameServer> server_;
     std::unique_ptr<devserver::GameChannel> channel_;
     RecordingDialogs* dialogs_ = nullptr;
+    RecordingTips* tips_ = nullptr;
     RecordingPlayers players_;
     engine::RefPtr<engine::Dictionary> tables_;
 };

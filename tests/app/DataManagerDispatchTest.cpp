@@ -186,6 +186,20 @@ TEST_F(DataManagerDispatchTest, CommonKeysOfThePayload) {
     EXPECT_EQ(posts.count("commandType:30001"), 0);
 }
 
+TEST_F(DataManagerDispatchTest, FreeGoldAndFlashTextsAreTips) {
+    PostCounter posts({"commandType:2001"});
+    reply(2001, GameChannel::object(0));
+    EXPECT_EQ(posts.count("commandType:2001"), 0);
+    for (int type : {0, 1}) {
+        MoxASObject* flash = GameChannel::object(2);
+        GameChannel::add(flash, "flash", MoxASObject::objectWithString("double harvest today"));
+        GameChannel::add(flash, "flashType", MoxASObject::objectWithInt(type));
+        reply(30001, flash);
+    }
+    EXPECT_EQ(tips_->tips, (std::vector<std::string>{"获取钻石成功！", "double harvest today"}));
+    EXPECT_EQ(dialogs_->messages, std::vector<std::string>{"double harvest today"});
+}
+
 TEST_F(DataManagerDispatchTest, ServerMessageIsShownWithItsTypes) {
     MoxASObject* message = GameChannel::object(3);
     GameChannel::add(message, "ms", MoxASObject::objectWithString("Server going down"));
