@@ -272,7 +272,8 @@ void DataManager::handNormalDataBack(mox::MoxASObject* payload) {
         for (std::size_t i = 0; i < items->getChildCount(); ++i) {
             mox::MoxASObject* count = items->getChildAt(i);
             std::string id(count->getMemberName());
-            model->addItems(*data->getPlayer(), std::atoi(id.c_str()), GameConfig::intValue(count));
+            if (!id.empty())
+                model->addItems(*data->getPlayer(), std::atoi(id.c_str()), GameConfig::intValue(count));
         }
     }
     if (mox::MoxASObject* record = payload->valueForKey("playerInfo"); !isNull(record) && model) {

@@ -170,4 +170,29 @@ TEST_F(DataManagerTest, PushesWaitUntilNoBatchIsUnanswered) {
     ASSERT_TRUE(waitFor([&] { return posts.count("commandType:81005") == 1; }));
 }
 
+TEST_F(DataManagerTest, LogInThroughTheChannelGivesTheSessionTheNextBatchCarries) {
+    GameData::getInstance()->sessionToken.clear();
+    mox::MoxASObject* record = GameChannel::object(1);
+    GameChannel::add(record, "accountName", mox::MoxASObject::objectWithString("farmer-from-record"));
+    channel_->setPlayerRecord(record);
+    int read = -1;
+    // What the loading layer does with the answer to 1001.
+    engine::NotificationCenter::getInstance()->addObserver(
+        this,
+        [&read](engine::Ref* answer) {
+            read = DataManager::onPlayerInfoRead(static_cast<mox::MoxASObject*>(answer));
+        },
+        "commandType:1001", nullptr);
+    queue()->addCommand(1001, "farmer-from-record,secret", 1);
+    ASSERT_TRUE(waitForAnswers(1));
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->accountName(), "farmer-from-record");
+    EXPECT_EQ(channel_->batches()[0].token, "");
+    queue()->addCommand(30001, "1", 1);
+    ASSERT_TRUE(waitForAnswers(2));
+    EXPECT_EQ(channel_->batches()[1].token, GameData::getInstance()->sessionToken);
+    EXPECT_FALSE(GameData::getInstance()->sessionToken.empty());
+}
+
 }  // namespace
