@@ -26,8 +26,9 @@ class WsConnection;
 // Value trees use the engine's autorelease pool, which belongs to one thread. The work therefore
 // runs on an executor: by default inline on the server's io thread (a standalone server, whose io
 // thread is the only user of the pool; the pool is drained after each frame), or, in-process beside
-// the game, on the game's main thread (postToMainThread). Handlers and scripts run there too; the
-// setters may be called from any thread.
+// the game, on the game's main thread (postToMainThread). Handlers and scripts run there too. The
+// setters may be called from any thread; what takes or makes value trees (push, pushNow,
+// setPlayerRecord and the builders) belongs on the executor's thread.
 class GameChannel {
 public:
     // One command of a request.
