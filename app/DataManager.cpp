@@ -8,9 +8,13 @@
 #include "app/CommandManager.h"
 #include "app/DialogManager.h"
 #include "app/GameData.h"
+#include "app/GameView.h"
 #include "app/PlayerFacts.h"
+#include "app/PlayerManager.h"
 #include "app/ReplyPlayerModel.h"
 #include "app/TipManager.h"
+#include "app/TopLayer.h"
+#include "app/TutoLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
@@ -32,6 +36,10 @@ constexpr int kReplyOverdueSite = 7;
 constexpr int kServerErrorSite = 8;
 constexpr const char* kUnknownErrorMessage = "未知错误";
 constexpr int kFreeGoldCommand = 2001;
+// Pushed news of activities: posted, then the activities are asked for again.
+constexpr int kNewActivityEvent = 61001;
+constexpr int kActivityChangedEvent = 61002;
+constexpr int kActivityEndedEvent = 61004;
 
 // Server error codes with a handling of their own.
 constexpr int kErrorGeneral = 1;
@@ -251,6 +259,19 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
             DialogManager::getInstance()->showMessageFromServer(
                 text, GameConfig::intValue(payload->valueForKey("mt")),
                 GameConfig::intValue(payload->valueForKey("dt")));
+            return;
+        }
+        case kNewActivityEvent:
+        case kActivityChangedEvent:
+        case kActivityEndedEvent: {
+            post(CommandManager::getCommandTypeListner(type), payload);
+            GameView* view = GameView::getInstance();
+            TutoLayer* tutorial = view->getTutoLayer();
+            if (type == kNewActivityEvent && (!tutorial || tutorial->subStage < 1)) {
+                if (TopLayer* top = view->getTopLayer())
+                    top->showHasNewActivityAni();
+            }
+            PlayerManager::getInstance()->getSystemActivityAction();
             return;
         }
         case kFreeGoldCommand:

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameView.h"
+#include "app/TopLayer.h"
+#include "app/TutoLayer.h"
 #include "tests/app/ChannelFixture.h"
 
 using devserver::GameChannel;
@@ -193,6 +196,39 @@ TEST_F(DataManagerTest, LogInThroughTheChannelGivesTheSessionTheNextBatchCarries
     ASSERT_TRUE(waitForAnswers(2));
     EXPECT_EQ(channel_->batches()[1].token, GameData::getInstance()->sessionToken);
     EXPECT_FALSE(GameData::getInstance()->sessionToken.empty());
+}
+
+class TopProbe : public TopLayer {
+public:
+    static TopProbe* create() { return createWithPriority<TopProbe>(-100010000); }
+    void showHasNewActivityAni() override { ++posters; }
+    int posters = 0;
+};
+
+TEST_F(DataManagerTest, ActivityEventsArePostedAndAskForTheActivitiesAgain) {
+    engine::RefPtr<TopProbe> top(TopProbe::create());
+    engine::RefPtr<TutoLayer> tutorial(TutoLayer::create(-2200000));
+    GameView::getInstance()->setTopLayer(top.get());
+    GameView::getInstance()->setTutoLayer(tutorial.get());
+    struct Case {
+        int event;
+        int subStage;
+        int posters;
+    };
+    std::size_t requests = 0;
+    for (Case c : {Case{61001, 0, 1}, Case{61001, 2, 0}, Case{61002, 0, 0}, Case{61004, 0, 0}}) {
+        tutorial->subStage = c.subStage;
+        top->posters = 0;
+        std::string name = "commandType:" + std::to_string(c.event);
+        PostCounter posts({name});
+        channel_->pushNow(c.event, GameChannel::object(0));
+        ASSERT_TRUE(waitForAnswers(++requests)) << c.event;
+        EXPECT_EQ(posts.count(name), 1) << c.event;
+        EXPECT_EQ(top->posters, c.posters) << c.event << " " << c.subStage;
+        EXPECT_EQ(texts(channel_->batches().back()), std::vector<std::string>{"60018|"});
+    }
+    GameView::getInstance()->setTopLayer(nullptr);
+    GameView::getInstance()->setTutoLayer(nullptr);
 }
 
 }  // namespace
