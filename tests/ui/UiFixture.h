@@ -53,6 +53,24 @@ protected:
         engine::test::writePicture(path, width, height, {200, 120, 40, 255});
     }
 
+    // The home atlas with the frames the widgets use: the badge (36 x 36) and the carousel arrows
+    // (30 x 60), as the content tools write it.
+    void writeHomeAtlas() {
+        writeArt("ui/home.png", 128, 64);
+        engine::test::writeText(writablePath() + "ui/home.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>ui/home/001050.png</key><dict><key>frame</key><string>{{0,0},{36,36}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{36,36}</string></dict>
+<key>ui/home/001028a.png</key><dict><key>frame</key><string>{{40,0},{30,60}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{30,60}</string></dict>
+<key>ui/home/001027a.png</key><dict><key>frame</key><string>{{80,0},{30,60}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{30,60}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>home.png</string></dict>
+</dict></plist>)");
+    }
+    // The digit atlas: 16 x 20 glyphs from "." to "9".
+    void writeDigitAtlas() { writeArt("ui/util/number2.png", 16 * 12, 20); }
+
     const std::vector<std::string>& tips() const { return tipRecorder_->tips; }
     const std::vector<std::string>& queuedSounds() const { return AudioManager::getInstance()->soundQueue(); }
 
