@@ -1,7 +1,7 @@
 #pragma once
 
-// The player fixture with the real action layer, a queue that records every command text with its
-// immediate flag, and recorders at the tip and window seams the actions reach.
+// The player fixture with the real action layer and command queue (no channel: a send goes nowhere),
+// and recorders at the tip and window seams the actions reach.
 
 #include <string>
 #include <utility>
@@ -11,15 +11,6 @@
 #include "app/TipManager.h"
 #include "model/PlayerManager.h"
 #include "tests/model/PlayerFixture.h"
-
-class RecordingQueue : public DataManager {
-public:
-    // "<type>|<args>" and the immediate flag, in queue order.
-    std::vector<std::pair<std::string, int>> sent;
-    void addCommand(int type, const char* args, int immediate) override {
-        sent.emplace_back(std::to_string(type) + "|" + args, immediate);
-    }
-};
 
 class RecordingTips : public TipManager {
 public:
@@ -44,14 +35,22 @@ protected:
         levels_ = nullptr;
         tips_ = new RecordingTips();
         TipManager::replaceInstance(tips_);
-        queue_ = new RecordingQueue();
-        GameData::getInstance()->replaceDataManager(queue_);
-        queue_->release();  // held by the global state
+        freshQueue(false);
     }
 
-    static PlayerManager* actions() { return PlayerManager::getInstance(); }
-    std::vector<std::pair<std::string, int>> sent() const { return queue_->sent; }
+    // A new command queue; an awaiting one holds every new command, immediate or not, so that its
+    // text stays visible in the queue.
+    static void freshQueue(bool awaiting) {
+        DataManager* queue = DataManager::create();
+        GameData::getInstance()->replaceDataManager(queue);
+        queue->release();  // held by the global state
+        if (awaiting)
+            queue->addCommand(DataManager::kKeepAliveCommand, "", 1);
+    }
+    static DataManager* commands() { return GameData::getInstance()->getDataManager(); }
+    // The command texts waiting in the queue.
+    static std::vector<std::string> queued() { return commands()->getQueue(); }
 
-    RecordingQueue* queue_ = nullptr;
+    static PlayerManager* actions() { return PlayerManager::getInstance(); }
     RecordingTips* tips_ = nullptr;
 };

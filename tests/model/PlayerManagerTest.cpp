@@ -402,23 +402,36 @@ std::vector<ActionCase> actionCases() {
 
 class PlayerManagerTest : public ActionFixture {};
 
+// Each case runs twice on a fresh host: on an awaiting queue, where its command text stays in the
+// queue, and on an idle one, where an immediate command is sent at once and a batched one waits.
 TEST_F(PlayerManagerTest, EveryActionChecksChangesAndQueuesItsCommand) {
     for (const ActionCase& c : actionCases()) {
         SCOPED_TRACE(c.name);
-        mox::Player* player = bareHost(10);
-        c.setup(*player);
-        queue_->sent.clear();
-        tips_->tips.clear();
-        windows_->calls.clear();
-        dialogs_->outOfStep = 0;
-        EXPECT_EQ(c.call(*actions()), c.result);
-        EXPECT_EQ(sent(), c.commands);
-        c.check(*player);
-        EXPECT_EQ(dialogs_->outOfStep, c.outOfStep);
-        EXPECT_EQ(tips_->tips.size(), static_cast<std::size_t>(c.tips));
-        EXPECT_EQ(windows_->calls, c.windows);
-        GameData::getInstance()->setHostPlayer(nullptr);
-        drainAutoreleasePool();
+        for (bool awaiting : {true, false}) {
+            mox::Player* player = bareHost(10);
+            c.setup(*player);
+            freshQueue(awaiting);
+            tips_->tips.clear();
+            windows_->calls.clear();
+            dialogs_->outOfStep = 0;
+            EXPECT_EQ(c.call(*actions()), c.result);
+            if (awaiting) {
+                std::vector<std::string> texts;
+                for (const auto& command : c.commands)
+                    texts.push_back(command.first);
+                EXPECT_EQ(queued(), texts);
+                c.check(*player);
+                EXPECT_EQ(dialogs_->outOfStep, c.outOfStep);
+                EXPECT_EQ(tips_->tips.size(), static_cast<std::size_t>(c.tips));
+                EXPECT_EQ(windows_->calls, c.windows);
+            } else {
+                bool immediate = !c.commands.empty() && c.commands.front().second == kImmediate;
+                EXPECT_EQ(commands()->getSequence(), immediate ? 1 : 0);
+                EXPECT_EQ(queued().size(), c.commands.size() - (immediate ? 1 : 0));
+            }
+            GameData::getInstance()->setHostPlayer(nullptr);
+            drainAutoreleasePool();
+        }
     }
 }
 
@@ -433,11 +446,11 @@ TEST_F(PlayerManagerTest, LongerStayOnlyForAnOpenEndedVisitor) {
         int cid;
         int leaveTime;
         int expectedLeave;
-        Sent commands;
+        std::vector<std::string> commands;
     };
-    for (const Case& c : {Case{1, 1000, 1180, {{"60023|77", kBatched}}}, Case{3, 1000, 1000, {}},
-                          Case{1, 0, 0, {}}, Case{99, 1000, 1000, {}}}) {
-        queue_->sent.clear();
+    for (const Case& c : {Case{1, 1000, 1180, {"60023|77"}}, Case{3, 1000, 1000, {}}, Case{1, 0, 0, {}},
+                          Case{99, 1000, 1000, {}}}) {
+        freshQueue(false);
         SystemOrder* order =
             SystemOrder::generateByAmf(amftree::object({{"gid", integer(77)},
                                                         {"cid", integer(c.cid)},
@@ -445,7 +458,7 @@ TEST_F(PlayerManagerTest, LongerStayOnlyForAnOpenEndedVisitor) {
                                                         {"leaveTime", integer(c.leaveTime)}}));
         EXPECT_EQ(actions()->addSystemOrderLeaveTime(order), 1);
         EXPECT_EQ(order->leaveTime, c.expectedLeave) << c.cid;
-        EXPECT_EQ(sent(), c.commands) << c.cid;
+        EXPECT_EQ(queued(), c.commands) << c.cid;
     }
     EXPECT_EQ(actions()->addSystemOrderLeaveTime(nullptr), 1);
 }
@@ -465,7 +478,7 @@ TEST_F(PlayerManagerTest, CartLoadPaysItsFieldsAndDrawsTheCard) {
         mox::Player* player = bareHost(10);
         player->randomKey = 777;
         player->carInfo = c.load;
-        queue_->sent.clear();
+        freshQueue(false);
         EXPECT_EQ(actions()->collectCarItems(point), 1);
         EXPECT_EQ(player->exp, c.exp);
         EXPECT_EQ(player->gold, c.gold);
@@ -474,10 +487,10 @@ TEST_F(PlayerManagerTest, CartLoadPaysItsFieldsAndDrawsTheCard) {
         EXPECT_EQ(player->randomKey, c.keyAfter);
         EXPECT_EQ(player->carInfo, "");
         EXPECT_EQ(player->getPlayerOptTimes(3, 0), 1);
-        EXPECT_EQ(sent(), (Sent{{"60004|", kBatched}}));
-        queue_->sent.clear();
+        EXPECT_EQ(queued(), std::vector<std::string>{"60004|"});
+        freshQueue(false);
         EXPECT_EQ(actions()->collectCarItems(point), 0);  // already collected
-        EXPECT_TRUE(sent().empty());
+        EXPECT_TRUE(queued().empty());
         GameData::getInstance()->setHostPlayer(nullptr);
         drainAutoreleasePool();
     }
@@ -501,7 +514,7 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
     EXPECT_EQ(windows_->calls, (std::vector<std::string>{"levelUp", "levelUp"}));
     EXPECT_EQ(intIn(player->npcFavor.get(), "30001"), 7);  // an existing favour stays
     EXPECT_FALSE(player->npcFavor->hasKey("30002"));       // not reached yet
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(queued().empty());
 
     // Reaching level 4 meets the visitor of that level; a running tutorial defers the window.
     TutoLayer* tuto = TutoLayer::create(-2200000);
