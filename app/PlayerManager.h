@@ -17,6 +17,8 @@ public:
             queue->addCommand(kSystemActivityCommand, "", 1);
     }
     static constexpr int kSystemActivityCommand = 60018;
+    // Runs after the host player took a level (level-up window, wheel renewal).
+    virtual void playerLevelUp() {}
     virtual void logPlayerOtpInfo(int /*event*/, int /*value*/) {}
     virtual void bindPlayerToThirdPartAction(int /*type*/, const std::string& /*id*/,
                                              const std::string& /*info1*/, const std::string& /*info2*/) {}

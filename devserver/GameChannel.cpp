@@ -50,10 +50,10 @@ mox::MoxASObject* valueFromBytes(const std::string& bytes) {
 }
 
 mox::MoxASObject* minimalPlayer() {
-    mox::MoxASObject* player = GameChannel::object();
+    mox::MoxASObject* player = GameChannel::object(4);
     GameChannel::add(player, "gid", mox::MoxASObject::objectWithInt(1));
-    GameChannel::add(player, "accountName", mox::MoxASObject::objectWithString("loopback-player"));
-    GameChannel::add(player, "name", mox::MoxASObject::objectWithString("Loopback"));
+    GameChannel::add(player, "uuid", mox::MoxASObject::objectWithString("loopback-uuid"));
+    GameChannel::add(player, "name", mox::MoxASObject::objectWithString("loopback-player"));
     GameChannel::add(player, "level", mox::MoxASObject::objectWithInt(1));
     return player;
 }

@@ -176,7 +176,7 @@ TEST_F(DataManagerTest, PushesWaitUntilNoBatchIsUnanswered) {
 TEST_F(DataManagerTest, LogInThroughTheChannelGivesTheSessionTheNextBatchCarries) {
     GameData::getInstance()->sessionToken.clear();
     mox::MoxASObject* record = GameChannel::object(1);
-    GameChannel::add(record, "accountName", mox::MoxASObject::objectWithString("farmer-from-record"));
+    GameChannel::add(record, "name", mox::MoxASObject::objectWithString("farmer-from-record"));
     channel_->setPlayerRecord(record);
     int read = -1;
     // What the loading layer does with the answer to 1001.
@@ -237,17 +237,18 @@ TEST_F(DataManagerTest, ServerErrorCodesThroughTheChannel) {
 }
 
 TEST_F(DataManagerTest, BatchReplyThroughTheChannelAppliesEachSubReply) {
-    GameData::getInstance()->setHostPlayer(std::make_shared<FakePlayer>());
+    engine::RefPtr<mox::Player> host(mox::Player::create());  // outlives its replacement
+    GameData::getInstance()->setHostPlayer(host.get());
     channel_->setHandler(30001, [](const GameChannel::Command& command) {
         mox::MoxASObject* payload = GameChannel::object(2);
         mox::MoxASObject* items = GameChannel::object(1);
-        GameChannel::add(items, "110", mox::MoxASObject::objectWithInt(std::stoi(command.args)));
+        GameChannel::add(items, "1", mox::MoxASObject::objectWithInt(std::stoi(command.args)));
         GameChannel::add(payload, "getExtItem", items);
         return payload;
     });
     channel_->setHandler(60001, [](const GameChannel::Command&) {
         mox::MoxASObject* record = GameChannel::object(1);
-        GameChannel::add(record, "accountName", mox::MoxASObject::objectWithString("levelled-up"));
+        GameChannel::add(record, "name", mox::MoxASObject::objectWithString("levelled-up"));
         mox::MoxASObject* payload = GameChannel::object(1);
         GameChannel::add(payload, "playerInfo", record);
         return payload;
@@ -263,7 +264,7 @@ TEST_F(DataManagerTest, BatchReplyThroughTheChannelAppliesEachSubReply) {
     EXPECT_EQ(posts.count("commandType:60001"), 1);
     EXPECT_EQ(posts.count("commandType:40001"), 0);
     EXPECT_EQ(dialogs_->outOfStep, 1);
-    EXPECT_EQ(players_.items, (std::vector<std::pair<int, int>>{{110, 2}, {110, 3}}));
+    EXPECT_EQ(host->gold, 5);
     EXPECT_EQ(GameData::getInstance()->getPlayer()->accountName(), "levelled-up");
 }
 
