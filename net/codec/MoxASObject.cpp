@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "engine/base/IntegerConversions.h"
 #include "engine/base/Array.h"
 #include "net/codec/MoxNodePool.h"
 
@@ -18,15 +19,6 @@ namespace {
 constexpr long long kMaxAmfInteger = 0x0FFFFFFF;
 constexpr long long kMinAmfInteger = -0x10000000;
 
-int clampToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);  // truncates toward zero
-}
 
 // A leading decimal integer after blanks, clamped to the int range; 0 when there is none.
 int parseLeadingInt(const char* text) {
@@ -188,7 +180,7 @@ int MoxASObject::getIntValue() const {
         case kAmfDate: {
             double value;
             std::memcpy(&value, bytes(), sizeof value);
-            return clampToInt(value);
+            return engine::clampToInt(value);
         }
         case kAmfString:
             return parseLeadingInt(getStringValue());
