@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/IntegerConversions.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/IntegerConversions.h"
 #include "engine/base/String.h"
 #include "model/ConfigRowFactory.h"
 #include "net/codec/MoxASObject.h"

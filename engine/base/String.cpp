@@ -6,8 +6,12 @@
 
 namespace engine {
 
-int String::intValue() const { return leadingInt(text_.c_str()); }
+int String::intValue() const {
+    return leadingInt(text_.c_str());
+}
 
-double String::doubleValue() const { return std::strtod(text_.c_str(), nullptr); }
+double String::doubleValue() const {
+    return std::strtod(text_.c_str(), nullptr);
+}
 
 }  // namespace engine

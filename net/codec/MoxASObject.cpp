@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
-#include "engine/base/IntegerConversions.h"
 #include "engine/base/Array.h"
+#include "engine/base/IntegerConversions.h"
 #include "net/codec/MoxNodePool.h"
 
 namespace mox {
@@ -18,7 +18,6 @@ namespace {
 
 constexpr long long kMaxAmfInteger = 0x0FFFFFFF;
 constexpr long long kMinAmfInteger = -0x10000000;
-
 
 // A leading decimal integer after blanks, clamped to the int range; 0 when there is none.
 int parseLeadingInt(const char* text) {
