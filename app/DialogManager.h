@@ -22,4 +22,12 @@ public:
     virtual void showConfirmQuitDialog() {}
     // The out-of-step dialog, whose only answer restarts.
     virtual void throwDataNoSync() {}
+    // The fatal connection dialog of a site (restart only, or retry and quit).
+    virtual void showNetWorkError(bool /*restartOnly*/, int /*site*/) {}
+    // The session-expired dialog, whose answer restarts.
+    virtual void showSessionTimeout() {}
+    // A message from the server: a platform dialog by type, or an in-game message when inGame is set.
+    virtual void showMessageFromServer(const std::string& /*text*/, int /*type*/, int /*inGame*/) {}
+    // The new-client dialog; the text is the download address.
+    virtual void showNeedDownloadNewClient(const std::string& /*text*/) {}
 };

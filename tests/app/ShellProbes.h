@@ -16,11 +16,11 @@
 #include "app/GridLayer.h"
 #include "app/HomeLayer.h"
 #include "app/MoveAbleManager.h"
-#include "app/MoxWebSocketManager.h"
 #include "app/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TipManager.h"
 #include "app/WindowManager.h"
+#include "net/MoxWebSocketManager.h"
 
 inline std::vector<std::string>& probeLog() {
     static std::vector<std::string> log;

@@ -130,7 +130,7 @@ TEST_F(MoxAMFCodecTest, FirstKeepAliveRequestIs28Bytes) {
     MoxAMFCodec* codec = MoxAMFCodec::create();
     codec->inputMessage(message);
     EXPECT_EQ(codec->getLength(), 28u);
-    EXPECT_EQ(written(codec), std::string(kBodyPrefix) + " 09 09 01 06 01 04 01 04 02 06 01");
+    EXPECT_EQ(written(codec), std::string(kBodyPrefix) + " " + std::string(amftest::kFirstKeepAliveValue));
 }
 
 TEST_F(MoxAMFCodecTest, PacketWithHeadersRoundTrips) {
