@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "engine/scene/TableView.h"
 
 namespace farm {
 
@@ -40,6 +41,33 @@ Texture2D* framePicture() {
     image.fillRect(6, 6, 36, 36, 250, 230, 180, 255);
     return TextureCache::getInstance().addImage(image, "demo/frame.png");
 }
+
+// A clipped, scrollable list of numbered rows.
+class DemoRows : public TableViewDataSource {
+public:
+    static constexpr unsigned kRows = 30;
+    Size cellSizeForTable(TableView*) override { return {220, 36}; }
+    unsigned numberOfCellsInTableView(TableView*) override { return kRows; }
+    TableViewCell* tableCellAtIndex(TableView* table, unsigned idx) override {
+        TableViewCell* cell = table->dequeueCell();
+        if (!cell) {
+            cell = TableViewCell::create();
+            LayerColor* row = LayerColor::create({250, 230, 180, 255}, 216, 32);
+            row->setPosition(Point(2, 2));
+            cell->addChild(row);
+            LabelTTF* text = LabelTTF::create("", "", 20);
+            text->setColor({60, 30, 0});
+            text->setAnchorPoint(Point(0, 0.5f));
+            text->setPosition(Point(12, 18));
+            cell->addChild(text, 1, kTextTag);
+        }
+        static_cast<LabelTTF*>(cell->getChildByTag(kTextTag))->setString("Row " + std::to_string(idx + 1));
+        return cell;
+    }
+
+private:
+    static constexpr int kTextTag = 1;
+};
 
 class DemoLayer : public LayerColor {
 public:
@@ -105,11 +133,18 @@ private:
         caption->setColor({0, 0, 0});
         caption->setPosition(Point(80, 25));
         button->addChild(caption, 1);
+        TableView* list = TableView::create(&rows_, Size(220, 180));
+        list->setVerticalFillOrder(TableView::VerticalFillOrder::TopDown);
+        list->setPosition(Point(60, 120));
+        addChild(list);
+        list->reloadData();
+
         Menu* menu = Menu::createWithItems({button});
         menu->setPosition(Point(640, 220));
         addChild(menu);
     }
 
+    DemoRows rows_;
     LabelTTF* counter_ = nullptr;
     int taps_ = 0;
 };

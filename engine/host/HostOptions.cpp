@@ -48,9 +48,10 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions& options,
 }
 
 bool HostOptions::noDisplay() {
+    // A video driver named explicitly (SDL's offscreen driver included) is tried as it is.
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::strcmp(driver, "offscreen") == 0)
-        return true;
+    if (driver && *driver)
+        return false;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (!x11 || !*x11) && (!wayland || !*wayland);

@@ -19,7 +19,7 @@ struct HostOptions {
 
     // --headless, --frames N, --screenshot FILE, --size WxH. False (with a message) on anything else.
     static bool parse(int argc, const char* const* argv, HostOptions& options, std::string& error);
-    // True when there is no display to open a window on.
+    // True when there is no display to open a window on (and no SDL video driver is named).
     static bool noDisplay();
 };
 

@@ -18,12 +18,16 @@ namespace {
 // Guards against absurd font sizes from game data: nothing on a 960x640 screen needs more.
 constexpr int kMaxPixelSize = 512;
 constexpr int kMinPixelSize = 1;
+// Text pictures larger than this are not drawn (their metrics still hold).
+constexpr int kMaxTextureSide = 4096;
 
 bool isCjk(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+// The file of an installed family; empty when fontconfig would substitute another family (so an
+// unknown name falls back to our default font rather than to whatever this machine prefers).
 std::string matchFamily(const std::string& family) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern)
@@ -35,7 +39,12 @@ std::string matchFamily(const std::string& family) {
     std::string file;
     if (match) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+        bool sameFamily = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; !sameFamily && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+            sameFamily = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0;
+        }
+        if (sameFamily && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
             file = reinterpret_cast<const char*>(path);
         }
         FcPatternDestroy(match);
@@ -270,7 +279,7 @@ Image FontRasterizer::render(const std::string& utf8, const TextDefinition& defi
     Layout text = layout(utf8, definition);
     const int width = static_cast<int>(std::ceil(text.size.width));
     const int height = static_cast<int>(std::ceil(text.size.height));
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide)
         return {};
     Image image(width, height);
     for (std::size_t i = 0; i < image.data().size(); i += 4) {

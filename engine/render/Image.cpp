@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 
 // Refuses images whose pixel buffer would be absurd (a corrupt header must not drive a huge allocation).
-constexpr int kMaxImageSide = 16384;
+constexpr int kMaxImageSide = 8192;
+constexpr long long kMaxImagePixels = 4096LL * 4096;
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
@@ -45,7 +46,7 @@ bool Image::initWithData(const std::uint8_t* data, std::size_t length) {
     }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(length), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxImageSide || h > kMaxImageSide) {
+        w > kMaxImageSide || h > kMaxImageSide || static_cast<long long>(w) * h > kMaxImagePixels) {
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(length), &w, &h, &channels, 4);

@@ -277,6 +277,10 @@ bool Renderer::useProgram(GLProgram* program, const Matrix4& modelView) {
     return true;
 }
 
+bool Renderer::useProgram(GLProgram* program, const AffineTransform& t) {
+    return useProgram(program, Matrix4::affine(t.a, t.b, t.c, t.d, t.tx, t.ty));
+}
+
 Texture2D* Renderer::getWhiteTexture() {
     if (!whiteTexture_) {
         Image white(1, 1);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/base/AffineTransform.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Color.h"
 #include "engine/render/GLView.h"
@@ -48,7 +49,6 @@ public:
     unsigned getDrawCalls() const { return drawCalls_; }  // since beginFrame
     unsigned getLastFrameDrawCalls() const { return lastFrameDrawCalls_; }
     void addDrawCalls(unsigned n) { drawCalls_ += n; }  // for nodes that draw with GL themselves
-    void resetDrawCalls() { drawCalls_ = 0; }
 
     // Queues quads (world coordinates); a null texture draws plain colour.
     void drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend, const V2F_C4B_T2F_Quad* quads,
@@ -61,6 +61,8 @@ public:
     // For nodes drawing with GL themselves: flushes, makes the program current and sets its
     // model-view-projection uniform to projection x modelView. False without a context.
     bool useProgram(GLProgram* program, const Matrix4& modelView);
+    // The same with a node's node-to-world transform as the model-view matrix.
+    bool useProgram(GLProgram* program, const AffineTransform& nodeToWorld);
 
     // GL state cache (also for nodes drawing themselves).
     void setBlendFunc(BlendFunc blend);

@@ -1,5 +1,8 @@
 #include "engine/render/TextureCache.h"
 
+#include <vector>
+
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -7,12 +10,13 @@
 namespace engine {
 
 TextureCache& TextureCache::getInstance() {
-    static TextureCache cache;
-    return cache;
-}
-
-TextureCache::~TextureCache() {
-    removeAllTextures();
+    // Never destroyed: textures released during static destruction still reach it.
+    static TextureCache* cache = [] {
+        auto* created = new TextureCache();
+        Director::getInstance()->addCachePurger([created] { created->removeUnusedTextures(); });
+        return created;
+    }();
+    return *cache;
 }
 
 std::string TextureCache::fullPathFor(const std::string& path) {
@@ -72,6 +76,22 @@ void TextureCache::removeTexture(Texture2D* texture) {
             texture->release();
             return;
         }
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::vector<Texture2D*> unused;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            unused.push_back(it->second);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Texture2D* texture : unused) {
+        texture->setCacheKey({});
+        texture->release();
     }
 }
 

@@ -22,6 +22,8 @@ public:
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
     void removeAllTextures();
+    // Drops the textures that nothing but the cache holds (memory warnings).
+    void removeUnusedTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
     // A file name's full path through the file utilities' search paths.
@@ -29,7 +31,6 @@ public:
 
 private:
     TextureCache() = default;
-    ~TextureCache();
 
     std::unordered_map<std::string, Texture2D*> textures_;
 };

@@ -9,21 +9,29 @@ namespace engine {
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                int itemHeight, int startCharMap) {
-    Texture2D* texture = TextureCache::getInstance().addImage(charMapFile);
-    if (!texture || itemWidth <= 0 || itemHeight <= 0 || itemWidth > texture->getPixelsWide() ||
-        itemHeight > texture->getPixelsHigh()) {
+    auto* label = new LabelAtlas();
+    if (!label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap)) {
+        delete label;
         return nullptr;
     }
-    auto* label = new LabelAtlas();
-    label->init();
-    label->texture_ = retained(texture);
-    label->itemWidth_ = itemWidth;
-    label->itemHeight_ = itemHeight;
-    label->startChar_ = startCharMap;
-    label->text_ = text;
-    label->relayout();
     label->autorelease();
     return label;
+}
+
+bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                int itemHeight, int startCharMap) {
+    Texture2D* texture = TextureCache::getInstance().addImage(charMapFile);
+    if (!texture || itemWidth <= 0 || itemHeight <= 0 || itemWidth > texture->getPixelsWide() ||
+        itemHeight > texture->getPixelsHigh() || !Node::init()) {
+        return false;
+    }
+    assignRetained(texture_, texture);
+    itemWidth_ = itemWidth;
+    itemHeight_ = itemHeight;
+    startChar_ = startCharMap;
+    text_ = text;
+    relayout();
+    return true;
 }
 
 LabelAtlas::~LabelAtlas() {

@@ -18,6 +18,8 @@ public:
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                               int itemHeight, int startCharMap);
     ~LabelAtlas() override;
+    bool initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                        int itemHeight, int startCharMap);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/Director.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -16,7 +17,11 @@ namespace engine {
 namespace {
 
 std::map<std::string, std::shared_ptr<const BMFontConfiguration>>& fontCache() {
-    static auto* cache = new std::map<std::string, std::shared_ptr<const BMFontConfiguration>>();
+    static auto* cache = [] {
+        auto* created = new std::map<std::string, std::shared_ptr<const BMFontConfiguration>>();
+        Director::getInstance()->addCachePurger([created] { created->clear(); });
+        return created;
+    }();
     return *cache;
 }
 
@@ -27,7 +32,17 @@ void LabelBMFont::purgeCachedData() {
 }
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile) {
-    const std::string path = TextureCache::getInstance().fullPathFor(fntFile);
+    auto* label = new LabelBMFont();
+    if (!label->initWithString(text, fntFile)) {
+        delete label;
+        return nullptr;
+    }
+    label->autorelease();
+    return label;
+}
+
+bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile) {
+    const std::string path = TextureCache::fullPathFor(fntFile);
     std::shared_ptr<const BMFontConfiguration> font;
     auto it = fontCache().find(path);
     if (it != fontCache().end()) {
@@ -35,26 +50,23 @@ LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fnt
     } else {
         auto parsed = std::make_shared<BMFontConfiguration>();
         if (!parsed->parseFile(path))
-            return nullptr;
+            return false;
         font = parsed;
         fontCache().emplace(path, font);
     }
     // The page image sits next to the font file.
     const std::filesystem::path folder = std::filesystem::path(fntFile).parent_path();
-    const std::string pageFile = (folder / font->getPages().begin()->second).string();
-    Texture2D* page = TextureCache::getInstance().addImage(pageFile);
-    if (!page)
-        return nullptr;
-    auto* label = new LabelBMFont();
-    label->init();
-    label->setAnchorPoint(Point(0.5f, 0.5f));
-    label->fntFile_ = fntFile;
-    label->font_ = std::move(font);
-    label->page_ = retained(page);
-    label->text_ = text;
-    label->relayout();
-    label->autorelease();
-    return label;
+    Texture2D* page =
+        TextureCache::getInstance().addImage((folder / font->getPages().begin()->second).string());
+    if (!page || !Node::init())
+        return false;
+    setAnchorPoint(Point(0.5f, 0.5f));
+    fntFile_ = fntFile;
+    font_ = std::move(font);
+    assignRetained(page_, page);
+    text_ = text;
+    relayout();
+    return true;
 }
 
 LabelBMFont::~LabelBMFont() {

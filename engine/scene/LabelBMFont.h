@@ -19,6 +19,7 @@ public:
     // Null when the font file or its page image cannot be read.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile);
     ~LabelBMFont() override;
+    bool initWithString(const std::string& text, const std::string& fntFile);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -28,8 +29,10 @@ public:
     // Parsed fonts are kept by path; tests and memory warnings drop them.
     static void purgeCachedData();
 
-private:
+protected:
     LabelBMFont() = default;
+
+private:
     void relayout();
 
     std::string text_;

@@ -17,15 +17,21 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new LabelTTF();
-    if (!label->initWithTexture(nullptr, Rect())) {
+    if (!label->initWithString(text, {fontName, fontSize, dimensions, hAlignment, vAlignment})) {
         delete label;
         return nullptr;
     }
-    label->text_ = text;
-    label->definition_ = {fontName, fontSize, dimensions, hAlignment, vAlignment};
-    label->relayout();
     label->autorelease();
     return label;
+}
+
+bool LabelTTF::initWithString(const std::string& text, const TextDefinition& definition) {
+    if (!initWithTexture(nullptr, Rect()))
+        return false;
+    text_ = text;
+    definition_ = definition;
+    relayout();
+    return true;
 }
 
 void LabelTTF::relayout() {

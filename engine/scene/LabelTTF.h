@@ -17,6 +17,8 @@ public:
     static LabelTTF* create(const std::string& text, const std::string& fontName, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
 
+    bool initWithString(const std::string& text, const TextDefinition& definition);
+
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setFontName(const std::string& fontName);
@@ -32,8 +34,10 @@ public:
 
     void draw(Renderer* renderer, const AffineTransform& nodeToWorld) override;
 
-private:
+protected:
     LabelTTF() = default;
+
+private:
     void relayout();
     void rasterize();
 

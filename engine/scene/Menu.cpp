@@ -13,23 +13,29 @@ Menu* Menu::create() {
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
-    if (!menu->init()) {
+    if (!menu->initWithItems(items)) {
         delete menu;
         return nullptr;
     }
-    menu->setTouchPriority(kDefaultTouchPriority);
-    menu->setTouchEnabled(true);
-    const Size win = Director::getInstance()->getWinSize();
-    menu->ignoreAnchorPointForPosition(true);
-    menu->setAnchorPoint(Point(0.5f, 0.5f));
-    menu->setContentSize(win);
-    menu->setPosition(Point(win.width / 2, win.height / 2));
-    for (MenuItem* item : items) {
-        if (item)
-            menu->addChild(item);
-    }
     menu->autorelease();
     return menu;
+}
+
+bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
+    if (!Layer::init())
+        return false;
+    setTouchPriority(kDefaultTouchPriority);
+    setTouchEnabled(true);
+    const Size win = Director::getInstance()->getWinSize();
+    ignoreAnchorPointForPosition(true);
+    setAnchorPoint(Point(0.5f, 0.5f));
+    setContentSize(win);
+    setPosition(Point(win.width / 2, win.height / 2));
+    for (MenuItem* item : items) {
+        if (item)
+            addChild(item);
+    }
+    return true;
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {

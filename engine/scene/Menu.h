@@ -32,6 +32,7 @@ public:
 
 protected:
     Menu() = default;
+    bool initWithItems(const std::vector<MenuItem*>& items);
 
 private:
     bool enabled_ = true;

@@ -108,18 +108,23 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, MenuCallback callback) {
-    Node* normalImage = normal.empty() ? nullptr : Sprite::create(normal);
-    if (!normal.empty() && !normalImage)
-        return nullptr;
-    Node* selectedImage = selected.empty() ? nullptr : Sprite::create(selected);
-    Node* disabledImage = disabled.empty() ? nullptr : Sprite::create(disabled);
     auto* item = new MenuItemImage();
-    if (!item->initWithImages(normalImage, selectedImage, disabledImage, std::move(callback))) {
+    if (!item->initWithFiles(normal, selected, disabled, std::move(callback))) {
         delete item;
         return nullptr;
     }
     item->autorelease();
     return item;
+}
+
+bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& selected,
+                                  const std::string& disabled, MenuCallback callback) {
+    Node* normalImage = normal.empty() ? nullptr : Sprite::create(normal);
+    if (!normal.empty() && !normalImage)
+        return false;
+    Node* selectedImage = selected.empty() ? nullptr : Sprite::create(selected);
+    Node* disabledImage = disabled.empty() ? nullptr : Sprite::create(disabled);
+    return initWithImages(normalImage, selectedImage, disabledImage, std::move(callback));
 }
 
 }  // namespace engine

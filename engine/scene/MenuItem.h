@@ -84,6 +84,8 @@ public:
 
 protected:
     MenuItemImage() = default;
+    bool initWithFiles(const std::string& normal, const std::string& selected, const std::string& disabled,
+                       MenuCallback callback);
 };
 
 }  // namespace engine

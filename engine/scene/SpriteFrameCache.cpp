@@ -7,6 +7,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/PropertyList.h"
@@ -48,7 +49,15 @@ float number(const Dictionary* dict, const char* key) {
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static SpriteFrameCache* cache = new SpriteFrameCache();
+    static SpriteFrameCache* cache = [] {
+        auto* created = new SpriteFrameCache();
+        // Frames hold their sheets: the sheets become unused once the frames are gone.
+        Director::getInstance()->addCachePurger([created] {
+            created->removeSpriteFrames();
+            TextureCache::getInstance().removeUnusedTextures();
+        });
+        return created;
+    }();
     return *cache;
 }
 

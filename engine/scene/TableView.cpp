@@ -17,16 +17,22 @@ TableViewCell* TableViewCell::create() {
 
 TableView* TableView::create(TableViewDataSource* dataSource, Size viewSize) {
     auto* table = new TableView();
-    if (!table->initWithViewSize(viewSize, nullptr)) {
+    if (!table->initWithDataSource(dataSource, viewSize)) {
         delete table;
         return nullptr;
     }
-    table->cellsFreed_ = retained(Array::create());
-    table->dataSource_ = dataSource;
-    table->setDirection(Direction::Vertical);
-    table->updateContentSize();
     table->autorelease();
     return table;
+}
+
+bool TableView::initWithDataSource(TableViewDataSource* dataSource, Size viewSize) {
+    if (!initWithViewSize(viewSize, nullptr))
+        return false;
+    assignRetained(cellsFreed_, Array::create());
+    dataSource_ = dataSource;
+    setDirection(Direction::Vertical);
+    updateContentSize();
+    return true;
 }
 
 TableView::~TableView() {

@@ -53,6 +53,7 @@ public:
 
     static TableView* create(TableViewDataSource* dataSource, Size viewSize);
     ~TableView() override;
+    bool initWithDataSource(TableViewDataSource* dataSource, Size viewSize);
 
     void setDataSource(TableViewDataSource* source) { dataSource_ = source; }
     TableViewDataSource* getDataSource() const { return dataSource_; }

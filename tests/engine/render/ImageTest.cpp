@@ -44,6 +44,11 @@ TEST(ImageTest, RefusesWhatItCannotDecode) {
     Image small(8, 8);
     auto png = small.encode(Image::Format::Png);
     EXPECT_FALSE(image.initWithData(png.data(), png.size() / 2));
+    // A header that claims a picture far too large to hold is refused before decoding.
+    Image wide(1, 1);
+    auto header = wide.encode(Image::Format::Png);
+    header[16] = 0x00, header[17] = 0x01, header[18] = 0x00, header[19] = 0x00;  // width 65536
+    EXPECT_FALSE(image.initWithData(header.data(), header.size()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "engine/base/AutoreleasePool.h"
@@ -113,6 +114,34 @@ TEST_F(RendererTest, SubImageUpdateReachesTheUploadedTexture) {
     renderer.endFrame();
     EXPECT_TRUE(test::colorNear(renderer.readPixel(20, 20), 0x0000FFFF));
     EXPECT_EQ(texture->getImage().pixelAt(1, 1), 0x0000FFFFu);
+}
+
+TEST_F(RendererTest, OwnProgramsDrawWithTheNodeTransform) {
+    // A node drawing with GL itself: its program gets projection x node-to-world.
+    GLProgram* program = ShaderCache::getInstance().programForKey(ShaderCache::kPositionTextureColor);
+    renderer.beginFrame({0, 0, 0, 1});
+    ASSERT_TRUE(renderer.useProgram(program, AffineTransform::translation(100, 100)));
+    Texture2D* red = solidTexture(255, 0, 0, 255);
+    auto q = quad(0, 0, 10, 10);
+    ASSERT_TRUE(red->bind());
+    renderer.setBlendFunc(blend::kAlphaPremultiplied);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glEnableVertexAttribArray(GLProgram::kVertexAttribPosition);
+    glEnableVertexAttribArray(GLProgram::kVertexAttribColor);
+    glEnableVertexAttribArray(GLProgram::kVertexAttribTexCoord);
+    glVertexAttribPointer(GLProgram::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(V2F_C4B_T2F),
+                          &q.bl.x);
+    glVertexAttribPointer(GLProgram::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V2F_C4B_T2F),
+                          &q.bl.color);
+    glVertexAttribPointer(GLProgram::kVertexAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(V2F_C4B_T2F),
+                          &q.bl.u);
+    const GLushort indices[] = {0, 1, 2, 3, 2, 1};
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
+    renderer.addDrawCalls(1);
+    renderer.endFrame();
+    EXPECT_EQ(renderer.getLastFrameDrawCalls(), 1u);
+    EXPECT_TRUE(test::colorNear(renderer.readPixel(105, 105), 0xFF0000FF));
+    EXPECT_TRUE(test::colorNear(renderer.readPixel(5, 5), 0x000000FF));
 }
 
 TEST(RendererWithoutContext, ProgramLookupsAnswerMinusOne) {

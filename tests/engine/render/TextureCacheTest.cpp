@@ -48,6 +48,17 @@ TEST_F(TextureCacheTest, DecodedImageUnderAKeyAndRemoval) {
     texture->release();
 }
 
+TEST_F(TextureCacheTest, PurgeDropsOnlyTexturesNobodyElseHolds) {
+    Texture2D* kept = cache.addImage(Image(2, 2), "kept");
+    cache.addImage(Image(2, 2), "dropped");
+    AutoreleasePool::current().drain();
+    kept->retain();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey("kept"), kept);
+    EXPECT_EQ(cache.textureForKey("dropped"), nullptr);
+    kept->release();
+}
+
 TEST_F(TextureCacheTest, MissingOrCorruptFilesGiveNull) {
     EXPECT_EQ(cache.addImage("/nonexistent.png"), nullptr);
     EXPECT_EQ(cache.addImage(""), nullptr);

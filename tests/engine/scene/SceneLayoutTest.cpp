@@ -1,9 +1,12 @@
 // Layout without GL: sizes, atlas lookups and map geometry that the game's layout relies on.
 #include <gtest/gtest.h>
 
+#include "engine/core/ActionInterval.h"
+
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/LabelBMFont.h"
+#include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -153,6 +156,36 @@ TEST_F(SceneLayoutTest, BitmapFontAndCharMapLabelSizes) {
     }
     EXPECT_EQ(LabelAtlas::create("1", dir + "number.png", 0, 20, '.'), nullptr);
     EXPECT_EQ(LabelAtlas::create("1", dir + "missing.png", 16, 20, '.'), nullptr);
+}
+
+TEST_F(SceneLayoutTest, ProgressBarShowsThePartItsMidpointAndRateSay) {
+    test::writePicture(writablePath() + "bar.png", 100, 20, {255, 255, 255, 255});
+    ProgressTimer* bar = ProgressTimer::create(Sprite::create(writablePath() + "bar.png"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getContentSize(), Size(100, 20));
+    struct Case {
+        Point midpoint, rate;
+        float percentage;
+        Rect fraction;
+    } cases[] = {
+        {{0, 0.5f}, {1, 0}, 50, {0, 0, 0.5f, 1}},       // grows from the left
+        {{1, 0.5f}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},  // from the right
+        {{0.5f, 0}, {0, 1}, 100, {0, 0, 1, 1}},         // from the bottom, full
+        {{0.5f, 0.5f}, {1, 1}, 50, {0.25f, 0.25f, 0.5f, 0.5f}},
+        {{0, 0.5f}, {1, 0}, 150, {0, 0, 1, 1}},  // clamped to 100
+        {{0, 0.5f}, {1, 0}, -5, {0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        bar->setMidpoint(c.midpoint);
+        bar->setBarChangeRate(c.rate);
+        bar->setPercentage(c.percentage);
+        EXPECT_EQ(bar->visibleFraction(), c.fraction) << c.percentage;
+    }
+    // The progress action drives it to its end value exactly.
+    scene()->addChild(bar);
+    bar->runAction(ProgressTo::create(0.5f, 80));
+    stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 80);
 }
 
 }  // namespace

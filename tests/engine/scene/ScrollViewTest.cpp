@@ -65,6 +65,29 @@ TEST_F(ScrollViewTest, ZoomIsLimitedAndDragMovesTheContent) {
     touchEnded(Point(50, 50));
 }
 
+class Watcher : public ScrollViewDelegate {
+public:
+    int scrolls = 0, zooms = 0;
+    void scrollViewDidScroll(ScrollView*) override { ++scrolls; }
+    void scrollViewDidZoom(ScrollView*) override { ++zooms; }
+};
+
+TEST_F(ScrollViewTest, AnimatedOffsetArrivesAndTellsTheDelegate) {
+    ScrollView* view = makeView();
+    Watcher watcher;
+    view->setDelegate(&watcher);
+    view->setContentOffset(Point(-200, -300), true);
+    EXPECT_EQ(view->getContentOffset(), Point(0, 0));
+    stepSeconds(ScrollView::kAnimationDuration + 0.1);
+    EXPECT_EQ(view->getContentOffset(), Point(-200, -300));
+    EXPECT_GE(watcher.scrolls, 2);
+    view->setMinScale(0.5f);
+    view->setZoomScale(0.5f);
+    EXPECT_EQ(watcher.zooms, 1);
+    view->setZoomScale(0.5f);  // unchanged: no news
+    EXPECT_EQ(watcher.zooms, 1);
+}
+
 TEST_F(ScrollViewTest, PinchZoomsBetweenTheLimits) {
     ScrollView* view = makeView();
     view->setMinScale(0.5f);
