@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 #include <fstream>
+#include <vector>
 
 #include <SDL.h>
 
@@ -85,14 +85,20 @@ void showNativeDialog(const std::string& text) {
         if (!request->buttons[i].empty())
             buttons.push_back({0, i, request->buttons[i].c_str()});
     }
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,     nullptr, request->title.c_str(), request->message.c_str(),
-                           static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                           nullptr,
+                           request->title.c_str(),
+                           request->message.c_str(),
+                           static_cast<int>(buttons.size()),
+                           buttons.data(),
+                           nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
         logLine("dialog not shown", SDL_GetError());
         return;
     }
-    engine::MainThreadQueue::instance().post([event = request->event, pressed] { postDialogAnswer(event, pressed); });
+    engine::MainThreadQueue::instance().post(
+        [event = request->event, pressed] { postDialogAnswer(event, pressed); });
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ engine::MenuItem* CommonInfoDialog::getButton(int tag) const {
     }
 }
 
-void CommonInfoDialog::initDialog(const std::string& /*title*/, const std::string& text, Answer answer, int style) {
+void CommonInfoDialog::initDialog(const std::string& /*title*/, const std::string& text, Answer answer,
+                                  int style) {
     answer_ = std::move(answer);
     style_ = style;
     removeAllChildren();
@@ -100,14 +101,17 @@ void CommonInfoDialog::initDialog(const std::string& /*title*/, const std::strin
     auto callback = engine::menuSelector(this, &CommonInfoDialog::menuCallback);
     const std::string ok = getLocalizedString("UI:N:OK", "OK");
     firstButton_ = createDialogButton(
-        style == COMMON_INFO_DIALOG_RETRY_CANCEL ? getLocalizedString("retry", "Retry") : ok, kButtonImage, callback);
+        style == COMMON_INFO_DIALOG_RETRY_CANCEL ? getLocalizedString("retry", "Retry") : ok, kButtonImage,
+        callback);
     okButton_ = createDialogButton(ok, kButtonImage, callback);
     cancelButton_ = createDialogButton(getLocalizedString("UI:N:Cancel", "Cancel"), kButtonImage, callback);
     const struct {
         engine::MenuItem* item;
         int tag;
         engine::Point at;
-    } buttons[] = {{firstButton_, kFirstTag, {50, 50}}, {okButton_, kOkTag, {150, 50}}, {cancelButton_, kCancelTag, {250, 50}}};
+    } buttons[] = {{firstButton_, kFirstTag, {50, 50}},
+                   {okButton_, kOkTag, {150, 50}},
+                   {cancelButton_, kCancelTag, {250, 50}}};
     engine::Menu* menu = engine::Menu::create();
     menu->setPosition(0, 0);
     menu->setTouchPriority(getTouchPriority() - kMenuPriorityOffset);

@@ -9,7 +9,8 @@ constexpr int kFallbackLabelTag = 1;
 constexpr float kFallbackFontSize = 20;
 }  // namespace
 
-engine::MenuItem* createDialogButton(const std::string& text, const std::string& image, engine::MenuCallback callback) {
+engine::MenuItem* createDialogButton(const std::string& text, const std::string& image,
+                                     engine::MenuCallback callback) {
     if (MenuItemImageLabelFnt* item = MenuItemImageLabelFnt::create(text, image, callback))
         return item;
     engine::MenuItem* item = engine::MenuItemImage::create(image, image, callback);

@@ -78,8 +78,9 @@ void DialogManager::showCommonCloseMessage(const std::string& text) {
     }
 }
 
-void DialogManager::showNative(const std::string& title, const std::string& message, const std::string& button1,
-                               const std::string& button2, const std::string& event) {
+void DialogManager::showNative(const std::string& title, const std::string& message,
+                               const std::string& button1, const std::string& button2,
+                               const std::string& event) {
     engine::Director* director = engine::Director::getInstance();
     if (director->isPaused())
         return;
@@ -90,7 +91,8 @@ void DialogManager::showNative(const std::string& title, const std::string& mess
 }
 
 void DialogManager::showNetWorkError(bool restartOnly, int site) {
-    std::string title = getLocalizedString("connectionFail", "Connection failed") + ",code:" + std::to_string(site);
+    std::string title =
+        getLocalizedString("connectionFail", "Connection failed") + ",code:" + std::to_string(site);
     if (restartOnly) {
         showNative(title,
                    getLocalizedString("connectionFailReStart",
@@ -103,8 +105,8 @@ void DialogManager::showNetWorkError(bool restartOnly, int site) {
 }
 
 void DialogManager::throwDataNoSync() {
-    showNative(cautionTitle(), getLocalizedString("userDataNoSync", "User data unsynchronized"), restartButton(), "",
-               kRestartEvent);
+    showNative(cautionTitle(), getLocalizedString("userDataNoSync", "User data unsynchronized"),
+               restartButton(), "", kRestartEvent);
 }
 
 void DialogManager::showSessionTimeout() {
@@ -141,18 +143,19 @@ void DialogManager::showMessageFromServer(const std::string& text, int type, int
 
 void DialogManager::showNeedDownloadNewClient(const std::string& /*text*/) {
     showNative(systemPromptTitle(),
-               getLocalizedString("SYS_LatestClientForUpdate", "Please update to the latest version"), okayButton(),
-               "", kDownloadClientEvent);
+               getLocalizedString("SYS_LatestClientForUpdate", "Please update to the latest version"),
+               okayButton(), "", kDownloadClientEvent);
 }
 
 void DialogManager::showNeedChangeGameSku(const std::string& /*text*/) {
-    showNative(systemPromptTitle(),
-               getLocalizedString(
-                   "SYS_LatestClientForUpdate1",
-                   "For some reasons \"Quellmoor Vale\" has temporarily stopped services in GooglePlay. Your game "
-                   "data have been kept in your account of Facebook/G+. Please tap \"Okay\" to download "
-                   "\"Quellmoor Acres\" from Googleplay to continue you games. Thank you."),
-               okayButton(), "", kDownloadClientEvent);
+    showNative(
+        systemPromptTitle(),
+        getLocalizedString(
+            "SYS_LatestClientForUpdate1",
+            "For some reasons \"Quellmoor Vale\" has temporarily stopped services in GooglePlay. Your game "
+            "data have been kept in your account of Facebook/G+. Please tap \"Okay\" to download "
+            "\"Quellmoor Acres\" from Googleplay to continue you games. Thank you."),
+        okayButton(), "", kDownloadClientEvent);
 }
 
 void DialogManager::showConfirmQuitDialog() {

@@ -30,21 +30,25 @@ public:
     int getChildCount() const;
 
     // --- In-game messages; the answer gets 1 for OK or Retry, 0 for Cancel or Back ---------------------
-    virtual void showCommonMessage(const std::string& title, const std::string& text, Answer answer, int style);
+    virtual void showCommonMessage(const std::string& title, const std::string& text, Answer answer,
+                                   int style);
     // No title, no answer, style 1.
-    virtual void showCommonMessage(const std::string& text) { showCommonMessage("", text, nullptr, kStyleOk); }
+    virtual void showCommonMessage(const std::string& text) {
+        showCommonMessage("", text, nullptr, kStyleOk);
+    }
     // Style 1; pressing the button posts the named notification.
     void showCommonMessage(const std::string& text, const std::string& notificationName);
     // Title "UI:N:TISHI".
     void showCommonMessage(const std::string& text, Answer answer, int style);
     // A member callback of an engine object, which is held while the dialog is open.
     template <typename T>
-    void showCommonMessage(const std::string& title, const std::string& text, T* target, void (T::*callback)(int),
-                           int style = kStyleOk) {
+    void showCommonMessage(const std::string& title, const std::string& text, T* target,
+                           void (T::*callback)(int), int style = kStyleOk) {
         showCommonMessage(title, text, memberAnswer(target, callback), style);
     }
     template <typename T>
-    void showCommonMessage(const std::string& text, T* target, void (T::*callback)(int), int style = kStyleOk) {
+    void showCommonMessage(const std::string& text, T* target, void (T::*callback)(int),
+                           int style = kStyleOk) {
         showCommonMessage("", text, memberAnswer(target, callback), style);
     }
     // Style 1; pressing the button ends the application.

@@ -43,8 +43,8 @@ engine::Node* SecondOptConfirmWindow::createDialog() {
     std::vector<engine::MenuItem*> items;
     ViewCreateHelper::createCommandDialog(dialog, 0, callback, items);
 
-    message_ = engine::LabelTTF::create("", FONT_ZH_USE, kMessageFontSize, kMessageBox, engine::TextHAlignment::Center,
-                                        engine::TextVAlignment::Center);
+    message_ = engine::LabelTTF::create("", FONT_ZH_USE, kMessageFontSize, kMessageBox,
+                                        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     message_->setColor(kMessageColour);
     message_->setAnchorPoint({0, 1});
     message_->setPosition(kMessageAt);

@@ -22,10 +22,13 @@ public:
     static constexpr float kDialogWidth = 500;
     static constexpr float kDialogHeight = 400;
 
-    static SecondOptConfirmWindow* create(int priority) { return createWithPriority<SecondOptConfirmWindow>(priority); }
+    static SecondOptConfirmWindow* create(int priority) {
+        return createWithPriority<SecondOptConfirmWindow>(priority);
+    }
 
     bool init() override;
-    void initWithTileAndMessage(const std::string& title, const std::string& message, std::function<void(int)> callback);
+    void initWithTileAndMessage(const std::string& title, const std::string& message,
+                                std::function<void(int)> callback);
     void menuCallback(engine::Ref* sender);
 
     engine::Node* getDialogLayer() const { return dialog_; }

@@ -89,7 +89,8 @@ void TopLayer::startCalTime() {
 }
 
 bool TopLayer::needHideHomeLayer() const {
-    if (WindowManager::getInstance()->getChildCount() >= 1 || DialogManager::getInstance()->getChildCount() >= 1)
+    if (WindowManager::getInstance()->getChildCount() >= 1 ||
+        DialogManager::getInstance()->getChildCount() >= 1)
         return false;
     const SystemConfig* settings = GameData::getSystemConfig();
     const int limit = settings ? settings->autoHideTime : kDefaultAutoHideSeconds;

@@ -45,7 +45,8 @@ void ViewCreateHelper::fitTo(engine::Node* node, float w, float h) {
     node->setScaleY(h / size.height);
 }
 
-void ViewCreateHelper::createCommandDialog(engine::Node* layer, int /*unused*/, const engine::MenuCallback& callback,
+void ViewCreateHelper::createCommandDialog(engine::Node* layer, int /*unused*/,
+                                           const engine::MenuCallback& callback,
                                            std::vector<engine::MenuItem*>& items) {
     createCommandDilaog(layer, callback, items, kFrameSize, {}, kInnerRect, kClosePosition);
 }

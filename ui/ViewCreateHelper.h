@@ -25,7 +25,8 @@ public:
     // The sized frame; the inner panel only for a rectangle of positive width and height.
     static void createCommandDilaog(engine::Node* layer, const engine::MenuCallback& callback,
                                     std::vector<engine::MenuItem*>& items, engine::Size frameSize,
-                                    engine::Rect titleRect, engine::Rect innerRect, engine::Point closePosition);
+                                    engine::Rect titleRect, engine::Rect innerRect,
+                                    engine::Point closePosition);
 
     // Scales the node to w x h of its content size; a node with a zero side keeps its scale.
     static void fitTo(engine::Node* node, float w, float h);

@@ -8,7 +8,8 @@
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
 
-WindowManager::WindowManager() : queue_(engine::Array::create()), windowLayer_(GameView::getInstance()->getWindowLayer()) {
+WindowManager::WindowManager()
+    : queue_(engine::Array::create()), windowLayer_(GameView::getInstance()->getWindowLayer()) {
     queue_->retain();
 }
 
@@ -215,7 +216,8 @@ void WindowManager::showMaterailNoEnoughWidnows(engine::Dictionary* /*missing*/,
     notBuilt("BuyMateralWindow");
 }
 
-void WindowManager::showSecondOptWindow(const std::string& title, const std::string& message, Callback callback) {
+void WindowManager::showSecondOptWindow(const std::string& title, const std::string& message,
+                                        Callback callback) {
     open<SecondOptConfirmWindow>([&](SecondOptConfirmWindow* window) {
         window->initWithTileAndMessage(title, message, std::move(callback));
     });

@@ -102,7 +102,7 @@ private:
     // A window whose class a later part of the game builds: opens nothing yet.
     static void notBuilt(const char* windowClass);
 
-    engine::Array* queue_;                // retained, with the windows it holds
+    engine::Array* queue_;                  // retained, with the windows it holds
     CustomerLayer* loadingView_ = nullptr;  // owned by the window layer
     WindowLayer* windowLayer_;
 };

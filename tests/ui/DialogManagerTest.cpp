@@ -71,7 +71,8 @@ TEST_F(DialogManagerTest, NativeDialogRequestTexts) {
          "Catuion|hello|Restart|||GAME_RESTART_EVENT"},
         {"server 2", [](DialogManager* m) { m->showMessageFromServer("hello", 2, 0); },
          "Catuion|hello|Quit|||QUIT_GAME"},
-        {"server other", [](DialogManager* m) { m->showMessageFromServer("hello", 9, 0); }, "Catuion|hello||||"},
+        {"server other", [](DialogManager* m) { m->showMessageFromServer("hello", 9, 0); },
+         "Catuion|hello||||"},
         {"new client", [](DialogManager* m) { m->showNeedDownloadNewClient("http://x/"); },
          "System prompt|Please update to the latest version|Okay|||NEED_DOWNLOAD_CLIENT_ERROR"},
         {"quit", [](DialogManager* m) { m->showConfirmQuitDialog(); },
@@ -103,7 +104,8 @@ TEST_F(DialogManagerTest, SecondRequestIsDroppedWhileTheFirstWaitsAndRetryResume
 
     // The root layer resumes on Retry; a new failure can then be shown.
     engine::NotificationCenter::getInstance()->addObserver(
-        &answers_, [](engine::Ref*) { engine::Director::getInstance()->resume(); }, "RECONNECT_EVENT", nullptr);
+        &answers_, [](engine::Ref*) { engine::Director::getInstance()->resume(); }, "RECONNECT_EVENT",
+        nullptr);
     ASSERT_TRUE(java_.answerDialog(0));
     EXPECT_FALSE(engine::Director::getInstance()->isPaused());
     manager()->showNetWorkError(true, 6);
@@ -151,8 +153,10 @@ TEST_F(DialogManagerTest, UnansweredServerMessageLeavesTheGameRunning) {
 
 TEST_F(DialogManagerTest, InGameMessagesShareOnePriorityAndTheTopOneTakesTheTap) {
     std::vector<std::string> pressed;
-    manager()->showCommonMessage("", "first", [&](int b) { pressed.push_back("first " + std::to_string(b)); }, 1);
-    manager()->showCommonMessage("", "second", [&](int b) { pressed.push_back("second " + std::to_string(b)); }, 1);
+    manager()->showCommonMessage(
+        "", "first", [&](int b) { pressed.push_back("first " + std::to_string(b)); }, 1);
+    manager()->showCommonMessage(
+        "", "second", [&](int b) { pressed.push_back("second " + std::to_string(b)); }, 1);
     ASSERT_EQ(manager()->getChildCount(), 2);
     auto* first = static_cast<CommonInfoDialog*>(dialogs_->getChildren()[0]);
     auto* second = static_cast<CommonInfoDialog*>(dialogs_->getChildren()[1]);
