@@ -13,6 +13,7 @@
 #include "javaside/RecordingJavaHelper.h"
 #include "platform/ThirdPartyManager.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/ui/UiArt.h"
 #include "ui/DialogLayer.h"
 #include "ui/DialogManager.h"
 #include "ui/TipManager.h"
@@ -24,6 +25,7 @@ class UiFixture : public engine::test::HeadlessRuntime {
 protected:
     void SetUp() override {
         HeadlessRuntime::SetUp();
+        ui_test::writeUiArt(writablePath() + "art/");
         GameView* view = GameView::getInstance();
         top_ = TopLayer::create(HelloWorld::kTopPriority);
         scene()->addChild(top_, HelloWorld::kTopZ);
@@ -41,6 +43,8 @@ protected:
         TipManager::Destory();
         ThirdPartyManager::Destroy();
         GameView::destroyInstance();
+        LABEL_FNT_FILE.clear();
+        TITLE_FNT_FILE.clear();
         HeadlessRuntime::TearDown();
     }
 
