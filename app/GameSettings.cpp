@@ -18,9 +18,9 @@ void GameSettings::loadFromEnvironment() {
 void GameSettings::applyArguments(int argc, const char* const* argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         std::string_view name = argv[i];
-        if (name == "--save-dir") {
+        if (name == kSaveDirOption) {
             saveBase = argv[++i];
-        } else if (name == "--server-list") {
+        } else if (name == kServerListOption) {
             serverListUrl = argv[++i];
         }
     }

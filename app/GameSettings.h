@@ -30,4 +30,6 @@ struct GameSettings {
     void loadFromEnvironment();
     // Reads "--save-dir DIR" and "--server-list URL"; other arguments are left to their owners.
     void applyArguments(int argc, const char* const* argv);
+    static constexpr const char* kSaveDirOption = "--save-dir";
+    static constexpr const char* kServerListOption = "--server-list";
 };

@@ -1,5 +1,6 @@
 #include "engine/host/HostOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,8 @@ bool readInt(const char* text, int& out, int min, int max) {
 
 }  // namespace
 
-bool HostOptions::parse(int argc, const char* const* argv, HostOptions& options, std::string& error) {
+bool HostOptions::parse(int argc, const char* const* argv, HostOptions& options, std::string& error,
+                        std::initializer_list<std::string_view> applicationOptions) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -39,6 +41,9 @@ bool HostOptions::parse(int argc, const char* const* argv, HostOptions& options,
                 error = "--size takes WIDTHxHEIGHT";
                 return false;
             }
+        } else if (hasValue && std::find(applicationOptions.begin(), applicationOptions.end(), arg) !=
+                                   applicationOptions.end()) {
+            ++i;
         } else {
             error = "unknown argument " + arg;
             return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,8 +19,11 @@ struct HostOptions {
     int height = kDefaultHeight;
     std::string title = "Farm";
 
-    // --headless, --frames N, --screenshot FILE, --size WxH. False (with a message) on anything else.
-    static bool parse(int argc, const char* const* argv, HostOptions& options, std::string& error);
+    // --headless, --frames N, --screenshot FILE, --size WxH, and the application's own options named
+    // in applicationOptions (each followed by one value, left to the application). False (with a
+    // message) on anything else.
+    static bool parse(int argc, const char* const* argv, HostOptions& options, std::string& error,
+                      std::initializer_list<std::string_view> applicationOptions = {});
     // True when there is no display to open a window on (and no SDL video driver is named).
     static bool noDisplay();
 };

@@ -3,42 +3,68 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <limits>
+#include <climits>
+#include <utility>
 
 namespace engine {
 
+namespace {
+
+// Window bits for zlib's automatic zlib/gzip header detection.
+constexpr int kAutoHeaderWindowBits = 15 + 32;
+constexpr std::size_t kFirstGuessFactor = 4;
+constexpr std::size_t kMinimumChunk = 16 * 1024;
+
+}  // namespace
+
 bool ZipUtils::inflateMemory(const std::uint8_t* data, std::size_t length, std::vector<std::uint8_t>& out,
-                             std::size_t maxOutput) {
+                             std::size_t maxOutput, std::string* error) {
     out.clear();
-    if (!data || length == 0 || length > std::numeric_limits<uInt>::max())
+    auto refuse = [&](std::string reason) {
+        out.clear();
+        if (error)
+            *error = std::move(reason);
         return false;
+    };
+    if (length == 0)
+        return refuse("empty compressed data");
+    if (length > UINT_MAX)
+        return refuse("compressed data too large");
     z_stream stream{};
-    // 15 window bits + 32: accept zlib and gzip headers.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK)
-        return false;
+    if (inflateInit2(&stream, kAutoHeaderWindowBits) != Z_OK)
+        return refuse("inflate could not start");
+    std::string reason;
     stream.next_in = const_cast<Bytef*>(data);
     stream.avail_in = static_cast<uInt>(length);
-    std::uint8_t chunk[16384];
+    out.resize(std::min(maxOutput, std::max(kMinimumChunk, length * kFirstGuessFactor)));
+    std::size_t produced = 0;
     int status = Z_OK;
-    // A truncated stream stops with Z_BUF_ERROR (no progress possible), a corrupt one with Z_DATA_ERROR.
     while (status == Z_OK) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof chunk;
+        if (produced == out.size()) {
+            if (out.size() >= maxOutput) {
+                reason = "inflated data exceeds the size limit";
+                break;
+            }
+            out.resize(std::min(maxOutput, out.size() * 2));
+        }
+        std::size_t room = std::min<std::size_t>(out.size() - produced, UINT_MAX);
+        stream.next_out = out.data() + produced;
+        stream.avail_out = static_cast<uInt>(room);
         status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END)
-            break;
-        const std::size_t produced = sizeof chunk - stream.avail_out;
-        if (out.size() + produced > maxOutput) {
-            status = Z_BUF_ERROR;
+        produced += room - stream.avail_out;
+        if (status == Z_BUF_ERROR && stream.avail_in == 0) {
+            reason = "compressed data is truncated";
             break;
         }
-        out.insert(out.end(), chunk, chunk + produced);
+    }
+    bool whole = status == Z_STREAM_END;
+    if (!whole && reason.empty()) {
+        reason = stream.msg != nullptr ? std::string("inflate failed: ") + stream.msg : "inflate failed";
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        out.clear();
-        return false;
-    }
+    if (!whole)
+        return refuse(reason);
+    out.resize(produced);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "model/MemoryInflate.h"
+#include "engine/scene/ZipUtils.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -26,17 +26,19 @@ std::vector<std::uint8_t> deflateWith(const std::string& text, int windowBits) {
 
 const std::string kText = std::string(100000, 'a') + "the end";
 
-TEST(MemoryInflateTest, ZlibAndGzipStreamsByTheirHeader) {
+TEST(ZipUtilsTest, ZlibAndGzipStreamsByTheirHeader) {
     for (int windowBits : {15, 31}) {
         std::vector<std::uint8_t> compressed = deflateWith(kText, windowBits);
         std::vector<std::uint8_t> out;
         std::string error;
-        ASSERT_TRUE(inflateMemory(compressed.data(), compressed.size(), out, error, 1 << 20)) << error;
+        ASSERT_TRUE(
+            engine::ZipUtils::inflateMemory(compressed.data(), compressed.size(), out, 1 << 20, &error))
+            << error;
         EXPECT_EQ(std::string(out.begin(), out.end()), kText);
     }
 }
 
-TEST(MemoryInflateTest, RefusesDamagedTruncatedEmptyAndOversizedStreams) {
+TEST(ZipUtilsTest, RefusesDamagedTruncatedEmptyAndOversizedStreams) {
     std::vector<std::uint8_t> compressed = deflateWith(kText, 15);
     std::vector<std::uint8_t> damaged = compressed;
     damaged[0] ^= 0xFF;
@@ -53,7 +55,8 @@ TEST(MemoryInflateTest, RefusesDamagedTruncatedEmptyAndOversizedStreams) {
     for (const Case& c : cases) {
         std::vector<std::uint8_t> out{1, 2, 3};
         std::string error;
-        EXPECT_FALSE(inflateMemory(c.data.data(), c.data.size(), out, error, c.limit)) << c.label;
+        EXPECT_FALSE(engine::ZipUtils::inflateMemory(c.data.data(), c.data.size(), out, c.limit, &error))
+            << c.label;
         EXPECT_FALSE(error.empty()) << c.label;
         EXPECT_TRUE(out.empty()) << c.label;
     }
