@@ -2,46 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Array.h"
-#include "engine/base/Dictionary.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
-#include "model/GameConfig.h"
-#include "model/ItemConfig.h"
-#include "net/codec/MoxASObject.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/ItemRowsFixture.h"
 
 namespace {
 
-// An item row of a storage kind, as the configuration package gives it.
-ItemConfig* itemRow(int id, int putType) {
-    mox::MoxASObject* node = mox::MoxASObject::objectWithoutClassName(2);
-    for (auto [name, value] : {std::pair{"gid", id}, std::pair{"putType", putType}}) {
-        mox::MoxASObject* member = mox::MoxASObject::objectWithInt(value);
-        member->setMemberName(name);
-        node->getChildren()->addObject(member);
-    }
-    return ItemConfig::generateByAmf(node);
-}
-
-class ItemNameWithNumTest : public UiFixture {
+class ItemNameWithNumTest : public ItemRowsFixture {
 protected:
-    void SetUp() override {
-        UiFixture::SetUp();
-        engine::Dictionary* items = engine::Dictionary::create();
-        for (auto [id, kind] : {std::pair{101, 1}, std::pair{201, 2}, std::pair{301, 3}}) {
-            ItemConfig* row = itemRow(id, kind);
-            items->setObject(row, std::to_string(id));
-        }
-        engine::Dictionary* tables = engine::Dictionary::create();
-        tables->setObject(items, ItemConfig::kTableName);
-        GameConfig::setCurrentConfig(tables);
-    }
-    void TearDown() override {
-        GameConfig::setCurrentConfig(nullptr);
-        UiFixture::TearDown();
-    }
     // The label after the have label (the need text).
     static engine::LabelTTF* needLabel(ItemNameWithNum* widget) {
         const auto& children = widget->getChildren();
