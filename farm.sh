@@ -34,6 +34,30 @@ build() {
     cmake --build --preset "$preset" -j "$jobs"
 }
 
+# Starts the loopback servers on the built sample content, then the game against them: in a window
+# when there is a display, otherwise headless for a few seconds, writing a screenshot.
+run_game() {
+    local out=build/release
+    # Globals: the exit trap runs after this function has returned.
+    server_ports=$(mktemp)
+    "$out/devserver/farm-devserver" --content "$out/content/served" >"$server_ports" 2>&1 &
+    server_pid=$!
+    trap 'kill "$server_pid" 2>/dev/null; rm -f "$server_ports"' EXIT
+    local content=""
+    for _ in $(seq 50); do
+        content=$(awk '$1 == "content" { print $2 }' "$server_ports")
+        [ -n "$content" ] && break
+        sleep 0.1
+    done
+    [ -n "$content" ] || { echo "The loopback servers did not start." >&2; exit 1; }
+    local args=(--server-list "${content}serverlist.plist")
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        args+=(--headless --frames 150 --screenshot "$out/farm-screenshot.png")
+        echo "No display: running headless; the last frame goes to $out/farm-screenshot.png"
+    fi
+    "$out/farm" "${args[@]}" "$@"
+}
+
 cmd=${1:-help}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -71,12 +95,7 @@ case "$cmd" in
     run)
         setup
         build release
-        if [ ! -x build/release/farm ]; then
-            echo "The game cannot run yet: it will start the loopback servers with the sample content and" >&2
-            echo "open the farm in a window (or headless, writing a screenshot, when there is no display)." >&2
-            exit 2
-        fi
-        exec build/release/farm "$@"
+        run_game "$@"
         ;;
     *)
         sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'

@@ -36,6 +36,7 @@
 #include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
+#include "model/Player.h"
 #include "model/SystemConfig.h"
 #include "net/codec/Xxtea.h"
 #include "platform/AudioManager.h"
@@ -170,6 +171,7 @@ bool GameData::exists() {
 
 GameData::~GameData() {
     GameConfig::setCurrentConfig(nullptr);
+    GameConfig::setHostLevelSource(nullptr);
     engine::releaseAndClear(configTables_);
     engine::releaseAndClear(dataManager_);
     engine::releaseAndClear(serverList_);
@@ -276,10 +278,52 @@ SystemConfig* GameData::getSystemConfig() {
     return GameConfig::getRow<SystemConfig>(SystemConfig::kRowId);
 }
 
+namespace {
+
+// A model player held by the shell's facts holder: retained while held.
+std::shared_ptr<PlayerFacts> holdModel(mox::Player* player) {
+    if (player == nullptr)
+        return nullptr;
+    player->retain();
+    return std::shared_ptr<PlayerFacts>(
+        player, [](PlayerFacts* facts) { static_cast<mox::Player*>(facts)->release(); });
+}
+
+}  // namespace
+
+void GameData::setHostPlayer(mox::Player* player) {
+    if (player != nullptr && player == hostModel_) {
+        setHostPlayer(hostPlayer_);
+        return;
+    }
+    setHostPlayer(holdModel(player));
+}
+
 void GameData::setHostPlayer(std::shared_ptr<PlayerFacts> player) {
     hostPlayer_ = std::move(player);
-    if (hostPlayer_)
-        engine::NotificationCenter::getInstance()->postNotification("PLAYER_INFO_CHANGE");
+    hostModel_ = dynamic_cast<mox::Player*>(hostPlayer_.get());
+    GameConfig::setHostLevelSource([]() -> std::optional<int> {
+        mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+        if (host == nullptr)
+            return std::nullopt;
+        return host->level;
+    });
+    if (!hostPlayer_)
+        return;
+    if (hostModel_)
+        hostModel_->validExp();
+    engine::NotificationCenter::getInstance()->postNotification("PLAYER_INFO_CHANGE");
+}
+
+void GameData::setVisitedPlayer(mox::Player* player) {
+    if (player != nullptr && player == visitedModel_)
+        return;
+    setVisitedPlayer(holdModel(player));
+}
+
+void GameData::setVisitedPlayer(std::shared_ptr<PlayerFacts> player) {
+    visitedPlayer_ = std::move(player);
+    visitedModel_ = dynamic_cast<mox::Player*>(visitedPlayer_.get());
 }
 
 std::string GameData::getPlayerUUID() const {

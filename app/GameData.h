@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,9 @@ class Dictionary;
 struct Rect;
 }  // namespace engine
 
+namespace mox {
+class Player;
+}
 class DataManager;
 class PlayerFacts;
 class SystemConfig;
@@ -43,13 +47,22 @@ public:
     static SystemConfig* getSystemConfig();
     engine::Dictionary* getGameConfig() const { return configTables_; }
 
-    PlayerFacts* getPlayer() const { return hostPlayer_.get(); }
+    // The host player model; null before log-in (and while the host is only the shell's facts).
+    mox::Player* getPlayer() const { return hostModel_; }
+    // What the shell reads of the host player.
+    PlayerFacts* getPlayerFacts() const { return hostPlayer_.get(); }
+    // Publishes the host player: retains a new one, lets it take one pending level step
+    // (mox::Player::validExp) and posts "PLAYER_INFO_CHANGE". Publishing the same player again is the
+    // re-publish after every change.
+    void setHostPlayer(mox::Player* player);
     void setHostPlayer(std::shared_ptr<PlayerFacts> player);
-    PlayerFacts* getCurShowPlayer() const {
-        return visitedPlayer_ ? visitedPlayer_.get() : hostPlayer_.get();
-    }
+    void setHostPlayer(std::nullptr_t) { setHostPlayer(std::shared_ptr<PlayerFacts>()); }
+    // The visited player when there is one, else the host player.
+    mox::Player* getCurShowPlayer() const { return visitedModel_ ? visitedModel_ : hostModel_; }
     bool isInVisit() const { return visitedPlayer_ != nullptr; }
-    void setVisitedPlayer(std::shared_ptr<PlayerFacts> player) { visitedPlayer_ = std::move(player); }
+    void setVisitedPlayer(mox::Player* player);
+    void setVisitedPlayer(std::shared_ptr<PlayerFacts> player);
+    void setVisitedPlayer(std::nullptr_t) { setVisitedPlayer(std::shared_ptr<PlayerFacts>()); }
     DataManager* getDataManager() const { return dataManager_; }
     // Puts another command queue in place (tests drive the tick with a recording one).
     void replaceDataManager(DataManager* queue);
@@ -142,6 +155,8 @@ private:
     engine::Dictionary* selectedServer_ = nullptr;  // lives inside the server list
     std::shared_ptr<PlayerFacts> hostPlayer_;
     std::shared_ptr<PlayerFacts> visitedPlayer_;
+    mox::Player* hostModel_ = nullptr;     // the host as a model, held by hostPlayer_
+    mox::Player* visitedModel_ = nullptr;  // held by visitedPlayer_
     DataManager* dataManager_ = nullptr;
     engine::Dictionary* configTables_ = nullptr;  // retained
     struct Random;

@@ -20,6 +20,8 @@ public:
 
     // The per-frame step (building layers, movers, staged loading).
     virtual void tick(float /*dt*/) {}
+    // Redraws the locked and unlocked land after an expansion opened.
+    virtual void refreshUnlockArea() {}
 };
 
 }  // namespace mox

@@ -195,7 +195,7 @@ void HelloWorld::enterGame() {
         view->setHomeLayer(home);
     }
 
-    if (PlayerFacts* player = data->getPlayer()) {
+    if (PlayerFacts* player = data->getPlayerFacts()) {
         engine::UserDefault* defaults = engine::UserDefault::getInstance();
         double firstEnter = defaults->getDoubleForKey(kFirstEnterKey, 0);
         if (firstEnter == 0) {
@@ -303,7 +303,7 @@ void HelloWorld::playEnvSound(float /*dt*/) {
 void HelloWorld::playAniSound(float /*dt*/) {
     GameData* data = GameData::getInstance();
     std::vector<int> types;
-    if (PlayerFacts* player = data->getPlayer())
+    if (PlayerFacts* player = data->getPlayerFacts())
         types = player->ownedAnimalTypes();
     float delay = static_cast<float>(data->randomValue(kAniGapMin, kAniGapMax));
     const std::vector<std::string>& sounds = animalSounds();

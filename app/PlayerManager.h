@@ -9,6 +9,8 @@
 class PlayerManager : public SingletonSeam<PlayerManager> {
 public:
     virtual void getRewardListAction() {}
+    // Runs after the host player took a level (level-up window, wheel renewal).
+    virtual void playerLevelUp() {}
     virtual void logPlayerOtpInfo(int /*event*/, int /*value*/) {}
     virtual void bindPlayerToThirdPartAction(int /*type*/, const std::string& /*id*/,
                                              const std::string& /*info1*/, const std::string& /*info2*/) {}

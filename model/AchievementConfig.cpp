@@ -1,6 +1,11 @@
 #include "model/AchievementConfig.h"
 
+#include "app/GameData.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "model/ConfigKeyTable.h"
+#include "model/Player.h"
+#include "model/PlayerRecord.h"
 
 AchievementConfig::~AchievementConfig() = default;
 
@@ -17,4 +22,40 @@ AchievementConfig* AchievementConfig::generateByAmf(mox::MoxASObject* node) {
         {"type", &AchievementConfig::type},
     };
     return keys.create(node);
+}
+
+namespace {
+
+mox::Player* hostPlayer() {
+    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+}
+
+}  // namespace
+
+std::string AchievementConfig::getKey() const {
+    return PlayerRecord::optKey(optType, optType1);
+}
+
+int AchievementConfig::curTimes() const {
+    mox::Player* host = hostPlayer();
+    return host && host->pRecord ? host->pRecord->getOptTimes(getKey()) : 0;
+}
+
+int AchievementConfig::getAlreadyRewardPhase() const {
+    mox::Player* host = hostPlayer();
+    auto* phase = host && host->archMap
+                      ? dynamic_cast<engine::Integer*>(host->archMap->objectForKey(std::to_string(gid)))
+                      : nullptr;
+    return phase ? phase->getValue() : 0;
+}
+
+int AchievementConfig::maxPhase() const {
+    return static_cast<int>(countOf(nums.get()));
+}
+
+bool AchievementConfig::canReward() const {
+    int phase = getCurPhase();
+    if (phase < 1 || phase > maxPhase())
+        return false;
+    return curTimes() >= intAt(nums.get(), static_cast<std::size_t>(phase - 1));
 }

@@ -25,6 +25,17 @@ public:
     engine::RefPtr<engine::Array> scores;
     int type = 0;
 
+    // The operation key counted: "optType", or "optType:optType1" for a sub-kind.
+    std::string getKey() const;
+    // The host's total under the key.
+    int curTimes() const;
+    // The last phase the host was rewarded for (0 none) and the phase now worked on.
+    int getAlreadyRewardPhase() const;
+    int getCurPhase() const { return getAlreadyRewardPhase() + 1; }
+    int maxPhase() const;
+    // The current phase's target is reached and not every phase is done.
+    bool canReward() const;
+
 private:
     friend class ConfigKeyTable<AchievementConfig>;
     AchievementConfig() = default;

@@ -1,6 +1,14 @@
 #include "model/BuildingConfig.h"
 
+#include <cstdlib>
+
+#include "app/GameData.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "model/Building.h"
 #include "model/ConfigKeyTable.h"
+#include "model/ItemConfig.h"
+#include "model/Player.h"
 
 BuildingConfig::~BuildingConfig() = default;
 
@@ -68,4 +76,35 @@ bool BuildingConfig::checkIsInSubType(int k) const {
     if (k < 1 || k > 32)
         return false;
     return (static_cast<unsigned>(showSubType) >> (k - 1) & 1u) != 0;
+}
+
+Building* BuildingConfig::createBuilding() const {
+    mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+    if (host == nullptr)
+        return nullptr;
+    Building* building =
+        Building::create(gid, host->nextCurOid(), static_cast<int>(GameData::getInstance()->secondNow()));
+    building->status = buildTime == 0 ? Building::kIdle : Building::kUnderConstruction;
+    return building;
+}
+
+engine::Dictionary* BuildingConfig::checkLastItemDict(engine::Dictionary* need) const {
+    auto* last = engine::Dictionary::create();
+    mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+    if (need == nullptr || host == nullptr)
+        return last;
+    for (const auto& [key, value] : need->snapshot()) {
+        auto* count = dynamic_cast<engine::Integer*>(value);
+        int id = std::atoi(key.c_str());
+        int stock = host->getItems(id);
+        if (count == nullptr || count->getValue() != stock)
+            continue;
+        if (gid == kFarmlandId) {
+            ItemConfig* item = GameConfig::getRow<ItemConfig>(id);
+            if (!checkCanOutPut(id) || (item != nullptr && item->checkIsInProductInTuDi()))
+                continue;
+        }
+        last->setObject(engine::Integer::create(stock), key);
+    }
+    return last;
 }

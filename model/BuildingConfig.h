@@ -6,7 +6,9 @@
 
 namespace engine {
 class Array;
-}
+class Dictionary;
+}  // namespace engine
+class Building;
 
 // One kind of building the player can own: footprint, kind, price, limits, outputs, stars.
 class BuildingConfig : public GameConfig {
@@ -65,6 +67,11 @@ public:
     // The most of this kind the player may own at the host's level; -1 for no limit.
     int getMaxNum() override;
     bool checkCanOutPut(int id) const;
+    // A new building of this kind with the host's next object id, started now; null without a host.
+    Building* createBuilding() const;
+    // The needed items (id text -> count) that would use up the host's whole stock; farmland leaves out
+    // seeds that a field is growing and items it cannot sow.
+    engine::Dictionary* checkLastItemDict(engine::Dictionary* need) const;
     bool checkCanRecyle() const { return type == kDecoration; }
     bool isWeiQian() const { return gid >= kFirstFenceId && gid <= kLastFenceId; }
     // The first shop sub-tab from 1 to n whose bit is set in `showSubType`; 0 when none.

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Dictionary;
-}
+struct Rect;
+}  // namespace engine
 
 // A land expansion area: tile rectangle, predecessor and price.
 class ExpansionConfig : public GameConfig {
@@ -27,6 +28,8 @@ public:
 
     // The price as a material dictionary; null when there is none.
     engine::Dictionary* getNeedMaterial() const { return createItemDict(material); }
+    // The tile rectangle overlaps the area; rectangles that only share an edge do not.
+    bool checkIsInRect(const engine::Rect& rect) const;
 
 private:
     friend class ConfigKeyTable<ExpansionConfig>;

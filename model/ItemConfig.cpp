@@ -1,6 +1,11 @@
 #include "model/ItemConfig.h"
 
+#include "app/GameData.h"
+#include "engine/base/Array.h"
+#include "model/Building.h"
+#include "model/BuildingConfig.h"
 #include "model/ConfigKeyTable.h"
+#include "model/Player.h"
 
 ItemConfig::~ItemConfig() = default;
 
@@ -23,4 +28,47 @@ ItemConfig* ItemConfig::generateByAmf(mox::MoxASObject* node) {
         {"machineId", &ItemConfig::machineId},
     };
     return keys.create(node);
+}
+
+namespace {
+constexpr int kGoldEffect = 1;
+constexpr int kExpEffect = 2;
+constexpr int kTimeEffect = 3;
+constexpr double kPercent = 100.0;
+}  // namespace
+
+int ItemConfig::starAdjusted(int plain, int effect, bool cut) const {
+    if (machineId == 0 || !GameData::exists())
+        return plain;
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    Building* machine = host ? host->getBuildByCid(machineId) : nullptr;
+    int e = machine ? machine->curEffect(effect) : 0;
+    if (e <= 0)
+        return plain;
+    double factor = cut ? 1.0 - e / kPercent : 1.0 + e / kPercent;
+    return static_cast<int>(plain * factor);
+}
+
+int ItemConfig::curOrderGold() const {
+    return starAdjusted(orderGold, kGoldEffect, false);
+}
+
+int ItemConfig::curOrderExp() const {
+    return starAdjusted(orderExp, kExpEffect, false);
+}
+
+int ItemConfig::curProductNeedTime() const {
+    return starAdjusted(productTime, kTimeEffect, true);
+}
+
+bool ItemConfig::checkIsInProductInTuDi() const {
+    mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+    if (host == nullptr || !host->buildList)
+        return false;
+    for (engine::Ref* value : host->buildList->snapshot()) {
+        auto* building = static_cast<Building*>(value);
+        if (building->cid == BuildingConfig::kFarmlandId && building->productCID == gid)
+            return true;
+    }
+    return false;
 }

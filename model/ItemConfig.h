@@ -41,8 +41,16 @@ public:
     static constexpr int kWarehouseGoods = 2;
 
     int needMoney(int n) const { return n * buyMoney; }
+    // Order pay and production time after the star effects of the host's machine that makes the item.
+    int curOrderGold() const;
+    int curOrderExp() const;
+    int curProductNeedTime() const;
+    // Some placed farmland of the host player is growing this item.
+    bool checkIsInProductInTuDi() const;
 
 private:
+    int starAdjusted(int plain, int effect, bool cut) const;
+
     friend class ConfigKeyTable<ItemConfig>;
     ItemConfig() = default;
 };

@@ -14,8 +14,9 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "net/KPResourceCenterWorker.h"
-#include "net/KPResourceDigest.h"
 #include "net/KPResourceList.h"
+#include "platform/HelperFunctions.h"
+#include "runtime/KPXMovieClipStage.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ KPResourceCenter::KPResourceCenter(Timing timing) : timing_(timing) {
     running_.store(true);
     thread_ = std::thread([this] { runResourceThread(); });
     engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, kTickInterval,
-                                                               false, kTickKey);
+                                                              false, kTickKey);
 }
 
 KPResourceCenter::~KPResourceCenter() {
@@ -162,7 +163,7 @@ std::string KPResourceCenter::localDigestLocked(const std::string& name, const s
     auto known = localDigests_.find(name);
     if (known != localDigests_.end())
         return known->second;
-    std::string digest = KPResourceDigest::ofFile(path);
+    std::string digest = file_md5(path);
     if (!digest.empty())
         localDigests_[name] = digest;
     return digest;
@@ -208,6 +209,47 @@ void KPResourceCenter::loadResource(const std::string& name, int mode, Callback 
         callback(found, 0, false);
 }
 
+void KPResourceCenter::loadResource(const std::vector<std::string>& names, int mode, GroupCallback callback,
+                                    engine::Ref* target) {
+    if (names.empty())
+        return;
+    struct Group {
+        int answered = 0;
+        std::vector<std::string> paths;
+    };
+    auto group = std::make_shared<Group>();
+    const int count = static_cast<int>(names.size());
+    if (target)
+        target->retain();
+    for (const std::string& name : names) {
+        loadResource(
+            name, mode,
+            [group, callback, target, count](const std::string& path, int error, bool) {
+                if (error == 0)
+                    group->paths.push_back(path);
+                // The group's own hold does not count as someone wanting the answer.
+                if (callback && (!target || target->getReferenceCount() > 1)) {
+                    callback(group->paths, group->answered, count, error);
+                }
+                if (++group->answered == count && target)
+                    target->release();
+            },
+            nullptr);
+    }
+}
+
+KPXMovieClipStage* KPResourceCenter::loadKpxAniNode(const std::string& name, bool keepTexture) {
+    const std::string image = name + ".png";
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+    const std::string imagePath = engine::FileUtils::getInstance()->fullPathForFilename(image);
+    textures.addImage(imagePath);
+    KPXMovieClipStage* stage =
+        KPXMovieClipStage::createWithANIFileAndTextureFile(name + ".ani", image.c_str());
+    if (!keepTexture)
+        textures.removeTextureForKey(imagePath);
+    return stage;
+}
+
 void KPResourceCenter::queueLocked(const std::string& name, Callback callback, engine::Ref* target) {
     WaitingEntry& entry = waitingTable_[name];
     if (!callback)
@@ -247,7 +289,8 @@ void KPResourceCenter::tick() {
     // The texture cache belongs to the main thread: replaced images are dropped here, before their
     // waiters run.
     engine::TextureCache& textures = engine::TextureCache::getInstance();
-    for (const std::string& path : replaced) textures.removeTextureForKey(path);
+    for (const std::string& path : replaced)
+        textures.removeTextureForKey(path);
     const std::string savePath = getSavePath();
     for (Answer& answer : answers) {
         // A callback before this one may have let go of the last outside hold on this target.
@@ -472,7 +515,7 @@ KPResourceCenter::Outcome KPResourceCenter::judgeTransfer(Worker& worker, const 
         return Outcome::FailedFinish;
     if (worker.status() == 200 && worker.contentLength() > 0)
         return writeBody(worker, where, digest);
-    digest = KPResourceDigest::ofFile(where.savePath + worker.name());
+    digest = file_md5(where.savePath + worker.name());
     return Outcome::Success;
 }
 
@@ -480,7 +523,7 @@ KPResourceCenter::Outcome KPResourceCenter::writeBody(Worker& worker, const Endp
                                                       std::string& digest) {
     const std::string& name = worker.name();
     std::string_view body = worker.body();
-    digest = KPResourceDigest::ofData(body.data(), body.size());
+    digest = stringFromMD5(body.data(), body.size());
     std::string expected;
     {
         std::lock_guard lock(md5Mutex_);

@@ -14,6 +14,8 @@
 
 #include "engine/base/Ref.h"
 
+class KPXMovieClipStage;
+
 // The download center: a local cache of the content server's files under the save folder, kept in
 // step with the per-language resource list of MD5 digests. Game code asks for a file by its relative
 // name and is answered at once from a current copy, or later on the main thread (tick) once a worker
@@ -25,6 +27,10 @@ public:
     // (local path, error code, updated): 0 = usable copy at the path (updated when it was just
     // downloaded); 1 = the transfer finished without a usable file; 2 = four attempts failed.
     using Callback = std::function<void(const std::string& path, int error, bool updated)>;
+    // (paths of the answers with error 0 so far, answers before this one, number of names, this
+    // answer's error code).
+    using GroupCallback =
+        std::function<void(const std::vector<std::string>& paths, int answered, int count, int error)>;
     // Called on the main thread when the start-up cannot go on: the resource list could not be fetched
     // or read, or a needed file kept failing. The center then waits in state 2 until set to 1 again.
     using NetworkErrorHandler = std::function<void(const std::string& name)>;
@@ -66,12 +72,19 @@ public:
     // by nobody but the center by then. Names that are absolute or contain ".." are refused at once
     // with ("", 1, false).
     void loadResource(const std::string& name, int mode, Callback callback, engine::Ref* target);
+    // Loads every name as above; the group callback hears each answer while the target is null or
+    // held by someone besides this request. The target is held until the last answer.
+    void loadResource(const std::vector<std::string>& names, int mode, GroupCallback callback,
+                      engine::Ref* target);
+
+    // A movie-clip stage (auto-released, or null) from the cached name + ".ani" and name + ".png",
+    // found by the engine's file lookup; nothing is downloaded. Without keepTexture the image leaves
+    // the texture cache again (the stage keeps its own reference).
+    KPXMovieClipStage* loadKpxAniNode(const std::string& name, bool keepTexture);
 
     // Main thread, every second from the director's scheduler: answers the waiters of finished and
     // failed requests.
     void tick();
-    // One pass of the worker thread (runs on it; public for tests that drive passes themselves).
-    void handle();
 
     int getResourceState() const { return resourceState_.load(); }
     void setResourceState(int state) { resourceState_.store(state); }
@@ -98,6 +111,8 @@ private:
     enum class Outcome { Success, FailedAttempt, FailedFinish };
 
     void runResourceThread();
+    // One pass of the worker thread over its slots (worker thread only).
+    void handle();
     Endpoint endpoint() const;
     std::string localDigestLocked(const std::string& name, const std::string& path);
     bool differsFromRemoteLocked(const std::string& name, const std::string& savePath);

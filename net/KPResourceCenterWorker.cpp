@@ -187,14 +187,16 @@ void KPResourceCenter::Worker::closeSocket() {
 std::string KPResourceCenter::Worker::buildRequest(const std::string& host, int port,
                                                    const std::string& basePath, const std::string& name,
                                                    const std::string& localDigest) {
-    std::string request = "GET " + basePath + name + " HTTP/1.1\r\n";
-    request += "Connection: Keep-Alive\r\nUser-Agent: Mozilla/4.0\r\n";
+    std::string request;
+    request.reserve(kMaxRequest);
+    request.append("GET ").append(basePath).append(name).append(" HTTP/1.1\r\n");
+    request.append("Connection: Keep-Alive\r\nUser-Agent: Mozilla/4.0\r\n");
     if (!localDigest.empty())
-        request += "If-None-Match: " + localDigest + "\r\n";
-    request += "HOST: " + host;
+        request.append("If-None-Match: ").append(localDigest).append("\r\n");
+    request.append("HOST: ").append(host);
     if (port != 80)
-        request += ":" + std::to_string(port);
-    request += "\r\n\r\n";
+        request.append(":").append(std::to_string(port));
+    request.append("\r\n\r\n");
     if (request.size() >= kMaxRequest)
         return {};
     return request;

@@ -2,8 +2,11 @@
 
 #include "app/GameView.h"
 #include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Log.h"
+#include "model/Building.h"
+#include "model/ConsumeHelper.h"
 #include "ui/CustomerLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
@@ -202,6 +205,31 @@ void WindowManager::showRewardWindow(Reward* /*reward*/) {
 void WindowManager::showBuildStarLevelUp(int /*buildingObjectId*/) {
     notBuilt("LevelUpWindow");
 }
+void WindowManager::showStarLevelUp(Building* building) {
+    if (building)
+        showBuildStarLevelUp(building->gid);
+}
+
+void WindowManager::showBuyMaterial(engine::Dictionary* need, MaterialCallback callback, int flag) {
+    buyLacking(ConsumeHelper::getInstance()->getNoEnoughMaterial(need), std::move(callback), flag);
+}
+
+void WindowManager::showBuyMaterial(const std::string& need, MaterialCallback callback, int flag) {
+    buyLacking(ConsumeHelper::getInstance()->getNoEnoughMaterial(need), std::move(callback), flag);
+}
+
+void WindowManager::buyLacking(engine::Dictionary* lacking, MaterialCallback callback, int flag) {
+    if (!lacking || lacking->empty())
+        return;
+    if (lacking->hasKey("1")) {
+        showBuyGoldWindows();
+    } else if (lacking->hasKey("2")) {
+        showBuyMoneyWindows();
+    } else {
+        showMaterailNoEnoughWidnows(lacking, std::move(callback), flag);
+    }
+}
+
 void WindowManager::showThirdPartConnectDialog() {
     notBuilt("ThirdPartConnectView");
 }
@@ -212,7 +240,7 @@ void WindowManager::showUseLastItemWindows(engine::Dictionary* /*items*/, Callba
     notBuilt("UseLastOneItemWindow");
 }
 void WindowManager::showMaterailNoEnoughWidnows(engine::Dictionary* /*missing*/, Callback /*callback*/,
-                                                bool /*animated*/) {
+                                                int /*animated*/) {
     notBuilt("BuyMateralWindow");
 }
 

@@ -9,6 +9,7 @@ namespace engine {
 class Array;
 class Dictionary;
 }  // namespace engine
+class Building;
 class BuildingLayer;
 class CustomerLayer;
 class LevelRewardConfig;
@@ -22,6 +23,7 @@ class WindowLayer;
 class WindowManager : public SingletonSeam<WindowManager> {
 public:
     using Callback = std::function<void(int)>;
+    using MaterialCallback = Callback;
 
     // Start values of the stacking rule, and its step.
     static constexpr int kBasePriority = -800000;
@@ -50,6 +52,11 @@ public:
     CustomerLayer* getLoadingView() const { return loadingView_; }
 
     // --- One entry per window kind ----------------------------------------------------------------
+    // The purchase for what the host lacks of a need (item-list text or material dictionary): gold
+    // first, then premium money, else the missing-materials window, which alone gets the callback and
+    // the fly-in flag; nothing when nothing lacks.
+    virtual void showBuyMaterial(engine::Dictionary* need, MaterialCallback callback, int flag);
+    virtual void showBuyMaterial(const std::string& need, MaterialCallback callback, int flag);
     virtual void showBuyGoldWindows();
     virtual void showBuyMoneyWindows();
     // Storage kind 1 granary, 2 warehouse.
@@ -84,12 +91,14 @@ public:
     // The letter opens without the open animation.
     void showRewardWindow(Reward* reward);
     void showBuildStarLevelUp(int buildingObjectId);
+    // The same for a building record.
+    virtual void showStarLevelUp(Building* building);
     void showThirdPartConnectDialog();
     void showAdView();
     // The callback gets the pressed button's tag.
-    void showUseLastItemWindows(engine::Dictionary* items, Callback callback);
+    virtual void showUseLastItemWindows(engine::Dictionary* items, Callback callback);
     // What is missing, bought with premium money; the flag chooses the fly-in of the bought items.
-    void showMaterailNoEnoughWidnows(engine::Dictionary* missing, Callback callback, bool animated);
+    virtual void showMaterailNoEnoughWidnows(engine::Dictionary* missing, Callback callback, int animated);
     // The confirmation window; the callback gets 1 for confirm, 0 for close.
     void showSecondOptWindow(const std::string& title, const std::string& message, Callback callback);
 
@@ -101,6 +110,7 @@ private:
     void open(Fill fill, Open order = Open::AnimateThenFill);
     // A window whose class a later part of the game builds: opens nothing yet.
     static void notBuilt(const char* windowClass);
+    void buyLacking(engine::Dictionary* lacking, MaterialCallback callback, int flag);
 
     engine::Array* queue_;                  // retained, with the windows it holds
     CustomerLayer* loadingView_ = nullptr;  // owned by the window layer

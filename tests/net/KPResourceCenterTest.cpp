@@ -12,12 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include "content/ani/AniWriter.h"
 #include "devserver/ContentServer.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
-#include "net/KPResourceDigest.h"
+#include "engine/render/TextureCache.h"
+#include "platform/HelperFunctions.h"
+#include "runtime/KPXMovieClipStage.h"
 
 namespace {
 
@@ -37,14 +42,25 @@ std::ostream& operator<<(std::ostream& out, const Answer& a) {
     return out << "(" << a.path << ", " << a.error << ", " << a.updated << ")";
 }
 
-struct Holder : engine::Ref {};
+struct Holder : engine::Ref {
+    explicit Holder(bool* gone = nullptr) : gone_(gone) {}
+    ~Holder() override {
+        if (gone_)
+            *gone_ = true;
+    }
+    bool* gone_;
+};
 
 std::string digestOf(const std::string& text) {
-    return KPResourceDigest::ofData(text.data(), text.size());
+    return stringFromMD5(text.data(), text.size());
 }
 
 class KPResourceCenterTest : public ::testing::Test {
 protected:
+    // Reads without data before a transfer is given up: enough for a loaded machine to answer in
+    // time, short enough for the stalled-body case.
+    static constexpr int kIdleReads = 100;
+
     void SetUp() override {
         char pattern[] = "/tmp/kpresource-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -53,13 +69,8 @@ protected:
         server_ = std::make_unique<devserver::ContentServer>(root_ / "server");
         // As the start-up does: the save folder is the engine's search path.
         engine::FileUtils::getInstance()->setSearchPaths({(root_ / "save").string()});
-        makeCenter(3);
-    }
-    // A center whose worker runs a pass every 2 ms and gives up after idleReads reads without data.
-    void makeCenter(int idleReads) {
-        if (center_)
-            center_->release();
-        center_ = new KPResourceCenter(KPResourceCenter::Timing{2ms, idleReads});
+        // The worker runs a pass every 2 ms.
+        center_ = new KPResourceCenter(KPResourceCenter::Timing{2ms, kIdleReads});
         center_->init("http://127.0.0.1:" + std::to_string(server_->port()) + "/", (root_ / "save").string());
         center_->setNetworkErrorHandler([this](const std::string& name) { networkErrors_.push_back(name); });
     }
@@ -180,6 +191,11 @@ TEST_F(KPResourceCenterTest, FourFailedAttemptsAnswerErrorTwoAndANewRequestStart
         EXPECT_EQ(requestsFor(std::string("/") + name).size(), 4u) << name;
     }
 
+    // A file that cannot be written is a failed attempt too, never a success.
+    serve("blocked/a.txt", "body");
+    cache("blocked", "a file where the folder should be");
+    EXPECT_EQ(load("blocked/a.txt", 1), (Answer{"", 2, false}));
+
     server_->clearFaults();
     EXPECT_EQ(load("empty.txt", 1), (Answer{savePath("empty.txt"), 0, true}));
     EXPECT_EQ(requestsFor("/empty.txt").size(), 5u);
@@ -195,8 +211,7 @@ TEST_F(KPResourceCenterTest, StartUpListGoesFromZeroToFourAndFetchesNeededFiles)
     serve("ui/later.png", "later");
     serve("md5_en.txt", "ui/need.png " + digestOf("needed") + "\nui/later.png " + digestOf("later") +
                             "\n../escape.txt " + digestOf("x") + "\nneedFile 0 2\n");
-    // Slow answers (within a generous idle limit) hold states 2 and 3 long enough to be seen.
-    makeCenter(100);
+    // Slow answers (within the idle limit) hold states 2 and 3 long enough to be seen.
     server_->injectFault("/md5_en.txt", Fault::stall(30ms, 1 << 20));
     server_->injectFault("/ui/need.png", Fault::stall(30ms, 1 << 20));
     EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateIdle);
@@ -380,21 +395,101 @@ TEST_F(KPResourceCenterTest, DirectorFramesRunTheTickEverySecond) {
             answers.push_back({p, e, u});
         },
         nullptr);
-    for (auto until = std::chrono::steady_clock::now() + 5s;
-         !fs::exists(savePath("a.txt")) && std::chrono::steady_clock::now() < until;) {
-        std::this_thread::sleep_for(1ms);
-    }
-    std::this_thread::sleep_for(20ms);  // a few passes: the transfer is marked finished
+    // Frames at 30 per second, with real time for the worker between them: the answer comes with a
+    // tick, and ticks come once every 30 frames.
     int frames = 0;
-    while (answers.empty() && frames < 100) {
+    while (answers.empty() && frames < 3000) {
         clock.advance(engine::Director::kDefaultAnimationInterval);
         director->mainLoop();
         ++frames;
+        std::this_thread::sleep_for(1ms);
     }
     engine::Clock::install(nullptr);
     EXPECT_EQ(answers, (std::vector<Answer>{{savePath("a.txt"), 0, true}}));
+    int fromTick = (frames + 1) % 30;  // 0 to 2 when within a frame of a whole second
+    EXPECT_LE(fromTick, 2) << frames;
     EXPECT_GE(frames, 29);
-    EXPECT_LE(frames, 31);
+}
+
+TEST_F(KPResourceCenterTest, GroupAnswersEachNameWhileItsTargetIsWanted) {
+    serve("a.txt", "a");
+    cache("c.txt", "c");
+    center_->setResourceState(KPResourceCenter::kStateReady);
+    struct Call {
+        std::size_t paths;
+        int answered;
+        int count;
+        int error;
+    };
+    std::vector<Call> calls;
+    auto* holder = new Holder;
+    center_->loadResource(
+        std::vector<std::string>{"c.txt", "a.txt", "missing.txt"}, 1,
+        [&](const std::vector<std::string>& paths, int answered, int count, int error) {
+            calls.push_back({paths.size(), answered, count, error});
+        },
+        holder);
+    ASSERT_TRUE(tickUntil([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls[0].paths, 1u);  // the cached copy answered at once
+    EXPECT_EQ(calls[0].error, 0);
+    int errors = 0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(calls[i].answered, i);
+        EXPECT_EQ(calls[i].count, 3);
+        errors += calls[i].error;
+    }
+    EXPECT_EQ(errors, 1);  // the missing file: 404
+    EXPECT_EQ(calls.back().paths, 2u);
+    EXPECT_EQ(holder->getReferenceCount(), 1u);
+    holder->release();
+
+    // A target that nobody else holds hears nothing and is let go after the last answer.
+    bool gone = false;
+    auto* dropped = new Holder(&gone);
+    int droppedCalls = 0;
+    center_->loadResource(
+        std::vector<std::string>{"a.txt", "c.txt"}, 2,
+        [&](const std::vector<std::string>&, int, int, int) { ++droppedCalls; }, dropped);
+    dropped->release();
+    ASSERT_TRUE(tickUntil([&] { return gone; }));
+    EXPECT_EQ(droppedCalls, 0);
+}
+
+TEST_F(KPResourceCenterTest, MovieClipStageFromCachedFilesWithoutDownloading) {
+    ani::Movie movie;
+    ani::Clip clip;
+    clip.name = "box";
+    clip.frames = {{ani::Quad::rect(0, 0, 10, 10)}};
+    movie.clips = {clip};
+    std::vector<std::uint8_t> rgba(2 * 2 * 4, 255);
+    fs::create_directories(root_ / "save/ui/animation");
+    ASSERT_TRUE(ani::writeFile(savePath("ui/animation/letter.ani"), ani::writeAni(movie)));
+    ASSERT_TRUE(ani::writeFile(savePath("ui/animation/letter.png"), ani::encodePng(2, 2, rgba)));
+    engine::TextureCache& textures = engine::TextureCache::getInstance();
+
+    for (bool keepTexture : {false, true}) {
+        engine::RefPtr<KPXMovieClipStage> stage = center_->loadKpxAniNode("ui/animation/letter", keepTexture);
+        ASSERT_TRUE(stage) << keepTexture;
+        EXPECT_NE(stage->getMovieClipByName("box"), nullptr);
+        EXPECT_NE(stage->getTexture(), nullptr);
+        EXPECT_EQ(textures.textureForKey(savePath("ui/animation/letter.png")) != nullptr, keepTexture);
+    }
+    textures.removeTextureForKey(savePath("ui/animation/letter.png"));
+    EXPECT_EQ(center_->loadKpxAniNode("ui/animation/absent", true), nullptr);
+    EXPECT_TRUE(server_->requests().empty());
+    engine::AutoreleasePool::current().drain();
+}
+
+TEST_F(KPResourceCenterTest, BackgroundFetchesAsYouCanFilesThenEveryListedFileWhenAskedTo) {
+    serve("soon.png", "soon");
+    serve("other.png", "other");
+    startWithList("soon.png " + digestOf("soon") + "\nother.png " + digestOf("other") + "\ndownasyoucan 0\n");
+    ASSERT_TRUE(tickUntil([&] { return cached("soon.png") == "soon"; }));
+    EXPECT_FALSE(fs::exists(savePath("other.png")));
+
+    KPResourceCenter::setDownloadAll([] { return true; });
+    EXPECT_TRUE(tickUntil([&] { return cached("other.png") == "other"; }));
+    KPResourceCenter::setDownloadAll(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#include "model/GuildInfo.h"
+
+#include "model/ModelKeyTable.h"
+
+GuildInfo::~GuildInfo() = default;
+
+GuildInfo* GuildInfo::generateByAmf(mox::MoxASObject* node) {
+    using K = ModelKeyTable<GuildInfo>;
+    static const K keys = {
+        K::text<&GuildInfo::guildName>("guildName"),
+        K::real<&GuildInfo::joinGuildTime>("joinGuildTime"),
+        K::integer<&GuildInfo::guildPosition>("guildPosition"),
+        K::integer<&GuildInfo::guildInvestment>("guildInvestment"),
+        K::integer<&GuildInfo::guildPopularity>("guildPopularity"),
+        K::integer<&GuildInfo::guildAccRank>("guildAccRank"),
+        K::real<&GuildInfo::lastSignTime>("lastSignTime"),
+        K::real<&GuildInfo::lastInvestmentTime>("lastInvestmentTime"),
+        K::integer<&GuildInfo::gpoint>("gpoint"),
+    };
+    return keys.create(node);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "model/GameObject.h"
+
+namespace engine {
+class Array;
+}
+namespace mox {
+class MoxASObject;
+}
+template <typename T>
+class ModelKeyTable;
+
+// The player's counters of the day.
+class PlayerDailyInfo : public GameObject {
+public:
+    // Also stamps the load time with now.
+    static PlayerDailyInfo* generateByAmf(mox::MoxASObject* node);
+    ~PlayerDailyInfo() override;
+
+    int updateTime = 0;
+    engine::RefPtr<engine::Array> visitFriends;
+    engine::RefPtr<engine::Array> exploreHelpFriends;
+    int loadTime = 0;  // whole seconds of the server clock when the record was read
+    int freeMoney = 0;
+    int freeMoneyTime = 0;
+
+private:
+    friend class ModelKeyTable<PlayerDailyInfo>;
+    PlayerDailyInfo() = default;
+};

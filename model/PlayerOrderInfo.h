@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "model/GameObject.h"
+
+namespace engine {
+class Array;
+}  // namespace engine
+namespace mox {
+class MoxASObject;
+}
+template <typename T>
+class ModelKeyTable;
+
+// The player's roadside shop state.
+class PlayerOrderInfo : public GameObject {
+public:
+    static PlayerOrderInfo* generateByAmf(mox::MoxASObject* node);
+    ~PlayerOrderInfo() override;
+
+    int maxCapacity = 0;
+    int lastAdTime = 0;
+    int adNums = 0;
+    int orderSellNum = 0;
+    int orderSellGold = 0;
+    int orderBuyNum = 0;
+    int orderBuyGold = 0;
+    int lastReqOrderTime = 0;
+    engine::RefPtr<engine::Array> reqOrderInfoList;
+
+private:
+    friend class ModelKeyTable<PlayerOrderInfo>;
+    PlayerOrderInfo() = default;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+// A headless model for the player tests: the sample configuration package as the current tables, the
+// server clock fixed at kNow (moved with advance), and recording stand-ins at the window and
+// level-up seams. Sample players come from the content build (served/players/<name>.amf).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/DialogManager.h"
+#include "app/GameData.h"
+#include "app/GameView.h"
+#include "app/PlayerManager.h"
+#include "app/WindowManager.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "model/Building.h"
+#include "model/ConfigPackage.h"
+#include "model/GameConfig.h"
+#include "model/Player.h"
+#include "net/codec/MoxASObject.h"
+#include "platform/HelperFunctions.h"
+#include "tests/model/AmfTree.h"
+#include "tests/support/HeadlessRuntime.h"
+
+// What the model asked of the windows.
+class RecordingWindows : public WindowManager {
+public:
+    std::vector<std::string> calls;
+    std::string lastNeed;
+    MaterialCallback lastCallback;
+    std::function<void(int)> lastAnswer;
+    engine::RefPtr<engine::Dictionary> lastItems;
+
+    void showBuyMaterial(engine::Dictionary* need, MaterialCallback callback, int) override {
+        calls.push_back("buyMaterial");
+        lastItems = need;
+        lastCallback = std::move(callback);
+    }
+    void showBuyMaterial(const std::string& need, MaterialCallback callback, int) override {
+        calls.push_back("buyMaterialText");
+        lastNeed = need;
+        lastCallback = std::move(callback);
+    }
+    void showUseLastItemWindows(engine::Dictionary* last, std::function<void(int)> answer) override {
+        calls.push_back("useLastItem");
+        lastItems = last;
+        lastAnswer = std::move(answer);
+    }
+    void showStarLevelUp(Building*) override { calls.push_back("starLevelUp"); }
+};
+
+class CountingDialogs : public DialogManager {
+public:
+    int outOfStep = 0;
+    void throwDataNoSync() override { ++outOfStep; }
+};
+
+class CountingPlayerManager : public PlayerManager {
+public:
+    int levelUps = 0;
+    void playerLevelUp() override { ++levelUps; }
+};
+
+class PlayerFixture : public engine::test::HeadlessRuntime {
+protected:
+    static constexpr double kNow = 1700000000;
+
+    void SetUp() override {
+        HeadlessRuntime::SetUp();
+        setWallClockSource([this] { return kNow + offset_; });
+        std::filesystem::path package = std::filesystem::path(FARM_BINARY_DIR) / "content/served/amf/1.amf";
+        std::ifstream in(package, std::ios::binary);
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        ConfigLoadResult result = ConfigPackage::load(std::move(bytes));
+        ASSERT_TRUE(result.ok()) << result.error;
+        tables_ = result.tables;
+        GameConfig::setCurrentConfig(tables_.get());
+        windows_ = new RecordingWindows();
+        WindowManager::replaceInstance(windows_);
+        levels_ = new CountingPlayerManager();
+        PlayerManager::replaceInstance(levels_);
+        dialogs_ = new CountingDialogs();
+        DialogManager::replaceInstance(dialogs_);
+    }
+
+    void TearDown() override {
+        GameData::purgeGameState();
+        GameView::destroyInstance();
+        GameConfig::setCurrentConfig(nullptr);
+        GameConfig::setHostLevelSource(nullptr);
+        tables_ = nullptr;
+        drainAutoreleasePool();
+        HeadlessRuntime::TearDown();
+        setWallClockSource({});
+    }
+
+    void advance(double seconds) { offset_ += seconds; }
+
+    // The decoded record of a sample player.
+    static mox::MoxASObject* sampleRecord(const std::string& name) {
+        std::filesystem::path path =
+            std::filesystem::path(FARM_BINARY_DIR) / "content/served/players" / (name + ".amf");
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> packet((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        std::string error;
+        engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(packet, error);
+        EXPECT_TRUE(root) << path << ": " << error;
+        if (root) {
+            root->retain();
+            root->autorelease();
+        }
+        return root.get();
+    }
+
+    // A sample player published as the host.
+    mox::Player* host(const std::string& name) {
+        mox::Player* player = mox::Player::generateByAmf(sampleRecord(name));
+        GameData::getInstance()->setHostPlayer(player);
+        return player;
+    }
+
+    // A bare host player of a level.
+    mox::Player* bareHost(int level) {
+        mox::Player* player = mox::Player::create();
+        player->level = level;
+        GameData::getInstance()->setHostPlayer(player);
+        return player;
+    }
+
+    // A building from record members, placed on the host when there is one.
+    static Building* place(const std::vector<std::pair<std::string, mox::MoxASObject*>>& members) {
+        Building* building = Building::generateByAmf(amftree::object(members));
+        if (mox::Player* player = GameData::getInstance()->getPlayer())
+            player->addBuilding(building);
+        return building;
+    }
+
+    static int intIn(engine::Dictionary* map, const std::string& key) {
+        auto* value = map ? dynamic_cast<engine::Integer*>(map->objectForKey(key)) : nullptr;
+        return value ? value->getValue() : -1;
+    }
+
+    RecordingWindows* windows_ = nullptr;
+    CountingPlayerManager* levels_ = nullptr;
+    CountingDialogs* dialogs_ = nullptr;
+    engine::RefPtr<engine::Dictionary> tables_;
+    double offset_ = 0;
+};
