@@ -9,12 +9,12 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/ScrollView.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/WindowsFixture.h"
 #include "ui/MenuItemImageLabelFnt.h"
 
 namespace {
 
-class CommonInfoDialogTest : public UiFixture {
+class CommonInfoDialogTest : public WindowsFixture {
 protected:
     CommonInfoDialog* open(const std::string& text, int style, std::vector<int>* answers = nullptr) {
         CommonInfoDialog* dialog = CommonInfoDialog::create(DialogManager::kMessagePriority);

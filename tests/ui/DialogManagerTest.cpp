@@ -11,15 +11,15 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/MenuItem.h"
 #include "javaside/NativeDialogRequest.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/WindowsFixture.h"
 #include "ui/CommonInfoDialog.h"
 
 namespace {
 
-class DialogManagerTest : public UiFixture {
+class DialogManagerTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
+        WindowsFixture::SetUp();
         for (const char* event : {"GAME_RESTART_EVENT", "RECONNECT_EVENT", "QUIT_GAME", "QUIT_GAME_CONFIRM",
                                   "NAVITE_DIALOG_CALLBACK", "NEED_DOWNLOAD_CLIENT_ERROR"}) {
             engine::NotificationCenter::getInstance()->addObserver(

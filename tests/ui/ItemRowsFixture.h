@@ -12,9 +12,9 @@
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "net/codec/MoxASObject.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/WindowsFixture.h"
 
-class ItemRowsFixture : public UiFixture {
+class ItemRowsFixture : public WindowsFixture {
 protected:
     static ItemConfig* itemRow(int id, int putType, int productTime) {
         mox::MoxASObject* node = mox::MoxASObject::objectWithoutClassName(3);
@@ -27,7 +27,7 @@ protected:
         return ItemConfig::generateByAmf(node);
     }
     void SetUp() override {
-        UiFixture::SetUp();
+        WindowsFixture::SetUp();
         engine::Dictionary* items = engine::Dictionary::create();
         for (auto [id, kind, time] : {std::tuple{101, 1, 0}, std::tuple{201, 2, 0}, std::tuple{301, 3, 60}})
             items->setObject(itemRow(id, kind, time), std::to_string(id));
@@ -37,6 +37,6 @@ protected:
     }
     void TearDown() override {
         GameConfig::setCurrentConfig(nullptr);
-        UiFixture::TearDown();
+        WindowsFixture::TearDown();
     }
 };

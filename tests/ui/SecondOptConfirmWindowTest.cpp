@@ -6,12 +6,12 @@
 
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/WindowsFixture.h"
 #include "ui/ViewCreateHelper.h"
 
 namespace {
 
-class SecondOptConfirmWindowTest : public UiFixture {
+class SecondOptConfirmWindowTest : public WindowsFixture {
 protected:
     SecondOptConfirmWindow* open(WindowManager::Callback callback) {
         WindowManager::getInstance()->showSecondOptWindow("Title", "Message", std::move(callback));

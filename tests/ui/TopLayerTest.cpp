@@ -7,21 +7,21 @@
 #include "engine/core/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
 #include "platform/HelperFunctions.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/WindowsFixture.h"
 #include "ui/CustomerLayer.h"
 
 namespace {
 
-class TopLayerTest : public UiFixture {
+class TopLayerTest : public WindowsFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
+        WindowsFixture::SetUp();
         setWallClockSource([this] { return wall_; });
         top_->startCalTime();
     }
     void TearDown() override {
         setWallClockSource({});
-        UiFixture::TearDown();
+        WindowsFixture::TearDown();
     }
     std::vector<engine::LabelTTF*> tipLabels() const {
         std::vector<engine::LabelTTF*> labels;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
-#include "tests/ui/UiFixture.h"
+#include "tests/ui/WindowsFixture.h"
 #include "ui/CustomerLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 
 namespace {
 
-class WindowManagerTest : public UiFixture {
+class WindowManagerTest : public WindowsFixture {
 protected:
     WindowManager* manager() { return WindowManager::getInstance(); }
 
