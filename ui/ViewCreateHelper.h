@@ -1,13 +1,17 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/MenuItem.h"
 
 namespace engine {
+class FiniteTimeAction;
+class Layer;
 class Node;
 }  // namespace engine
+class CustomerLabelAtlas;
 
 // Static builders of the view pieces many windows share. They only create and arrange nodes; the
 // calling window fills texts and numbers later through the tags given here.
@@ -27,6 +31,29 @@ public:
                                     std::vector<engine::MenuItem*>& items, engine::Size frameSize,
                                     engine::Rect titleRect, engine::Rect innerRect,
                                     engine::Point closePosition);
+
+    // The storage-capacity bar: background, fill, marks (tags 1 to 4) and end piece (tag 10).
+    static engine::Layer* createCapacityProgress();
+    // The long-press bar (turned upright, half size) whose fill runs the actions.
+    static engine::Layer* createSelectProgress(engine::FiniteTimeAction* actions);
+    // Price button (tag 1, menu tag 300) with two digit labels (tags 100, 101) and the money icon.
+    static engine::Layer* createBtnWithMoneyAndIconAndDesc(const engine::MenuCallback& callback);
+    // Bar (tag 1) on its background with a name (tag 100) above and a time (tag 101) on it.
+    static engine::Layer* createProgressWithLabel();
+    // Three star slots gap apart (at least 35); the lit stars carry tags 1 to 3.
+    static engine::Layer* createThreeStarLayer(int gap);
+    // The star-effect button: stars (tag 200), gold icon (102), effect picture (103), effect text (101).
+    static engine::MenuItem* createEffectLayer(const engine::MenuCallback& callback);
+    // A digit label over a character-map image.
+    static CustomerLabelAtlas* getLabelImage(const std::string& text, const std::string& atlasImage,
+                                             int glyphWidth, int glyphHeight, int firstChar);
+
+    // The digit atlas of the game's number labels.
+    static constexpr const char* kDigitAtlas = "ui/util/number2.png";
+    static constexpr int kDigitWidth = 16;
+    static constexpr int kDigitHeight = 20;
+    static constexpr int kDigitFirstChar = '.';
+    static constexpr int kMinStarGap = 35;
 
     // Scales the node to w x h of its content size; a node with a zero side keeps its scale.
     static void fitTo(engine::Node* node, float w, float h);
