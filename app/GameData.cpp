@@ -16,7 +16,6 @@
 #include "app/GameSettings.h"
 #include "app/GameView.h"
 #include "app/MoveAbleManager.h"
-#include "app/MoxWebSocketManager.h"
 #include "app/PlayerFacts.h"
 #include "app/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
@@ -38,6 +37,7 @@
 #include "model/ItemConfig.h"
 #include "model/Player.h"
 #include "model/SystemConfig.h"
+#include "net/MoxWebSocketManager.h"
 #include "net/codec/Xxtea.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
@@ -331,7 +331,7 @@ std::string GameData::getPlayerUUID() const {
 }
 
 double GameData::secondNow() const {
-    return millisecondNow() + static_cast<double>(serverTimeOffset);
+    return millisecondNow() + serverTimeOffset;
 }
 
 int GameData::randomValue(int a, int b) {

@@ -2,9 +2,10 @@
 
 namespace devserver {
 
-DevServer::DevServer(const DevServerOptions& options)
+DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor channelExecutor)
     : content_(std::make_unique<ContentServer>(options.contentDir, options.contentPort)),
       game_(std::make_unique<GameServer>(options.gamePort)),
+      channel_(std::make_unique<GameChannel>(*game_, std::move(channelExecutor))),
       chat_(std::make_unique<ChatServer>(options.chatPort)) {}
 
 std::string DevServer::describe() const {

@@ -54,10 +54,11 @@ public:
     engine::MenuItem* getButton(int tag) const;
     int getStyle() const { return style_; }
 
-private:
+protected:
     friend class CustomerLayer;
     CommonInfoDialog() = default;
 
+private:
     bool closeApp_ = false;
     engine::LabelTTF* textLabel_ = nullptr;
     engine::MenuItem* okButton_ = nullptr;

@@ -6,7 +6,7 @@
 #include "engine/base/Array.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
-#include "engine/render/Renderer.h"
+#include "ui/ScissorScope.h"
 
 bool CustomerScissorLayer::init() {
     if (!CustomerLayer::init())
@@ -78,12 +78,6 @@ void CustomerScissorLayer::appendChild(engine::Node* node) {
 void CustomerScissorLayer::visit(engine::Renderer* renderer, const engine::AffineTransform& parentToWorld) {
     if (!isVisible())
         return;
-    const bool clip = renderer && renderer->hasContext();
-    if (clip) {
-        const engine::AffineTransform toWorld = nodeToParentTransform().concat(parentToWorld);
-        renderer->pushScissor(engine::Rect(toWorld.apply(engine::Point()), clipSize_));
-    }
+    ScissorScope clip(renderer, this, parentToWorld, clipSize_);
     CustomerLayer::visit(renderer, parentToWorld);
-    if (clip)
-        renderer->popScissor();
 }

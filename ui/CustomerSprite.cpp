@@ -20,17 +20,21 @@ CustomerSprite* CustomerSprite::create() {
     return make([](CustomerSprite* s) { return s->init(); });
 }
 
-CustomerSprite* CustomerSprite::create(const std::string& name) {
+engine::SpriteFrame* CustomerSprite::homeFrame(const std::string& name) {
+    if (name.find(kHomeFolder) == std::string::npos)
+        return nullptr;
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
-    if (name.find(kHomeFolder) != std::string::npos) {
-        if (!frames.spriteFrameByName(name))
-            frames.addSpriteFramesWithFile(kHomeAtlas);
-        if (engine::SpriteFrame* frame = frames.spriteFrameByName(name))
-            return createWithSpriteFrame(frame);
-    }
+    if (!frames.spriteFrameByName(name))
+        frames.addSpriteFramesWithFile(kHomeAtlas);
+    return frames.spriteFrameByName(name);
+}
+
+CustomerSprite* CustomerSprite::create(const std::string& name) {
+    if (engine::SpriteFrame* frame = homeFrame(name))
+        return createWithSpriteFrame(frame);
     if (CustomerSprite* sprite = make([&](CustomerSprite* s) { return s->initWithFile(name); }))
         return sprite;
-    return createWithSpriteFrame(frames.spriteFrameByName(name));
+    return createWithSpriteFrameName(name);
 }
 
 CustomerSprite* CustomerSprite::create(const std::string& file, const engine::Rect& rect) {

@@ -27,6 +27,9 @@ public:
     static CustomerSprite* createWithTexture(engine::Texture2D* texture, const engine::Rect& rect);
     static CustomerSprite* createWithSpriteFrame(engine::SpriteFrame* frame);
     static CustomerSprite* createWithSpriteFrameName(const std::string& name);
+    // The home-atlas frame of a name under kHomeFolder (the atlas is loaded when the frame is
+    // missing); null for other names or when there is no such frame.
+    static engine::SpriteFrame* homeFrame(const std::string& name);
 
     // Grey: luminance of the picture with its alpha (own colour and opacity not applied); off: the
     // standard program. Nothing when already in that state.

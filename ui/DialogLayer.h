@@ -9,7 +9,7 @@ public:
     static DialogLayer* create(int priority) { return createWithPriority<DialogLayer>(priority); }
     bool touchBegan(engine::Touch*, engine::Event*) override { return false; }
 
-private:
+protected:
     friend class CustomerLayer;
     DialogLayer() = default;
 };

@@ -34,9 +34,11 @@ public:
     engine::Node* getDialogLayer() const { return dialog_; }
     engine::Menu* getMenu() const { return menu_; }
 
-private:
+protected:
     friend class CustomerLayer;
     SecondOptConfirmWindow() = default;
+
+private:
     engine::Node* createDialog();
 
     engine::Node* dialog_ = nullptr;

@@ -46,10 +46,11 @@ public:
     // The new-event poster.
     virtual void showHasNewActivityAni();
 
-private:
+protected:
     friend class CustomerLayer;
     TopLayer() = default;
 
+private:
     engine::Array* pendingTips_ = nullptr;  // retained
     double lastTouch_ = 0;                  // wall clock, seconds
 };

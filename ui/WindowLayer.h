@@ -9,7 +9,7 @@ public:
     static WindowLayer* create(int priority) { return createWithPriority<WindowLayer>(priority); }
     bool touchBegan(engine::Touch*, engine::Event*) override { return false; }
 
-private:
+protected:
     friend class CustomerLayer;
     WindowLayer() = default;
 };

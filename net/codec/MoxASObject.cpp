@@ -138,6 +138,7 @@ MoxASObject* MoxASObject::makeAlias() const {
     }
     node->dynamic_ = dynamic_;
     node->externalizable_ = externalizable_;
+    node->expandedCount_ = expandedCount_;
     return node;
 }
 

@@ -10,19 +10,7 @@
 
 namespace {
 
-class CustomerSpriteTest : public ui::test::UiFixture {
-protected:
-    // The home atlas with one 36 x 36 frame, as the content tools write it.
-    void writeHomeAtlas() {
-        writeArt("ui/home.png", 64, 64);
-        engine::test::writeText(writablePath() + "ui/home.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>frames</key><dict>
-<key>ui/home/001050.png</key><dict><key>frame</key><string>{{0,0},{36,36}}</string><key>offset</key><string>{0,0}</string>
-<key>rotated</key><false/><key>sourceSize</key><string>{36,36}</string></dict>
-</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>home.png</string></dict>
-</dict></plist>)");
-    }
-};
+class CustomerSpriteTest : public ui::test::UiFixture {};
 
 TEST_F(CustomerSpriteTest, HomeNamesLoadTheAtlasOnFirstUse) {
     writeHomeAtlas();
