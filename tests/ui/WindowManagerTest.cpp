@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
+#include "app/GameData.h"
+#include "engine/base/Dictionary.h"
 #include "engine/scene/Node.h"
-#include "tests/ui/WindowsFixture.h"
+#include "model/Player.h"
+#include "tests/ui/ItemRowsFixture.h"
 #include "ui/CustomerLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 
@@ -126,6 +130,61 @@ TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
     manager()->showSettingView(2);
     EXPECT_EQ(manager()->createLoadingView(), nullptr);
     EXPECT_EQ(manager()->getChildCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Records which purchase window the material routing opens.
+class RoutingProbe : public WindowManager {
+public:
+    std::vector<std::string> opened;
+    void showBuyGoldWindows() override { opened.push_back("gold"); }
+    void showBuyMoneyWindows() override { opened.push_back("money"); }
+    void showMaterailNoEnoughWidnows(engine::Dictionary* missing, Callback callback, int animated) override {
+        opened.push_back("materials " + std::to_string(missing->count()) + " " + std::to_string(animated));
+        if (callback)
+            callback(2);
+    }
+};
+
+class BuyMaterialTest : public ItemRowsFixture {
+protected:
+    void SetUp() override {
+        ItemRowsFixture::SetUp();
+        probe_ = new RoutingProbe();
+        WindowManager::replaceInstance(probe_);
+        mox::Player* host = mox::Player::create();
+        host->addItems(101, 5, false);
+        GameData::getInstance()->setHostPlayer(host);
+    }
+    void TearDown() override {
+        GameData::purgeGameState();
+        ItemRowsFixture::TearDown();
+    }
+    RoutingProbe* probe_ = nullptr;
+};
+
+TEST_F(BuyMaterialTest, LackingGoldComesFirstThenMoneyThenTheMaterialsWindow) {
+    int called = 0;
+    auto callback = [&called](int) { ++called; };
+    const struct {
+        const char* need;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"101:5", {}},
+        {"1:10;101:9", {"gold"}},
+        {"2:1;101:9", {"money"}},
+        {"101:7;201:1", {"materials 2 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.need);
+        probe_->opened.clear();
+        WindowManager::getInstance()->showBuyMaterial(c.need, callback, 1);
+        EXPECT_EQ(probe_->opened, c.opened);
+    }
+    EXPECT_EQ(called, 1);  // only the materials window answers
 }
 
 }  // namespace
