@@ -6,6 +6,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/ItemConfig.h"
+#include "model/Player.h"
 #include "platform/HelperFunctions.h"
 #include "ui/CustomerSprite.h"
 #include "ui/ViewCreateHelper.h"
@@ -54,6 +55,7 @@ std::string ItemNameWithNum::itemImage(int id) {
 
 void ItemNameWithNum::reset(int id, const std::string& image, float w, float h) {
     removeAllChildren();
+    unscheduleUpdate();
     ttfLabel_ = nullptr;
     fntLabel_ = nullptr;
     haveLabel_ = nullptr;
@@ -92,6 +94,18 @@ void ItemNameWithNum::showLabel(bool show) {
         ttfLabel_->setVisible(show);
     if (fntLabel_)
         fntLabel_->setVisible(show);
+}
+
+void ItemNameWithNum::update(float /*dt*/) {
+    if (!GameData::exists())
+        return;
+    if (const mox::Player* host = GameData::getInstance()->getPlayer()) {
+        const std::string text = "x" + decimal(host->getItems(cid_));
+        if (ttfLabel_)
+            ttfLabel_->setString(text);
+        if (fntLabel_)
+            fntLabel_->setString(text);
+    }
 }
 
 void ItemNameWithNum::initWithSpAndNumInFnt(const std::string& image, int num, float w, float h, int layout,
@@ -196,6 +210,7 @@ void ItemNameWithNum::selectCell(int id, int num, float side, engine::Point labe
             fntLabel_->setScale(kFntHeight / fntLabel_->getContentSize().height);
         addChild(fntLabel_);
     }
+    scheduleUpdate();
     if (CustomerSprite* mark = CustomerSprite::create(badge)) {
         ViewCreateHelper::fitTo(mark, kBadgeSize.width, kBadgeSize.height);
         mark->setPosition(badgeAt);

@@ -30,6 +30,8 @@ public:
     void changeNum(int n);
     void changeImage(const std::string& name);
     void showLabel(bool show);
+    // Scheduled by the selection cells: the labels follow the host player's stock of the item.
+    void update(float dt) override;
 
     void initWithSpAndNumInFnt(const std::string& image, int num, float w, float h, int layout, float gap,
                                bool xPrefix);

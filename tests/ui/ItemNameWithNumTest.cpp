@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameData.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
+#include "model/Player.h"
 #include "tests/ui/ItemRowsFixture.h"
 
 namespace {
@@ -71,6 +73,18 @@ TEST_F(ItemNameWithNumTest, SelectionCellsCountOnlyStoredGoods) {
     cell->initWithItemAndNumForSelect1(101, 2);
     EXPECT_EQ(cell->getFntLabel()->getPosition(), (engine::Point{96, 86}));
     EXPECT_EQ(cell->getFntLabel()->getAnchorPoint(), (engine::Point{1, 1}));
+}
+
+TEST_F(ItemNameWithNumTest, SelectionCellFollowsTheHostsStock) {
+    mox::Player* host = mox::Player::create();
+    GameData::getInstance()->setHostPlayer(host);
+    ItemNameWithNum* cell = ItemNameWithNum::create();
+    cell->initWithItemAndNumForSelect(101, 0);
+    scene()->addChild(cell);
+    host->addItems(101, 6, false);
+    stepFrames(1);
+    EXPECT_EQ(cell->getFntLabel()->getString(), "x6");
+    GameData::purgeGameState();
 }
 
 TEST_F(ItemNameWithNumTest, ImageLayoutsPlaceTheCount) {
