@@ -1,9 +1,11 @@
 #include "ui/TopLayer.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/GameData.h"
 #include "engine/base/Array.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
@@ -12,7 +14,11 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 #include "model/SystemConfig.h"
+#include "net/KPResourceCenter.h"
+#include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
+#include "runtime/KPXMovieClipInstance.h"
+#include "runtime/KPXMovieClipStage.h"
 #include "ui/DialogManager.h"
 #include "ui/WindowManager.h"
 
@@ -20,6 +26,12 @@ namespace {
 
 constexpr engine::Color3B kYellowTip{233, 217, 26};
 constexpr engine::Color3B kOrangeTip{255, 115, 11};
+
+constexpr const char* kPosterFile = "ui/animation/huodonghaibao";
+constexpr const char* kPosterClip = "open";
+constexpr engine::Point kPosterAt{361, 109};
+constexpr int kPosterHoldFrame = 54;
+constexpr float kPosterSeconds = 3;
 
 // The rise of a tip and of its background, ending with their removal.
 engine::Action* riseAndRemove() {
@@ -101,6 +113,43 @@ bool TopLayer::needHideHomeLayer() const {
 }
 
 void TopLayer::showHasNewActivityAni() {
-    // The poster's clip comes through the download center's movie-clip loader, not there yet.
-    engine::log("new-event poster is not built yet");
+    if (poster_)
+        return;
+    KPXMovieClipStage* stage = KPResourceCenter::sharedInstance()->loadKpxAniNode(kPosterFile, true);
+    if (!stage) {
+        engine::log("new-event poster %s cannot be loaded", kPosterFile);
+        return;
+    }
+    poster_ = stage;
+    addChild(stage, 1);
+    stage->setPosition(kPosterAt);
+    if (KPXMovieClipInstance* open = stage->createMovieClipInstanceByName(kPosterClip)) {
+        open->setRepeat(-1);
+        open->addEventListener("EVENT_ROUND", kpx_event_selector(TopLayer::posterRoundEnded), this);
+    }
+    AudioManager::getInstance()->addSoundToList("GlobalEventComing.mp3");
+}
+
+bool TopLayer::posterRoundEnded(KPXMovieClipInstance* instance, const char*, const char*, int,
+                                const kpxEventExData*, _kpxContinueEventState, void*) {
+    instance->gotoAndStop(kPosterHoldFrame);
+    instance->removeEventListener("EVENT_ROUND", kpx_event_selector(TopLayer::posterRoundEnded), this);
+    removeActivityAniDelay();
+    return true;
+}
+
+void TopLayer::removeActivityAniDelay() {
+    scheduleOnce([this](float dt) { removeActivityAni(dt); }, kPosterSeconds, "removeActivityAni");
+}
+
+void TopLayer::removeActivityAni(float /*dt*/) {
+    if (poster_) {
+        engine::RefPtr<TopLayer> self(this);
+        std::exchange(poster_, nullptr)->removeFromParent();
+    }
+}
+
+void TopLayer::removeAllChildrenWithCleanup(bool cleanup) {
+    poster_ = nullptr;
+    CustomerLayer::removeAllChildrenWithCleanup(cleanup);
 }

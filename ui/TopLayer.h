@@ -3,12 +3,15 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "runtime/KPXMovieTypes.h"
 #include "ui/CustomerLayer.h"
 
 namespace engine {
 class Array;
 class Node;
 }  // namespace engine
+class KPXMovieClipInstance;
+class KPXMovieClipStage;
 
 // The overlay above everything: it shows the floating tips, sees every touch first without claiming
 // it (to restart the idle timer) and decides when the home screen's HUD hides itself.
@@ -43,14 +46,25 @@ public:
     // True when no window or dialog is open, the player was idle longer than the setting
     // "autoHideTime" (whole seconds) and the user default "autoHide" (default on) allows it.
     bool needHideHomeLayer() const;
-    // The new-event poster.
+    // The new-event poster: its opening clip stops on its last frame after one round and the poster
+    // goes 3 seconds later.
     virtual void showHasNewActivityAni();
+    void removeActivityAniDelay();
+    void removeActivityAni(float dt);
+    // Children removed from outside (a farm visit) take the poster with them.
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+    KPXMovieClipStage* getPoster() const { return poster_; }
 
 protected:
     friend class CustomerLayer;
     TopLayer() = default;
 
 private:
+    // The poster's first round ended: hold its frame and schedule its removal.
+    bool posterRoundEnded(KPXMovieClipInstance* instance, const char* name, const char* data, int length,
+                          const kpxEventExData* placement, _kpxContinueEventState state, void* event);
+
     engine::Array* pendingTips_ = nullptr;  // retained
+    KPXMovieClipStage* poster_ = nullptr;   // a child while shown
     double lastTouch_ = 0;                  // wall clock, seconds
 };

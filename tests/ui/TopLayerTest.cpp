@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "content/ani/AniWriter.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
 #include "platform/HelperFunctions.h"
+#include "runtime/KPXMovieClipInstance.h"
+#include "runtime/KPXMovieClipStage.h"
 #include "tests/ui/WindowsFixture.h"
 #include "ui/CustomerLayer.h"
 
@@ -86,6 +92,51 @@ TEST_F(TopLayerTest, ATouchRestartsTheIdleTimerAndPassesOn) {
     EXPECT_FALSE(top_->needHideHomeLayer());
     wall_ += 31;
     EXPECT_TRUE(top_->needHideHomeLayer());
+}
+
+// The poster's clip "open" of 60 frames at 30 frames per second, under its content name.
+void writePoster(const std::string& root) {
+    ani::Movie movie;
+    ani::Clip clip;
+    clip.name = "open";
+    for (int i = 0; i < 60; ++i)
+        clip.frames.push_back({ani::Quad::rect(0, 0, 10, 10)});
+    movie.clips = {clip};
+    std::filesystem::create_directories(root + "ui/animation");
+    ASSERT_TRUE(ani::writeFile(root + "ui/animation/huodonghaibao.ani", ani::writeAni(movie)));
+    ASSERT_TRUE(ani::writeFile(root + "ui/animation/huodonghaibao.png",
+                               ani::encodePng(2, 2, std::vector<std::uint8_t>(16, 255))));
+}
+
+TEST_F(TopLayerTest, PosterHoldsItsLastFrameAfterOneRoundAndGoesThreeSecondsLater) {
+    writePoster(writablePath() + "art/");
+    top_->showHasNewActivityAni();
+    engine::RefPtr<KPXMovieClipStage> poster(top_->getPoster());
+    ASSERT_NE(poster.get(), nullptr);
+    EXPECT_EQ(poster->getParent(), top_);
+    EXPECT_EQ(poster->getPosition(), (engine::Point{361, 109}));
+    EXPECT_EQ(poster->getZOrder(), 1);
+    auto instances = poster->getMovieClipInstances();
+    ASSERT_EQ(instances.size(), 1u);
+    KPXMovieClipInstance* open = instances[0];
+    ASSERT_NE(open, nullptr);
+
+    stepSeconds(2.5);  // the first round (2 s) has ended
+    EXPECT_EQ(open->getCurrentFrame(), 54);
+    stepSeconds(1);
+    EXPECT_EQ(open->getCurrentFrame(), 54);
+    EXPECT_EQ(top_->getPoster(), poster.get());
+    stepSeconds(2);
+    EXPECT_EQ(top_->getPoster(), nullptr);
+    EXPECT_EQ(poster->getParent(), nullptr);
+}
+
+TEST_F(TopLayerTest, ChildrenRemovedFromOutsideTakeThePoster) {
+    writePoster(writablePath() + "art/");
+    top_->showHasNewActivityAni();
+    top_->removeAllChildren();
+    EXPECT_EQ(top_->getPoster(), nullptr);
+    top_->removeActivityAni(0);  // finds nothing to remove
 }
 
 }  // namespace
