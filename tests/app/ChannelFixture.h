@@ -181,6 +181,9 @@ protected:
     void connect() {
         ASSERT_TRUE(socket()->startConnect(server_->webSocketUrl().c_str()));
         ASSERT_TRUE(waitFor([&] { return socket()->getReadyState() == 1; }));
+        // The server registers the connection after its handshake is sent: wait for that too, so
+        // that pushes and closes from the test reach it.
+        ASSERT_TRUE(waitFor([&] { return !server_->connections().empty(); }));
     }
     // Drains the main-thread queue (no frame, no virtual time) until done holds; bounded.
     static bool waitFor(const std::function<bool()>& done,
