@@ -11,14 +11,14 @@
 class PlayerManager : public SingletonSeam<PlayerManager> {
 public:
     virtual void getRewardListAction() {}
-    // Runs after the host player took a level (level-up window, wheel renewal).
-    virtual void playerLevelUp() {}
     // Asks for the running activities again: command 60018, sent at once.
     virtual void getSystemActivityAction() {
         if (DataManager* queue = GameData::getInstance()->getDataManager())
             queue->addCommand(kSystemActivityCommand, "", 1);
     }
     static constexpr int kSystemActivityCommand = 60018;
+    // Runs after the host player took a level (level-up window, wheel renewal).
+    virtual void playerLevelUp() {}
     virtual void logPlayerOtpInfo(int /*event*/, int /*value*/) {}
     virtual void bindPlayerToThirdPartAction(int /*type*/, const std::string& /*id*/,
                                              const std::string& /*info1*/, const std::string& /*info2*/) {}
