@@ -18,6 +18,7 @@
 #include "ui/CustomerProgress.h"
 #include "ui/CustomerSprite.h"
 #include "ui/MenuItemSingleImage.h"
+#include "ui/NumWithIconLayer.h"
 
 namespace {
 
@@ -118,6 +119,83 @@ engine::Layer* ViewCreateHelper::createCapacityProgress() {
     for (float x : {20.f, 68.f, 117.f, 165.f})
         placed(layer, "ui/dialog/004034c.png", {x, 24}, 0, tag++);
     placed(layer, "ui/dialog/004034d.png", {0, 6}, 0, 10);
+    return layer;
+}
+
+namespace {
+
+constexpr const char* kSpeedUpImage = "ui/dialog/004010c.png";
+
+// The speed-up button, asking for a second tap when the player's setting says so.
+MenuItemSingleImage* speedUpButton(const engine::MenuCallback& callback) {
+    MenuItemSingleImage* button = MenuItemSingleImage::create(kSpeedUpImage, callback);
+    button->setNeedSecondConfirm(GameData::exists() && GameData::getInstance()->needSecondConfirm());
+    button->setTag(1);
+    return button;
+}
+
+NumWithIconLayer* moneyTag() {
+    NumWithIconLayer* price = NumWithIconLayer::create();
+    price->initForMoneyBG(0);
+    return price;
+}
+
+}  // namespace
+
+engine::Layer* ViewCreateHelper::createProductingLayer(const engine::MenuCallback& callback) {
+    engine::Layer* layer = sizedLayer({300, 100});
+    CustomerSprite* back = placed(layer, "ui/dialog/004010b.png", {0, 8});
+    const engine::Size barSize = sizeOf(back);
+    CustomerProgress* bar = CustomerProgress::create();
+    bar->initWithImageByName("ui/dialog/004010a.png", 117);
+    bar->setPosition(9, 16);
+    bar->setCurScale(0);
+    layer->addChild(bar, 0, 1);
+
+    engine::Node* name = fntLabel("chicken");
+    if (name->getContentSize().height > 0)
+        name->setScale(26 / name->getContentSize().height);
+    const engine::Size nameSize{name->getContentSize().width * name->getScaleX(), 26};
+    const engine::Point nameAt(barSize.width / 2, barSize.height + nameSize.height / 2);
+    if (engine::Scale9Sprite* nameBack = engine::Scale9Sprite::create("ui/common/labelBG.png")) {
+        nameBack->setPreferredSize(nameSize);
+        nameBack->setPosition(nameAt);
+        layer->addChild(nameBack, 0, 102);
+    }
+    name->setPosition(nameAt);
+    layer->addChild(name, 0, 100);
+
+    engine::LabelTTF* time = engine::LabelTTF::create("12:12", FONT_ZH_USE, 18, {barSize.width, 0},
+                                                      engine::TextHAlignment::Center);
+    time->setColor({0, 0, 0});
+    time->setAnchorPoint({0, 0});
+    time->setPosition(0, 14);
+    layer->addChild(time, 0, 101);
+
+    MenuItemSingleImage* speedUp = speedUpButton(callback);
+    const engine::Size buttonSize = speedUp->getContentSize();
+    speedUp->setPosition(134 + buttonSize.width / 2, 3 + buttonSize.height / 2);
+    engine::Menu* menu = engine::Menu::createWithItems({speedUp});
+    menu->setPosition(0, 0);
+    layer->addChild(menu, 0, kMenuTag);
+
+    NumWithIconLayer* price = moneyTag();
+    price->setPosition(184, 11);
+    layer->addChild(price, 0, 3);
+    return layer;
+}
+
+engine::Layer* ViewCreateHelper::createNeedMoneyWithSpeedBtnLayer(const engine::MenuCallback& callback) {
+    engine::Layer* layer = sizedLayer({111, 50});
+    MenuItemSingleImage* speedUp = speedUpButton(callback);
+    speedUp->setAnchorPoint({0, 0});
+    speedUp->setPosition(0, 0);
+    engine::Menu* menu = engine::Menu::createWithItems({speedUp});
+    menu->setPosition(0, 0);
+    layer->addChild(menu, -1, kMenuTag);
+    NumWithIconLayer* price = moneyTag();
+    price->setPosition(50, 8);
+    layer->addChild(price, 0, 100);
     return layer;
 }
 

@@ -34,6 +34,11 @@ public:
 
     // The storage-capacity bar: background, fill, marks (tags 1 to 4) and end piece (tag 10).
     static engine::Layer* createCapacityProgress();
+    // The 300 x 100 in-production panel: bar (tag 1), name (100) on its background (102), time (101),
+    // speed-up button (tag 1, menu tag 300) and premium-money price tag (tag 3).
+    static engine::Layer* createProductingLayer(const engine::MenuCallback& callback);
+    // The 111 x 50 speed-up button (tag 1, menu tag 300) with its price tag (tag 100).
+    static engine::Layer* createNeedMoneyWithSpeedBtnLayer(const engine::MenuCallback& callback);
     // The long-press bar (turned upright, half size) whose fill runs the actions.
     static engine::Layer* createSelectProgress(engine::FiniteTimeAction* actions);
     // Price button (tag 1, menu tag 300) with two digit labels (tags 100, 101) and the money icon.

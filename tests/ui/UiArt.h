@@ -35,6 +35,9 @@ inline constexpr Picture kPictures[] = {
     {"var/item/1.png", 40, 40, {240, 200, 30, 255}},
     {"var/item/2.png", 40, 40, {60, 200, 240, 255}},
     {"defaultImage.png", 64, 64, {200, 100, 200, 255}},
+    {"ui/dialog/004010c.png", 48, 40, {240, 140, 30, 255}},
+    {"ui/common/labelBG.png", 30, 20, {0, 0, 0, 120}},
+    {"ui/dialog/003006a.png", 70, 30, {90, 60, 120, 255}},
     {"ui/dialog/004002.png", 28, 30, {220, 60, 60, 255}},
     {"ui/dialog/003010.png", 28, 30, {60, 60, 220, 255}},
 };

@@ -73,6 +73,9 @@ TEST_F(ViewGalleryTest, EveryBuilderAndIconLayoutDrawn) {
     place(effect, 800, 420);
     place(ViewCreateHelper::createBtnWithMoneyAndIconAndDesc({}), 480, 420);
     place(ViewCreateHelper::createSelectProgress(nullptr), 900, 560);
+    engine::Layer* producing = ViewCreateHelper::createProductingLayer({});
+    place(producing, 640, 290);
+    place(ViewCreateHelper::createNeedMoneyWithSpeedBtnLayer({}), 820, 300);
     place(ViewCreateHelper::getLabelImage("12.50", ViewCreateHelper::kDigitAtlas, 16, 20, '.'), 480, 360);
 
     // Item icons: the image layouts, the item forms, the selection cells and the have/need forms.
@@ -121,6 +124,10 @@ TEST_F(ViewGalleryTest, EveryBuilderAndIconLayoutDrawn) {
     EXPECT_EQ(have->getColor(), (engine::Color3B{255, 0, 0}));
     EXPECT_LT(needs[3]->getHaveLabel()->getScale(), 1);  // 1234/56789 is wider than 60 at size 16
     EXPECT_EQ(cell->getContentSize(), (engine::Size{100, 90}));
+    EXPECT_EQ(producing->getChildByTag(3)->getPosition(), (engine::Point{184, 11}));
+    EXPECT_FLOAT_EQ(
+        producing->getChildByTag(100)->getContentSize().height * producing->getChildByTag(100)->getScale(),
+        26);
 
     // Pixels: the lit stars are drawn and the hidden third one shows the empty slot.
     auto pixel = [](int px, int py) { return engine::Renderer::getInstance().readPixel(px, py); };
