@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/GameData.h"
-#include "app/TipManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -15,6 +14,7 @@
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/engine/scene/SceneFixtures.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "ui/TipManager.h"
 
 namespace ui::test {
 
