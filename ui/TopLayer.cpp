@@ -153,3 +153,11 @@ void TopLayer::removeAllChildrenWithCleanup(bool cleanup) {
     poster_ = nullptr;
     CustomerLayer::removeAllChildrenWithCleanup(cleanup);
 }
+
+void TopLayer::showLevelUpAni(const engine::Point& /*position*/) {
+    engine::log("level-up banner LevelUpAni is not built yet");
+}
+
+void TopLayer::showArchCanGetAni(const std::string& /*name*/) {
+    engine::log("achievement banner HasArchmentFinish is not built yet");
+}

@@ -51,6 +51,10 @@ public:
     virtual void showHasNewActivityAni();
     void removeActivityAniDelay();
     void removeActivityAni(float dt);
+    // The level-up banner at the point and the achievement banner with its name (their classes come
+    // with the windows that own them; until then nothing is shown).
+    void showLevelUpAni(const engine::Point& position);
+    void showArchCanGetAni(const std::string& name);
     // Children removed from outside (a farm visit) take the poster with them.
     void removeAllChildrenWithCleanup(bool cleanup) override;
     KPXMovieClipStage* getPoster() const { return poster_; }
