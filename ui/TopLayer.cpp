@@ -20,6 +20,7 @@
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "ui/DialogManager.h"
+#include "ui/HasArchmentFinish.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -158,6 +159,9 @@ void TopLayer::showLevelUpAni(const engine::Point& /*position*/) {
     engine::log("level-up banner LevelUpAni is not built yet");
 }
 
-void TopLayer::showArchCanGetAni(const std::string& /*name*/) {
-    engine::log("achievement banner HasArchmentFinish is not built yet");
+void TopLayer::showArchCanGetAni(const std::string& name) {
+    if (HasArchmentFinish* banner = HasArchmentFinish::create(getTouchPriority() - kBannerPriorityStep)) {
+        addChild(banner, kBannerZ);
+        banner->initWithLabel(name);
+    }
 }
