@@ -20,6 +20,7 @@
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "ui/DialogManager.h"
+#include "ui/HasArchmentFinish.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -152,4 +153,15 @@ void TopLayer::removeActivityAni(float /*dt*/) {
 void TopLayer::removeAllChildrenWithCleanup(bool cleanup) {
     poster_ = nullptr;
     CustomerLayer::removeAllChildrenWithCleanup(cleanup);
+}
+
+void TopLayer::showLevelUpAni(const engine::Point& /*position*/) {
+    engine::log("level-up banner LevelUpAni is not built yet");
+}
+
+void TopLayer::showArchCanGetAni(const std::string& name) {
+    if (HasArchmentFinish* banner = HasArchmentFinish::create(getTouchPriority() - kBannerPriorityStep)) {
+        addChild(banner, kBannerZ);
+        banner->initWithLabel(name);
+    }
 }

@@ -27,6 +27,9 @@ public:
     static constexpr float kTipWidth = 300;
     static constexpr int kTipZ = 10;
     static constexpr const char* kTipBackground = "ui/common/piaoBg.png";
+    // The banners sit this far below the overlay's priority, at this z.
+    static constexpr int kBannerPriorityStep = 1000;
+    static constexpr int kBannerZ = 1000;
     // Idle seconds before the HUD hides when the settings row has none.
     static constexpr int kDefaultAutoHideSeconds = 30;
 
@@ -51,6 +54,10 @@ public:
     virtual void showHasNewActivityAni();
     void removeActivityAniDelay();
     void removeActivityAni(float dt);
+    // The level-up banner at the point (its class comes with the level-up window; until then nothing is
+    // shown) and the achievement banner with its name.
+    void showLevelUpAni(const engine::Point& position);
+    void showArchCanGetAni(const std::string& name);
     // Children removed from outside (a farm visit) take the poster with them.
     void removeAllChildrenWithCleanup(bool cleanup) override;
     KPXMovieClipStage* getPoster() const { return poster_; }

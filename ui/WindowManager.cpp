@@ -8,6 +8,7 @@
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
 #include "ui/CustomerLayer.h"
+#include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
 
@@ -196,8 +197,8 @@ void WindowManager::showSettingView(int /*tab*/) {
 void WindowManager::showActivityView() {
     notBuilt("ActivityView");
 }
-void WindowManager::showGetItemWindow(const std::string& /*picture*/, int /*count*/) {
-    notBuilt("GetItemEffectLayer");
+void WindowManager::showGetItemWindow(const std::string& picture, int count) {
+    open<GetItemEffectLayer>([&](GetItemEffectLayer* window) { window->initWith(picture, count); });
 }
 void WindowManager::showRewardWindow(Reward* /*reward*/) {
     notBuilt("RewardLetter");

@@ -15,6 +15,7 @@
 #include "runtime/KPXMovieClipStage.h"
 #include "tests/ui/WindowsFixture.h"
 #include "ui/CustomerLayer.h"
+#include "ui/HasArchmentFinish.h"
 
 namespace {
 
@@ -129,6 +130,18 @@ TEST_F(TopLayerTest, PosterHoldsItsLastFrameAfterOneRoundAndGoesThreeSecondsLate
     stepSeconds(2);
     EXPECT_EQ(top_->getPoster(), nullptr);
     EXPECT_EQ(poster->getParent(), nullptr);
+}
+
+TEST_F(TopLayerTest, AchievementBannerSitsBelowTheOverlaysPriority) {
+    top_->showArchCanGetAni("Farmer");
+    HasArchmentFinish* banner = nullptr;
+    for (engine::Node* child : top_->getChildren()) {
+        if (auto* found = dynamic_cast<HasArchmentFinish*>(child))
+            banner = found;
+    }
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getTouchPriority(), -100011000);
+    EXPECT_EQ(banner->getZOrder(), 1000);
 }
 
 TEST_F(TopLayerTest, ChildrenRemovedFromOutsideTakeThePoster) {

@@ -12,6 +12,7 @@
 #include "model/Player.h"
 #include "tests/ui/ItemRowsFixture.h"
 #include "ui/CustomerLayer.h"
+#include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 
 namespace {
@@ -122,6 +123,15 @@ TEST_F(WindowManagerTest, ShowSecondOptWindowOpensAboveTheOpenWindows) {
     EXPECT_EQ(window->getTouchPriority(), below->getTouchPriority() - 1000);
     EXPECT_EQ(window->getZOrder(), below->getZOrder() + 1000);
     EXPECT_FLOAT_EQ(window->getScale(), 0.7f);
+}
+
+TEST_F(WindowManagerTest, GotItemPopUpOpensAsAWindow) {
+    manager()->showGetItemWindow("var/item/1.png", 3);
+    ASSERT_EQ(manager()->getChildCount(), 1);
+    auto* window = dynamic_cast<GetItemEffectLayer*>(windows_->getChildren()[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getTouchPriority(), -801000);
+    EXPECT_EQ(window->getZOrder(), 1000);
 }
 
 TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
