@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/PriorityLayer.h"
 
 // The top overlay above everything (tips, idle timer, banners). Placeholder: the layer with its place in the
@@ -12,4 +14,6 @@ public:
     virtual void startCalTime() {}
     // Plays the new-event poster.
     virtual void showHasNewActivityAni() {}
+    // The achievement banner with the achievement's name.
+    virtual void showArchCanGetAni(const std::string& /*name*/) {}
 };

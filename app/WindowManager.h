@@ -32,4 +32,6 @@ public:
     // The currency shops.
     virtual void showBuyMoneyWindows() {}
     virtual void showBuyGoldWindows() {}
+    // The got-item popup with an item picture and a piece count.
+    virtual void showGetItemWindow(const std::string& /*image*/, int /*count*/) {}
 };

@@ -1,11 +1,15 @@
 #include "model/AchievementConfig.h"
 
+#include <algorithm>
+
 #include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/ConfigKeyTable.h"
 #include "model/Player.h"
 #include "model/PlayerRecord.h"
+#include "platform/I18nLocal.h"
+#include "platform/LocalizedFormat.h"
 
 AchievementConfig::~AchievementConfig() = default;
 
@@ -58,4 +62,27 @@ bool AchievementConfig::canReward() const {
     if (phase < 1 || phase > maxPhase())
         return false;
     return curTimes() >= intAt(nums.get(), static_cast<std::size_t>(phase - 1));
+}
+
+int AchievementConfig::targetTimes(int phase) const {
+    if (phase < 1 || phase > maxPhase())
+        return 0;
+    return intAt(nums.get(), static_cast<std::size_t>(phase - 1));
+}
+
+int AchievementConfig::nextRewardNeedTimes() const {
+    if (isFinishAll())
+        return 0;
+    return targetTimes(getCurPhase()) - curTimes();
+}
+
+std::string AchievementConfig::getName(int phase) {
+    int shown = std::min(phase, maxPhase());
+    std::string key =
+        std::string(tableName.empty() ? kTableName : tableName) + ":name:" + std::to_string(gid);
+    std::string text = getLocalizedString123(key, key);
+    if (text.find("%d") == std::string::npos)
+        return text;
+    // The text is outside text: only a lone %d is filled in, anything else shows as it stands.
+    return formatLocalized(text, text, {FormatArg(shown)});
 }

@@ -35,6 +35,13 @@ public:
     int maxPhase() const;
     // The current phase's target is reached and not every phase is done.
     bool canReward() const;
+    bool isFinishAll() const { return getCurPhase() > maxPhase(); }
+    // Target of a 1-based phase; 0 past the last phase.
+    int targetTimes(int phase) const;
+    // Operations still needed for the current phase (negative once passed); 0 when all are done.
+    int nextRewardNeedTimes() const;
+    // The localised name of a phase (lowered to the last phase), formatted with the phase.
+    std::string getName(int phase);
 
 private:
     friend class ConfigKeyTable<AchievementConfig>;
