@@ -7,8 +7,8 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "engine/scene/ZipUtils.h"
 #include "model/GameConfig.h"
+#include "engine/scene/ZipUtils.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
@@ -53,8 +53,7 @@ bool ConfigPackage::decipher(std::vector<std::uint8_t>& bytes, std::string& erro
 bool ConfigPackage::inflate(const std::vector<std::uint8_t>& compressed, std::vector<std::uint8_t>& packet,
                             std::string& error) {
     std::string why;
-    if (engine::ZipUtils::inflateMemory(compressed.data(), compressed.size(), packet, kMaxInflatedBytes,
-                                        &why))
+    if (engine::ZipUtils::inflateMemory(compressed.data(), compressed.size(), packet, kMaxInflatedBytes, &why))
         return true;
     error = "configuration package cannot be inflated: " + why;
     return false;
