@@ -4,8 +4,10 @@
 
 #include "app/GameData.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
 #include "model/ConfigKeyTable.h"
+#include "model/ItemConfig.h"
 #include "model/Player.h"
 #include "model/PlayerRecord.h"
 #include "platform/I18nLocal.h"
@@ -85,4 +87,33 @@ std::string AchievementConfig::getName(int phase) {
         return text;
     // The text is outside text: only a lone %d is filled in, anything else shows as it stands.
     return formatLocalized(text, text, {FormatArg(shown)});
+}
+
+std::string AchievementConfig::getDesc(int phase) {
+    int shown = std::min(phase, maxPhase());
+    std::string key = std::string(kTableName) + ":desc:" + std::to_string(gid);
+    std::string text = getLocalizedString123(key, key);
+    if (text.find("%d") == std::string::npos)
+        return text;
+    return formatLocalized(text, text, {FormatArg(targetTimes(shown))});
+}
+
+int AchievementConfig::getExp(int phase) const {
+    return intAt(exps.get(), static_cast<std::size_t>(std::max(1, std::min(phase, maxPhase())) - 1));
+}
+
+int AchievementConfig::getMoney(int phase) const {
+    return intAt(moneys.get(), static_cast<std::size_t>(std::max(1, std::min(phase, maxPhase())) - 1));
+}
+
+void AchievementConfig::reward(const engine::Point& from) {
+    mox::Player* host = hostPlayer();
+    if (host == nullptr || !canReward())
+        return;
+    int phase = getCurPhase();
+    if (int exp = getExp(phase); exp > 0)
+        host->addExp(exp, from);
+    if (int money = getMoney(phase); money > 0)
+        host->addItems(ItemConfig::kMoney, money, from);
+    host->addReceiveArch(gid, phase);
 }

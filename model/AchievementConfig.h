@@ -6,7 +6,8 @@
 
 namespace engine {
 class Array;
-}
+struct Point;
+}  // namespace engine
 
 // A phased achievement counted on one operation key.
 class AchievementConfig : public GameConfig {
@@ -42,6 +43,12 @@ public:
     int nextRewardNeedTimes() const;
     // The localised name of a phase (lowered to the last phase), formatted with the phase.
     std::string getName(int phase);
+    // The target text of a phase, formatted with its target.
+    std::string getDesc(int phase);
+    int getExp(int phase) const;
+    int getMoney(int phase) const;
+    // Grants the current phase's experience and money and records the phase (the caller queues 60013).
+    void reward(const engine::Point& from);
 
 private:
     friend class ConfigKeyTable<AchievementConfig>;
