@@ -11,19 +11,15 @@
 #include "app/BuildingManager.h"
 #include "app/ConsumeHelper.h"
 #include "app/DataManager.h"
-#include "app/DialogManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
 #include "app/GameSettings.h"
 #include "app/GameView.h"
 #include "app/MoveAbleManager.h"
-#include "app/MoxWebSocketManager.h"
 #include "app/PlayerFacts.h"
 #include "app/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/ResourceRequest.h"
-#include "app/TipManager.h"
-#include "app/WindowManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -41,12 +37,16 @@
 #include "model/ItemConfig.h"
 #include "model/Player.h"
 #include "model/SystemConfig.h"
+#include "net/MoxWebSocketManager.h"
 #include "net/codec/Xxtea.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/ThirdPartyManager.h"
+#include "ui/DialogManager.h"
+#include "ui/TipManager.h"
+#include "ui/WindowManager.h"
 
 std::string FONT_ZH_USE;
 std::string FONT_NUM_USE;
@@ -331,7 +331,7 @@ std::string GameData::getPlayerUUID() const {
 }
 
 double GameData::secondNow() const {
-    return millisecondNow() + static_cast<double>(serverTimeOffset);
+    return millisecondNow() + serverTimeOffset;
 }
 
 int GameData::randomValue(int a, int b) {

@@ -127,7 +127,7 @@ public:
     int paperPage = 0;
     int shopFocus = 0;
     int configChangeCode = 0;  // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
-    float serverTimeOffset = 0;
+    double serverTimeOffset = 0;  // seconds; a float would lose whole seconds of an epoch time
     bool isInGame = false;
     std::string cdnUrl;
     std::string chatUrl;

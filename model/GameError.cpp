@@ -6,14 +6,18 @@
 namespace mox {
 
 GameError* GameError::generateByAmf(MoxASObject* node) {
-    if (node == nullptr || node->getType() == kAmfNull)
+    if (node == nullptr || node->getType() != kAmfObject || node->getClassName() != kClassName)
         return nullptr;
+    GameError* error = create(GameConfig::intValue(node->valueForKey("errorCode")),
+                              GameConfig::textValue(node->valueForKey("errorMessage")));
+    return error;
+}
+
+GameError* GameError::create(int code, std::string message) {
     auto* error = new GameError();
+    error->errorCode = code;
+    error->errorMessage = std::move(message);
     error->autorelease();
-    if (MoxASObject* value = node->valueForKey("errorCode"))
-        error->errorCode = GameConfig::intValue(value);
-    if (MoxASObject* value = node->valueForKey("errorMessage"))
-        error->errorMessage = GameConfig::textValue(value);
     return error;
 }
 

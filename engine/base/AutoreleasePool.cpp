@@ -11,12 +11,17 @@ AutoreleasePool& AutoreleasePool::current() {
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
-    std::vector<Ref*> draining;
-    draining.swap(objects_);
-    for (Ref* object : draining) object->release();
+    if (!draining_.empty())
+        return;  // a release inside the drain asked for another one: the outer drain finishes the work
+    draining_.swap(objects_);
+    for (Ref* object : draining_)
+        object->release();
+    draining_.clear();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -19,6 +19,7 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    std::vector<Ref*> draining_;  // kept between drains so that large frames do not regrow it
 };
 
 }  // namespace engine

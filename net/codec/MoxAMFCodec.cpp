@@ -141,10 +141,16 @@ public:
             case kAmf3Undefined:
                 return true;
             case kAmfNull:
-            case kAmfFalse:
-            case kAmfTrue:
-                out = MoxASObject::make(static_cast<DataType>(marker));
+                out = MoxASObject::make(kAmfNull);
                 return true;
+            case kAmfFalse:
+            case kAmfTrue: {
+                // A boolean holds one byte, 0 or 1.
+                const unsigned char value = marker == kAmfTrue ? 1 : 0;
+                out = MoxASObject::make(static_cast<DataType>(marker));
+                out->setFreshBits(&value, 1);
+                return true;
+            }
             case kAmfInteger: {
                 std::uint32_t u29;
                 if (!getVarInt(u29))
@@ -268,14 +274,23 @@ public:
     }
 
     // Moves the children collected since mark into the node.
-    void adoptChildren(MoxASObject* node, std::size_t mark) {
+    // Moves the children collected since mark into the node. References share subtrees, so a small
+    // packet could stand for a huge tree that every reader walking it would pay for: refused.
+    bool adoptChildren(MoxASObject* node, std::size_t mark) {
         std::vector<MoxASObject*>& pending = codec_.pending_;
         engine::Array* children = engine::Array::createWithCapacity(pending.size() - mark);
-        for (std::size_t i = mark; i < pending.size(); ++i)
+        std::uint64_t expanded = 1;
+        for (std::size_t i = mark; i < pending.size(); ++i) {
             children->addObject(pending[i]);
+            expanded += pending[i]->expandedCount_;
+        }
         pending.resize(mark);
         node->setChildren(children);
         node->open_ = false;
+        if (expanded > MoxAMFCodec::kMaxExpandedValues)
+            return fail("references repeat too many values");
+        node->expandedCount_ = static_cast<std::uint32_t>(expanded);
+        return true;
     }
 
     bool readElements(std::uint32_t count, int depth) {
@@ -329,8 +344,7 @@ public:
             out->open_ = true;
             if (!readElements(count, depth))
                 return false;
-            adoptChildren(out, mark);
-            return true;
+            return adoptChildren(out, mark);
         }
         // A mixed array: its named entries become members of an anonymous object, followed by its
         // indexed entries without names.
@@ -346,8 +360,7 @@ public:
         }
         if (!readDynamicMembers(depth) || !readElements(count, depth))
             return false;
-        adoptChildren(out, mark);
-        return true;
+        return adoptChildren(out, mark);
     }
 
     bool readTraits(std::uint32_t header, MoxAMFCodec::Traits& traits) {
@@ -406,8 +419,7 @@ public:
         }
         if (traits.dynamic && !readDynamicMembers(depth))
             return false;
-        adoptChildren(out, mark);
-        return true;
+        return adoptChildren(out, mark);
     }
 
     // A header or body value: AMF3 after the switch marker, or an AMF0 string.
@@ -567,10 +579,9 @@ void MoxAMFCodec::inputStringObject(const MoxASObject* node) {
         writeByte(0x01);
         return;
     }
-    const auto [entry, added] =
-        writtenStrings_.try_emplace(node, static_cast<std::uint32_t>(writtenStrings_.size()));
-    if (!added) {
-        inputVarInt(entry->second << 1);
+    const std::uint32_t seen = writtenStrings_.findOrAdd(node);
+    if (seen != MoxNodeIndex::kAbsent) {
+        inputVarInt(seen << 1);
         return;
     }
     inputUTFString(std::string_view(node->getStringValue(), length), true);

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "net/codec/MoxBuffer.h"
+#include "net/codec/MoxNodeIndex.h"
 
 namespace mox {
 
@@ -19,11 +19,15 @@ class MoxAMFMessage;
 // serves one packet: each reader and writer makes its own.
 //
 // Reading is bounds-checked: a packet that is truncated, refers outside its reference tables, refers
-// to an object that contains the reference, nests deeper than kMaxDepth, has a length beyond the data
-// or an unreadable marker is refused: the reader returns null and getError() says why.
+// to an object that contains the reference, nests deeper than kMaxDepth, repeats more than
+// kMaxExpandedValues values through references, has a length beyond the data or an unreadable marker
+// is refused: the reader returns null and getError() says why.
 class MoxAMFCodec : public MoxBuffer {
 public:
     static constexpr int kMaxDepth = 128;  // nesting of arrays and objects
+    // Values a packet may stand for once its object references are followed (a configuration
+    // package has under a million).
+    static constexpr std::uint32_t kMaxExpandedValues = 1u << 24;
 
     static MoxAMFCodec* create();  // auto-released, empty
     ~MoxAMFCodec() override;
@@ -71,7 +75,7 @@ private:
     std::vector<MoxASObject*> pending_;  // children being collected, innermost container last
     std::uint64_t tablesGeneration_ = 0;
     // Write table: string nodes written inline, by identity, with their index.
-    std::unordered_map<const MoxASObject*, std::uint32_t> writtenStrings_;
+    MoxNodeIndex writtenStrings_;
 };
 
 }  // namespace mox

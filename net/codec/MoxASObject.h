@@ -117,6 +117,8 @@ private:
     bool externalizable_ = false;
     bool open_ = false;  // being read: a reference to it would make a cycle
     std::uint32_t valueLength_ = 0;
+    // Values in this subtree, counting what references repeat (saturating); set by the reader.
+    std::uint32_t expandedCount_ = 1;
     // The value bytes of a scalar (inline when short), or the container part of an array or object.
     union {
         unsigned char inline_[kInlineBytes];

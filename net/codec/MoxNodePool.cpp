@@ -10,6 +10,24 @@
 
 #include <sys/mman.h>
 
+// Under AddressSanitizer the free parts of a chunk are poisoned, so a node used after its release is
+// reported as it would be with the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define FARM_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FARM_POOL_ASAN 1
+#endif
+#endif
+#ifdef FARM_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define FARM_POOL_POISON(pointer, size) ASAN_POISON_MEMORY_REGION(pointer, size)
+#define FARM_POOL_UNPOISON(pointer, size) ASAN_UNPOISON_MEMORY_REGION(pointer, size)
+#else
+#define FARM_POOL_POISON(pointer, size) ((void)(pointer), (void)(size))
+#define FARM_POOL_UNPOISON(pointer, size) ((void)(pointer), (void)(size))
+#endif
+
 namespace mox {
 
 namespace {
@@ -26,35 +44,59 @@ constexpr std::size_t kHeaderSize = sizeof(ChunkHeader);
 std::atomic<std::size_t> chunkBytes{0};
 
 // Emptied chunks are kept for the next tree rather than handed back to the C library, which would
-// return them to the system and make the next decode fault every page in again. Their pages are
-// marked free, so the system can still take them back when memory is short.
+// return them to the system and make the next decode fault every page in again. Up to kMaxHot stay
+// as they are (reused at once); more are marked free, so the system can take their pages back when
+// memory is short; trim() hands all of them back.
 class SpareChunks {
 public:
-    static constexpr std::size_t kMaxSpares = 4096;  // 256 MiB of address space
+    static constexpr std::size_t kMaxHot = 1024;   // 64 MiB: the largest tree (the configuration)
+    static constexpr std::size_t kMaxCold = 4096;  // 256 MiB of address space
 
     void* take() {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (spares_.empty())
-            return nullptr;
-        void* chunk = spares_.back();
-        spares_.pop_back();
-        return chunk;
+        for (std::vector<void*>* list : {&hot_, &cold_}) {
+            if (list->empty())
+                continue;
+            void* chunk = list->back();
+            list->pop_back();
+            return chunk;
+        }
+        return nullptr;
     }
     void put(void* chunk) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (hot_.size() < kMaxHot) {
+                hot_.push_back(chunk);
+                return;
+            }
+        }
         madvise(chunk, MoxNodePool::kChunkSize, MADV_FREE);
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (spares_.size() < kMaxSpares) {
-                spares_.push_back(chunk);
+            if (cold_.size() < kMaxCold) {
+                cold_.push_back(chunk);
                 return;
             }
         }
         std::free(chunk);
     }
+    void trim() {
+        std::vector<void*> chunks;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            chunks.swap(hot_);
+            chunks.insert(chunks.end(), cold_.begin(), cold_.end());
+            cold_.clear();
+        }
+        for (void* chunk : chunks)
+            std::free(chunk);
+    }
 
 private:
     std::mutex mutex_;
-    std::vector<void*> spares_;
+    std::vector<void*> hot_;
+    std::vector<void*> cold_;
 };
 
 SpareChunks& spareChunks() {
@@ -127,6 +169,7 @@ void startChunk() {
     chunkBytes.fetch_add(MoxNodePool::kChunkSize, std::memory_order_relaxed);
     state.next = static_cast<char*>(memory) + kHeaderSize;
     state.end = static_cast<char*>(memory) + MoxNodePool::kChunkSize;
+    FARM_POOL_POISON(state.next, MoxNodePool::kChunkSize - kHeaderSize);
 }
 
 constexpr std::size_t rounded(std::size_t size) {
@@ -142,6 +185,7 @@ void* MoxNodePool::allocate(std::size_t size) {
         startChunk();
     void* pointer = state.next;
     state.next += size;
+    FARM_POOL_UNPOISON(pointer, size);
     return pointer;
 }
 
@@ -149,6 +193,7 @@ void MoxNodePool::free(void* pointer, std::size_t size) {
     if (!pointer)
         return;
     ChunkHeader* chunk = chunkOf(pointer);
+    FARM_POOL_POISON(pointer, rounded(size));
     if (state.cleanedUp) {
         giveBack(chunk, rounded(size));
         return;
@@ -162,6 +207,10 @@ void MoxNodePool::free(void* pointer, std::size_t size) {
 
 void MoxNodePool::flush() {
     state.settle();
+}
+
+void MoxNodePool::trim() {
+    spareChunks().trim();
 }
 
 std::size_t MoxNodePool::bytesInUse() {

@@ -17,6 +17,8 @@ public:
     static void free(void* pointer, std::size_t size);
     // Settles this thread's pending frees (a chunk whose last node went is returned).
     static void flush();
+    // Returns the emptied chunks kept for reuse (after a large tree, such as the configuration, is gone).
+    static void trim();
     // Chunks that hold nodes or are being cut, in bytes (emptied chunks kept for reuse not counted).
     static std::size_t bytesInUse();
 };

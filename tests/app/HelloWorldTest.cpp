@@ -4,12 +4,9 @@
 
 #include <algorithm>
 
-#include "app/DialogLayer.h"
 #include "app/GameApplication.h"
 #include "app/GameLoadingLayer.h"
-#include "app/TopLayer.h"
 #include "app/TutoLayer.h"
-#include "app/WindowLayer.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
@@ -17,6 +14,9 @@
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
+#include "ui/DialogLayer.h"
+#include "ui/TopLayer.h"
+#include "ui/WindowLayer.h"
 
 namespace {
 

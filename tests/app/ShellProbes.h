@@ -10,17 +10,17 @@
 #include "app/BuildingManager.h"
 #include "app/ConsumeHelper.h"
 #include "app/DataManager.h"
-#include "app/DialogManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
 #include "app/GridLayer.h"
 #include "app/HomeLayer.h"
 #include "app/MoveAbleManager.h"
-#include "app/MoxWebSocketManager.h"
 #include "app/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
-#include "app/TipManager.h"
-#include "app/WindowManager.h"
+#include "net/MoxWebSocketManager.h"
+#include "ui/DialogManager.h"
+#include "ui/TipManager.h"
+#include "ui/WindowManager.h"
 
 inline std::vector<std::string>& probeLog() {
     static std::vector<std::string> log;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@ mox::MoxASObject* integer(int value);
 mox::MoxASObject* number(double value);
 mox::MoxASObject* text(const std::string& value);
 mox::MoxASObject* array(const std::vector<mox::MoxASObject*>& elements);
-mox::MoxASObject* object(const std::vector<std::pair<std::string, mox::MoxASObject*>>& members);
+// An object of the given class (anonymous when empty).
+mox::MoxASObject* object(const std::vector<std::pair<std::string, mox::MoxASObject*>>& members,
+                         std::string_view className = {});
 
 }  // namespace amftree

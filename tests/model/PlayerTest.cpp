@@ -241,7 +241,8 @@ TEST_F(PlayerLoadTest, ListsAreSortedByObjectId) {
 
 TEST_F(PlayerLoadTest, ErrorAndRewardRecords) {
     mox::GameError* error =
-        mox::GameError::generateByAmf(object({{"errorCode", integer(-1)}, {"errorMessage", text("down")}}));
+        mox::GameError::generateByAmf(object({{"errorCode", integer(-1)}, {"errorMessage", text("down")}},
+                                             mox::GameError::kClassName));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->errorCode, -1);
     EXPECT_EQ(error->errorMessage, "down");

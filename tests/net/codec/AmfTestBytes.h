@@ -61,4 +61,8 @@ inline mox::MoxAMFCodec* codecWith(const std::vector<std::uint8_t>& bytes) {
 // AMF3 value that follows.
 constexpr std::string_view kBodyPrefix = "00 03 00 00 00 01 00 00 00 02 2f 31 00 00 00 00 11";
 
+// The value of the first keep-alive before log-in: [empty token, sequence 1, command 2, empty
+// argument]. With kBodyPrefix it is the whole 28-byte packet.
+constexpr std::string_view kFirstKeepAliveValue = "09 09 01 06 01 04 01 04 02 06 01";
+
 }  // namespace amftest

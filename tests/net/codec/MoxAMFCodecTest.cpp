@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -129,7 +130,7 @@ TEST_F(MoxAMFCodecTest, FirstKeepAliveRequestIs28Bytes) {
     MoxAMFCodec* codec = MoxAMFCodec::create();
     codec->inputMessage(message);
     EXPECT_EQ(codec->getLength(), 28u);
-    EXPECT_EQ(written(codec), std::string(kBodyPrefix) + " 09 09 01 06 01 04 01 04 02 06 01");
+    EXPECT_EQ(written(codec), std::string(kBodyPrefix) + " " + std::string(amftest::kFirstKeepAliveValue));
 }
 
 TEST_F(MoxAMFCodecTest, PacketWithHeadersRoundTrips) {
@@ -252,6 +253,21 @@ TEST_F(MoxAMFCodecTest, HeaderWithAnAmf0StringValueAndPacketWithTwoBodies) {
     EXPECT_EQ((*message)[1], nullptr);
 }
 
+TEST_F(MoxAMFCodecTest, ReadsScalarsWithTheirValueBytes) {
+    MoxASObject* array = readBody("09 09 01 01 02 03 08 01 40 14 00 00 00 00 00 00");
+    ASSERT_NE(array, nullptr);
+    ASSERT_EQ(array->getChildCount(), 4u);
+    EXPECT_EQ(array->getChildAt(0)->getType(), mox::kAmfNull);
+    EXPECT_EQ(array->getChildAt(0)->getValue(), nullptr);
+    for (std::size_t i : {1u, 2u}) {
+        ASSERT_EQ(array->getChildAt(i)->getValueLength(), 1u);
+        EXPECT_EQ(*static_cast<const unsigned char*>(array->getChildAt(i)->getValue()), i - 1);
+        EXPECT_EQ(array->getChildAt(i)->getIntValue(), static_cast<int>(i - 1));
+    }
+    EXPECT_EQ(array->getChildAt(3)->getType(), mox::kAmfDate);
+    EXPECT_EQ(array->getChildAt(3)->getDoubleValue(), 5.0);
+}
+
 TEST_F(MoxAMFCodecTest, UndefinedValuesYieldNoNode) {
     MoxASObject* array = readBody("09 07 01 04 01 00 04 02");
     ASSERT_NE(array, nullptr);
@@ -317,6 +333,26 @@ TEST_F(MoxAMFCodecTest, CapsNesting) {
     MoxAMFCodec* tooDeep = nested(MoxAMFCodec::kMaxDepth + 1);
     EXPECT_EQ(tooDeep->outputMessage(), nullptr);
     EXPECT_NE(tooDeep->getError().find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(MoxAMFCodecTest, RefusesReferencesThatRepeatAHugeTree) {
+    // [X0, X1, ...] where X0 = [1] and each next one holds its predecessor twice by reference.
+    auto doubling = [](int levels) {
+        char text[48];
+        std::snprintf(text, sizeof text, "09 %02x 01", (levels + 1) << 1 | 1);
+        std::string value = text;
+        value += " 09 03 01 04 01";
+        for (int k = 1; k <= levels; ++k) {
+            std::snprintf(text, sizeof text, " 09 05 01 09 %02x 09 %02x", k << 1, k << 1);
+            value += text;
+        }
+        return codecWith(hex(std::string(kBodyPrefix) + " " + value));
+    };
+    MoxAMFCodec* small = doubling(10);
+    EXPECT_NE(small->outputMessage(), nullptr) << small->getError();
+    MoxAMFCodec* huge = doubling(30);
+    EXPECT_EQ(huge->outputMessage(), nullptr);
+    EXPECT_NE(huge->getError().find("references repeat too many values"), std::string::npos);
 }
 
 TEST_F(MoxAMFCodecTest, ReferenceTablesRestartWithEachPacket) {

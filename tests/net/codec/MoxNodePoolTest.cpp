@@ -34,6 +34,9 @@ TEST(MoxNodePoolTest, ChunksGoBackWhenTheirNodesAreFreedOnAnotherThread) {
         node->release();
     MoxNodePool::flush();
     EXPECT_EQ(MoxNodePool::bytesInUse(), before);
+    MoxNodePool::trim();  // the emptied chunks go back; new nodes take fresh ones
+    EXPECT_EQ(MoxASObject::objectWithInt(7)->getIntValue(), 7);
+    engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace

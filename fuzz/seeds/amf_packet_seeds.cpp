@@ -1,0 +1,85 @@
+// Writes the seed corpus of fuzz_amf_packet: the packet shapes the codec tests use (references,
+// traits, mixed arrays, an AMF0 header value, two bodies) and packets written by the codec.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "net/codec/MoxAMFCodec.h"
+#include "net/codec/MoxAMFMessage.h"
+#include "net/codec/MoxASObject.h"
+
+namespace {
+
+constexpr std::string_view kBody = "00 03 00 00 00 01 00 00 00 02 2f 31 00 00 00 00 11 ";
+
+const char* const kValues[] = {
+    "09 0b 01 06 05 61 62 06 01 06 00 06 05 63 64 06 02",           // strings and references
+    "09 09 01 0a 0b 01 03 6b 04 05 01 0a 02 09 03 01 04 01 09 04",  // object and array references
+    "09 05 01 0a 13 03 43 03 61 04 01 0a 01 04 02",                 // traits reference
+    "0a 1b 01 03 61 04 01 03 62 04 02 01",                          // sealed and dynamic members
+    "09 05 01 09 03 03 6b 04 07 01 04 09 04 05",                    // mixed array
+    "09 09 01 04 ff ff ff ff 05 3f f0 00 00 00 00 00 00 08 01 00 00 00 00 00 00 00 00 0c 03 ff",
+};
+
+std::vector<unsigned char> hex(std::string_view text) {
+    std::vector<unsigned char> bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == ' ')
+            continue;
+        bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(text.substr(i, 2)), nullptr, 16)));
+        ++i;
+    }
+    return bytes;
+}
+
+bool save(const std::string& folder, int index, const unsigned char* bytes, std::size_t size) {
+    const std::string path = folder + "/seed-" + std::to_string(index);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool ok = std::fwrite(bytes, 1, size, file) == size;
+    return std::fclose(file) == 0 && ok;
+}
+
+mox::MoxAMFMessage* keepAlive() {
+    mox::MoxASObject* request = mox::MoxASObject::objectArrayWithCapacity(4);
+    request->getChildren()->addObject(mox::MoxASObject::objectWithString("token"));
+    request->getChildren()->addObject(mox::MoxASObject::objectWithInt(1));
+    request->getChildren()->addObject(mox::MoxASObject::objectWithInt(2));
+    request->getChildren()->addObject(mox::MoxASObject::objectWithString(""));
+    mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
+    message->addHeader(
+        mox::MoxAMFMessageHeader::messageHeaderWithName("h", mox::MoxASObject::objectWithString("v"), false));
+    message->addBody(mox::MoxAMFMessageBody::messageBodyWithTarget("", 1, request));
+    return message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string folder = argv[1];
+    int index = 0;
+    for (const char* value : kValues) {
+        const std::vector<unsigned char> packet = hex(std::string(kBody) + value);
+        if (!save(folder, index++, packet.data(), packet.size()))
+            return 1;
+    }
+    const std::vector<unsigned char> headerAndTwoBodies = hex(
+        "00 03 00 01 00 01 68 00 00 00 00 00 02 00 02 68 69 00 02 00 01 61 00 02 2f 31 00 00 00 00 11 04 01"
+        " 00 01 62 00 02 2f 32 00 00 00 00 11 04 02");
+    if (!save(folder, index++, headerAndTwoBodies.data(), headerAndTwoBodies.size()))
+        return 1;
+    mox::MoxAMFCodec* writer = mox::MoxAMFCodec::create();
+    writer->inputMessage(keepAlive());
+    if (!save(folder, index++, writer->getData(), writer->getLength()))
+        return 1;
+    engine::AutoreleasePool::current().drain();
+    return 0;
+}

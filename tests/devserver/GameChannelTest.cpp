@@ -1,0 +1,230 @@
+#include "devserver/GameChannel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devserver/GameServer.h"
+#include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/net/WebSocket.h"
+#include "net/codec/CipherKeys.h"
+#include "net/codec/MoxAMFCodec.h"
+#include "net/codec/MoxAMFMessage.h"
+#include "net/codec/MoxASObject.h"
+#include "net/codec/Xxtea.h"
+#include "tests/support/MainThreadPump.h"
+
+using devserver::GameChannel;
+using mox::MoxASObject;
+
+namespace {
+
+// The game's side of the channel, spoken by hand: enciphered request arrays out, replies in.
+class Client : public engine::WebSocket::Delegate {
+public:
+    std::vector<std::string> frames;
+    bool open = false;
+
+    void onOpen(engine::WebSocket*) override { open = true; }
+    void onMessage(engine::WebSocket*, const engine::WebSocket::Data& data) override {
+        if (data.isBinary)
+            frames.emplace_back(data.bytes, data.len);
+    }
+    void onClose(engine::WebSocket*) override { open = false; }
+    void onError(engine::WebSocket*, const engine::WebSocket::ErrorCode&) override {}
+
+    void send(engine::WebSocket& ws, int sequence, std::vector<MoxASObject*> tail) {
+        MoxASObject* request = MoxASObject::objectArrayWithCapacity(tail.size() + 2);
+        request->getChildren()->addObject(MoxASObject::objectWithString("tok"));
+        request->getChildren()->addObject(MoxASObject::objectWithInt(sequence));
+        for (MoxASObject* element : tail)
+            request->getChildren()->addObject(element);
+        mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
+        message->addBody(mox::MoxAMFMessageBody::messageBodyWithTarget("", sequence, request));
+        mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+        codec->inputMessage(message);
+        mox::xxtea(codec->getData(), static_cast<int>(codec->getLength()), true,
+                   mox::CipherKeys::shared().getOutgoingKey());
+        ws.send(codec->getData(), static_cast<unsigned int>(codec->getLength()));
+    }
+
+    // The reply value of frame i.
+    MoxASObject* reply(std::size_t i) const {
+        const std::string& frame = frames.at(i);
+        mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+        codec->writeBytes(frame.data(), frame.size());
+        mox::xxtea(codec->getData(), static_cast<int>(codec->getLength()), false,
+                   mox::CipherKeys::shared().getIncomingKey());
+        mox::MoxAMFMessage* message = codec->outputMessage();
+        return message && (*message)[0] ? (*message)[0]->getValue() : nullptr;
+    }
+};
+
+MoxASObject* text(const char* value) {
+    return MoxASObject::objectWithString(value);
+}
+MoxASObject* number(int value) {
+    return MoxASObject::objectWithInt(value);
+}
+int intAt(MoxASObject* node, const char* key) {
+    MoxASObject* value = node ? node->valueForKey(key) : nullptr;
+    return value ? value->getIntValue() : -999;
+}
+
+class GameChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ws_.init(client_, server_.webSocketUrl()));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return client_.open; }));
+    }
+    void TearDown() override {
+        ws_.close();
+        engine::AutoreleasePool::current().drain();
+    }
+    bool waitForFrames(std::size_t n) {
+        return testsupport::pumpUntil([&] { return client_.frames.size() >= n; });
+    }
+
+    devserver::GameServer server_;
+    GameChannel channel_{server_, GameChannel::postToMainThread()};
+    Client client_;
+    engine::WebSocket ws_;
+};
+
+TEST_F(GameChannelTest, SplitsSingleCommandsAndBatchesAndAnswersEachWithOneReply) {
+    client_.send(ws_, 1, {number(30001), text("5")});
+    client_.send(ws_, 2, {number(1), text("30001|1"), text("40001|2,3")});
+    ASSERT_TRUE(waitForFrames(2));
+
+    MoxASObject* single = client_.reply(0);
+    EXPECT_EQ(intAt(single, "c"), 30001);
+    EXPECT_EQ(intAt(single, "ci"), 1);
+    ASSERT_NE(single->valueForKey("o"), nullptr);
+    EXPECT_EQ(single->valueForKey("o")->getType(), mox::kAmfObject);
+    EXPECT_GT(single->valueForKey("s")->getDoubleValue(), 1e9);
+
+    MoxASObject* batch = client_.reply(1);
+    EXPECT_EQ(intAt(batch, "c"), 1);
+    EXPECT_EQ(intAt(batch, "ci"), 2);
+    MoxASObject* subs = batch->valueForKey("o")->valueForKey("seqCommand");
+    ASSERT_NE(subs, nullptr);
+    ASSERT_EQ(subs->getChildCount(), 2u);
+    EXPECT_EQ(intAt(subs->getChildAt(0), "c"), 30001);
+    EXPECT_EQ(intAt(subs->getChildAt(1), "c"), 40001);
+
+    auto batches = channel_.batches();
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_FALSE(batches[0].isBatch);
+    EXPECT_EQ(batches[0].token, "tok");
+    EXPECT_TRUE(batches[1].isBatch);
+    ASSERT_EQ(batches[1].commands.size(), 2u);
+    EXPECT_EQ(batches[1].commands[1].type, 40001);
+    EXPECT_EQ(batches[1].commands[1].args, "2,3");
+}
+
+TEST_F(GameChannelTest, LogInCommandsAnswerWithTheStoredPlayerRecord) {
+    MoxASObject* record = GameChannel::object(1);
+    GameChannel::add(record, "accountName", text("stored-farmer"));
+    channel_.setPlayerRecord(record);
+    client_.send(ws_, 1, {number(1001), text("acc,pw")});
+    client_.send(ws_, 2, {number(1002), text("Guest,dev")});
+    ASSERT_TRUE(waitForFrames(2));
+    for (std::size_t i = 0; i < 2; ++i) {
+        MoxASObject* answer = client_.reply(i)->valueForKey("o");
+        ASSERT_NE(answer, nullptr);
+        EXPECT_STREQ(answer->valueForKey("player")->valueForKey("accountName")->getStringValue(),
+                     "stored-farmer");
+        EXPECT_NE(std::string(answer->valueForKey("sessionToken")->getStringValue()), "");
+    }
+    EXPECT_EQ(client_.reply(0)->valueForKey("o")->valueForKey("password"), nullptr);
+    EXPECT_NE(client_.reply(1)->valueForKey("o")->valueForKey("password"), nullptr);
+}
+
+TEST_F(GameChannelTest, PlayerRecordFromAPacketFile) {
+    std::string path = ::testing::TempDir() + "game_channel_player.amf";
+    EXPECT_FALSE(channel_.loadPlayerRecord(path + ".missing"));
+    {
+        std::ofstream garbage(path, std::ios::binary);
+        garbage << "not a packet";
+    }
+    EXPECT_FALSE(channel_.loadPlayerRecord(path));
+    MoxASObject* record = GameChannel::object(1);
+    GameChannel::add(record, "name", text("from-file"));
+    mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
+    message->addBody(mox::MoxAMFMessageBody::messageBodyWithTarget("", 1, record));
+    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+    codec->inputMessage(message);
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(codec->getData()),
+                   static_cast<std::streamsize>(codec->getLength()));
+    }
+    ASSERT_TRUE(channel_.loadPlayerRecord(path));
+    client_.send(ws_, 1, {number(1001), text("acc,pw")});
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_STREQ(
+        client_.reply(0)->valueForKey("o")->valueForKey("player")->valueForKey("name")->getStringValue(),
+        "from-file");
+}
+
+TEST_F(GameChannelTest, HandlersScriptsErrorsAndServerTime) {
+    channel_.setServerTime(1234.5);
+    channel_.setHandler(30001, [](const GameChannel::Command& command) {
+        return GameChannel::errorObject(command.args == "x" ? 64 : 5, "no");
+    });
+    channel_.setReplyScript([](const GameChannel::Batch& batch) -> MoxASObject* {
+        if (batch.sequence != 3)
+            return nullptr;
+        return GameChannel::envelope(30001, nullptr, batch.sequence, 1);  // no "o"
+    });
+    client_.send(ws_, 1, {number(30001), text("x")});
+    client_.send(ws_, 2, {number(1), text("30001|y"), text("2|")});
+    client_.send(ws_, 3, {number(30001), text("x")});
+    ASSERT_TRUE(waitForFrames(3));
+
+    MoxASObject* error = client_.reply(0)->valueForKey("o");
+    EXPECT_EQ(error->getClassName(), GameChannel::kErrorClass);
+    EXPECT_EQ(intAt(error, "errorCode"), 64);
+    EXPECT_EQ(client_.reply(0)->valueForKey("s")->getDoubleValue(), 1234.5);
+    MoxASObject* subs = client_.reply(1)->valueForKey("o")->valueForKey("seqCommand");
+    ASSERT_EQ(subs->getChildCount(), 2u);
+    EXPECT_EQ(intAt(subs->getChildAt(0), "errorCode"), 5);
+    EXPECT_EQ(intAt(subs->getChildAt(0), "c"), 30001);
+    EXPECT_EQ(intAt(subs->getChildAt(1), "c"), 2);
+    EXPECT_EQ(client_.reply(2)->valueForKey("o"), nullptr);
+
+    channel_.setHandler(30001, {});  // back to the acknowledgement
+    client_.send(ws_, 4, {number(30001), text("x")});
+    ASSERT_TRUE(waitForFrames(4));
+    EXPECT_EQ(client_.reply(3)->valueForKey("o")->getClassName(), "");
+}
+
+TEST_F(GameChannelTest, HeldRepliesGoOutOnReleaseAndPushesWaitForThem) {
+    channel_.holdReplies(true);
+    client_.send(ws_, 1, {number(30001), text("1")});
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return channel_.unanswered() == 1; }));
+    channel_.push(81005, GameChannel::object(0));
+    EXPECT_FALSE(
+        testsupport::pumpUntil([&] { return !client_.frames.empty(); }, std::chrono::milliseconds(100)));
+    channel_.releaseReplies();
+    ASSERT_TRUE(waitForFrames(2));
+    EXPECT_EQ(intAt(client_.reply(0), "c"), 30001);
+    EXPECT_EQ(intAt(client_.reply(1), "c"), 81005);
+    EXPECT_EQ(channel_.batchesAnswered(), 1u);
+}
+
+TEST_F(GameChannelTest, UnreadableRequestsAreRefused) {
+    EXPECT_FALSE(GameChannel::decodeRequest(""));
+    EXPECT_FALSE(GameChannel::decodeRequest(std::string(64, '\x13')));
+    client_.send(ws_, 1, {number(30001)});  // a single command without its argument
+    client_.send(ws_, 2, {number(30001), text("ok")});
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_EQ(intAt(client_.reply(0), "ci"), 2);
+    EXPECT_EQ(channel_.batches().size(), 1u);
+}
+
+}  // namespace
