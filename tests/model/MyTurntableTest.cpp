@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Array.h"
+#include "engine/base/Integer.h"
 #include "model/PlayerRecord.h"
+#include "model/TurntableConfig.h"
 #include "tests/model/PlayerFixture.h"
 
 namespace {
@@ -130,6 +133,20 @@ TEST_F(MyTurntableTest, DailySpinCountsOnlyADayAfterThePrevious) {
     table->freeTime = 1;
     table->open();
     EXPECT_EQ(player->getPlayerOptTimes(15, 0), 1);
+}
+
+TEST_F(MyTurntableTest, WheelWithoutItsDropTableIsRenewedWithoutSectors) {
+    mox::Player* player = bareHost(5);
+    player->randomKey = 12345;
+    auto* missing = engine::Array::create();
+    missing->addObject(engine::Integer::create(999));
+    GameConfig::getRow<TurntableConfig>(1)->dropId = missing;
+    player->myTurntable = MyTurntable::create();
+    player->myTurntable->refresh();
+    EXPECT_EQ(player->myTurntable->cid, 1);
+    EXPECT_EQ(player->myTurntable->items, "");
+    EXPECT_EQ(player->myTurntable->freeTime, 1);
+    EXPECT_EQ(player->randomKey, 12345);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Array.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Integer.h"
+#include "model/MysteryBoxConfig.h"
 #include "tests/model/PlayerFixture.h"
 
 namespace {
@@ -89,6 +92,17 @@ TEST_F(MysteryBoxTest, ShownWhenFreeOrCooledDown) {
     advance(3600);
     EXPECT_TRUE(mystery->canShoBox(MysteryBox::kOwnFarmBox));
     EXPECT_FALSE(mystery->canShoBox(3));
+}
+
+TEST_F(MysteryBoxTest, BoxWithoutItsDropTableOpensEmpty) {
+    mox::Player* player = bareHost(5);
+    auto* missing = engine::Array::create();
+    missing->addObject(engine::Integer::create(999));
+    GameConfig::getRow<MysteryBoxConfig>(MysteryBoxConfig::kRowId)->dropId = missing;
+    MysteryBox* mystery = box(player);
+    EXPECT_EQ(mystery->openBox(false, MysteryBox::kOwnFarmBox, engine::Point{}), 1);
+    EXPECT_EQ(boxWindows_->shownCounts, std::vector<int>{0});
+    EXPECT_EQ(mystery->openTime1, 1);
 }
 
 }  // namespace
