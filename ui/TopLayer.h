@@ -52,6 +52,8 @@ public:
     // The new-event poster: its opening clip stops on its last frame after one round and the poster
     // goes 3 seconds later.
     virtual void showHasNewActivityAni();
+    // The achievement banner with the achievement's name.
+    virtual void showArchCanGetAni(const std::string& /*name*/) {}
     void removeActivityAniDelay();
     void removeActivityAni(float dt);
     // The level-up banner at the point (its class comes with the level-up window; until then nothing is

@@ -87,7 +87,7 @@ public:
     // The tab is selected before the open animation.
     void showSettingView(int tab);
     void showActivityView();
-    void showGetItemWindow(const std::string& picture, int count);
+    virtual void showGetItemWindow(const std::string& picture, int count);
     // The letter opens without the open animation.
     void showRewardWindow(Reward* reward);
     void showBuildStarLevelUp(int buildingObjectId);
