@@ -52,14 +52,12 @@ public:
     // The new-event poster: its opening clip stops on its last frame after one round and the poster
     // goes 3 seconds later.
     virtual void showHasNewActivityAni();
-    // The achievement banner with the achievement's name.
-    virtual void showArchCanGetAni(const std::string& /*name*/) {}
     void removeActivityAniDelay();
     void removeActivityAni(float dt);
     // The level-up banner at the point (its class comes with the level-up window; until then nothing is
     // shown) and the achievement banner with its name.
     void showLevelUpAni(const engine::Point& position);
-    void showArchCanGetAni(const std::string& name);
+    virtual void showArchCanGetAni(const std::string& name);
     // Children removed from outside (a farm visit) take the poster with them.
     void removeAllChildrenWithCleanup(bool cleanup) override;
     KPXMovieClipStage* getPoster() const { return poster_; }
