@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <memory>
 
 #include "app/CommandManager.h"
 #include "app/DialogManager.h"
 #include "app/GameData.h"
 #include "app/GameView.h"
-#include "app/PlayerFacts.h"
-#include "app/ReplyPlayerModel.h"
 #include "app/TipManager.h"
 #include "app/TopLayer.h"
 #include "app/TutoLayer.h"
@@ -21,6 +18,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "model/GameConfig.h"
 #include "model/GameError.h"
+#include "model/Player.h"
 #include "model/PlayerManager.h"
 #include "model/SystemConfig.h"
 #include "net/MoxWebSocketManager.h"
@@ -35,6 +33,8 @@ constexpr const char* kCancelWaiting = "NOTIFIC_CANCEL_WAITING";
 constexpr int kReplyOverdueSite = 7;
 constexpr int kServerErrorSite = 8;
 constexpr const char* kUnknownErrorMessage = "未知错误";
+// The class of the server's error object.
+constexpr std::string_view kErrorClassName = "com.velquorn.zelk.model.GameError";
 constexpr int kFreeGoldCommand = 2001;
 // Pushed news of activities: posted, then the activities are asked for again.
 constexpr int kNewActivityEvent = 61001;
@@ -155,20 +155,21 @@ void DataManager::handleSocketReply(mox::MoxASObject* reply) {
 }
 
 int DataManager::checkIsErrorObject(mox::MoxASObject* payload, int type) {
-    mox::GameError* error = nullptr;
+    int code = kErrorUnknown;
+    std::string message = kUnknownErrorMessage;
+    engine::RefPtr<mox::GameError> error;
     if (!isNull(payload)) {
-        if (payload->getClassName() != mox::GameError::kClassName)
+        if (payload->getClassName() != kErrorClassName)
             return 0;
         error = mox::GameError::generateByAmf(payload);
         if (!error)
             return 0;
-    } else {
-        error = mox::GameError::create(kErrorUnknown, kUnknownErrorMessage);
+        code = error->errorCode;
+        message = error->errorMessage;
     }
-    engine::RefPtr<mox::GameError> hold(error);
     post(kCancelWaiting);
     DialogManager* dialogs = DialogManager::getInstance();
-    switch (error->errorCode) {
+    switch (code) {
         case kErrorGeneral:
         case kErrorUnknown:
             dialogs->showNetWorkError(false, kServerErrorSite);
@@ -177,15 +178,16 @@ int DataManager::checkIsErrorObject(mox::MoxASObject* payload, int type) {
             dialogs->showSessionTimeout();
             break;
         case kErrorMaintenance:
-            dialogs->showSystemInRemian(error->errorMessage);
+            dialogs->showSystemInRemian(message);
             break;
         case kErrorOutOfStep:
             GameData::getInstance()->throwDataNoSync();
             break;
         default:
+            // Only an error object gets here (a missing payload is code -1).
             if (std::find(kOwnErrorCommands.begin(), kOwnErrorCommands.end(), type) !=
                 kOwnErrorCommands.end()) {
-                post(CommandManager::getCommandTypeListner(type), error);
+                post(CommandManager::getCommandTypeListner(type), error.get());
             } else {
                 GameData::getInstance()->throwDataNoSync();
             }
@@ -288,18 +290,17 @@ void DataManager::handNormalDataBack(mox::MoxASObject* payload) {
     if (!payload)
         return;
     GameData* data = GameData::getInstance();
-    ReplyPlayerModel* model = ReplyPlayerModel::current();
-    if (mox::MoxASObject* items = payload->valueForKey("getExtItem"); items && model && data->getPlayerFacts()) {
+    if (mox::MoxASObject* items = payload->valueForKey("getExtItem"); items && data->getPlayer()) {
         for (std::size_t i = 0; i < items->getChildCount(); ++i) {
             mox::MoxASObject* count = items->getChildAt(i);
             std::string id(count->getMemberName());
             if (!id.empty())
-                model->addItems(*data->getPlayerFacts(), std::atoi(id.c_str()), GameConfig::intValue(count));
+                data->getPlayer()->addItems(std::atoi(id.c_str()), GameConfig::intValue(count), false);
         }
     }
-    if (mox::MoxASObject* record = payload->valueForKey("playerInfo"); !isNull(record) && model) {
-        if (std::shared_ptr<PlayerFacts> player = model->readPlayer(record))
-            data->setHostPlayer(std::move(player));
+    if (mox::MoxASObject* record = payload->valueForKey("playerInfo"); !isNull(record)) {
+        if (mox::Player* player = mox::Player::generateByAmf(record, nullptr))
+            data->setHostPlayer(player);
     }
 }
 
@@ -311,12 +312,13 @@ int DataManager::onPlayerInfoRead(mox::MoxASObject* object) {
         data->sessionToken = GameConfig::textValue(token);
     if (mox::MoxASObject* password = object->valueForKey("password"))
         data->password = GameConfig::textValue(password);
-    ReplyPlayerModel* model = ReplyPlayerModel::current();
-    mox::MoxASObject* record = object->valueForKey("player");
-    std::shared_ptr<PlayerFacts> player = model && !isNull(record) ? model->readPlayer(record) : nullptr;
+    mox::Player* player = mox::Player::generateByAmf(object->valueForKey("player"), nullptr);
     if (!player)
         return 0;
-    model->applyLogin(*player, object);
-    data->setHostPlayer(std::move(player));
+    engine::RefPtr<mox::Player> hold(player);
+    mox::Player::generateByAmf(object, player);
+    player->handlerTreeInfo();
+    player->handlerBuldingInfo();
+    data->setHostPlayer(player);
     return 1;
 }

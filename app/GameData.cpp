@@ -11,7 +11,6 @@
 #include "app/BuildingManager.h"
 #include "app/ConsumeHelper.h"
 #include "app/DataManager.h"
-#include "app/DialogManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
 #include "app/GameSettings.h"
@@ -21,8 +20,6 @@
 #include "model/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/ResourceRequest.h"
-#include "app/TipManager.h"
-#include "app/WindowManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -47,6 +44,9 @@
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/ThirdPartyManager.h"
+#include "ui/DialogManager.h"
+#include "ui/TipManager.h"
+#include "ui/WindowManager.h"
 
 std::string FONT_ZH_USE;
 std::string FONT_NUM_USE;

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "app/DataManager.h"
-#include "app/DialogLayer.h"
-#include "app/DialogManager.h"
 #include "app/FriendManager.h"
 #include "app/GameData.h"
 #include "app/GameLoadingLayer.h"
@@ -16,10 +14,7 @@
 #include "app/PlayerFacts.h"
 #include "model/PlayerManager.h"
 #include "app/ResourceRequest.h"
-#include "app/TopLayer.h"
 #include "app/TutoLayer.h"
-#include "app/WindowLayer.h"
-#include "app/WindowManager.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -31,6 +26,11 @@
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "platform/ThirdPartyManager.h"
+#include "ui/DialogLayer.h"
+#include "ui/DialogManager.h"
+#include "ui/TopLayer.h"
+#include "ui/WindowLayer.h"
+#include "ui/WindowManager.h"
 
 namespace {
 

@@ -13,4 +13,11 @@ public:
     virtual engine::Point getCarInitPosition() const { return {}; }
     virtual void showReadyToGoAni() {}
     virtual void showCarCollectEffect() {}
+    // The figure of the visitor bringing an order (by the order's object id): on the map, where, and
+    // sent walking back.
+    virtual bool hasNpcForSystemOrder(int /*gid*/) const { return false; }
+    virtual engine::Point getNpcPositionBySystemOrderGid(int /*gid*/) const { return {}; }
+    virtual void moveBackNpc(int /*gid*/) {}
+    // The mystery-box figure leaves the map.
+    virtual void removeSteryBox() {}
 };

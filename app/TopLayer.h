@@ -1,15 +1,4 @@
 #pragma once
 
-#include "app/PriorityLayer.h"
-
-// The top overlay above everything (tips, idle timer, banners). Placeholder: the layer with its place in the
-// root layer's stack, doing nothing else yet.
-class TopLayer : public PriorityLayer {
-public:
-    static TopLayer* create(int priority) { return createWithPriority<TopLayer>(priority); }
-
-    // Restarts the idle timer.
-    virtual void startCalTime() {}
-    // Plays the new-event poster.
-    virtual void showHasNewActivityAni() {}
-};
+// The top overlay moved to ui/; this name stays until every includer uses ui/TopLayer.h.
+#include "ui/TopLayer.h"

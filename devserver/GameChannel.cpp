@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
@@ -50,10 +52,10 @@ mox::MoxASObject* valueFromBytes(const std::string& bytes) {
 }
 
 mox::MoxASObject* minimalPlayer() {
-    mox::MoxASObject* player = GameChannel::object();
+    mox::MoxASObject* player = GameChannel::object(4);
     GameChannel::add(player, "gid", mox::MoxASObject::objectWithInt(1));
-    GameChannel::add(player, "accountName", mox::MoxASObject::objectWithString("loopback-player"));
-    GameChannel::add(player, "name", mox::MoxASObject::objectWithString("Loopback"));
+    GameChannel::add(player, "uuid", mox::MoxASObject::objectWithString("loopback-uuid"));
+    GameChannel::add(player, "name", mox::MoxASObject::objectWithString("loopback-player"));
     GameChannel::add(player, "level", mox::MoxASObject::objectWithInt(1));
     return player;
 }
@@ -214,6 +216,22 @@ void GameChannel::setPlayerRecord(const mox::MoxASObject* record) {
     std::string bytes = record ? valueBytes(record) : std::string();
     std::lock_guard lock(mutex_);
     playerRecord_ = std::move(bytes);
+}
+
+bool GameChannel::loadPlayerRecord(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return false;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+    codec->writeBytes(bytes.data(), bytes.size());
+    mox::MoxAMFMessage* message = codec->outputMessage();
+    mox::MoxAMFMessageBody* body = message ? (*message)[0] : nullptr;
+    mox::MoxASObject* record = body ? body->getValue() : nullptr;
+    if (!record || record->getType() != mox::kAmfObject)
+        return false;
+    setPlayerRecord(record);
+    return true;
 }
 
 void GameChannel::setServerTime(std::optional<double> seconds) {

@@ -68,6 +68,9 @@ public:
     // The player record the log-in commands answer with (copied as AMF bytes); null restores the
     // built-in minimal record.
     void setPlayerRecord(const mox::MoxASObject* record);
+    // The stored record from a player packet file (the content build's players/<name>.amf: an AMF
+    // packet whose first body is the record); false, and the record unchanged, when it cannot be read.
+    bool loadPlayerRecord(const std::string& path);
     // The "s" of every reply; unset, the wall clock.
     void setServerTime(std::optional<double> seconds);
     // While held, requests are recorded but not answered; releaseReplies answers them in order.

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
-
-#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "javaside/NativeDialogRequest.h"
 
 extern char** environ;
 
@@ -66,6 +69,38 @@ void openWithDesktop(const std::string& url) {
     }
 }
 
+// A native dialog as a message box in a window; headless it is only logged (and stays unanswered).
+// The answer reaches the game in the next frame, as the Java side's callback would.
+void showNativeDialog(const std::string& text) {
+    auto request = NativeDialogRequest::parse(text);
+    if (!request) {
+        logLine("dialog refused (bad request)", "");
+        return;
+    }
+    logLine("dialog", request->title + ": " + request->message);
+    if (!hasDisplay())
+        return;
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (int i = 0; i < static_cast<int>(request->buttons.size()); ++i) {
+        if (!request->buttons[i].empty())
+            buttons.push_back({0, i, request->buttons[i].c_str()});
+    }
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                           nullptr,
+                           request->title.c_str(),
+                           request->message.c_str(),
+                           static_cast<int>(buttons.size()),
+                           buttons.data(),
+                           nullptr};
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
+        logLine("dialog not shown", SDL_GetError());
+        return;
+    }
+    engine::MainThreadQueue::instance().post(
+        [event = request->event, pressed] { postDialogAnswer(event, pressed); });
+}
+
 }  // namespace
 
 std::string DesktopJavaHelper::thirdpartOpt(int code, const std::string& text) {
@@ -77,6 +112,9 @@ std::string DesktopJavaHelper::thirdpartOpt(int code, const std::string& text) {
             return {};
         case kIsSignedIn:
             return "0";
+        case NativeDialogRequest::kOperationCode:
+            showNativeDialog(text);
+            return {};
         default:
             logLine(("operation " + std::to_string(code)).c_str(), text);
             return {};

@@ -1,5 +1,7 @@
 #include "javaside/RecordingJavaHelper.h"
 
+#include "javaside/NativeDialogRequest.h"
+
 namespace javaside {
 
 RecordingJavaHelper::RecordingJavaHelper() {
@@ -42,6 +44,19 @@ void RecordingJavaHelper::exitCurGame() {
 int RecordingJavaHelper::isWifi() {
     calls_.push_back({"isWifi", 0, {}, {}, 0, 0});
     return wifi_;
+}
+
+bool RecordingJavaHelper::answerDialog(int button) {
+    for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+        if (it->method != "thirdpartOpt" || it->code != NativeDialogRequest::kOperationCode)
+            continue;
+        auto request = NativeDialogRequest::parse(it->text);
+        if (!request)
+            return false;
+        postDialogAnswer(request->event, button);
+        return true;
+    }
+    return false;
 }
 
 std::vector<RecordingJavaHelper::Call> RecordingJavaHelper::callsOf(const std::string& method) const {

@@ -38,6 +38,9 @@ public:
         textAnswers_[{code, text}] = std::move(answer);
     }
     void setWifi(int wifi) { wifi_ = wifi; }
+    // The player presses the button of the last native dialog: its event is posted with the index.
+    // False when no readable dialog request was made.
+    bool answerDialog(int button);
 
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsOf(const std::string& method) const;

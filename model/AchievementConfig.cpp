@@ -1,11 +1,17 @@
 #include "model/AchievementConfig.h"
 
+#include <algorithm>
+
 #include "app/GameData.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
 #include "model/ConfigKeyTable.h"
+#include "model/ItemConfig.h"
 #include "model/Player.h"
 #include "model/PlayerRecord.h"
+#include "platform/I18nLocal.h"
+#include "platform/LocalizedFormat.h"
 
 AchievementConfig::~AchievementConfig() = default;
 
@@ -58,4 +64,56 @@ bool AchievementConfig::canReward() const {
     if (phase < 1 || phase > maxPhase())
         return false;
     return curTimes() >= intAt(nums.get(), static_cast<std::size_t>(phase - 1));
+}
+
+int AchievementConfig::targetTimes(int phase) const {
+    if (phase < 1 || phase > maxPhase())
+        return 0;
+    return intAt(nums.get(), static_cast<std::size_t>(phase - 1));
+}
+
+int AchievementConfig::nextRewardNeedTimes() const {
+    if (isFinishAll())
+        return 0;
+    return targetTimes(getCurPhase()) - curTimes();
+}
+
+std::string AchievementConfig::getName(int phase) {
+    int shown = std::min(phase, maxPhase());
+    std::string key =
+        std::string(tableName.empty() ? kTableName : tableName) + ":name:" + std::to_string(gid);
+    std::string text = getLocalizedString123(key, key);
+    if (text.find("%d") == std::string::npos)
+        return text;
+    // The text is outside text: only a lone %d is filled in, anything else shows as it stands.
+    return formatLocalized(text, text, {FormatArg(shown)});
+}
+
+std::string AchievementConfig::getDesc(int phase) {
+    int shown = std::min(phase, maxPhase());
+    std::string key = std::string(kTableName) + ":desc:" + std::to_string(gid);
+    std::string text = getLocalizedString123(key, key);
+    if (text.find("%d") == std::string::npos)
+        return text;
+    return formatLocalized(text, text, {FormatArg(targetTimes(shown))});
+}
+
+int AchievementConfig::getExp(int phase) const {
+    return intAt(exps.get(), static_cast<std::size_t>(std::max(1, std::min(phase, maxPhase())) - 1));
+}
+
+int AchievementConfig::getMoney(int phase) const {
+    return intAt(moneys.get(), static_cast<std::size_t>(std::max(1, std::min(phase, maxPhase())) - 1));
+}
+
+void AchievementConfig::reward(const engine::Point& from) {
+    mox::Player* host = hostPlayer();
+    if (host == nullptr || !canReward())
+        return;
+    int phase = getCurPhase();
+    if (int exp = getExp(phase); exp > 0)
+        host->addExp(exp, from);
+    if (int money = getMoney(phase); money > 0)
+        host->addItems(ItemConfig::kMoney, money, from);
+    host->addReceiveArch(gid, phase);
 }

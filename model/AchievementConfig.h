@@ -6,7 +6,8 @@
 
 namespace engine {
 class Array;
-}
+struct Point;
+}  // namespace engine
 
 // A phased achievement counted on one operation key.
 class AchievementConfig : public GameConfig {
@@ -35,6 +36,19 @@ public:
     int maxPhase() const;
     // The current phase's target is reached and not every phase is done.
     bool canReward() const;
+    bool isFinishAll() const { return getCurPhase() > maxPhase(); }
+    // Target of a 1-based phase; 0 past the last phase.
+    int targetTimes(int phase) const;
+    // Operations still needed for the current phase (negative once passed); 0 when all are done.
+    int nextRewardNeedTimes() const;
+    // The localised name of a phase (lowered to the last phase), formatted with the phase.
+    std::string getName(int phase);
+    // The target text of a phase, formatted with its target.
+    std::string getDesc(int phase);
+    int getExp(int phase) const;
+    int getMoney(int phase) const;
+    // Grants the current phase's experience and money and records the phase (the caller queues 60013).
+    void reward(const engine::Point& from);
 
 private:
     friend class ConfigKeyTable<AchievementConfig>;

@@ -18,6 +18,12 @@ public:
     std::string items;
     int needCard = 0;
 
+    static constexpr int kGiftCard = 8;
+
+    // One exchange on the host: spends the cards and grants the drawn reward; false (nothing spent) when
+    // the host holds too few cards.
+    bool charge();
+
 private:
     friend class ConfigKeyTable<CardBonusConfig>;
     CardBonusConfig() = default;

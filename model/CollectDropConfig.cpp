@@ -1,6 +1,9 @@
 #include "model/CollectDropConfig.h"
 
+#include "engine/base/Dictionary.h"
+#include "engine/core/Log.h"
 #include "model/ConfigKeyTable.h"
+#include "model/DropConfig.h"
 
 CollectDropConfig::~CollectDropConfig() = default;
 
@@ -12,4 +15,15 @@ CollectDropConfig* CollectDropConfig::generateByAmf(mox::MoxASObject* node) {
         {"pickNum", &CollectDropConfig::pickNum},
     };
     return keys.create(node);
+}
+
+DropConfig* CollectDropConfig::dropConfigByPlayer() {
+    return DropConfig::forPlayer(dropId.get());
+}
+
+engine::Dictionary* CollectDropConfig::dropRandomItem() {
+    if (DropConfig* drop = dropConfigByPlayer())
+        return drop->dropItem();
+    engine::log("CollectDropConfig %d has no drop table", gid);
+    return engine::Dictionary::create();
 }

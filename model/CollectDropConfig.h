@@ -6,7 +6,9 @@
 
 namespace engine {
 class Array;
-}
+class Dictionary;
+}  // namespace engine
+class DropConfig;
 
 // A bonus drop every so many operations of one number (the row id).
 class CollectDropConfig : public GameConfig {
@@ -19,6 +21,11 @@ public:
 
     engine::RefPtr<engine::Array> dropId;
     int pickNum = 0;
+
+    // The drop table for the host's randomType.
+    DropConfig* dropConfigByPlayer();
+    // That table's draw; empty when the table is missing.
+    engine::Dictionary* dropRandomItem();
 
 private:
     friend class ConfigKeyTable<CollectDropConfig>;

@@ -23,6 +23,12 @@ public:
 
     static constexpr int kRowId = 1010;
 
+    // Premium price of one more hiring slot for the host; 0 at the maximum.
+    int getAddNpcNeedMoney() const;
+    // Draws a new hire list for the host: the hireable kinds of the host's level, ascending, thinned by
+    // one removal draw each down to refreshEmployNpcNum.
+    void refreshCanEmployNpc() const;
+
 private:
     friend class ConfigKeyTable<EmployHouseConfig>;
     EmployHouseConfig() = default;

@@ -1,7 +1,29 @@
 #include "model/ExpansionConfig.h"
 
+#include "app/GameData.h"
+#include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
 #include "model/ConfigKeyTable.h"
+#include "model/Player.h"
+
+#include <functional>
+
+namespace {
+
+// Whether some locked area of the table matches.
+bool anyLockedArea(const std::function<bool(const ExpansionConfig&)>& matches) {
+    engine::Dictionary* rows = GameConfig::getConfig(ExpansionConfig::kTableName);
+    if (rows == nullptr)
+        return false;
+    for (const auto& entry : rows->snapshot()) {
+        auto* row = dynamic_cast<ExpansionConfig*>(entry.second);
+        if (row != nullptr && matches(*row) && !row->isUnlock())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 ExpansionConfig::~ExpansionConfig() = default;
 
@@ -27,4 +49,19 @@ bool ExpansionConfig::checkIsInRect(const engine::Rect& rect) const {
     auto bottom = top + static_cast<float>(th);
     return rect.origin.x < right && left < rect.origin.x + rect.size.width && rect.origin.y < bottom &&
            top < rect.origin.y + rect.size.height;
+}
+
+bool ExpansionConfig::isUnlock() {
+    mox::Player* shown = GameData::getInstance()->getCurShowPlayer();
+    return shown != nullptr && shown->checkMapIsExpan(gid);
+}
+
+bool ExpansionConfig::hasLeftArea() const {
+    return anyLockedArea(
+        [this](const ExpansionConfig& other) { return other.tx == tx && other.ty == ty + th; });
+}
+
+bool ExpansionConfig::hasRightArea() const {
+    return anyLockedArea(
+        [this](const ExpansionConfig& other) { return other.tx == tx + tw && other.ty == ty; });
 }

@@ -30,6 +30,11 @@ public:
     engine::Dictionary* getNeedMaterial() const { return createItemDict(material); }
     // The tile rectangle overlaps the area; rectangles that only share an edge do not.
     bool checkIsInRect(const engine::Rect& rect) const;
+    // Open on the farm being shown (own or visited).
+    bool isUnlock() override;
+    // A locked area directly next to this one along y / along x.
+    bool hasLeftArea() const;
+    bool hasRightArea() const;
 
 private:
     friend class ConfigKeyTable<ExpansionConfig>;

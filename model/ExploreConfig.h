@@ -33,6 +33,13 @@ public:
     int getTiemByLevel(int level) const { return levelValue(collectTime.get(), level); }
     int getExpByLevel(int level) const { return levelValue(exp.get(), level); }
     int getGoldByLevel(int level) const { return levelValue(gold.get(), level); }
+    std::string getImage() override;
+    // The localised name of a level (0-based).
+    static std::string getTitleByLevel(int index);
+    // Runs the outcome's drop table of a level (its draws) and lists the drawn item ids joined by ",".
+    std::string exploreGetItems(int level, int index);
+    // The distinct item ids the level's drop tables can give (engine integers); no draw.
+    engine::Array* canGetItemByLevel(int level);
 
 private:
     friend class ConfigKeyTable<ExploreConfig>;

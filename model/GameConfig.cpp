@@ -9,6 +9,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/IntegerConversions.h"
 #include "engine/base/String.h"
 #include "model/ConfigRowFactory.h"
 #include "net/codec/MoxASObject.h"
@@ -32,28 +33,6 @@ bool hasMembers(mox::MoxASObject* node) {
         return false;
     auto type = node->getType();
     return type == mox::kAmfArray || type == mox::kAmfObject;
-}
-
-// Decimal integer at the start of a text: leading blanks skipped, stops at the first character that
-// cannot continue the number, clamped to int; 0 when there is no number.
-int leadingInt(const char* text) {
-    long long value = std::strtoll(text, nullptr, 10);
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
-
-// Truncation toward zero without the undefined behaviour of an out-of-range conversion.
-int truncatedInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
 }
 
 std::string formatKey(const char* form, std::string_view table, int id) {
@@ -208,9 +187,9 @@ int GameConfig::getMaxNumByLevel(const std::string& text, int level) {
         std::vector<std::string> fields = velquorn_split(entry, ":");
         if (fields.size() < 2)
             continue;
-        if (level < leadingInt(fields[0].c_str()))
+        if (level < engine::leadingInt(fields[0].c_str()))
             break;
-        result = leadingInt(fields[1].c_str());
+        result = engine::leadingInt(fields[1].c_str());
     }
     return result;
 }
@@ -231,9 +210,9 @@ int GameConfig::intValue(mox::MoxASObject* node) {
         case mox::kAmfInteger:
             return node->getIntValue();
         case mox::kAmfDouble:
-            return truncatedInt(node->getDoubleValue());
+            return engine::clampToInt(node->getDoubleValue());
         case mox::kAmfString:
-            return leadingInt(node->getStringValue());
+            return engine::leadingInt(node->getStringValue());
         default:
             return 0;
     }
@@ -270,7 +249,7 @@ std::vector<std::pair<std::string, int>> GameConfig::parseItemList(std::string_v
         std::vector<std::string> fields = velquorn_split(piece, ":");
         if (fields.size() < 2 || fields[0].empty())
             continue;
-        entries.emplace_back(fields[0], leadingInt(fields[1].c_str()));
+        entries.emplace_back(fields[0], engine::leadingInt(fields[1].c_str()));
     }
     return entries;
 }

@@ -1,6 +1,10 @@
 #include "model/Guild.h"
 
+#include <algorithm>
+
+#include "model/GuildLvDataConfig.h"
 #include "model/ModelKeyTable.h"
+#include "model/SystemConfig.h"
 
 Guild::~Guild() = default;
 
@@ -24,4 +28,12 @@ Guild* Guild::generateByAmf(mox::MoxASObject* node) {
         K::integer<&Guild::guildType>("guildType"),
     };
     return keys.create(node);
+}
+
+int Guild::needAccInvNext() const {
+    SystemConfig* settings = GameConfig::getRow<SystemConfig>(SystemConfig::kRowId);
+    if (settings != nullptr && level == settings->guildMaxLevel)
+        return 0;
+    GuildLvDataConfig* next = GameConfig::getRow<GuildLvDataConfig>(level + 1);
+    return next != nullptr ? std::max(0, next->accInvestment - accInvertment) : 0;
 }

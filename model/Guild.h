@@ -36,6 +36,9 @@ public:
     int excMemeber = 0;
     int guildType = 0;
 
+    // Investment still missing for the next guild level; 0 at the top level.
+    int needAccInvNext() const;
+
 private:
     friend class ModelKeyTable<Guild>;
     Guild() = default;

@@ -29,6 +29,15 @@ public:
     const std::string& getProductID() const { return productID; }
     // The pack's name: its premium-currency count in the localised "MoneyWithNum" text.
     std::string getName() override;
+    static IngotConfig* getIngotConfigByPid(const std::string& pid);
+    // The store's price text, or "???" until the store reported it.
+    std::string getShowPrice() const;
+    // The store price scaled by oPrice / price, keeping the text's currency signs.
+    std::string getOldPrice() const;
+    // The value label: premium money per price unit against the reference pack, in percent.
+    std::string getTHString() const;
+    std::string getMoneyTHString() const { return getTHString(); }
+    bool isInTh() const;
 
 private:
     friend class ConfigKeyTable<IngotConfig>;

@@ -17,6 +17,10 @@ public:
     int money = 0;
     std::string image;
 
+    // The value label against the standard exchange rate, in percent.
+    std::string getTHString() const;
+    bool isInTh() const;
+
 private:
     friend class ConfigKeyTable<MoneyToGoldConfig>;
     MoneyToGoldConfig() = default;

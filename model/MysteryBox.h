@@ -5,6 +5,9 @@
 #include "engine/base/RefPtr.h"
 #include "model/GameObject.h"
 
+namespace engine {
+struct Point;
+}
 namespace mox {
 class MoxASObject;
 }
@@ -23,6 +26,17 @@ public:
     int lastOpenBoxTime2 = 0;
     int openTime1 = 0;
     int openTime2 = 0;
+
+    static constexpr int kOwnFarmBox = 1;
+    static constexpr int kVisitBox = 2;
+
+    bool canOpenFree(int box) const;
+    bool canShoBox(int box) const;
+    // Opens a box (free or paid) and grants its drop with the fly-in from the box's point: 1 done, 2 a
+    // free opening that is not due, 3 the premium purchase window was opened.
+    int openBox(bool paid, int box, const engine::Point& at);
+    // Dismisses a box (its cool time starts); 1.
+    int cancelOpen(int box);
 
 private:
     friend class ModelKeyTable<MysteryBox>;

@@ -1,6 +1,7 @@
 #include "model/MysteryBoxConfig.h"
 
 #include "model/ConfigKeyTable.h"
+#include "model/DropConfig.h"
 
 MysteryBoxConfig::~MysteryBoxConfig() = default;
 
@@ -15,4 +16,8 @@ MysteryBoxConfig* MysteryBoxConfig::generateByAmf(mox::MoxASObject* node) {
         {"needMoney", &MysteryBoxConfig::needMoney},
     };
     return keys.create(node);
+}
+
+DropConfig* MysteryBoxConfig::dropConfigByPlayer() const {
+    return DropConfig::forPlayer(dropId.get());
 }

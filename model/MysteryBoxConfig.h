@@ -4,6 +4,8 @@
 
 #include "model/GameConfig.h"
 
+class DropConfig;
+
 namespace engine {
 class Array;
 }
@@ -18,6 +20,8 @@ public:
     ~MysteryBoxConfig() override;
 
     engine::RefPtr<engine::Array> dropId;
+    // The drop table for the host's randomType.
+    DropConfig* dropConfigByPlayer() const;
     int freeTime1 = 0;
     int freeTime2 = 0;
     int coolTime = 0;

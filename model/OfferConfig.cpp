@@ -2,6 +2,11 @@
 
 #include "model/ConfigKeyTable.h"
 
+#include "app/GameData.h"
+#include "app/WindowManager.h"
+#include "model/ItemConfig.h"
+#include "model/Player.h"
+
 OfferConfig::~OfferConfig() = default;
 
 OfferConfig* OfferConfig::generateByAmf(mox::MoxASObject* node) {
@@ -13,4 +18,29 @@ OfferConfig* OfferConfig::generateByAmf(mox::MoxASObject* node) {
         {"offerRate", &OfferConfig::offerRate},
     };
     return keys.create(node);
+}
+
+int OfferConfig::needMoney() const {
+    ItemConfig* item = GameConfig::getRow<ItemConfig>(itemId);
+    return item != nullptr ? itemNum * item->buyMoney * offerRate / 100 : 0;
+}
+
+int OfferConfig::buyOffer() {
+    GameData* data = GameData::getInstance();
+    mox::Player* host = data->getPlayer();
+    if (host == nullptr || static_cast<double>(host->nextBuyOfferTime) >= data->secondNow()) {
+        data->throwDataNoSync();
+        return 2;
+    }
+    int price = needMoney();
+    if (host->getItems(ItemConfig::kMoney) < price) {
+        WindowManager::getInstance()->showBuyMoneyWindows();
+        return 3;
+    }
+    if (!data->checkCapacityEnough(itemId, itemNum, true))
+        return 3;
+    host->useItems(ItemConfig::kMoney, price, true);
+    host->addItems(itemId, itemNum, true);
+    host->offerId = 0;
+    return 1;
 }

@@ -17,6 +17,11 @@ public:
     int itemNum = 0;
     int offerRate = 0;
 
+    // Premium price: pieces x the item's premium price x offerRate / 100, truncated.
+    int needMoney() const;
+    // Buys the daily offer: 1 bought, 2 not yet buyable, 3 a purchase or storage window was opened.
+    int buyOffer();
+
 private:
     friend class ConfigKeyTable<OfferConfig>;
     OfferConfig() = default;

@@ -681,10 +681,10 @@ int Player::getHasNewFriendAddReq() const {
     return static_cast<int>(friendInfo->reqFriendList->count());
 }
 
-void Player::addPlayerOptTimes(int op, int sub, int n) {
+engine::Dictionary* Player::addPlayerOptTimes(int op, int sub, int n) {
     if (!pRecord)
         pRecord = PlayerRecord::create();
-    pRecord->addOptTimes(op, sub, n);
+    return pRecord->addOptTimes(op, sub, n);
 }
 
 int Player::getPlayerOptTimes(int op, int sub) const {

@@ -189,7 +189,8 @@ public:
     void addSimpleFrindInfo(SimplePlayerInfo* info);
     SimplePlayerInfo* getSimpleFriendInfo(const std::string& accountName) const;
     int getHasNewFriendAddReq() const;
-    void addPlayerOptTimes(int op, int sub, int n = 1);
+    // Counts an operation; the collection drop that fell due, or null.
+    engine::Dictionary* addPlayerOptTimes(int op, int sub, int n = 1);
     int getPlayerOptTimes(int op, int sub) const;
     void addReceiveArch(int id, int value);
     // The first achievement (in table order) whose reward can be taken; 0 when none.

@@ -2,6 +2,8 @@
 
 #include "app/GameData.h"
 #include "model/ModelKeyTable.h"
+#include "model/NameList.h"
+#include "model/SystemConfig.h"
 
 PlayerDailyInfo::~PlayerDailyInfo() = default;
 
@@ -18,4 +20,26 @@ PlayerDailyInfo* PlayerDailyInfo::generateByAmf(mox::MoxASObject* node) {
     if (info != nullptr)
         info->loadTime = static_cast<int>(GameData::getInstance()->secondNow());
     return info;
+}
+
+void PlayerDailyInfo::addExploreHelper(const std::string& name) {
+    NameList::addOnce(exploreHelpFriends, name);
+}
+
+void PlayerDailyInfo::cancelExploreHelper(const std::string& name) {
+    NameList::removeFirst(exploreHelpFriends.get(), name);
+}
+
+bool PlayerDailyInfo::checkFriendIsAlreadyHelper(const std::string& name) const {
+    return NameList::contains(exploreHelpFriends.get(), name);
+}
+
+void PlayerDailyInfo::addGetFreeMoney(int n) {
+    freeMoney += n;
+    freeMoneyTime += 1;
+}
+
+bool PlayerDailyInfo::checkCanGetFreeMoney() const {
+    SystemConfig* settings = GameConfig::getRow<SystemConfig>(SystemConfig::kRowId);
+    return settings != nullptr && freeMoneyTime < settings->getFreeMoneyMaxTime;
 }

@@ -26,6 +26,13 @@ public:
     int freeMoney = 0;
     int freeMoneyTime = 0;
 
+    void addExploreHelper(const std::string& name);
+    void cancelExploreHelper(const std::string& name);
+    bool checkFriendIsAlreadyHelper(const std::string& name) const;
+    void addGetFreeMoney(int n);
+    // Fewer claims today than the daily maximum.
+    bool checkCanGetFreeMoney() const;
+
 private:
     friend class ModelKeyTable<PlayerDailyInfo>;
     PlayerDailyInfo() = default;

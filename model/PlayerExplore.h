@@ -13,6 +13,8 @@ class MoxASObject;
 }
 template <typename T>
 class ModelKeyTable;
+class ExploreConfig;
+class PlayerExploreNPC;
 
 // The exploration of one exploration building.
 class PlayerExplore : public GameObject {
@@ -38,6 +40,29 @@ public:
     // Server second at which a running exploration ends; 0 when none runs.
     double finishTime() const;
     int speedFinisiNeedMoney() const;
+
+    // A new idle record of a site with the host's next object id (the caller adds it to the player).
+    static PlayerExplore* createNewByCID(int cid);
+    ExploreConfig* getConfig() const;
+    std::string getExploreLevelDesc() const;
+    // 1 + the site thresholds reached by exploreNum.
+    int canExplorMaxLevel() const;
+    void setHelpers(const std::string& accountName, int npcId, int npcLevel);
+    bool hasHelpers() const;
+    std::string helperName() const;
+    int helperNPCID() const;
+    int helperNPCLevel() const;
+    PlayerExploreNPC* getNpcByIndex(int i) const;
+    int getNpcCount() const;
+    int getGold() const;
+    int getExp() const;
+    // Every participant's item ids (one piece each): own adventurers in order, then the helper.
+    engine::Array* getExplorItems() const;
+    engine::Array* getHelperExplorItems() const;
+    // Starts the exploration and rolls every participant's outcome and items with the shared draw:
+    // per adventurer one roll then its drop draws, the helper last.
+    void startExplore();
+    void cancelExplore();
 
 private:
     friend class ModelKeyTable<PlayerExplore>;

@@ -4,9 +4,16 @@
 
 #include "model/GameObject.h"
 
+namespace engine {
+class Array;
+class Dictionary;
+}  // namespace engine
 namespace mox {
 class MoxASObject;
 }
+class NpcConfig;
+class PlayerExplore;
+class SimplePlayerInfo;
 template <typename T>
 class ModelKeyTable;
 
@@ -34,6 +41,29 @@ public:
     int retainCoolTime() const;
     // Free (on no exploration) and rested.
     bool canExploreNow() const;
+
+    // A newly hired adventurer of a kind, with the host's next object id, hired now.
+    static PlayerExploreNPC* create(NpcConfig* row);
+    // Local copies of a friend's adventurer (no object id).
+    static PlayerExploreNPC* createFriendNPC(SimplePlayerInfo* info);
+    static PlayerExploreNPC* createFriendNPC(const std::string& accountName, int npcId, int level);
+
+    NpcConfig* getConfig() const;
+    // 1 + the thresholds reached; a friend's copy answers its given level.
+    int curLevel() const;
+    int nextLevelNeedValue() const;
+    std::string getNextLevelDesc() const;
+    float curExporeCostFactor() const;
+    // The gain factor at a level, times typeFactor on explorations of the character's strong kind.
+    float curExporeGetFactor(int kind, int level) const;
+    engine::Dictionary* exploreNeedItems() const;
+    int speedCoolTimeNeedMoney() const;
+    void addToExpore(PlayerExplore* explore);
+    engine::Array* getExploreItemIds() const;
+    bool canFire() const;
+    std::string getExploreResultDesc() const;
+    std::string getImage() const;
+    std::string getHeadImage() const;
 
 private:
     friend class ModelKeyTable<PlayerExploreNPC>;

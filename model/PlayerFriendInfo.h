@@ -14,6 +14,7 @@ class MoxASObject;
 }
 template <typename T>
 class ModelKeyTable;
+class SimplePlayerInfo;
 
 // The player's friends, pending requests, the friend limit and a flag word per friend.
 class PlayerFriendInfo : public GameObject {
@@ -25,6 +26,29 @@ public:
     engine::RefPtr<engine::Array> reqFriendList;
     engine::RefPtr<engine::Dictionary> flags;
     int maxFriend = 0;
+
+    // Flag bits of a friend's word.
+    enum FriendOptType { kLikedByMe = 0, kLikedMe = 1 };
+
+    bool checkIsFriend(const std::string& name) const;
+    bool checkIsReqFriend(const std::string& name) const;
+    // Whether the name may be added; a refusal shows its reason as a tip when showTip is set.
+    bool checkCanAddFriend(const std::string& name, bool showTip) const;
+    void addToFriendList(const std::string& name);
+    void addToFriendList(SimplePlayerInfo* info);
+    // Appends the name when absent, past the limit.
+    void addToFriendListWithLimitCheck(const std::string& name);
+    void removeFriend(const std::string& name);
+    void addReqFriend(const std::string& name);
+    void addReqFriend(SimplePlayerInfo* info);
+    void removeReqFriend(const std::string& name);
+    // The farms to visit after / before the name's (empty at the ends).
+    std::string getNextFriend(const std::string& name) const;
+    std::string getLastFriend(const std::string& name) const;
+    void setInfo(const std::string& name, int kind);
+    void unSetInfo(const std::string& name, int kind);
+    bool isInfoSet(const std::string& name, int kind);
+    int infoNum(int kind) const;
 
 private:
     friend class ModelKeyTable<PlayerFriendInfo>;

@@ -12,19 +12,25 @@
 #include "app/TipManager.h"
 #include "app/TutoLayer.h"
 #include "app/WindowManager.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "model/BuildingConfig.h"
+#include "model/CardBonusConfig.h"
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
 #include "model/IngotConfig.h"
 #include "model/ItemConfig.h"
 #include "model/LevelRewardConfig.h"
 #include "model/MoneyToGoldConfig.h"
+#include "model/MyTurntable.h"
+#include "model/MysteryBox.h"
 #include "model/NpcConfig.h"
 #include "model/Player.h"
+#include "model/PlayerDailyInfo.h"
 #include "model/SystemConfig.h"
 #include "model/SystemOrder.h"
 #include "model/SystemOrderConfig.h"
@@ -44,6 +50,7 @@ constexpr int kCreateThirdPartCommand = 1003;
 constexpr int kThirdPartPlayerCommand = 1005;
 constexpr int kLoginByNameCommand = 1006;
 constexpr int kPushTokenCommand = 2000;
+constexpr int kFreeGoldCommand = 2001;
 constexpr int kBuyIngotCommand = 2002;
 constexpr int kBindThirdPartCommand = 2003;
 constexpr int kMoneyToGoldCommand = 2005;
@@ -51,9 +58,17 @@ constexpr int kLoginNameCommand = 2006;
 constexpr int kTutoStageCommand = 2007;
 constexpr int kOtpInfoCommand = 2008;
 constexpr int kBuyMaterialCommand = 60000;
+constexpr int kFinishOrderCommand = 60001;
+constexpr int kCancelOrderCommand = 60002;
+constexpr int kSpeedOrderCommand = 60003;
 constexpr int kCollectCarCommand = 60004;
+constexpr int kOpenWheelCommand = 60005;
+constexpr int kWheelTimeCommand = 60006;
+constexpr int kOpenBoxCommand = 60007;
+constexpr int kCancelBoxCommand = 60009;
 constexpr int kDailyInfoCommand = 60010;
 constexpr int kGiftCardCommand = 60011;
+constexpr int kCardExchangeCommand = 60012;
 constexpr int kCityNameCommand = 60014;
 constexpr int kBuyHeadCommand = 60015;
 constexpr int kChangeHeadCommand = 60016;
@@ -74,6 +89,17 @@ constexpr int kCarCollectOperation = 3;
 constexpr std::size_t kLoginNameMin = 2;
 constexpr std::size_t kLoginNameMax = 16;
 constexpr int kHeadBits = 31;
+constexpr int kDeliverOperation = 4;
+// Event factor families and kinds.
+constexpr int kCartFactors = 0;
+constexpr int kVisitorFactors = 1;
+constexpr int kExpFactor = 1;
+constexpr int kGoldFactor = 2;
+constexpr int kRedrawTries = 100;
+constexpr int kFirstNpc = 1;
+constexpr int kFirstOrderTemplate = 1;
+constexpr std::size_t kMaxCartOrders = 8;
+constexpr int kWheelBuilding = 1006;
 
 int parseInt(std::string_view text, int fallback = 0) {
     int value = fallback;
@@ -109,6 +135,25 @@ IngotConfig* ingotRowByPid(const std::string& productId) {
     return nullptr;
 }
 
+std::size_t countOf(const engine::Array* list) {
+    return list ? list->count() : 0;
+}
+
+// Whether a visitor order other than this one is brought by the character.
+bool bringsAnotherVisitorOrder(const mox::Player& player, const SystemOrder* order, int npc) {
+    for (std::size_t i = 0; i < countOf(player.sysNpcOrderList.get()); ++i) {
+        auto* other = dynamic_cast<SystemOrder*>(player.sysNpcOrderList->objectAtIndex(i));
+        if (other && other != order && other->npcId == npc)
+            return true;
+    }
+    return false;
+}
+
+// The value of a level step text at the host's level; 0 below the first step or for an empty text.
+int stepAtLevel(const std::string& text, int level) {
+    return std::max(0, GameConfig::getMaxNumByLevel(text, level));
+}
+
 }  // namespace
 
 mox::Player* PlayerManager::host() {
@@ -138,6 +183,12 @@ int PlayerManager::payMoney(int price, const engine::Point* at) {
     else
         host()->useItems(ItemConfig::kMoney, price, true);
     return kDone;
+}
+
+int PlayerManager::activityBonus(int amount, float factor) {
+    if (factor <= 1)
+        return 0;
+    return std::max(0, static_cast<int>(static_cast<float>(amount) * (factor - 1)));
 }
 
 bool PlayerManager::checkTypedText(std::string_view text) {
@@ -255,6 +306,16 @@ std::string PlayerManager::decodePassword(std::string_view text) {
 }
 
 // Purchases and currency.
+
+int PlayerManager::getFreeGoldAction(int n, const std::string& s1, const std::string& s2) {
+    if (!checkReceivedText("advert text", s1) || !checkReceivedText("advert text", s2))
+        return kRefused;
+    mox::Player* player = host();
+    if (player && player->dailyInfo)
+        player->dailyInfo->addGetFreeMoney(n);
+    queue(kFreeGoldCommand, join({n, s1, s2}), true);
+    return kDone;
+}
 
 int PlayerManager::buyIngotAction(const std::string& productId, const std::string& token,
                                   const std::string& purchaseData, const std::string& signature) {
@@ -403,6 +464,75 @@ int PlayerManager::getDailyLiPingCardAction() {
     return kDone;
 }
 
+int PlayerManager::openTruntable() {
+    mox::Player* player = host();
+    if (!player || !player->myTurntable)
+        return kRefused;
+    engine::Dictionary* won = player->myTurntable->open();
+    bool spun = won && !won->empty();
+    if (spun)
+        queue(kOpenWheelCommand, "", false);
+    publish();
+    return spun ? kDone : kRefused;
+}
+
+int PlayerManager::addTruntableTime() {
+    mox::Player* player = host();
+    if (!player || !player->myTurntable)
+        return kRefused;
+    int result = player->myTurntable->addFreeTime();
+    if (result == kDone)
+        queue(kWheelTimeCommand, "", false);
+    publish();
+    return result;
+}
+
+int PlayerManager::openMySteryBox(int box, int paid, float tx, float ty) {
+    mox::Player* player = host();
+    if (!player || !player->mySteryBox)
+        return kRefused;
+    int result = player->mySteryBox->openBox(paid >= 1, box, engine::Point(tx, ty));
+    if (result == kDone) {
+        MoveAbleManager::getInstance()->removeSteryBox();
+        queue(kOpenBoxCommand, join({box, paid}), false);
+        AudioManager::getInstance()->addSoundToList("MagicSound.mp3");
+    }
+    publish();
+    return result;
+}
+
+int PlayerManager::cancelOpenMySteryBox(int box, int /*a*/, int /*b*/) {
+    mox::Player* player = host();
+    if (!player || !player->mySteryBox)
+        return kRefused;
+    int result = player->mySteryBox->cancelOpen(box);
+    if (result == kDone) {
+        MoveAbleManager::getInstance()->removeSteryBox();
+        queue(kCancelBoxCommand, join({box}), false);
+    }
+    publish();
+    return result;
+}
+
+int PlayerManager::changeRewardByLPC(int id) {
+    auto* row = GameConfig::getRow<CardBonusConfig>(id);
+    if (!host() || !row)
+        return outOfStep();
+    engine::Dictionary* need = engine::Dictionary::create();
+    need->setObject(engine::Integer::create(row->needCard), std::to_string(CardBonusConfig::kGiftCard));
+    engine::RefPtr<CardBonusConfig> kept(row);
+    ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
+        need,
+        [kept, id](int answer) {
+            if (answer <= 0 || !kept->charge())
+                return;
+            queue(kCardExchangeCommand, join({id}), false);
+            publish();
+        },
+        false, false);
+    return kDone;
+}
+
 int PlayerManager::getSystemActivityAction() {
     queue(kSystemActivityCommand, "", true);
     return kDone;
@@ -482,11 +612,193 @@ int PlayerManager::addSystemOrderLeaveTime(SystemOrder* order) {
     return kDone;
 }
 
+int PlayerManager::finishOrder(SystemOrder* order) {
+    mox::Player* player = host();
+    SystemConfig* system = settings();
+    if (!player || !system || !order || !order->checkCanFinish())
+        return kRefused;
+    if (order->type != SystemOrder::kVisitor && order->type != SystemOrder::kCart)
+        return kRefused;
+    engine::Dictionary* need = order->getNeedItemDict();
+    if (!ConsumeHelper::getInstance()->checkMaterialEnough(need)) {
+        WindowManager::getInstance()->showBuyMaterial(need, nullptr, true);
+        return kShort;
+    }
+    MoveAbleManager* movers = MoveAbleManager::getInstance();
+    if (order->type == SystemOrder::kVisitor) {
+        // Without the visitor's figure the order completes unpaid, as the server does.
+        if (movers->hasNpcForSystemOrder(order->gid)) {
+            engine::Point at = movers->getNpcPositionBySystemOrderGid(order->gid);
+            ConsumeHelper::getInstance()->consumeMateria(need, at);
+            movers->moveBackNpc(order->gid);
+            int bonusExp =
+                activityBonus(order->exp, player->getPersonlActivityAddFactor(kVisitorFactors, kExpFactor));
+            int bonusGold =
+                activityBonus(order->gold, player->getPersonlActivityAddFactor(kVisitorFactors, kGoldFactor));
+            for (auto [item, amount] :
+                 {std::pair{ItemConfig::kExperience, order->exp}, std::pair{ItemConfig::kGold, order->gold},
+                  std::pair{ItemConfig::kExperience, bonusExp}, std::pair{ItemConfig::kGold, bonusGold}}) {
+                if (amount > 0)
+                    player->addItems(item, amount, at);
+            }
+            player->addPlayerOptTimes(kDeliverOperation, 0);
+        }
+    } else {
+        engine::Point point = movers->getCarInitPosition();
+        if (!player->carInfo.empty()) {
+            std::vector<std::string> load = velquorn_split(player->carInfo, ";");
+            double departure = load.empty() ? 0 : parseInt(load.front());
+            double now = GameData::getInstance()->secondNow();
+            if (now < departure + (2 * system->carTransTime) / 3 || movers->isCarMoving()) {
+                tip("CarIsInTrans", "卡车正在运输中...");
+                return kRefused;
+            }
+            collectCarItems(point);
+        }
+        int extraExp =
+            activityBonus(order->exp, player->getPersonlActivityAddFactor(kCartFactors, kExpFactor));
+        int extraGold =
+            activityBonus(order->gold, player->getPersonlActivityAddFactor(kCartFactors, kGoldFactor));
+        ConsumeHelper::getInstance()->consumeMateria(need, point);
+        auto departure = static_cast<long long>(GameData::getInstance()->secondNow());
+        player->carInfo = std::to_string(departure) + ";" + std::to_string(order->exp) + ";" +
+                          std::to_string(order->gold) + ";" + std::to_string(order->card) + ";" +
+                          std::to_string(extraExp) + ";" + std::to_string(extraGold);
+        movers->showReadyToGoAni();
+    }
+    if (order->npcId > 0)
+        player->addNpcFavor(order->npcId, 1);
+    order->npcId = 0;
+    order->status = SystemOrder::kDelivered;
+    refresh(order, false, false);
+    queue(kFinishOrderCommand, join({order->gid}), false);
+    publish();
+    return kDone;
+}
+
+int PlayerManager::cancelOrder(SystemOrder* order, int expired) {
+    if (!host() || !order)
+        return kRefused;
+    order->cancelOrder();
+    refresh(order, false, false);
+    if (!(order->type == SystemOrder::kCart && expired))
+        order->enterCoolTime();
+    queue(kCancelOrderCommand, join({order->gid, expired}), false);
+    if (order->type == SystemOrder::kVisitor) {
+        MoveAbleManager::getInstance()->moveBackNpc(order->gid);
+        engine::NotificationCenter::getInstance()->postNotification("SYSTEM_NPC_ORDER_CANCEL",
+                                                                    engine::Integer::create(order->gid));
+    }
+    publish();
+    return kDone;
+}
+
+int PlayerManager::speedOrderCool(SystemOrder* order) {
+    if (!host() || !order)
+        return kRefused;
+    int price = order->coolTimeNeedMoney();
+    if (price <= 0)
+        return outOfStep();
+    if (payMoney(price, nullptr) != kDone)
+        return kShort;
+    order->status = SystemOrder::kActive;
+    if (order->needItems.empty())
+        refresh(order, false, false);
+    queue(kSpeedOrderCommand, join({order->gid}), false);
+    publish();
+    return kDone;
+}
+
+void PlayerManager::refresh(SystemOrder* order, bool keepTime, bool first) {
+    mox::Player* player = host();
+    SystemConfig* system = settings();
+    if (!player || !system || !order)
+        return;
+    std::vector<std::pair<int, int>> candidates;  // character id, favour
+    if (player->npcFavor) {
+        for (const auto& [key, value] : *player->npcFavor) {
+            int id = parseInt(key, -1);
+            auto* npc = GameConfig::getRow<NpcConfig>(id);
+            auto* favour = dynamic_cast<engine::Integer*>(value);
+            if (!npc || !favour || (npc->type & order->type) == 0)
+                continue;
+            if (order->type == SystemOrder::kVisitor && bringsAnotherVisitorOrder(*player, order, id))
+                continue;
+            candidates.emplace_back(id, std::max(0, favour->getValue()));  // a negative favour draws nothing
+        }
+    }
+    double now = GameData::getInstance()->secondNow();
+    if (order->type == SystemOrder::kVisitor)
+        order->createTime = static_cast<int>(keepTime ? now : now + system->npcOrderCoolSeconds);
+    else
+        order->createTime = static_cast<int>(now);
+    if (candidates.empty()) {
+        order->enterCoolTime();
+        return;
+    }
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<int> weights;
+    for (const auto& candidate : candidates)
+        weights.push_back(candidate.second);
+    bool firstNpc = first && GameConfig::getRow<NpcConfig>(kFirstNpc);
+    for (int attempt = 0; attempt < kRedrawTries; ++attempt) {
+        int picked = player->weightedPick(weights);
+        int id = firstNpc ? kFirstNpc : candidates[static_cast<std::size_t>(picked)].first;
+        auto* npc = GameConfig::getRow<NpcConfig>(id);
+        if (!npc) {
+            engine::log("error hitnpc is null %d", id);
+            continue;
+        }
+        int templateId = first ? kFirstOrderTemplate : npc->randOrderId();
+        auto* row = templateId ? GameConfig::getRow<SystemOrderConfig>(templateId) : nullptr;
+        if (!row) {
+            engine::log("SystemOrder refresh no order %d %d", order->type, id);
+            continue;
+        }
+        order->cid = templateId;
+        order->refreshOrder(row);
+        order->npcId = id;
+        if (first)
+            order->leaveTime = 0;
+        return;
+    }
+    order->enterCoolTime();
+}
+
+void PlayerManager::refreshPlaceNPCOrder() {
+    mox::Player* player = host();
+    SystemConfig* system = settings();
+    if (!player || !system)
+        return;
+    std::size_t n = countOf(player->sysOrderList.get());
+    if (n > kMaxCartOrders)
+        return;
+    auto target = static_cast<std::size_t>(stepAtLevel(system->orderLimits, player->level));
+    for (; n < target; ++n)
+        refresh(SystemOrder::createSysOrder(), true, false);
+}
+
+void PlayerManager::refreshPlayerNPCOrder() {
+    mox::Player* player = host();
+    SystemConfig* system = settings();
+    if (!player || !system || player->level < system->npcOrderUnlockLevel)
+        return;
+    auto target = static_cast<std::size_t>(stepAtLevel(system->npcOrderNums, player->level));
+    std::size_t n = countOf(player->sysNpcOrderList.get());
+    bool atUnlock = player->level == system->npcOrderUnlockLevel;
+    if (n >= target || !(atUnlock || (player->tutoStage & 1)))
+        return;
+    for (; n < target; ++n)
+        refresh(SystemOrder::createNpcOrder(), true, atUnlock);
+}
+
 int PlayerManager::setPlayerTutoAction(int bits) {
     mox::Player* player = host();
     if (!player)
         return kRefused;
     player->tutoStage = bits;
+    if (bits & 1)
+        refreshPlayerNPCOrder();
     queue(kTutoStageCommand, join({bits}), false);
     publish();
     return kDone;
@@ -513,5 +825,12 @@ void PlayerManager::playerLevelUp() {
             if (npc && !known && player->level >= npc->lockLevel)
                 player->addNpcFavor(npc->gid, kNewNpcFavor);
         }
+    }
+    refreshPlaceNPCOrder();
+    refreshPlayerNPCOrder();
+    auto* wheel = GameConfig::getRow<BuildingConfig>(kWheelBuilding);
+    if (!player->myTurntable && wheel && player->level >= wheel->lockLevel) {
+        player->myTurntable = MyTurntable::create();
+        player->myTurntable->refresh();
     }
 }

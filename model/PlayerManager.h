@@ -43,6 +43,7 @@ public:
     static std::string decodePassword(std::string_view text);
 
     // Purchases and currency.
+    // n free premium money from an advert; recorded in the daily record first.
     int getFreeGoldAction(int n, const std::string& s1, const std::string& s2);
     int buyIngotAction(const std::string& productId, const std::string& token,
                        const std::string& purchaseData, const std::string& signature);
@@ -58,12 +59,29 @@ public:
     // Gifts, rewards and events.
     int getDailyInfoAction();
     int getDailyLiPingCardAction();
-    int getRewardFromArchiveAction(const engine::Point& point, int id);
+    // The lucky wheel: a spin, and buying one more.
+    int openTruntable();
+    int addTruntableTime();
+    // A mystery box on the map at (tx, ty): opened (paid at 1 or more) or dismissed.
+    int openMySteryBox(int box, int paid, float tx, float ty);
+    int cancelOpenMySteryBox(int box, int a, int b);
+    // Gift cards for the reward of a CardBonusConfig row, through the material gate.
+    int changeRewardByLPC(int row);
     int getSystemActivityAction();
     virtual void getRewardListAction();
     virtual void logPlayerOtpInfo(int event, int value);
 
     // Orders, the delivery cart and the level-up.
+    // 1 done, 2 not deliverable or the cart still away, 3 materials missing.
+    int finishOrder(SystemOrder* order);
+    // expired: the order ran out by itself (1) or the player refused it (0).
+    int cancelOrder(SystemOrder* order, int expired);
+    int speedOrderCool(SystemOrder* order);
+    // Redraws the order: its character (a shared draw over favours) and its template and goods.
+    void refresh(SystemOrder* order, bool keepTime, bool first);
+    // Refill the cart and visitor order slots up to the player's level.
+    void refreshPlaceNPCOrder();
+    void refreshPlayerNPCOrder();
     int setPlayerTutoAction(int bits);
     // Pays a cart load: experience, gold and a card (-1 draws one, 0 none).
     void showGetItems(int exp, int gold, int card, const engine::Point& point);
@@ -74,8 +92,6 @@ public:
     virtual void playerLevelUp();
 
 private:
-    friend class SingletonSeam<PlayerManager>;
-
     // The shared steps of every action.
     static mox::Player* host();
     static int outOfStep();
@@ -86,6 +102,8 @@ private:
     static int payMoney(int price, const engine::Point* at);
     // False (after a tip) when a typed text could add fields to a command.
     static bool checkTypedText(std::string_view text);
+    // The extra of an amount under an event factor: amount x (factor - 1), truncated; 0 unless above 1.
+    static int activityBonus(int amount, float factor);
     // False (after a log line) when a received text could add fields to a command.
     static bool checkReceivedText(std::string_view what, std::string_view text);
 };

@@ -1,6 +1,25 @@
 #include "model/PlayerOrder.h"
 
+#include "app/GameData.h"
+#include "model/ItemConfig.h"
 #include "model/ModelKeyTable.h"
+#include "model/Player.h"
+
+namespace {
+
+// A slot owned by the host, named after its position.
+PlayerOrder* hostSlot(PlayerOrder* order, int position) {
+    order->autorelease();
+    if (mox::Player* host = GameData::getInstance()->getPlayer()) {
+        order->ownName = host->name;
+        order->ownShowName = host->showName;
+    }
+    order->position = position;
+    order->name = PlayerOrder::curName(position);
+    return order;
+}
+
+}  // namespace
 
 PlayerOrder::~PlayerOrder() = default;
 
@@ -37,4 +56,46 @@ void PlayerOrder::changeByOrder(const PlayerOrder* other) {
     position = other->position;
     ownName = other->ownName;
     ownShowName = other->ownShowName;
+}
+
+PlayerOrder* PlayerOrder::createEmptyOrder(int position) {
+    PlayerOrder* order = hostSlot(new PlayerOrder(), position);
+    order->changeToEmptyOrder();
+    return order;
+}
+
+PlayerOrder* PlayerOrder::createTempOrder(int position, int status) {
+    PlayerOrder* order = hostSlot(new PlayerOrder(), position);
+    order->status = status;
+    return order;
+}
+
+std::string PlayerOrder::curName(int position) {
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    return (host != nullptr ? host->name : std::string()) + "_order_" + std::to_string(position);
+}
+
+void PlayerOrder::changeToEmptyOrder() {
+    ad = 0;
+    itemId = 0;
+    itemNum = 0;
+    gold = 0;
+    status = kEmpty;
+    buyTime = 0;
+    buyName.clear();
+    buyShowName.clear();
+    createTime = static_cast<int>(GameData::getInstance()->secondNow());
+}
+
+void PlayerOrder::addToPlayer() {
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    if (host == nullptr)
+        return;
+    host->addItems(itemId, itemNum, true);
+    host->useItems(ItemConfig::kGold, gold, true);
+}
+
+bool PlayerOrder::isCurPlayerOrder() const {
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    return host != nullptr && ownName == host->name;
 }

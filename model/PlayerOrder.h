@@ -32,6 +32,22 @@ public:
     // Copies every field of other but the object id and the two texts.
     void changeByOrder(const PlayerOrder* other);
 
+    static constexpr int kEmpty = 0;
+    static constexpr int kOnSale = 1;
+    static constexpr int kSold = 2;
+
+    // A new empty slot of the host's shop at a position (no object id).
+    static PlayerOrder* createEmptyOrder(int position);
+    // A placeholder slot of the shop window (statuses 5 and 6).
+    static PlayerOrder* createTempOrder(int position, int status);
+    // The slot name "<host account>_order_<position>".
+    static std::string curName(int position);
+    void changeToEmptyOrder();
+    // The buyer's side of a purchase: the goods in, the gold out.
+    void addToPlayer();
+    bool isCurPlayerOrder() const;
+    bool isOwnByName(const std::string& accountName) const { return ownName == accountName; }
+
 private:
     friend class ModelKeyTable<PlayerOrder>;
     PlayerOrder() = default;

@@ -30,6 +30,18 @@ public:
     int lastReqOrderTime = 0;
     engine::RefPtr<engine::Array> reqOrderInfoList;
 
+    // Owned slots plus the slots opened by the host's friend count.
+    int curCapacity() const;
+    int capacityAddByFriendNum() const;
+    int nextCapacityNeedAddFriend() const;
+    // The hint under the next friend slot; empty when none is left.
+    std::string extDesc() const;
+    int nextFreeAdRetainTime() const;
+    int speedUpCoolTimeNeedMoney() const;
+    int nextFreeRefreshRetainTime() const;
+    // At least 1 (unless the cap is lower), at most the cap.
+    int speedUpRefreshNeedMoney() const;
+
 private:
     friend class ModelKeyTable<PlayerOrderInfo>;
     PlayerOrderInfo() = default;

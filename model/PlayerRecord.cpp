@@ -1,9 +1,16 @@
 #include "model/PlayerRecord.h"
 
+#include "app/GameView.h"
+#include "app/TopLayer.h"
 #include "engine/base/Integer.h"
+#include "model/AchievementConfig.h"
+#include "model/CollectDropConfig.h"
 #include "model/ModelKeyTable.h"
+#include "platform/AudioManager.h"
 
 namespace {
+
+constexpr const char* kAchievementSound = "Achievemennt_Done.mp3";
 
 int countIn(const engine::Dictionary* map, const std::string& key) {
     if (map == nullptr)
@@ -35,12 +42,17 @@ std::string PlayerRecord::optKey(int op, int sub) {
     return sub < 1 ? std::to_string(op) : std::to_string(op) + ":" + std::to_string(sub);
 }
 
-void PlayerRecord::addOptTimes(int op, int sub, int n) {
+engine::Dictionary* PlayerRecord::addOptTimes(int op, int sub, int n) {
     if (!totalRecord)
         totalRecord = engine::Dictionary::create();
-    addTimesToTotalRecord(optKey(op, 0), n);
+    std::string key = optKey(op, 0);
+    addTimesToTotalRecord(key, n);
+    CollectDropConfig* collect = GameConfig::getRow<CollectDropConfig>(op);
+    if (collect != nullptr && collect->pickNum > 0 && getOptTimes(key) % collect->pickNum == 0)
+        return collect->dropRandomItem();
     if (sub > 0)
         addTimesToTotalRecord(optKey(op, sub), n);
+    return nullptr;
 }
 
 int PlayerRecord::getOptTimes(const std::string& key) const {
@@ -52,5 +64,18 @@ int PlayerRecord::getOptTimesByMax(const std::string& key) const {
 }
 
 void PlayerRecord::addTimesToTotalRecord(const std::string& key, int n) {
+    if (!totalRecord)
+        totalRecord = engine::Dictionary::create();
+    if (engine::Dictionary* rows = GameConfig::getConfig(AchievementConfig::kTableName)) {
+        for (const auto& entry : rows->snapshot()) {
+            auto* row = dynamic_cast<AchievementConfig*>(entry.second);
+            if (row == nullptr || row->getKey() != key || row->nextRewardNeedTimes() != 1)
+                continue;
+            if (TopLayer* top = GameView::exists() ? GameView::getInstance()->getTopLayer() : nullptr)
+                top->showArchCanGetAni(row->getName(row->getCurPhase()));
+            AudioManager::getInstance()->addSoundToList(kAchievementSound);
+            break;
+        }
+    }
     totalRecord->setObject(engine::Integer::create(countIn(totalRecord.get(), key) + n), key);
 }

@@ -26,14 +26,15 @@ public:
 
     // The operation key: "op" when sub is below 1, else "op:sub".
     static std::string optKey(int op, int sub);
-    // Counts n operations under op and, when sub is above 0, under op:sub.
-    void addOptTimes(int op, int sub, int n = 1);
+    // Counts n operations under op and, when sub is above 0, under op:sub. When op's collection drop falls
+    // due, returns its drop (the sub-kind is then not counted); else null.
+    engine::Dictionary* addOptTimes(int op, int sub, int n = 1);
+    // Adds to one key's total; an achievement whose current phase needed exactly one more shows its banner.
+    void addTimesToTotalRecord(const std::string& key, int n = 1);
     int getOptTimes(const std::string& key) const;
     int getOptTimesByMax(const std::string& key) const;
 
 private:
     friend class ModelKeyTable<PlayerRecord>;
     PlayerRecord() = default;
-
-    void addTimesToTotalRecord(const std::string& key, int n);
 };

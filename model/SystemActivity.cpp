@@ -1,12 +1,16 @@
 #include "model/SystemActivity.h"
 
 #include "app/GameData.h"
+#include "engine/base/Array.h"
+#include "engine/base/Integer.h"
 #include "model/ModelKeyTable.h"
 #include "model/SystemActivityConfig.h"
 
 namespace {
 constexpr int kBonusActivity = 1;
 constexpr float kPercent = 100.0f;
+constexpr int kExpBonus = 1;
+constexpr int kGoldBonus = 2;
 }  // namespace
 
 SystemActivity::~SystemActivity() = default;
@@ -41,4 +45,29 @@ float SystemActivity::getPersonlActivityAddFactor(int family, int bits) const {
         (row->personalAddType & bits) <= 0)
         return 1.0f;
     return static_cast<float>(row->addFactor) / kPercent;
+}
+
+float SystemActivity::addFactor() const {
+    SystemActivityConfig* row = getActivityConfig();
+    return row != nullptr ? static_cast<float>(row->addFactor) : 0.0f;
+}
+
+bool SystemActivity::hasExpFactor() const {
+    SystemActivityConfig* row = getActivityConfig();
+    return row != nullptr && (row->personalAddType & kExpBonus) != 0;
+}
+
+bool SystemActivity::hasGoldFactor() const {
+    SystemActivityConfig* row = getActivityConfig();
+    return row != nullptr && (row->personalAddType & kGoldBonus) != 0;
+}
+
+bool SystemActivity::checkCanGetPhaseReward(int phase) const {
+    SystemActivityConfig* row = getActivityConfig();
+    if (row == nullptr || !row->personalNums || phase < 0 ||
+        static_cast<std::size_t>(phase) >= row->personalNums->count())
+        return false;
+    return myScore >=
+           static_cast<engine::Integer*>(row->personalNums->objectAtIndex(static_cast<std::size_t>(phase)))
+               ->getValue();
 }

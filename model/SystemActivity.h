@@ -36,6 +36,12 @@ public:
     // The bonus factor of a bonus event for an operation family and the bits asked (1 experience,
     // 2 gold); 1.0 otherwise. The event's times are not looked at.
     float getPersonlActivityAddFactor(int family, int bits) const;
+    // The row's multiplier in percent (0 without a row) and its bonus kinds.
+    float addFactor() const;
+    bool hasExpFactor() const;
+    bool hasGoldFactor() const;
+    // The score reaches the 0-based personal phase.
+    bool checkCanGetPhaseReward(int phase) const;
 
 private:
     friend class ModelKeyTable<SystemActivity>;

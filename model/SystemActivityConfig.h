@@ -6,7 +6,8 @@
 
 namespace engine {
 class Array;
-}
+class Dictionary;
+}  // namespace engine
 
 // A server-run activity: a bonus factor or a contribution event.
 class SystemActivityConfig : public GameConfig {
@@ -28,6 +29,16 @@ public:
     int resourceId = 0;
     engine::RefPtr<engine::Array> personalNums;
     engine::RefPtr<engine::Array> personalRewards;
+
+    std::string getImage() override;
+    // The items of n contributions (id text -> count x n).
+    engine::Dictionary* getNeedItems(int n) const;
+    // The reward of a 0-based personal phase; empty past the list.
+    engine::Dictionary* getRewardItems(int phase) const;
+    // A world exploration activity that lists the site.
+    bool checkCurExploreIsTarget(int siteId) const;
+    // The picture of the first target site with a site row; empty when none.
+    std::string getExploreImage() const;
 
 private:
     friend class ConfigKeyTable<SystemActivityConfig>;

@@ -1,6 +1,11 @@
 #include "model/SystemOrderConfig.h"
 
+#include "app/GameData.h"
+#include "engine/base/Array.h"
+#include "engine/base/String.h"
 #include "model/ConfigKeyTable.h"
+#include "model/Player.h"
+#include "platform/HelperFunctions.h"
 
 SystemOrderConfig::~SystemOrderConfig() = default;
 
@@ -16,4 +21,23 @@ SystemOrderConfig* SystemOrderConfig::generateByAmf(mox::MoxASObject* node) {
         {"items", &SystemOrderConfig::items},
     };
     return keys.create(node);
+}
+
+engine::Array* SystemOrderConfig::randomItems() {
+    auto* entries = engine::Array::create();
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    if (host == nullptr)
+        return entries;
+    int n = minType;
+    if (minType < maxType)
+        n += host->nextRandValue(0, maxType - minType + 1);
+    for (const std::string& entry : velquorn_split(items, ";")) {
+        if (!entry.empty())
+            entries->addObject(engine::String::create(entry));
+    }
+    while (static_cast<int>(entries->count()) > n && !entries->empty()) {
+        auto count = static_cast<int>(entries->count());
+        entries->removeObjectAtIndex(static_cast<std::size_t>(host->nextRandValue(0, count)));
+    }
+    return entries;
 }

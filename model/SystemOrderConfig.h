@@ -4,6 +4,10 @@
 
 #include "model/GameConfig.h"
 
+namespace engine {
+class Array;
+}
+
 // A template of a visitor or cart order.
 class SystemOrderConfig : public GameConfig {
 public:
@@ -19,6 +23,10 @@ public:
     int card = 0;
     int timeLimit = 0;
     std::string items;
+
+    // The drawn goods entries (texts "id:min:max", in text order): one count draw when minType is below
+    // maxType, then one removal draw per surplus entry.
+    engine::Array* randomItems();
 
 private:
     friend class ConfigKeyTable<SystemOrderConfig>;

@@ -1,6 +1,7 @@
 #include "model/TurntableConfig.h"
 
 #include "model/ConfigKeyTable.h"
+#include "model/DropConfig.h"
 
 TurntableConfig::~TurntableConfig() = default;
 
@@ -13,4 +14,8 @@ TurntableConfig* TurntableConfig::generateByAmf(mox::MoxASObject* node) {
         ConfigKey<TurntableConfig>::intList("reTryMoney", &TurntableConfig::reTryMoney),
     };
     return keys.create(node);
+}
+
+DropConfig* TurntableConfig::dropConfigByPlayer() const {
+    return DropConfig::forPlayer(dropId.get());
 }

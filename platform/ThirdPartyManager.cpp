@@ -12,6 +12,7 @@ ThirdPartyManager* s_instance = nullptr;
 
 // Operation codes of the Java side's generic operation.
 constexpr int kOptMacAddress = 101;
+constexpr int kOptNativeDialog = 111;
 constexpr int kOptDownloadClientPage = 112;
 constexpr int kOptShowLoadingView = 113;
 constexpr int kOptCloseLoadingView = 114;
@@ -30,6 +31,20 @@ constexpr int kFullScreenAdUsage = 1;
 
 javaside::JavaHelper& java() {
     return javaside::JavaHelper::current();
+}
+
+// A field of a "|"-joined request: the separator inside it is replaced by a look-alike.
+std::string requestField(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '|') {
+            out += "\uFF5C";
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 std::string parameterText(engine::Dictionary* parameters) {
@@ -73,6 +88,18 @@ std::string ThirdPartyManager::getMacAddress() {
 
 void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {
     thirdPartOpt(kOptDownloadClientPage, url);
+}
+
+void ThirdPartyManager::showNaviteDialog(const std::string& title, const std::string& message,
+                                         const std::string& button1, const std::string& button2,
+                                         const std::string& button3, const std::string& eventName) {
+    std::string request;
+    for (const std::string* field : {&title, &message, &button1, &button2, &button3, &eventName}) {
+        if (field != &title)
+            request += '|';
+        request += requestField(*field);
+    }
+    thirdPartOpt(kOptNativeDialog, request);
 }
 
 void ThirdPartyManager::showSystemLoadingView(const std::string& title, const std::string& message) {

@@ -20,6 +20,11 @@ public:
 
     std::string getMacAddress();
     void openDownLoadClientWeb(const std::string& url);
+    // Native dialog: the six texts joined by "|" (unused buttons empty); the Java side posts the event
+    // with the pressed button's index. A "|" inside a text becomes "｜", so no text adds a field.
+    void showNaviteDialog(const std::string& title, const std::string& message, const std::string& button1,
+                          const std::string& button2, const std::string& button3,
+                          const std::string& eventName);
     void showSystemLoadingView(const std::string& title, const std::string& message);
     void closeSystemLoadingView();
     void showFullScreenAD();

@@ -1,12 +1,12 @@
 #include "ui/MenuItemSingleImage.h"
 
-#include "app/TipManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Clock.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "ui/CustomerSprite.h"
+#include "ui/TipManager.h"
 
 MenuItemSingleImage* MenuItemSingleImage::create(const std::string& image, engine::MenuCallback callback) {
     CustomerSprite* picture = image.empty() ? nullptr : CustomerSprite::create(image);

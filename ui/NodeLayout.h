@@ -10,13 +10,4 @@ inline void placeByLowerLeft(engine::Node* node, engine::Point corner) {
     node->setPosition(corner + node->getAnchorPointInPoints());
 }
 
-// Scales the node so that it is drawn width x height (nothing for a node without a size).
-inline void sizeTo(engine::Node* node, float width, float height) {
-    const engine::Size size = node->getContentSize();
-    if (size.width <= 0 || size.height <= 0)
-        return;
-    node->setScaleX(width / size.width);
-    node->setScaleY(height / size.height);
-}
-
 }  // namespace node_layout

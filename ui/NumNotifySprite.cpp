@@ -4,7 +4,7 @@
 
 #include "ui/CustomerLabelAtlas.h"
 #include "ui/CustomerSprite.h"
-#include "ui/DigitAtlas.h"
+#include "ui/ViewCreateHelper.h"
 
 NumNotifySprite* NumNotifySprite::create(int number) {
     auto* badge = new NumNotifySprite();
@@ -20,7 +20,9 @@ NumNotifySprite* NumNotifySprite::create(int number) {
 
 void NumNotifySprite::setNum(int number) {
     if (!label_) {
-        label_ = digit_atlas::create("");
+        label_ = ViewCreateHelper::getLabelImage(
+            "", ViewCreateHelper::kDigitAtlas, ViewCreateHelper::kDigitWidth, ViewCreateHelper::kDigitHeight,
+            ViewCreateHelper::kDigitFirstChar);
         if (!label_)
             return;
         label_->setAnchorPoint(engine::Point(0.5f, 0.5f));

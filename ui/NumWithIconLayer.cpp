@@ -4,8 +4,7 @@
 
 #include "ui/CustomerLabelAtlas.h"
 #include "ui/CustomerSprite.h"
-#include "ui/DigitAtlas.h"
-#include "ui/NodeLayout.h"
+#include "ui/ViewCreateHelper.h"
 
 NumWithIconLayer* NumWithIconLayer::create() {
     auto* layer = new NumWithIconLayer();
@@ -27,11 +26,13 @@ void NumWithIconLayer::initForMoneyBG(int amount) {
     }
     icon_ = CustomerSprite::create(kMoneyIcon);
     if (icon_) {
-        node_layout::sizeTo(icon_, kIconSize, kIconSize);
+        ViewCreateHelper::fitTo(icon_, kIconSize, kIconSize);
         icon_->setPosition(kIconCentre);
         addChild(icon_);
     }
-    label_ = digit_atlas::create("0");
+    label_ =
+        ViewCreateHelper::getLabelImage("0", ViewCreateHelper::kDigitAtlas, ViewCreateHelper::kDigitWidth,
+                                        ViewCreateHelper::kDigitHeight, ViewCreateHelper::kDigitFirstChar);
     if (label_) {
         label_->setAnchorPoint(engine::Point(1, 0));
         label_->setPosition(kDigitsCorner);

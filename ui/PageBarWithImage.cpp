@@ -17,6 +17,7 @@
 #include "ui/MenuItemSingleImage.h"
 #include "ui/NodeLayout.h"
 #include "ui/ScissorScope.h"
+#include "ui/ViewCreateHelper.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void PageBarWithImage::initWithTarget(engine::MenuCallback callback, int count,
         if (!image)
             image = CustomerSprite::create();  // keeps the indices of the others
         image->setPosition(kFirstImageX + kImageStep * static_cast<float>(i), kImageY);
-        node_layout::sizeTo(image, kImageSize, kImageSize);
+        ViewCreateHelper::fitTo(image, kImageSize, kImageSize);
         strip_->addChild(image);
         images_->addObject(image);
     }
@@ -97,7 +98,7 @@ void PageBarWithImage::showIndex(int index) {
     if (index == selected_ || !image)
         return;
     selected_ = index;
-    node_layout::sizeTo(image, kSelectedImageSize, kSelectedImageSize);
+    ViewCreateHelper::fitTo(image, kSelectedImageSize, kSelectedImageSize);
     if (previous_)
         previous_->setVisible(index != 0);
     if (next_)
@@ -109,7 +110,7 @@ void PageBarWithImage::selectIndex(int index) {
     if (index == selected_ || !imageAt(index))
         return;
     if (engine::Node* before = imageAt(selected_))
-        node_layout::sizeTo(before, kImageSize, kImageSize);
+        ViewCreateHelper::fitTo(before, kImageSize, kImageSize);
     showIndex(index);
     if (callback_) {
         engine::RefPtr<PageBarWithImage> hold(this);

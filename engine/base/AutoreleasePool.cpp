@@ -11,13 +11,16 @@ AutoreleasePool& AutoreleasePool::current() {
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     if (!draining_.empty())
         return;  // a release inside the drain asked for another one: the outer drain finishes the work
     draining_.swap(objects_);
-    for (Ref* object : draining_) object->release();
+    for (Ref* object : draining_)
+        object->release();
     draining_.clear();
 }
 

@@ -6,7 +6,9 @@ namespace {
 constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
 }
 
-Dictionary* Dictionary::create() { return createWithCapacity(0); }
+Dictionary* Dictionary::create() {
+    return createWithCapacity(0);
+}
 
 Dictionary* Dictionary::createWithCapacity(std::size_t capacity) {
     auto* dictionary = new Dictionary();
@@ -16,7 +18,9 @@ Dictionary* Dictionary::createWithCapacity(std::size_t capacity) {
     return dictionary;
 }
 
-Dictionary::~Dictionary() { removeAllObjects(); }
+Dictionary::~Dictionary() {
+    removeAllObjects();
+}
 
 std::size_t Dictionary::find(std::string_view key) const {
     auto it = index_.find(key);
@@ -47,11 +51,13 @@ void Dictionary::setObject(Ref* object, const std::string& key) {
 
 void Dictionary::removeObjectForKey(std::string_view key) {
     std::size_t at = find(key);
-    if (at == kMissing) return;
+    if (at == kMissing)
+        return;
     Ref* old = entries_[at].second;
     index_.erase(entries_[at].first);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-    for (std::size_t i = at; i < entries_.size(); ++i) index_[entries_[i].first] = i;
+    for (std::size_t i = at; i < entries_.size(); ++i)
+        index_[entries_[i].first] = i;
     old->release();
 }
 
@@ -59,13 +65,15 @@ void Dictionary::removeAllObjects() {
     std::vector<Entry> old;
     old.swap(entries_);
     index_.clear();
-    for (auto& entry : old) entry.second->release();
+    for (auto& entry : old)
+        entry.second->release();
 }
 
 std::vector<std::string> Dictionary::allKeys() const {
     std::vector<std::string> keys;
     keys.reserve(entries_.size());
-    for (const auto& entry : entries_) keys.push_back(entry.first);
+    for (const auto& entry : entries_)
+        keys.push_back(entry.first);
     return keys;
 }
 

@@ -16,8 +16,14 @@ struct Point {
     constexpr Point operator*(float s) const { return {x * s, y * s}; }
     constexpr Point operator/(float s) const { return {x / s, y / s}; }
     constexpr Point operator-() const { return {-x, -y}; }
-    Point& operator+=(Point o) { x += o.x, y += o.y; return *this; }
-    Point& operator-=(Point o) { x -= o.x, y -= o.y; return *this; }
+    Point& operator+=(Point o) {
+        x += o.x, y += o.y;
+        return *this;
+    }
+    Point& operator-=(Point o) {
+        x -= o.x, y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Point&) const = default;
     float length() const { return std::hypot(x, y); }
     float distance(Point o) const { return (*this - o).length(); }

@@ -26,7 +26,8 @@ private:
 // Retains the object (if any) and returns it; handy in member initialisers.
 template <typename T>
 T* retained(T* object) {
-    if (object) object->retain();
+    if (object)
+        object->retain();
     return object;
 }
 
@@ -43,10 +44,12 @@ void releaseAndClear(T*& slot) {
 // Replaces *slot with object, retaining the new one before releasing the old one.
 template <typename T>
 void assignRetained(T*& slot, T* object) {
-    if (object) object->retain();
+    if (object)
+        object->retain();
     T* old = slot;
     slot = object;
-    if (old) old->release();
+    if (old)
+        old->release();
 }
 
 }  // namespace engine

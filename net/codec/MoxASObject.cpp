@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/base/Array.h"
+#include "engine/base/IntegerConversions.h"
 #include "net/codec/MoxNodePool.h"
 
 namespace mox {
@@ -17,16 +18,6 @@ namespace {
 
 constexpr long long kMaxAmfInteger = 0x0FFFFFFF;
 constexpr long long kMinAmfInteger = -0x10000000;
-
-int clampToInt(double value) {
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);  // truncates toward zero
-}
 
 // A leading decimal integer after blanks, clamped to the int range; 0 when there is none.
 int parseLeadingInt(const char* text) {
@@ -188,7 +179,7 @@ int MoxASObject::getIntValue() const {
         case kAmfDate: {
             double value;
             std::memcpy(&value, bytes(), sizeof value);
-            return clampToInt(value);
+            return engine::clampToInt(value);
         }
         case kAmfString:
             return parseLeadingInt(getStringValue());

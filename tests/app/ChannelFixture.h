@@ -16,7 +16,6 @@
 #include "app/DataManager.h"
 #include "app/DialogManager.h"
 #include "app/GameData.h"
-#include "app/ReplyPlayerModel.h"
 #include "app/TipManager.h"
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
@@ -27,6 +26,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
 #include "model/GameConfig.h"
+#include "model/Player.h"
 #include "model/SystemConfig.h"
 #include "net/MoxWebSocketManager.h"
 #include "net/codec/MoxASObject.h"
@@ -101,24 +101,6 @@ public:
     void showTipInfo(const std::string& text) override { tips.push_back(text); }
 };
 
-// The player model as the dispatcher reaches it: players are named by their record's "accountName".
-class RecordingPlayers : public ReplyPlayerModel {
-public:
-    std::vector<std::pair<int, int>> items;  // (id, count) as added
-    int logins = 0;
-
-    std::shared_ptr<PlayerFacts> readPlayer(mox::MoxASObject* record) override {
-        mox::MoxASObject* name = record->valueForKey("accountName");
-        if (!name)
-            return nullptr;
-        auto player = std::make_shared<FakePlayer>();
-        player->name = name->getStringValue();
-        return player;
-    }
-    void applyLogin(PlayerFacts&, mox::MoxASObject*) override { ++logins; }
-    void addItems(PlayerFacts&, int itemId, int count) override { items.emplace_back(itemId, count); }
-};
-
 // Counts the posts of notification names.
 class PostCounter {
 public:
@@ -157,7 +139,6 @@ protected:
         DialogManager::replaceInstance(dialogs_);
         tips_ = new RecordingTips();
         TipManager::replaceInstance(tips_);
-        ReplyPlayerModel::install(&players_);
         MoxWebSocketManager::setNextPacketNumber(1);
         GameData::getInstance()->initialize();
         // The root layer's tick, reduced to the queue's clock.
@@ -168,7 +149,6 @@ protected:
     void TearDown() override {
         director()->getScheduler()->unscheduleUpdate(queue());
         ShellFixture::TearDown();
-        ReplyPlayerModel::install(nullptr);
         channel_.reset();
         server_.reset();
         engine::MainThreadQueue::instance().drain();
@@ -180,10 +160,13 @@ protected:
     // Opens the channel and waits for it.
     void connect() {
         ASSERT_TRUE(socket()->startConnect(server_->webSocketUrl().c_str()));
-        ASSERT_TRUE(waitFor([&] { return socket()->getReadyState() == 1; }));
-        // The server registers the connection after its handshake is sent: wait for that too, so
-        // that pushes and closes from the test reach it.
-        ASSERT_TRUE(waitFor([&] { return !server_->connections().empty(); }));
+        waitForOpen(1);
+    }
+    // The client's socket is open and the server has registered the n-th connection (its open hook
+    // may run after the client saw the handshake).
+    void waitForOpen(std::size_t connections) {
+        ASSERT_TRUE(waitFor(
+            [&] { return socket()->getReadyState() == 1 && server_->connections().size() >= connections; }));
     }
     // Drains the main-thread queue (no frame, no virtual time) until done holds; bounded.
     static bool waitFor(const std::function<bool()>& done,
@@ -217,6 +200,5 @@ protected:
     std::unique_ptr<devserver::GameChannel> channel_;
     RecordingDialogs* dialogs_ = nullptr;
     RecordingTips* tips_ = nullptr;
-    RecordingPlayers players_;
     engine::RefPtr<engine::Dictionary> tables_;
 };

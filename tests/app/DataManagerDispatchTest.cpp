@@ -92,10 +92,11 @@ TEST_F(DataManagerDispatchTest, EveryReplyWithoutAHandlerIsPostedUnderItsCommand
 
 TEST_F(DataManagerDispatchTest, BatchReplyDispatchesEachSubReplyChecksEachForErrorsAndAppliesExtraItems) {
     dialogs_->pauses = false;
-    GameData::getInstance()->setHostPlayer(std::make_shared<FakePlayer>());
+    engine::RefPtr<mox::Player> host(mox::Player::create());  // outlives its replacement
+    GameData::getInstance()->setHostPlayer(host.get());
     PostCounter posts({"commandType:30001", "commandType:40001", "commandType:50001", "commandType:1"});
     MoxASObject* list = MoxASObject::objectArrayWithCapacity(4);
-    MoxASObject* harvest = withItems(GameChannel::object(2), {{"110", 2}});
+    MoxASObject* harvest = withItems(GameChannel::object(2), {{"1", 2}});
     GameChannel::add(harvest, "c", MoxASObject::objectWithInt(30001));
     MoxASObject* failed = GameChannel::errorObject(70, "");
     GameChannel::add(failed, "c", MoxASObject::objectWithInt(50001));
@@ -105,7 +106,7 @@ TEST_F(DataManagerDispatchTest, BatchReplyDispatchesEachSubReplyChecksEachForErr
     list->getChildren()->addObject(MoxASObject::create());  // AMF null: skipped
     list->getChildren()->addObject(failed);
     list->getChildren()->addObject(machine);
-    MoxASObject* payload = withItems(GameChannel::object(2), {{"1", 50}});
+    MoxASObject* payload = withItems(GameChannel::object(2), {{"2", 50}});
     GameChannel::add(payload, "seqCommand", list);
     reply(1, payload);
 
@@ -114,18 +115,19 @@ TEST_F(DataManagerDispatchTest, BatchReplyDispatchesEachSubReplyChecksEachForErr
     EXPECT_EQ(posts.count("commandType:50001"), 0);
     EXPECT_EQ(posts.count("commandType:1"), 0);
     EXPECT_EQ(dialogs_->outOfStep, 1);
-    EXPECT_EQ(players_.items, (std::vector<std::pair<int, int>>{{110, 2}, {1, 50}}));
+    EXPECT_EQ(host->gold, 2);
+    EXPECT_EQ(host->money, 50);
 }
 
 TEST_F(DataManagerDispatchTest, PlayerInfoBecomesTheHostPlayer) {
     PostCounter posts({"PLAYER_INFO_CHANGE"});
     MoxASObject* record = GameChannel::object(1);
-    GameChannel::add(record, "accountName", MoxASObject::objectWithString("farmer-9"));
+    GameChannel::add(record, "name", MoxASObject::objectWithString("farmer-9"));
     MoxASObject* payload = GameChannel::object(1);
     GameChannel::add(payload, "playerInfo", record);
     reply(60001, payload);
-    ASSERT_NE(GameData::getInstance()->getPlayerFacts(), nullptr);
-    EXPECT_EQ(GameData::getInstance()->getPlayerFacts()->accountName(), "farmer-9");
+    ASSERT_NE(GameData::getInstance()->getPlayer(), nullptr);
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->accountName(), "farmer-9");
     EXPECT_EQ(posts.count("PLAYER_INFO_CHANGE"), 1);
 }
 
@@ -146,16 +148,17 @@ TEST_F(DataManagerDispatchTest, ServerTimeSetsTheClockOffsetToTheSecondsFraction
 
 TEST_F(DataManagerDispatchTest, LogInAnswerSetsTheSessionAndTheHostPlayer) {
     MoxASObject* record = GameChannel::object(1);
-    GameChannel::add(record, "accountName", MoxASObject::objectWithString("farmer-1"));
+    GameChannel::add(record, "name", MoxASObject::objectWithString("farmer-1"));
     MoxASObject* answer = GameChannel::object(3);
     GameChannel::add(answer, "sessionToken", MoxASObject::objectWithString("s-77"));
     GameChannel::add(answer, "password", MoxASObject::objectWithString("pw"));
     GameChannel::add(answer, "player", record);
+    GameChannel::add(answer, "gold", MoxASObject::objectWithInt(7));  // the whole answer applies too
     EXPECT_EQ(DataManager::onPlayerInfoRead(answer), 1);
     EXPECT_EQ(GameData::getInstance()->sessionToken, "s-77");
     EXPECT_EQ(GameData::getInstance()->password, "pw");
-    EXPECT_EQ(GameData::getInstance()->getPlayerFacts()->accountName(), "farmer-1");
-    EXPECT_EQ(players_.logins, 1);
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->accountName(), "farmer-1");
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->gold, 7);
     EXPECT_EQ(DataManager::onPlayerInfoRead(GameChannel::object(0)), 0);  // no player in it
 }
 

@@ -176,7 +176,7 @@ TEST_F(DataManagerTest, PushesWaitUntilNoBatchIsUnanswered) {
 TEST_F(DataManagerTest, LogInThroughTheChannelGivesTheSessionTheNextBatchCarries) {
     GameData::getInstance()->sessionToken.clear();
     mox::MoxASObject* record = GameChannel::object(1);
-    GameChannel::add(record, "accountName", mox::MoxASObject::objectWithString("farmer-from-record"));
+    GameChannel::add(record, "name", mox::MoxASObject::objectWithString("farmer-from-record"));
     channel_->setPlayerRecord(record);
     int read = -1;
     // What the loading layer does with the answer to 1001.
@@ -190,12 +190,82 @@ TEST_F(DataManagerTest, LogInThroughTheChannelGivesTheSessionTheNextBatchCarries
     ASSERT_TRUE(waitForAnswers(1));
     engine::NotificationCenter::getInstance()->removeAllObservers(this);
     EXPECT_EQ(read, 1);
-    EXPECT_EQ(GameData::getInstance()->getPlayerFacts()->accountName(), "farmer-from-record");
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->accountName(), "farmer-from-record");
     EXPECT_EQ(channel_->batches()[0].token, "");
     queue()->addCommand(30001, "1", 1);
     ASSERT_TRUE(waitForAnswers(2));
     EXPECT_EQ(channel_->batches()[1].token, GameData::getInstance()->sessionToken);
     EXPECT_FALSE(GameData::getInstance()->sessionToken.empty());
+}
+
+TEST_F(DataManagerTest, ServerErrorCodesThroughTheChannel) {
+    struct Case {
+        int code;
+        int command;
+        std::vector<RecordingDialogs::NetworkError> networkErrors;
+        int outOfStep;
+        int sessionTimeouts;
+        std::size_t maintenance;
+    };
+    const Case cases[] = {
+        {1, 30001, {{false, 8}}, 0, 0, 0},
+        {-1, 30001, {{false, 8}}, 0, 0, 0},
+        {64, 30001, {}, 0, 1, 0},
+        {67, 30001, {}, 0, 0, 1},
+        {70, 30001, {}, 1, 0, 0},
+        {5, 30001, {}, 1, 0, 0},
+        {5, 1001, {}, 0, 0, 0},
+    };
+    std::size_t requests = 0;
+    for (const Case& c : cases) {
+        *dialogs_ = RecordingDialogs();
+        channel_->setHandler(c.command, [code = c.code](const GameChannel::Command&) {
+            return GameChannel::errorObject(code, "closed for repairs");
+        });
+        PostCounter posts({"commandType:" + std::to_string(c.command)});
+        queue()->addCommand(c.command, "1", 1);
+        ASSERT_TRUE(waitForAnswers(++requests)) << c.code;
+        EXPECT_EQ(dialogs_->networkErrors, c.networkErrors) << c.code;
+        EXPECT_EQ(dialogs_->outOfStep, c.outOfStep) << c.code;
+        EXPECT_EQ(dialogs_->sessionTimeouts, c.sessionTimeouts) << c.code;
+        EXPECT_EQ(dialogs_->maintenance.size(), c.maintenance) << c.code;
+        EXPECT_EQ(posts.count("commandType:" + std::to_string(c.command)), c.command == 1001 ? 1 : 0)
+            << c.code;
+        channel_->setHandler(c.command, {});
+        director()->resume();  // the player answered
+    }
+}
+
+TEST_F(DataManagerTest, BatchReplyThroughTheChannelAppliesEachSubReply) {
+    engine::RefPtr<mox::Player> host(mox::Player::create());  // outlives its replacement
+    GameData::getInstance()->setHostPlayer(host.get());
+    channel_->setHandler(30001, [](const GameChannel::Command& command) {
+        mox::MoxASObject* payload = GameChannel::object(2);
+        mox::MoxASObject* items = GameChannel::object(1);
+        GameChannel::add(items, "1", mox::MoxASObject::objectWithInt(std::stoi(command.args)));
+        GameChannel::add(payload, "getExtItem", items);
+        return payload;
+    });
+    channel_->setHandler(60001, [](const GameChannel::Command&) {
+        mox::MoxASObject* record = GameChannel::object(1);
+        GameChannel::add(record, "name", mox::MoxASObject::objectWithString("levelled-up"));
+        mox::MoxASObject* payload = GameChannel::object(1);
+        GameChannel::add(payload, "playerInfo", record);
+        return payload;
+    });
+    channel_->setHandler(40001, [](const GameChannel::Command&) { return GameChannel::errorObject(70, ""); });
+    PostCounter posts({"commandType:30001", "commandType:60001", "commandType:40001"});
+    queue()->addCommand(30001, "2", 0);
+    queue()->addCommand(40001, "9", 0);
+    queue()->addCommand(30001, "3", 0);
+    queue()->addCommand(60001, "", 1);
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_EQ(posts.count("commandType:30001"), 2);
+    EXPECT_EQ(posts.count("commandType:60001"), 1);
+    EXPECT_EQ(posts.count("commandType:40001"), 0);
+    EXPECT_EQ(dialogs_->outOfStep, 1);
+    EXPECT_EQ(host->gold, 5);
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->accountName(), "levelled-up");
 }
 
 class TopProbe : public TopLayer {

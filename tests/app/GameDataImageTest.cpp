@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameData.h"
-#include "app/TipManager.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/engine/render/GLTestContext.h"
+#include "ui/TipManager.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/DialogManager.h"
 #include "app/GameSettings.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -19,6 +18,7 @@
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
+#include "ui/DialogManager.h"
 
 namespace {
 

@@ -4,12 +4,9 @@
 
 #include <algorithm>
 
-#include "app/DialogLayer.h"
 #include "app/GameApplication.h"
 #include "app/GameLoadingLayer.h"
-#include "app/TopLayer.h"
 #include "app/TutoLayer.h"
-#include "app/WindowLayer.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
@@ -17,6 +14,9 @@
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
+#include "ui/DialogLayer.h"
+#include "ui/TopLayer.h"
+#include "ui/WindowLayer.h"
 
 namespace {
 
@@ -27,6 +27,7 @@ protected:
         probeLog().clear();
         dialogs_ = new DialogsProbe();
         DialogManager::replaceInstance(dialogs_);
+        PlayerManager::replaceInstance(new PlayerActionsProbe());
         ASSERT_TRUE(app_.applicationDidFinishLaunching());
         stepFrames(1);  // the root scene takes over from the next frame
     }

@@ -10,17 +10,17 @@
 #include "app/BuildingManager.h"
 #include "app/ConsumeHelper.h"
 #include "app/DataManager.h"
-#include "app/DialogManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
 #include "app/GridLayer.h"
 #include "app/HomeLayer.h"
 #include "app/MoveAbleManager.h"
-#include "app/PlayerOrderManager.h"
-#include "app/TipManager.h"
-#include "app/WindowManager.h"
 #include "model/PlayerManager.h"
+#include "app/PlayerOrderManager.h"
 #include "net/MoxWebSocketManager.h"
+#include "ui/DialogManager.h"
+#include "ui/TipManager.h"
+#include "ui/WindowManager.h"
 
 inline std::vector<std::string>& probeLog() {
     static std::vector<std::string> log;
@@ -47,6 +47,13 @@ class QueueProbe : public DataManager {
 public:
     static QueueProbe* create() { return new QueueProbe(); }
     void tickForSubmitCommand() override { probeLog().push_back("queue"); }
+};
+
+// The action layer without a channel behind the queue: the reward list asked for on entering the game
+// is only logged.
+class PlayerActionsProbe : public PlayerManager {
+public:
+    void getRewardListAction() override { probeLog().push_back("reward list"); }
 };
 
 class WindowsProbe : public WindowManager {

@@ -185,10 +185,13 @@ TEST_F(ContentServerTest, HttpsToAPlainServerFailsCleanly) {
 }
 
 TEST_F(ContentServerTest, StoppedServerRefusesConnections) {
+    const std::size_t served = server->requestCount();
     server->stop();
     auto refused = get(url("/md5_en.txt"));
+    // Another suite running at the same time may already listen on the freed port: what matters is
+    // that this server answers nothing more.
+    EXPECT_EQ(server->requestCount(), served);
     EXPECT_FALSE(refused.succeed);
-    EXPECT_EQ(refused.code, 0);
 }
 
 }  // namespace

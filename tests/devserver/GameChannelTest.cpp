@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,33 @@ TEST_F(GameChannelTest, LogInCommandsAnswerWithTheStoredPlayerRecord) {
     }
     EXPECT_EQ(client_.reply(0)->valueForKey("o")->valueForKey("password"), nullptr);
     EXPECT_NE(client_.reply(1)->valueForKey("o")->valueForKey("password"), nullptr);
+}
+
+TEST_F(GameChannelTest, PlayerRecordFromAPacketFile) {
+    std::string path = ::testing::TempDir() + "game_channel_player.amf";
+    EXPECT_FALSE(channel_.loadPlayerRecord(path + ".missing"));
+    {
+        std::ofstream garbage(path, std::ios::binary);
+        garbage << "not a packet";
+    }
+    EXPECT_FALSE(channel_.loadPlayerRecord(path));
+    MoxASObject* record = GameChannel::object(1);
+    GameChannel::add(record, "name", text("from-file"));
+    mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
+    message->addBody(mox::MoxAMFMessageBody::messageBodyWithTarget("", 1, record));
+    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+    codec->inputMessage(message);
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(codec->getData()),
+                   static_cast<std::streamsize>(codec->getLength()));
+    }
+    ASSERT_TRUE(channel_.loadPlayerRecord(path));
+    client_.send(ws_, 1, {number(1001), text("acc,pw")});
+    ASSERT_TRUE(waitForFrames(1));
+    EXPECT_STREQ(
+        client_.reply(0)->valueForKey("o")->valueForKey("player")->valueForKey("name")->getStringValue(),
+        "from-file");
 }
 
 TEST_F(GameChannelTest, HandlersScriptsErrorsAndServerTime) {

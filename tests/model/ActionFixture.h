@@ -22,7 +22,6 @@ class ActionWindows : public RecordingWindows {
 public:
     void showBuyMoneyWindows() override { calls.push_back("buyMoney"); }
     void showCapacityNoEnough(int kind) override { calls.push_back("capacity" + std::to_string(kind)); }
-    void showLevelUpWindows(LevelRewardConfig*) override { calls.push_back("levelUp"); }
 };
 
 class ActionFixture : public PlayerFixture {

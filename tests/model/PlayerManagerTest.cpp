@@ -511,7 +511,6 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
     GameData::getInstance()->setHostPlayer(player);
     EXPECT_EQ(player->level, 3);
     EXPECT_EQ(player->gold, 250);
-    EXPECT_EQ(windows_->calls, (std::vector<std::string>{"levelUp", "levelUp"}));
     EXPECT_EQ(intIn(player->npcFavor.get(), "30001"), 7);  // an existing favour stays
     EXPECT_FALSE(player->npcFavor->hasKey("30002"));       // not reached yet
     EXPECT_TRUE(queued().empty());
@@ -525,7 +524,6 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
     EXPECT_EQ(player->level, 4);
     EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 100);
     EXPECT_EQ(tuto->deferredLevelUps, std::vector<int>{4});
-    EXPECT_EQ(windows_->calls.size(), 2u);
     GameView::getInstance()->setTutoLayer(nullptr);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "net/codec/CipherKeys.h"
 #include "net/codec/Xxtea.h"
 #include "tests/app/ChannelFixture.h"
@@ -30,7 +32,7 @@ TEST_F(MoxWebSocketManagerTest, FirstKeepAliveBeforeLogInIsThe28BytePacketEnciph
 }
 
 TEST_F(MoxWebSocketManagerTest, ConnectingTwiceToTheSameAddressStartsOneConnection) {
-    int opened = 0;
+    std::atomic<int> opened = 0;  // counted on the server's thread
     server_->setOpenHandler([&opened](devserver::WsConnection&) { ++opened; });
     std::string url = server_->webSocketUrl();
     EXPECT_TRUE(socket()->startConnect(url.c_str()));
@@ -79,7 +81,7 @@ TEST_F(MoxWebSocketManagerTest, ReconnectsAfterTheServerClosedTheChannel) {
     ASSERT_TRUE(waitFor([&] { return socket()->getReadyState() == MoxWebSocketManager::kStateClosed; }));
     director()->resume();  // the player answered
     EXPECT_TRUE(socket()->reConnect());
-    ASSERT_TRUE(waitFor([&] { return socket()->getReadyState() == 1; }));
+    waitForOpen(1);
     queue()->addCommand(30001, "1", 1);
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(channel_->batches().size(), 1u);

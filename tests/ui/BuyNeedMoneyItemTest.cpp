@@ -48,6 +48,9 @@ TEST_F(BuyNeedMoneyItemTest, TapCallsTheOwnerWithTheWidget) {
 TEST_F(BuyNeedMoneyItemTest, UnknownItemIsPricedAtNothing) {
     BuyNeedMoneyItem* buy = BuyNeedMoneyItem::create(-801200);
     buy->initWithItem(999, 4, nullptr, {});
+    // Without an owning window the button is still served before the widget's own priority.
+    EXPECT_EQ(static_cast<engine::Menu*>(buy->getChildByTag(BuyNeedMoneyItem::kMenuTag))->getTouchPriority(),
+              -801328);
     EXPECT_EQ(buy->getItemId(), 999);
     EXPECT_EQ(buy->getCount(), 4);
     EXPECT_EQ(buy->getPriceTag()->getNum(), 0);

@@ -22,14 +22,12 @@ TEST_F(CustomerLabelTest, PairIsCentredAndRedWhileShort) {
     EXPECT_EQ(need->getColor(), CustomerLabel::kTextColor);
     EXPECT_FLOAT_EQ(have->getFontSize(), CustomerLabel::kFontSize);
 
-    const int w1 = static_cast<int>(have->getContentSize().width);
-    const int w2 = static_cast<int>(need->getContentSize().width);
-    ASSERT_GT(w1, 0);
-    ASSERT_LT(w1 + w2, 100);
-    const int half = (100 - w1 - w2) / 2;
-    EXPECT_EQ(have->getPosition(), engine::Point(static_cast<float>(half), 0));
-    EXPECT_EQ(need->getPosition(), engine::Point(static_cast<float>(w1 + half), 0));
-    EXPECT_EQ(label->getContentSize(), engine::Size(100, have->getContentSize().height));
+    // The default font at 16 points: "5" is 10 wide, "/10" 25, the line 19 high.
+    EXPECT_EQ(have->getContentSize(), engine::Size(10, 19));
+    EXPECT_FLOAT_EQ(need->getContentSize().width, 25);
+    EXPECT_EQ(have->getPosition(), engine::Point(32, 0));
+    EXPECT_EQ(need->getPosition(), engine::Point(42, 0));
+    EXPECT_EQ(label->getContentSize(), engine::Size(100, 19));
 
     label->setNum(10, 10, 0);  // keeps the width
     EXPECT_EQ(have->getColor(), CustomerLabel::kTextColor);

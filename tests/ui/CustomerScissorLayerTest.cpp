@@ -6,6 +6,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "tests/ui/UiFixture.h"
 
@@ -93,6 +94,21 @@ TEST_F(CustomerScissorLayerTest, AppendedNodeGoesToTheBottom) {
     EXPECT_EQ(extra->getPosition(), engine::Point(0, 0));
     EXPECT_FLOAT_EQ(rowY(nodes, 0), 260 - 40 + 25);
     EXPECT_FLOAT_EQ(rowY(nodes, 1), 260 + 25);
+}
+
+TEST_F(CustomerScissorLayerTest, DrawsOnlyInsideItsClip) {
+    if (!startDrawing())
+        GTEST_SKIP() << "no offscreen GL context";
+    list->setPosition(100, 100);
+    list->setScissorSize(engine::Size(400, 100));
+    engine::Array* nodes = engine::Array::create();
+    for (int i = 0; i < 10; ++i)
+        nodes->addObject(engine::LayerColor::create({255, 0, 0, 255}, 300, 40));
+    list->addChildList(nodes);
+    stepFrames(1);
+    EXPECT_TRUE(engine::test::colorNear(pixelAt(200, 150), 0xFF0000FF));
+    EXPECT_TRUE(engine::test::colorNear(pixelAt(200, 250), 0x000000FF));  // a row above the clip
+    EXPECT_TRUE(engine::test::colorNear(pixelAt(200, 90), 0x000000FF));
 }
 
 // Counts the touches that reach it.

@@ -50,6 +50,22 @@ TEST_F(CustomerSpriteTest, GreyingTwiceThenRestoringOnceRestoresTheStandardShade
     EXPECT_EQ(sprite->getShaderProgram(), standard);
 }
 
+TEST_F(CustomerSpriteTest, GreySpriteDrawsItsLuminance) {
+    if (!startDrawing())
+        GTEST_SKIP() << "no offscreen GL context";
+    engine::test::writePicture(writablePath() + "red.png", 40, 40, {255, 0, 0, 255});
+    CustomerSprite* sprite = CustomerSprite::create("red.png");
+    sprite->setPosition(100, 100);
+    sprite->setColor({0, 255, 0});  // the sprite's own tint is not applied while grey
+    scene()->addChild(sprite);
+    sprite->setGray(true);
+    stepFrames(1);
+    EXPECT_TRUE(engine::test::colorNear(pixelAt(100, 100), 0x4C4C4CFF, 2));  // 0.299 x 255
+    sprite->setGray(false);
+    stepFrames(1);
+    EXPECT_TRUE(engine::test::colorNear(pixelAt(100, 100), 0x000000FF));  // red tinted green
+}
+
 TEST_F(CustomerSpriteTest, PressFeedbackReturnsToTheRestingScale) {
     writeArt("ui/dialog/a.png", 20, 10);
     CustomerSprite* sprite = CustomerSprite::create("ui/dialog/a.png");

@@ -36,6 +36,12 @@ TEST_F(MenuItemImageLabelFntTest, LabelSitsLowerOnTheWideButtonImage) {
     EXPECT_EQ(item->getLabel()->getPosition(), engine::Point(71, 17));
 }
 
+TEST_F(MenuItemImageLabelFntTest, WithoutAnImageTheLabelKeepsItsFactor) {
+    MenuItemImageLabelFnt* item = MenuItemImageLabelFnt::create("abc", "", {});
+    ASSERT_NE(item, nullptr);
+    EXPECT_FLOAT_EQ(item->getLabel()->getScale(), 1.0f);
+}
+
 TEST_F(MenuItemImageLabelFntTest, MissingLabelFontFailsCreation) {
     LABEL_FNT_FILE = "fnt/missing.fnt";
     EXPECT_EQ(MenuItemImageLabelFnt::create("a", "", {}), nullptr);

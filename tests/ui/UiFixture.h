@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "app/GameData.h"
-#include "app/TipManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "platform/AudioManager.h"
+#include "tests/engine/render/GLTestContext.h"
 #include "tests/engine/scene/SceneFixtures.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "ui/TipManager.h"
 
 namespace ui::test {
 
@@ -37,6 +39,8 @@ protected:
         LABEL_FNT_FILE = "fnt/test.fnt";
     }
     void TearDown() override {
+        if (drawing_)
+            engine::Renderer::getInstance().detachFrom(director());
         LABEL_FNT_FILE = savedLabelFont_;
         TipManager::Destory();
         AudioManager::Destroy();
@@ -45,6 +49,16 @@ protected:
         engine::LabelBMFont::purgeCachedData();
         HeadlessRuntime::TearDown();
     }
+
+    // Draws the scene offscreen from now on; false (the test should skip) without a GL context.
+    bool startDrawing() {
+        if (!engine::test::sharedGLContext())
+            return false;
+        engine::Renderer::getInstance().attachTo(director());
+        drawing_ = true;
+        return true;
+    }
+    std::uint32_t pixelAt(int x, int y) { return engine::Renderer::getInstance().readPixel(x, y); }
 
     // A picture of the size under a game name such as "ui/common/135x46_2.png".
     void writeArt(const std::string& name, int width, int height) {
@@ -89,6 +103,7 @@ private:
 
     RecordingTips* tipRecorder_ = nullptr;
     std::string savedLabelFont_;
+    bool drawing_ = false;
 };
 
 }  // namespace ui::test

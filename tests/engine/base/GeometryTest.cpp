@@ -15,17 +15,16 @@ TEST(GeometryTest, RectangleTests) {
         bool overlapsStrictly;
     };
     const Case cases[] = {
-        {{5, 5, 10, 10}, true, true},
-        {{10, 0, 5, 5}, true, false},   // shares an edge
-        {{10, 10, 5, 5}, true, false},  // shares a corner
-        {{11, 0, 5, 5}, false, false},
-        {{2, 2, 1, 1}, true, true},     // inside
-        {{-5, -5, 30, 30}, true, true}, // around
+        {{5, 5, 10, 10}, true, true},   {{10, 0, 5, 5}, true, false},  // shares an edge
+        {{10, 10, 5, 5}, true, false},                                 // shares a corner
+        {{11, 0, 5, 5}, false, false},  {{2, 2, 1, 1}, true, true},    // inside
+        {{-5, -5, 30, 30}, true, true},                                // around
     };
     for (const auto& c : cases) {
         EXPECT_EQ(r.intersectsRect(c.other), c.intersects) << c.other.origin.x << "," << c.other.origin.y;
         EXPECT_EQ(c.other.intersectsRect(r), c.intersects);
-        EXPECT_EQ(r.overlapsStrictly(c.other), c.overlapsStrictly) << c.other.origin.x << "," << c.other.origin.y;
+        EXPECT_EQ(r.overlapsStrictly(c.other), c.overlapsStrictly)
+            << c.other.origin.x << "," << c.other.origin.y;
         EXPECT_EQ(c.other.overlapsStrictly(r), c.overlapsStrictly);
     }
     EXPECT_TRUE(r.containsPoint({10, 10}));

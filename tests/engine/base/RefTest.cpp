@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Array.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 
 namespace {
@@ -17,7 +17,8 @@ public:
     ~Probe() override { ++*destroyed_; }
     std::function<void()> onCall;
     void call() {
-        if (onCall) onCall();
+        if (onCall)
+            onCall();
     }
 
 private:

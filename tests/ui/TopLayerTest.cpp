@@ -1,0 +1,155 @@
+#include "ui/TopLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "content/ani/AniWriter.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/UserDefault.h"
+#include "engine/scene/LabelTTF.h"
+#include "platform/HelperFunctions.h"
+#include "runtime/KPXMovieClipInstance.h"
+#include "runtime/KPXMovieClipStage.h"
+#include "tests/ui/WindowsFixture.h"
+#include "ui/CustomerLayer.h"
+#include "ui/HasArchmentFinish.h"
+
+namespace {
+
+class TopLayerTest : public WindowsFixture {
+protected:
+    void SetUp() override {
+        WindowsFixture::SetUp();
+        setWallClockSource([this] { return wall_; });
+        top_->startCalTime();
+    }
+    void TearDown() override {
+        setWallClockSource({});
+        WindowsFixture::TearDown();
+    }
+    std::vector<engine::LabelTTF*> tipLabels() const {
+        std::vector<engine::LabelTTF*> labels;
+        for (engine::Node* child : top_->getChildren()) {
+            if (auto* label = dynamic_cast<engine::LabelTTF*>(child))
+                labels.push_back(label);
+        }
+        return labels;
+    }
+
+    double wall_ = 1700000000.25;
+};
+
+TEST_F(TopLayerTest, TipsOfOneFrameStackUpwardAndRiseUntilTheyGo) {
+    TipManager::getInstance()->showTipInfo("one");
+    TipManager::getInstance()->showTipMessage("two", TipManager::kOrange);
+    TipManager::getInstance()->showTipInfo("three");
+    EXPECT_TRUE(tipLabels().empty());  // shown on the next frame
+    stepFrames(1);
+
+    auto labels = tipLabels();
+    ASSERT_EQ(labels.size(), 3u);
+    const float x = 480;  // half the 960-point screen
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(labels[i]->getPositionX(), x);
+        EXPECT_NEAR(labels[i]->getPositionY(), 200 + 20 * i, 1.5f) << i;  // one frame of the rise
+        EXPECT_EQ(labels[i]->getZOrder(), TopLayer::kTipZ);
+        EXPECT_FLOAT_EQ(labels[i]->getDimensions().width, 300);
+    }
+    EXPECT_EQ(labels[0]->getColor(), (engine::Color3B{233, 217, 26}));
+    EXPECT_EQ(labels[1]->getColor(), (engine::Color3B{255, 115, 11}));
+
+    stepSeconds(1);
+    EXPECT_NEAR(tipLabels()[2]->getPositionY(), 240 + 40, 1.5f);
+    stepSeconds(1.05);
+    EXPECT_TRUE(tipLabels().empty());
+}
+
+TEST_F(TopLayerTest, IdleAutoHideBoundaries) {
+    wall_ += 30;
+    EXPECT_FALSE(top_->needHideHomeLayer());
+    wall_ += 1;
+    EXPECT_TRUE(top_->needHideHomeLayer());
+
+    engine::UserDefault::getInstance()->setBoolForKey("autoHide", false);
+    EXPECT_FALSE(top_->needHideHomeLayer());
+    engine::UserDefault::getInstance()->setBoolForKey("autoHide", true);
+
+    windows_->addChild(CustomerLayer::create(-801000));
+    EXPECT_FALSE(top_->needHideHomeLayer());
+    windows_->removeAllChildren();
+    DialogManager::getInstance()->showCommonMessage("open");
+    EXPECT_FALSE(top_->needHideHomeLayer());
+}
+
+TEST_F(TopLayerTest, ATouchRestartsTheIdleTimerAndPassesOn) {
+    wall_ += 31;
+    CustomerLayer* window = CustomerLayer::create(-801000);
+    windows_->addChild(window);
+    tap({100, 100});
+    window->removeFromParent();
+    EXPECT_FALSE(top_->needHideHomeLayer());
+    wall_ += 31;
+    EXPECT_TRUE(top_->needHideHomeLayer());
+}
+
+// The poster's clip "open" of 60 frames at 30 frames per second, under its content name.
+void writePoster(const std::string& root) {
+    ani::Movie movie;
+    ani::Clip clip;
+    clip.name = "open";
+    for (int i = 0; i < 60; ++i)
+        clip.frames.push_back({ani::Quad::rect(0, 0, 10, 10)});
+    movie.clips = {clip};
+    std::filesystem::create_directories(root + "ui/animation");
+    ASSERT_TRUE(ani::writeFile(root + "ui/animation/huodonghaibao.ani", ani::writeAni(movie)));
+    ASSERT_TRUE(ani::writeFile(root + "ui/animation/huodonghaibao.png",
+                               ani::encodePng(2, 2, std::vector<std::uint8_t>(16, 255))));
+}
+
+TEST_F(TopLayerTest, PosterHoldsItsLastFrameAfterOneRoundAndGoesThreeSecondsLater) {
+    writePoster(writablePath() + "art/");
+    top_->showHasNewActivityAni();
+    engine::RefPtr<KPXMovieClipStage> poster(top_->getPoster());
+    ASSERT_NE(poster.get(), nullptr);
+    EXPECT_EQ(poster->getParent(), top_);
+    EXPECT_EQ(poster->getPosition(), (engine::Point{361, 109}));
+    EXPECT_EQ(poster->getZOrder(), 1);
+    auto instances = poster->getMovieClipInstances();
+    ASSERT_EQ(instances.size(), 1u);
+    KPXMovieClipInstance* open = instances[0];
+    ASSERT_NE(open, nullptr);
+
+    stepSeconds(2.5);  // the first round (2 s) has ended
+    EXPECT_EQ(open->getCurrentFrame(), 54);
+    stepSeconds(1);
+    EXPECT_EQ(open->getCurrentFrame(), 54);
+    EXPECT_EQ(top_->getPoster(), poster.get());
+    stepSeconds(2);
+    EXPECT_EQ(top_->getPoster(), nullptr);
+    EXPECT_EQ(poster->getParent(), nullptr);
+}
+
+TEST_F(TopLayerTest, AchievementBannerSitsBelowTheOverlaysPriority) {
+    top_->showArchCanGetAni("Farmer");
+    HasArchmentFinish* banner = nullptr;
+    for (engine::Node* child : top_->getChildren()) {
+        if (auto* found = dynamic_cast<HasArchmentFinish*>(child))
+            banner = found;
+    }
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getTouchPriority(), -100011000);
+    EXPECT_EQ(banner->getZOrder(), 1000);
+}
+
+TEST_F(TopLayerTest, ChildrenRemovedFromOutsideTakeThePoster) {
+    writePoster(writablePath() + "art/");
+    top_->showHasNewActivityAni();
+    top_->removeAllChildren();
+    EXPECT_EQ(top_->getPoster(), nullptr);
+    top_->removeActivityAni(0);  // finds nothing to remove
+}
+
+}  // namespace

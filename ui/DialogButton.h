@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/MenuItem.h"
+
+// The labelled image button of the dialogs: a MenuItemImageLabelFnt, or, when the label font cannot
+// be read, the image with a TTF label, so a dialog can always be answered.
+engine::MenuItem* createDialogButton(const std::string& text, const std::string& image,
+                                     engine::MenuCallback callback);
+void setDialogButtonText(engine::MenuItem* button, const std::string& text);

@@ -1,0 +1,9 @@
+#include "ui/TipManager.h"
+
+#include "app/GameView.h"
+#include "ui/TopLayer.h"
+
+void TipManager::showTipMessage(const std::string& text, int colourFlag) {
+    if (TopLayer* top = GameView::getInstance()->getTopLayer())
+        top->addShowPiao(text, colourFlag);
+}

@@ -1,0 +1,253 @@
+#include "ui/WindowManager.h"
+
+#include "app/GameView.h"
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Log.h"
+#include "model/Building.h"
+#include "model/ConsumeHelper.h"
+#include "ui/CustomerLayer.h"
+#include "ui/GetItemEffectLayer.h"
+#include "ui/SecondOptConfirmWindow.h"
+#include "ui/WindowLayer.h"
+
+WindowManager::WindowManager()
+    : queue_(engine::Array::create()), windowLayer_(GameView::getInstance()->getWindowLayer()) {
+    queue_->retain();
+}
+
+WindowManager::~WindowManager() {
+    queue_->release();
+}
+
+int WindowManager::getCurWindowPriority() const {
+    if (!windowLayer_)
+        return kBasePriority - kStep;
+    const auto& children = windowLayer_->getChildren();
+    int priority = -(static_cast<int>(children.size()) + 1) * kStep + kBasePriority;
+    for (engine::Node* child : children) {
+        auto* window = dynamic_cast<CustomerLayer*>(child);
+        if (window && priority >= window->getTouchPriority())
+            priority = window->getTouchPriority() - kStep;
+    }
+    return priority;
+}
+
+int WindowManager::getCurWindowZOrder() const {
+    if (!windowLayer_)
+        return kStep;
+    const auto& children = windowLayer_->getChildren();
+    int z = (static_cast<int>(children.size()) + 1) * kStep;
+    for (engine::Node* child : children) {
+        auto* window = dynamic_cast<CustomerLayer*>(child);
+        if (window && window->getZOrder() >= z)
+            z = window->getZOrder() + kStep;
+    }
+    return z;
+}
+
+void WindowManager::addWindow(CustomerLayer* window) {
+    if (window && windowLayer_)
+        windowLayer_->addChild(window, getCurWindowZOrder());
+}
+
+void WindowManager::addWindowToSeq(CustomerLayer* window) {
+    if (window)
+        queue_->addObject(window);
+}
+
+void WindowManager::tick(float /*dt*/) {
+    if (queue_->empty() || !windowLayer_ || windowLayer_->getChildrenCount() > 0)
+        return;
+    engine::RefPtr<CustomerLayer> window(static_cast<CustomerLayer*>(queue_->objectAtIndex(0)));
+    windowLayer_->addChild(window.get(), getCurWindowZOrder());
+    window->showWindowAni();
+    queue_->removeObjectAtIndex(0);
+}
+
+void WindowManager::removeAllWindow() {
+    if (windowLayer_)
+        windowLayer_->removeAllChildren();
+    loadingView_ = nullptr;
+}
+
+int WindowManager::getChildCount() const {
+    return windowLayer_ ? static_cast<int>(windowLayer_->getChildrenCount()) : 0;
+}
+
+CustomerLayer* WindowManager::createLoadingView() {
+    hideLoadingView();
+    notBuilt("LoadingView");
+    return nullptr;
+}
+
+void WindowManager::hideLoadingView() {
+    if (!loadingView_)
+        return;
+    loadingView_->removeFromParent();
+    loadingView_ = nullptr;
+}
+
+template <typename W, typename Fill>
+void WindowManager::open(Fill fill, Open order) {
+    if (!windowLayer_)
+        return;
+    W* window = W::create(getCurWindowPriority());
+    if (!window)
+        return;
+    windowLayer_->addChild(window, getCurWindowZOrder());
+    switch (order) {
+        case Open::AnimateThenFill:
+            window->showWindowAni();
+            fill(window);
+            break;
+        case Open::FillThenAnimate:
+            fill(window);
+            window->showWindowAni();
+            break;
+        case Open::NoAnimation:
+            fill(window);
+            break;
+    }
+}
+
+void WindowManager::notBuilt(const char* windowClass) {
+    engine::log("window %s is not built yet", windowClass);
+}
+
+void WindowManager::showBuyGoldWindows() {
+    notBuilt("BuyGoldOrMoneyWindow");
+}
+void WindowManager::showBuyMoneyWindows() {
+    notBuilt("BuyGoldOrMoneyWindow");
+}
+void WindowManager::showCapacityInfo(int /*kind*/) {
+    notBuilt("CapacityInfoWindow");
+}
+void WindowManager::showSystemOrderView() {
+    notBuilt("SystemOrderView");
+}
+void WindowManager::showCapacityAddInfo(int /*kind*/) {
+    notBuilt("CapacityAddWindow");
+}
+void WindowManager::showCapacityNoEnough(int /*kind*/) {
+    notBuilt("CapacityNoEnoughWindow");
+}
+void WindowManager::showLevelUpWindows(LevelRewardConfig* /*row*/) {
+    notBuilt("LevelUpWindow");
+}
+void WindowManager::showNeedReapireWindow(BuildingLayer* /*layer*/) {
+    notBuilt("BuildNeedRepairWindow");
+}
+void WindowManager::showEmployHouseWindows() {
+    notBuilt("EmployNpcHouse");
+}
+void WindowManager::showExploreSelectLevelWindows(BuildingLayer* /*layer*/) {
+    notBuilt("NpcExploreLevelSelectWindow");
+}
+void WindowManager::showExploreNpcSelectWindows(BuildingLayer* /*layer*/, int /*level*/) {
+    notBuilt("NpcExploreWindow");
+}
+void WindowManager::showExploreResultWindows(BuildingLayer* /*layer*/) {
+    notBuilt("NpcExploreResultWindow");
+}
+void WindowManager::showZhuanPanWindow() {
+    notBuilt("ZhuanPanWindow");
+}
+void WindowManager::showPaperWindow() {
+    notBuilt("PaperWindow");
+}
+void WindowManager::showEveryDayOfferWindow(int /*type*/) {
+    notBuilt("BuyEveryDayOfferWindow");
+}
+void WindowManager::showOpenMySteryWindow(int /*place*/, int /*x*/, int /*y*/) {
+    notBuilt("OpenMySteryWindow");
+}
+void WindowManager::showLuBianXiaoDianWindow() {
+    notBuilt("LuBianXiaoDianView");
+}
+void WindowManager::showFriendInfoWindow() {
+    notBuilt("FriendView");
+}
+void WindowManager::showPlayerDetailWindow(const std::string& /*playerId*/) {
+    notBuilt("PlayerDetailDialog");
+}
+void WindowManager::showExpanAreaView(int /*areaId*/) {
+    notBuilt("UnlockMapView");
+}
+void WindowManager::showBuildStarInfoWindow(BuildingLayer* /*layer*/) {
+    notBuilt("StarInfoWindow");
+}
+void WindowManager::showSystemNPCOrder(SystemOrder* /*order*/) {
+    notBuilt("SystemNpcOrderWindow");
+}
+void WindowManager::showMyLiJuanWindow() {
+    notBuilt("MyLiJuanView");
+}
+void WindowManager::showCanReceiveLiPinView() {
+    notBuilt("ReceiveGiftView");
+}
+void WindowManager::showAchieveWindow() {
+    notBuilt("AchievementWindow");
+}
+void WindowManager::showSettingView(int /*tab*/) {
+    notBuilt("SystemSettingView");
+}
+void WindowManager::showActivityView() {
+    notBuilt("ActivityView");
+}
+void WindowManager::showGetItemWindow(const std::string& picture, int count) {
+    open<GetItemEffectLayer>([&](GetItemEffectLayer* window) { window->initWith(picture, count); });
+}
+void WindowManager::showRewardWindow(Reward* /*reward*/) {
+    notBuilt("RewardLetter");
+}
+void WindowManager::showBuildStarLevelUp(int /*buildingObjectId*/) {
+    notBuilt("LevelUpWindow");
+}
+void WindowManager::showStarLevelUp(Building* building) {
+    if (building)
+        showBuildStarLevelUp(building->gid);
+}
+
+void WindowManager::showBuyMaterial(engine::Dictionary* need, MaterialCallback callback, int flag) {
+    buyLacking(ConsumeHelper::getInstance()->getNoEnoughMaterial(need), std::move(callback), flag);
+}
+
+void WindowManager::showBuyMaterial(const std::string& need, MaterialCallback callback, int flag) {
+    buyLacking(ConsumeHelper::getInstance()->getNoEnoughMaterial(need), std::move(callback), flag);
+}
+
+void WindowManager::buyLacking(engine::Dictionary* lacking, MaterialCallback callback, int flag) {
+    if (!lacking || lacking->empty())
+        return;
+    if (lacking->hasKey("1")) {
+        showBuyGoldWindows();
+    } else if (lacking->hasKey("2")) {
+        showBuyMoneyWindows();
+    } else {
+        showMaterailNoEnoughWidnows(lacking, std::move(callback), flag);
+    }
+}
+
+void WindowManager::showThirdPartConnectDialog() {
+    notBuilt("ThirdPartConnectView");
+}
+void WindowManager::showAdView() {
+    notBuilt("ShowAdView");
+}
+void WindowManager::showUseLastItemWindows(engine::Dictionary* /*items*/, Callback /*callback*/) {
+    notBuilt("UseLastOneItemWindow");
+}
+void WindowManager::showMaterailNoEnoughWidnows(engine::Dictionary* /*missing*/, Callback /*callback*/,
+                                                int /*animated*/) {
+    notBuilt("BuyMateralWindow");
+}
+
+void WindowManager::showSecondOptWindow(const std::string& title, const std::string& message,
+                                        Callback callback) {
+    open<SecondOptConfirmWindow>([&](SecondOptConfirmWindow* window) {
+        window->initWithTileAndMessage(title, message, std::move(callback));
+    });
+}
