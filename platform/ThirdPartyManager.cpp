@@ -1,5 +1,8 @@
 #include "platform/ThirdPartyManager.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "model/PlayerManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -33,18 +36,22 @@ javaside::JavaHelper& java() {
     return javaside::JavaHelper::current();
 }
 
-// A field of a "|"-joined request: the separator inside it is replaced by a look-alike.
-std::string requestField(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '|') {
-            out += "\uFF5C";
-        } else {
-            out += c;
+// A "|"-joined request: a separator inside a field (server texts among them) is replaced by a
+// look-alike, so no text can add a field.
+std::string joinRequestFields(std::initializer_list<const std::string*> fields) {
+    std::string request;
+    for (const std::string* field : fields) {
+        if (field != *fields.begin())
+            request += '|';
+        for (char c : *field) {
+            if (c == '|') {
+                request += "\uFF5C";
+            } else {
+                request += c;
+            }
         }
     }
-    return out;
+    return request;
 }
 
 std::string parameterText(engine::Dictionary* parameters) {
@@ -93,17 +100,12 @@ void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {
 void ThirdPartyManager::showNaviteDialog(const std::string& title, const std::string& message,
                                          const std::string& button1, const std::string& button2,
                                          const std::string& button3, const std::string& eventName) {
-    std::string request;
-    for (const std::string* field : {&title, &message, &button1, &button2, &button3, &eventName}) {
-        if (field != &title)
-            request += '|';
-        request += requestField(*field);
-    }
-    thirdPartOpt(kOptNativeDialog, request);
+    thirdPartOpt(kOptNativeDialog,
+                 joinRequestFields({&title, &message, &button1, &button2, &button3, &eventName}));
 }
 
 void ThirdPartyManager::showSystemLoadingView(const std::string& title, const std::string& message) {
-    thirdPartOpt(kOptShowLoadingView, title + "|" + message);
+    thirdPartOpt(kOptShowLoadingView, joinRequestFields({&title, &message}));
 }
 
 void ThirdPartyManager::closeSystemLoadingView() {

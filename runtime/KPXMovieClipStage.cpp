@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
@@ -18,6 +19,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/RenderTexture.h"
 #include "runtime/KPXMemFileCache.h"
 #include "runtime/KPXMemFileImpl.h"
 #include "runtime/KPXMemTextureCache.h"
@@ -47,6 +50,17 @@ engine::Image resized(const engine::Image& image, int w, int h) {
         }
     }
     return out;
+}
+
+// The node drawn with its own placement only into a transparent w x h picture (empty without GL).
+engine::Image imageOf(engine::Node* node, int w, int h) {
+    engine::RenderTexture* target = engine::RenderTexture::create(w, h);
+    if (!target)
+        return {};
+    target->beginWithClear(0, 0, 0, 0);
+    node->visit(&engine::Renderer::getInstance(), engine::AffineTransform::identity());
+    target->end();
+    return target->newImage();
 }
 
 }  // namespace
@@ -311,30 +325,79 @@ void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const std:
     }
 }
 
-void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const engine::Image* image) {
+void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, engine::Sprite* sprite) {
+    if (!sprite || !replacedRect(clipName))
+        return;
+    const engine::Size& size = sprite->getContentSize();
+    int width = static_cast<int>(std::abs(size.width * sprite->getScaleX()));
+    int height = static_cast<int>(std::abs(size.height * sprite->getScaleY()));
+    engine::Point position = sprite->getPosition(), anchor = sprite->getAnchorPoint();
+    sprite->setPosition(engine::Point());
+    sprite->setAnchorPoint(engine::Point());
+    engine::Image image = imageOf(sprite, width, height);
+    sprite->setPosition(position);
+    sprite->setAnchorPoint(anchor);
+    replaceMovieClip(clipName, &image);
+}
+
+void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const std::string& text,
+                                         const std::string& fontName, float fontSize,
+                                         const engine::Color3B& colour) {
+    std::optional<ReplacedRect> rect = replacedRect(clipName);
+    if (!rect)
+        return;
+    engine::Size size(static_cast<float>(rect->width), static_cast<float>(rect->height));
+    engine::LabelTTF* label = engine::LabelTTF::create(text, fontName, fontSize);
+    if (!label)
+        return;
+    label->setDimensions(size);
+    label->setColor(colour);
+    label->setAnchorPoint(engine::Point());
+    const engine::Size& laidOut = label->getContentSize();
+    if (laidOut.width > 0 && laidOut.height > 0) {
+        label->setScaleX(size.width / laidOut.width);
+        label->setScaleY(size.height / laidOut.height);
+    }
+    engine::Image image = imageOf(label, rect->width, rect->height);
+    replaceMovieClip(clipName, &image);
+}
+
+std::optional<KPXMovieClipStage::ReplacedRect> KPXMovieClipStage::replacedRect(
+    const std::string& clipName) const {
     KPXMovieClip* clip = getMovieClipByName(clipName);
-    if (!image || image->empty() || !clip || clip->getFrameCount() != 1 || clip->getQuadCount(0) != 1)
-        return;
+    if (!clip || clip->getFrameCount() != 1 || clip->getQuadCount(0) != 1)
+        return std::nullopt;
     if (!texture_ || !texture_->hasPixels())
-        return;
+        return std::nullopt;
     const _kpxV3F_C4B2_T2F_Quad& quad = clip->getQuads()[clip->getQuadOffsets()[0]];
     float s0 = quad.v[0].u, t0 = quad.v[0].v, s3 = quad.v[3].u, t3 = quad.v[3].v;
     int width = texture_->getPixelsWide(), height = texture_->getPixelsHigh();
-    int x = static_cast<int>(std::min(s0, s3) * width), y = static_cast<int>(std::min(t0, t3) * height);
+    ReplacedRect rect;
+    rect.x = static_cast<int>(std::min(s0, s3) * width);
+    rect.y = static_cast<int>(std::min(t0, t3) * height);
     int dw = static_cast<int>((s3 - s0) * width), dh = static_cast<int>((t3 - t0) * height);
     // How the rectangle was turned when it was packed, and so the image size it expects.
-    enum class Turn { None, QuarterA, QuarterB, Half };
-    Turn turn = Turn::None;
-    int expectedW = dw, expectedH = dh;
+    rect.width = dw, rect.height = dh;
     if (dw < 0 && dh > 0) {
-        turn = Turn::QuarterA, expectedW = dh, expectedH = -dw;
+        rect.turn = Turn::QuarterA, rect.width = dh, rect.height = -dw;
     } else if (dh < 0 && dw > 0) {
-        turn = Turn::QuarterB, expectedW = -dh, expectedH = dw;
+        rect.turn = Turn::QuarterB, rect.width = -dh, rect.height = dw;
     } else if (dw < 0 && dh < 0) {
-        turn = Turn::Half, expectedW = -dw, expectedH = -dh;
+        rect.turn = Turn::Half, rect.width = -dw, rect.height = -dh;
     }
-    if (expectedW <= 0 || expectedH <= 0)
+    if (rect.width <= 0 || rect.height <= 0)
+        return std::nullopt;
+    return rect;
+}
+
+void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const engine::Image* image) {
+    if (!image || image->empty())
         return;
+    std::optional<ReplacedRect> rect = replacedRect(clipName);
+    if (!rect)
+        return;
+    const Turn turn = rect->turn;
+    const int expectedW = rect->width, expectedH = rect->height;
     engine::Image source = *image;
     if (std::abs(source.getWidth() - expectedW) > 1 || std::abs(source.getHeight() - expectedH) > 1) {
         source = resized(source, expectedW, expectedH);
@@ -366,7 +429,7 @@ void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const engi
         releaseTexture();
         texture_ = copy;
     }
-    texture_->updateSubImage(x, y, blockW, blockH, block.data());
+    texture_->updateSubImage(rect->x, rect->y, blockW, blockH, block.data());
 }
 
 void KPXMovieClipStage::onEnter() {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace engine {
 class Image;
+class Sprite;
 class Texture2D;
 }  // namespace engine
 class KPXMemFile;
@@ -72,6 +74,11 @@ public:
     // rectangle is stored); a shared texture is first replaced by a private copy.
     void replaceMovieClip(const std::string& clipName, const engine::Image* image);
     void replaceMovieClip(const std::string& clipName, const std::string& imageFile);
+    // The sprite as drawn at the origin (its position and anchor are restored afterwards).
+    void replaceMovieClip(const std::string& clipName, engine::Sprite* sprite);
+    // The text laid out in the clip's rectangle and stretched to fill it exactly.
+    void replaceMovieClip(const std::string& clipName, const std::string& text, const std::string& fontName,
+                          float fontSize, const engine::Color3B& colour);
 
     // Steps every instance to the clock's now (the frame time is not used).
     void update(float dt) override;
@@ -90,6 +97,15 @@ private:
     KPXMovieClipStage() = default;
     template <typename Init>
     static KPXMovieClipStage* createWith(Init init);
+    // Where a replacement image goes in the texture, how it is turned there and the size it must have.
+    enum class Turn { None, QuarterA, QuarterB, Half };
+    struct ReplacedRect {
+        int x = 0, y = 0;
+        int width = 0, height = 0;
+        Turn turn = Turn::None;
+    };
+    // Null unless the clip has one frame of one quad and the stage has texture pixels.
+    std::optional<ReplacedRect> replacedRect(const std::string& clipName) const;
     void sortInstances();
     void releaseTexture();
 

@@ -27,6 +27,7 @@ TEST_F(ThirdPartyManagerTest, OperationsGoOutAsCodesAndTexts) {
     java_.setAnswer(405, "profile-2");
     bridge()->showSystemLoadingView("", "请求中...");
     bridge()->closeSystemLoadingView();
+    bridge()->showSystemLoadingView("a|b", "c");  // a text cannot add a field
     bridge()->openDownLoadClientWeb("http://127.0.0.1/client");
     EXPECT_TRUE(bridge()->isThirdPartLogined(1));
     EXPECT_EQ(bridge()->getThirdPartUserInfo(2, 1), "profile-2");
@@ -34,10 +35,12 @@ TEST_F(ThirdPartyManagerTest, OperationsGoOutAsCodesAndTexts) {
     EXPECT_FALSE(bridge()->isThirdPartLogined(2));
 
     auto calls = java_.callsOf("thirdpartOpt");
-    ASSERT_EQ(calls.size(), 6u);
+    ASSERT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[0].code, 113);
     EXPECT_EQ(calls[0].text, "|请求中...");
     EXPECT_EQ(calls[1].code, 114);
+    EXPECT_EQ(calls[2].text, "a\uFF5Cb|c");
+    calls.erase(calls.begin() + 2);
     EXPECT_EQ(calls[2].code, 112);
     EXPECT_EQ(calls[2].text, "http://127.0.0.1/client");
     EXPECT_EQ(calls[3].code, 402);

@@ -13,6 +13,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "runtime/KPXMemFileCache.h"
 #include "runtime/KPXMemFileImpl.h"
 #include "runtime/KPXMemTextureCache.h"
@@ -393,6 +394,74 @@ TEST_F(KPXMovieClipStageDrawTest, StagesOfDifferentQuadCountsShareTheIndexBuffer
     for (int i = 0; i < base; ++i) {
         EXPECT_TRUE(engine::test::colorNear(pixel(25 + 12 * i, 105), 0xFF00FFFF, 0)) << i;
     }
+}
+
+// A 16 x 8 red texture, shared, with a one-quad clip "left" over its left half (turned a half turn)
+// and a three-frame clip "walk" that cannot be replaced.
+engine::RefPtr<KPXMovieClipStage> replaceableStage(engine::Texture2D* shared) {
+    ani::Movie movie;
+    movie.version = 0;  // full quads: exact texture coordinates
+    ani::Clip left;
+    left.name = "left";
+    left.frames = {{ani::Quad::rect(0, 0, 8, 8, 0.5f, 1, 0, 0)}};
+    movie.clips = {left, clipOf("walk", 3)};
+    return movietest::stageOf(movie, shared, true);
+}
+
+engine::Texture2D* redTexture() {
+    engine::Image red(16, 8);
+    red.fillRect(0, 0, 16, 8, 255, 0, 0, 255);
+    return engine::Texture2D::createWithImage(red);
+}
+
+TEST_F(KPXMovieClipStageDrawTest, ReplacedBySpriteDrawnAtTheOriginAndPutBack) {
+    engine::Texture2D* shared = redTexture();
+    auto stage = replaceableStage(shared);
+    engine::Image picture(8, 8);
+    picture.fillRect(0, 0, 8, 8, 0, 0, 255, 255);
+    picture.fillRect(0, 0, 4, 4, 0, 255, 0, 255);  // green top-left quarter
+    engine::Sprite* sprite = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(picture));
+    sprite->setPosition({300, 200});
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    stage->replaceMovieClip("walk", sprite);
+    EXPECT_EQ(stage->getTexture(), shared) << "a clip of three frames is left alone";
+    stage->replaceMovieClip("left", sprite);
+    EXPECT_EQ(sprite->getPosition(), engine::Point(300, 200));
+    EXPECT_EQ(sprite->getAnchorPoint(), engine::Point(0.5f, 0.5f));
+    const engine::Image& own = stage->getTexture()->getImage();
+    ASSERT_NE(stage->getTexture(), shared);
+    EXPECT_EQ(shared->getImage().pixelAt(0, 0), 0xFF0000FFu);
+    // Stored a half turn: the green quarter lands bottom-right of the left half.
+    EXPECT_TRUE(engine::test::colorNear(own.pixelAt(6, 6), 0x00FF00FF, 0));
+    EXPECT_TRUE(engine::test::colorNear(own.pixelAt(1, 1), 0x0000FFFF, 0));
+    EXPECT_TRUE(engine::test::colorNear(own.pixelAt(12, 4), 0xFF0000FF, 0)) << "outside the clip";
+}
+
+TEST_F(KPXMovieClipStageDrawTest, ReplacedByTextInTheClipsRectangle) {
+    engine::Texture2D* shared = redTexture();
+    auto stage = replaceableStage(shared);
+    stage->replaceMovieClip("walk", "W", "", 8, engine::Color3B{0, 255, 0});
+    EXPECT_EQ(stage->getTexture(), shared);
+    stage->replaceMovieClip("left", "W", "", 8, engine::Color3B{0, 255, 0});
+    ASSERT_NE(stage->getTexture(), shared);
+    const engine::Image& own = stage->getTexture()->getImage();
+    int glyph = 0, strong = 0, clear = 0;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            std::uint32_t p = own.pixelAt(x, y);
+            if (x >= 8) {
+                EXPECT_EQ(p, 0xFF0000FFu) << x << "," << y;
+            } else if ((p & 0xFF) == 0) {
+                ++clear;
+            } else if ((p >> 24) == 0) {
+                ++glyph;
+                strong += ((p >> 16) & 0xFF) > 128;
+            }
+        }
+    }
+    EXPECT_GT(strong, 0) << "the text's colour is drawn";
+    EXPECT_GT(clear, 0) << "around the text the clip is transparent";
+    EXPECT_EQ(glyph + clear, 64) << "no red is left in the clip's rectangle";
 }
 
 TEST_F(KPXMovieClipStageDrawTest, StageWithoutTextureDrawsNothing) {
