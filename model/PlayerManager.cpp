@@ -18,6 +18,7 @@
 #include "engine/base/String.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "model/AchievementConfig.h"
 #include "model/BuildingConfig.h"
 #include "model/CardBonusConfig.h"
 #include "model/CommandText.h"
@@ -29,6 +30,7 @@
 #include "model/MyTurntable.h"
 #include "model/MysteryBox.h"
 #include "model/NpcConfig.h"
+#include "model/OfferConfig.h"
 #include "model/Player.h"
 #include "model/PlayerDailyInfo.h"
 #include "model/SystemConfig.h"
@@ -58,6 +60,7 @@ constexpr int kLoginNameCommand = 2006;
 constexpr int kTutoStageCommand = 2007;
 constexpr int kOtpInfoCommand = 2008;
 constexpr int kBuyMaterialCommand = 60000;
+constexpr int kDailyOfferCommand = 60008;
 constexpr int kFinishOrderCommand = 60001;
 constexpr int kCancelOrderCommand = 60002;
 constexpr int kSpeedOrderCommand = 60003;
@@ -69,6 +72,7 @@ constexpr int kCancelBoxCommand = 60009;
 constexpr int kDailyInfoCommand = 60010;
 constexpr int kGiftCardCommand = 60011;
 constexpr int kCardExchangeCommand = 60012;
+constexpr int kArchiveRewardCommand = 60013;
 constexpr int kCityNameCommand = 60014;
 constexpr int kBuyHeadCommand = 60015;
 constexpr int kChangeHeadCommand = 60016;
@@ -120,19 +124,6 @@ SystemConfig* settings() {
 
 void tip(const char* key, const char* fallback) {
     TipManager::getInstance()->showTipInfo(getLocalizedString(key, fallback));
-}
-
-// The pack of the store's product id; null when the table has none.
-IngotConfig* ingotRowByPid(const std::string& productId) {
-    engine::Dictionary* table = GameConfig::getConfig(IngotConfig::kTableName);
-    if (!table)
-        return nullptr;
-    for (const auto& [key, row] : *table) {
-        auto* pack = dynamic_cast<IngotConfig*>(row);
-        if (pack && pack->getProductID() == productId)
-            return pack;
-    }
-    return nullptr;
 }
 
 std::size_t countOf(const engine::Array* list) {
@@ -328,7 +319,7 @@ int PlayerManager::buyIngotAction(const std::string& productId, const std::strin
         }
     }
     mox::Player* player = host();
-    IngotConfig* pack = ingotRowByPid(productId);
+    IngotConfig* pack = IngotConfig::getIngotConfigByPid(productId);
     if (player && pack && pack->type == kMoneyOfferPackType)
         player->moneyOffer = 0;
     queue(kBuyIngotCommand, commandtext::purchaseArgument(productId, token, purchaseData, signature), true);
@@ -530,6 +521,28 @@ int PlayerManager::changeRewardByLPC(int id) {
             publish();
         },
         false, false);
+    return kDone;
+}
+
+int PlayerManager::buyOfferEveryDay() {
+    mox::Player* player = host();
+    if (!player)
+        return kRefused;
+    auto* offer = GameConfig::getRow<OfferConfig>(player->offerId);
+    int result = offer ? offer->buyOffer() : outOfStep();
+    if (result == kDone)
+        queue(kDailyOfferCommand, "", false);
+    publish();
+    return result;
+}
+
+int PlayerManager::getRewardFromArchiveAction(const engine::Point& point, int id) {
+    auto* row = GameConfig::getRow<AchievementConfig>(id);
+    if (!host() || !row || !row->canReward())
+        return outOfStep();
+    row->reward(point);
+    queue(kArchiveRewardCommand, join({id}), false);
+    publish();
     return kDone;
 }
 

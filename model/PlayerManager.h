@@ -52,6 +52,8 @@ public:
     // Buys the need (id text -> count) with premium money.
     int buyMaterial(engine::Dictionary* need, const engine::Point& flyFrom, const engine::Point& spendAt,
                     bool animate);
+    // The daily offer of the player's current offer row.
+    int buyOfferEveryDay();
     int buyHeadImageAction(int k);
     int changeHeadImageAction(int k);
     int changeNotifyAction(int bits);
@@ -67,6 +69,8 @@ public:
     int cancelOpenMySteryBox(int box, int a, int b);
     // Gift cards for the reward of a CardBonusConfig row, through the material gate.
     int changeRewardByLPC(int row);
+    // The reward of the achievement row's current phase, the fly-in from the point.
+    int getRewardFromArchiveAction(const engine::Point& point, int id);
     int getSystemActivityAction();
     virtual void getRewardListAction();
     virtual void logPlayerOtpInfo(int event, int value);
