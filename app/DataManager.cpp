@@ -5,11 +5,8 @@
 #include <cstdlib>
 
 #include "app/CommandManager.h"
-#include "app/DialogManager.h"
 #include "app/GameData.h"
 #include "app/GameView.h"
-#include "app/TipManager.h"
-#include "app/TopLayer.h"
 #include "app/TutoLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
@@ -25,6 +22,9 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
+#include "ui/DialogManager.h"
+#include "ui/TipManager.h"
+#include "ui/TopLayer.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/BuildingManager.h"
-#include "app/ConsumeHelper.h"
 #include "app/DataManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
@@ -17,7 +16,6 @@
 #include "app/GameView.h"
 #include "app/MoveAbleManager.h"
 #include "app/PlayerFacts.h"
-#include "model/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/ResourceRequest.h"
 #include "engine/base/Dictionary.h"
@@ -33,9 +31,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "model/ConfigPackage.h"
+#include "model/ConsumeHelper.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
+#include "model/PlayerManager.h"
 #include "model/SystemConfig.h"
 #include "net/MoxWebSocketManager.h"
 #include "net/codec/Xxtea.h"

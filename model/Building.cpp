@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/GameData.h"
-#include "app/WindowManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Log.h"
@@ -22,6 +21,7 @@
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
+#include "ui/WindowManager.h"
 
 namespace {
 

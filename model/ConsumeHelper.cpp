@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "app/GameData.h"
-#include "app/WindowManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
+#include "ui/WindowManager.h"
 
 namespace {
 

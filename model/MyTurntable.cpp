@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/GameData.h"
-#include "app/WindowManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -16,6 +15,7 @@
 #include "model/Player.h"
 #include "model/TurntableConfig.h"
 #include "platform/HelperFunctions.h"
+#include "ui/WindowManager.h"
 
 namespace {
 

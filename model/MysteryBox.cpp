@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/GameData.h"
-#include "app/WindowManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
@@ -13,6 +12,7 @@
 #include "model/ModelKeyTable.h"
 #include "model/MysteryBoxConfig.h"
 #include "model/Player.h"
+#include "ui/WindowManager.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "model/ConfigKeyTable.h"
 
 #include "app/GameData.h"
-#include "app/WindowManager.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
+#include "ui/WindowManager.h"
 
 OfferConfig::~OfferConfig() = default;
 

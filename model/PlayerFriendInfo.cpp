@@ -1,7 +1,6 @@
 #include "model/PlayerFriendInfo.h"
 
 #include "app/GameData.h"
-#include "app/TipManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/ModelKeyTable.h"
@@ -10,6 +9,7 @@
 #include "model/SimplePlayerInfo.h"
 #include "model/SystemConfig.h"
 #include "platform/I18nLocal.h"
+#include "ui/TipManager.h"
 
 namespace {
 

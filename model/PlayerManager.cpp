@@ -9,9 +9,7 @@
 #include "app/GameSettings.h"
 #include "app/GameView.h"
 #include "app/MoveAbleManager.h"
-#include "app/TipManager.h"
 #include "app/TutoLayer.h"
-#include "app/WindowManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -39,6 +37,8 @@
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
+#include "ui/TipManager.h"
+#include "ui/WindowManager.h"
 
 using commandtext::join;
 

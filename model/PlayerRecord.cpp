@@ -1,12 +1,12 @@
 #include "model/PlayerRecord.h"
 
 #include "app/GameView.h"
-#include "app/TopLayer.h"
 #include "engine/base/Integer.h"
 #include "model/AchievementConfig.h"
 #include "model/CollectDropConfig.h"
 #include "model/ModelKeyTable.h"
 #include "platform/AudioManager.h"
+#include "ui/TopLayer.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "app/DataManager.h"
-#include "app/DialogManager.h"
 #include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/core/Log.h"
@@ -11,6 +10,7 @@
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "ui/DialogManager.h"
 
 namespace {
 

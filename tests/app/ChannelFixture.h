@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "app/DataManager.h"
-#include "app/DialogManager.h"
 #include "app/GameData.h"
-#include "app/TipManager.h"
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Dictionary.h"
@@ -32,6 +30,8 @@
 #include "net/codec/MoxASObject.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/MainThreadPump.h"
+#include "ui/DialogManager.h"
+#include "ui/TipManager.h"
 
 // Records every dialog request. Like the platform's dialogs, a fatal dialog pauses the director and
 // further requests are dropped while it is paused (unless pauses is false).

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/GameView.h"
-#include "app/TopLayer.h"
 #include "app/TutoLayer.h"
 #include "tests/app/ChannelFixture.h"
+#include "ui/TopLayer.h"
 
 using devserver::GameChannel;
 

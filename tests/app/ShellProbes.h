@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/BuildingManager.h"
-#include "app/ConsumeHelper.h"
 #include "app/DataManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
 #include "app/GridLayer.h"
 #include "app/HomeLayer.h"
 #include "app/MoveAbleManager.h"
-#include "model/PlayerManager.h"
 #include "app/PlayerOrderManager.h"
+#include "model/ConsumeHelper.h"
+#include "model/PlayerManager.h"
 #include "net/MoxWebSocketManager.h"
 #include "ui/DialogManager.h"
 #include "ui/TipManager.h"

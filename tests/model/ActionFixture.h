@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/DataManager.h"
-#include "app/TipManager.h"
 #include "model/PlayerManager.h"
 #include "tests/model/PlayerFixture.h"
+#include "ui/TipManager.h"
 
 class RecordingTips : public TipManager {
 public:

@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DialogManager.h"
 #include "app/GameData.h"
 #include "app/GameView.h"
-#include "app/WindowManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/Building.h"
@@ -27,6 +25,8 @@
 #include "platform/HelperFunctions.h"
 #include "tests/model/AmfTree.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "ui/DialogManager.h"
+#include "ui/WindowManager.h"
 
 // What the model asked of the windows.
 class RecordingWindows : public WindowManager {

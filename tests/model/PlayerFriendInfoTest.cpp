@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TipManager.h"
 #include "engine/base/Array.h"
 #include "model/PlayerDailyInfo.h"
 #include "model/SystemConfig.h"
 #include "tests/model/PlayerFixture.h"
+#include "ui/TipManager.h"
 
 using amftree::array;
 using amftree::integer;

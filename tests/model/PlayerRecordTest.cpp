@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/TopLayer.h"
 #include "model/AchievementConfig.h"
 #include "platform/AudioManager.h"
 #include "tests/model/PlayerFixture.h"
+#include "ui/TopLayer.h"
 
 namespace {
 
