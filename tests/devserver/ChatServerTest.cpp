@@ -9,15 +9,7 @@ namespace devserver {
 namespace {
 
 using testing::ClientTest;
-
-Json::Value parseJson(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-    return value;
-}
+using testing::parseJson;
 
 // The chat request as the home screen sends it: a styled JSON body and one odd header line.
 testing::Outcome post(const ChatServer& server, const std::string& path, const std::string& text, int type) {

@@ -9,6 +9,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <json/json.h>
+
 #include <memory>
 #include <string>
 #include <thread>
@@ -90,6 +92,16 @@ inline std::string rawExchange(unsigned short port, const std::string& request) 
 }
 
 // Per-test clean-up of the engine client and the frame's auto-released objects.
+// The JSON value of a reply body (null when it does not parse).
+inline Json::Value parseJson(const std::string& text) {
+    Json::Value value;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    reader->parse(text.data(), text.data() + text.size(), &value, &errors);
+    return value;
+}
+
 class ClientTest : public ::testing::Test {
 protected:
     void TearDown() override {

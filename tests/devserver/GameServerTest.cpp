@@ -13,15 +13,7 @@ namespace devserver {
 namespace {
 
 using testing::ClientTest;
-
-Json::Value parseJson(const std::string& text) {
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-    return value;
-}
+using testing::parseJson;
 
 // The game channel's way of holding the client: it deletes the socket in onClose.
 class Channel : public engine::WebSocket::Delegate {
