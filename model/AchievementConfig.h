@@ -41,6 +41,9 @@ public:
     int targetTimes(int phase) const;
     // Operations still needed for the current phase (negative once passed); 0 when all are done.
     int nextRewardNeedTimes() const;
+    // The row's own name and description stay reachable beside the per-phase forms.
+    using GameConfig::getDesc;
+    using GameConfig::getName;
     // The localised name of a phase (lowered to the last phase), formatted with the phase.
     std::string getName(int phase);
     // The target text of a phase, formatted with its target.
