@@ -12,18 +12,4 @@ public:
         setTouchEnabled(true);
         return true;
     }
-
-protected:
-    // Construct, store the priority, init; auto-released, or null when init fails.
-    template <typename T>
-    static T* createWithPriority(int priority) {
-        T* layer = new T();
-        layer->setTouchPriority(priority);
-        if (!layer->init()) {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
-    }
 };

@@ -55,7 +55,7 @@ public:
     int getStyle() const { return style_; }
 
 protected:
-    friend class CustomerLayer;
+    friend class engine::Layer;
     CommonInfoDialog() = default;
 
 private:

@@ -64,21 +64,7 @@ public:
 
 protected:
     CustomerLayer();
-
-    // The creation pattern of every derived class: construct, store the priority, init; the object
-    // auto-released, or null when init fails. T's constructor must be reachable from here (public, or
-    // CustomerLayer a friend).
-    template <typename T>
-    static T* createWithPriority(int priority) {
-        T* layer = new T();
-        layer->setTouchPriority(priority);
-        if (!layer->init()) {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
-    }
+    friend class engine::Layer;  // its createWithPriority builds the plain form
 
 private:
     void stackLayer(CustomerLayer* layer, bool animated, bool replace);

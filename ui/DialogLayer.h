@@ -10,6 +10,6 @@ public:
     bool touchBegan(engine::Touch*, engine::Event*) override { return false; }
 
 protected:
-    friend class CustomerLayer;
+    friend class engine::Layer;
     DialogLayer() = default;
 };

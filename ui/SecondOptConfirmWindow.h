@@ -35,7 +35,7 @@ public:
     engine::Menu* getMenu() const { return menu_; }
 
 protected:
-    friend class CustomerLayer;
+    friend class engine::Layer;
     SecondOptConfirmWindow() = default;
 
 private:

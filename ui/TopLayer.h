@@ -63,7 +63,7 @@ public:
     KPXMovieClipStage* getPoster() const { return poster_; }
 
 protected:
-    friend class CustomerLayer;
+    friend class engine::Layer;
     TopLayer() = default;
 
 private:

@@ -41,6 +41,21 @@ public:
 protected:
     Layer();
 
+    // The creation pattern of layers that take touches at a given priority: construct, store the
+    // priority, init; the object auto-released, or null when init fails. T's constructor must be
+    // reachable from here (public, or engine::Layer a friend).
+    template <typename T>
+    static T* createWithPriority(int priority) {
+        T* layer = new T();
+        layer->setTouchPriority(priority);
+        if (!layer->init()) {
+            layer->release();
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+
 private:
     void unregisterTouch();
     void reregisterTouch();
