@@ -421,8 +421,13 @@ void GameData::readPlayerAccountInfo(std::string& uuid, std::string& serverKey, 
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         Json::Value record;
         std::string errors;
-        if (reader->parse(begin, begin + length, &record, &errors) && record.isObject() &&
-            record[kUuidKey].isString() && !record[kUuidKey].asString().empty()) {
+        bool parsed = false;
+        try {
+            parsed = reader->parse(begin, begin + length, &record, &errors);
+        } catch (const Json::Exception&) {
+            // Nested deeper than the reader goes: as unreadable as any other broken record.
+        }
+        if (parsed && record.isObject() && record[kUuidKey].isString() && !record[kUuidKey].asString().empty()) {
             auto member = [&](const char* key) {
                 return record[key].isString() ? record[key].asString() : std::string();
             };

@@ -71,11 +71,15 @@ Reply ChatServer::rooms(const ChatRequest& request) {
         Json::CharReaderBuilder builder;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         std::string errors;
-        if (!reader->parse(request.body.data(), request.body.data() + request.body.size(), &message,
-                           &errors) ||
-            !message.isObject() || !message["message"].isString()) {
-            return Reply::text(400, "bad message\n");
+        bool parsed = false;
+        try {
+            parsed = reader->parse(request.body.data(), request.body.data() + request.body.size(), &message,
+                                   &errors);
+        } catch (const Json::Exception&) {
+            // Nested deeper than the reader goes (it throws rather than reports that).
         }
+        if (!parsed || !message.isObject() || !message["message"].isString())
+            return Reply::text(400, "bad message\n");
         hasLine = true;
     }
     std::lock_guard lock(mutex_);

@@ -1,10 +1,10 @@
 #include "devserver/ContentServer.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <md5.h>
+
+#include "engine/core/ReadFile.h"
 
 namespace devserver {
 
@@ -65,13 +65,9 @@ Reply ContentServer::serve(const Request& request) const {
     if (!relative)
         return Reply::text(400, "bad path\n");
     fs::path file = root_ / *relative;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
+    std::string bytes;
+    if (!engine::readFile(file.string(), bytes))
         return Reply::text(404, "not found\n");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Reply::text(404, "not found\n");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string digest = md5Hex(bytes);
 
     std::string validator = request.header("If-None-Match");

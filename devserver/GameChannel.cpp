@@ -2,13 +2,12 @@
 
 #include <charconv>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/ReadFile.h"
 #include "net/codec/CipherKeys.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
@@ -219,10 +218,9 @@ void GameChannel::setPlayerRecord(const mox::MoxASObject* record) {
 }
 
 bool GameChannel::loadPlayerRecord(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open())
+    std::string bytes;
+    if (!engine::readFile(path, bytes))
         return false;
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
     codec->writeBytes(bytes.data(), bytes.size());
     mox::MoxAMFMessage* message = codec->outputMessage();

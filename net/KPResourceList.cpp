@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/ReadFile.h"
 
 namespace {
 
@@ -98,11 +98,8 @@ KPResourceList KPResourceList::parse(std::string_view text) {
 }
 
 std::optional<KPResourceList> KPResourceList::parseFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
+    std::string text;
+    if (!engine::readFile(path, text))
         return std::nullopt;
     return parse(text);
 }

@@ -3,6 +3,7 @@
 #include <md5.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "app/GameSettings.h"
 #include "engine/base/String.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/TextureCache.h"
 #include "platform/ThirdPartyManager.h"
 
@@ -180,17 +182,12 @@ float getExpValue(float value) {
 
 std::unique_ptr<unsigned char[]> velquorn_ReadFile(const std::string& name, std::size_t& length) {
     length = 0;
-    std::ifstream in(savePathFor(name), std::ios::binary | std::ios::ate);
-    if (!in)
+    std::vector<std::uint8_t> bytes;
+    if (!engine::readFile(savePathFor(name), bytes))
         return nullptr;
-    std::streamoff size = in.tellg();
-    if (size < 0)
-        return nullptr;
-    in.seekg(0);
-    auto buffer = std::make_unique<unsigned char[]>(static_cast<std::size_t>(size) + 1);
-    if (!in.read(reinterpret_cast<char*>(buffer.get()), size))
-        return nullptr;
-    length = static_cast<std::size_t>(size);
+    auto buffer = std::make_unique<unsigned char[]>(bytes.size() + 1);
+    std::copy(bytes.begin(), bytes.end(), buffer.get());
+    length = bytes.size();
     return buffer;
 }
 

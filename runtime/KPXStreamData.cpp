@@ -1,28 +1,8 @@
 #include "runtime/KPXStreamData.h"
 
-#include <cstdio>
 #include <cstring>
 
-namespace {
-
-std::vector<std::uint8_t> readWholeFile(const std::string& path, bool& open) {
-    std::vector<std::uint8_t> bytes;
-    open = false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return bytes;
-    std::uint8_t chunk[64 * 1024];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    open = !std::ferror(file);
-    std::fclose(file);
-    if (!open)
-        bytes.clear();
-    return bytes;
-}
-
-}  // namespace
+#include "engine/core/ReadFile.h"
 
 KPXStreamData::KPXStreamData(const void* bytes, std::size_t size)
     : bytes_(static_cast<const std::uint8_t*>(bytes), static_cast<const std::uint8_t*>(bytes) + size) {}
@@ -108,5 +88,7 @@ bool KPXStreamData::seek(long offset, int origin) {
 }
 
 KPXStreamDataFromFile::KPXStreamDataFromFile(const std::string& path) {
-    assign(readWholeFile(path, open_));
+    std::vector<std::uint8_t> bytes;
+    open_ = engine::readFile(path, bytes, &error_);
+    assign(std::move(bytes));
 }

@@ -49,7 +49,10 @@ class KPXStreamDataFromFile : public KPXStreamData {
 public:
     explicit KPXStreamDataFromFile(const std::string& path);
     bool isOpen() const { return open_; }
+    // Why the file could not be read (empty when it was).
+    const std::string& getError() const { return error_; }
 
 private:
     bool open_ = false;
+    std::string error_;
 };

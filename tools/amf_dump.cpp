@@ -3,17 +3,16 @@
 //   amf-dump [--key record|outgoing|incoming|HEX] [--inflate] [--value] [--max-lines N] FILE
 #include <zlib.h>
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/ReadFile.h"
 #include "net/codec/CipherKeys.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
@@ -40,6 +39,17 @@ int usage() {
         "  --inflate  inflate a zlib or gzip stream before reading\n"
         "  --value    the file is one AMF3 value, not a packet\n");
     return 2;
+}
+
+// A line count: decimal digits only, at least 1.
+bool readCount(const char* text, long& out) {
+    const char* end = text + std::strlen(text);
+    long value = 0;
+    auto [stop, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || stop != end || stop == text || value < 1)
+        return false;
+    out = value;
+    return true;
 }
 
 std::optional<mox::CipherKey> keyByName(const std::string& name) {
@@ -207,7 +217,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--value") {
             options.bareValue = true;
         } else if (arg == "--max-lines" && i + 1 < argc) {
-            options.maxLines = std::strtol(argv[++i], nullptr, 10);
+            if (!readCount(argv[++i], options.maxLines)) {
+                std::fprintf(stderr, "amf-dump: --max-lines wants a whole number of lines, not \"%s\"\n", argv[i]);
+                return 2;
+            }
         } else if (!arg.empty() && arg[0] != '-' && options.path.empty()) {
             options.path = arg;
         } else {
@@ -217,12 +230,12 @@ int main(int argc, char** argv) {
     if (options.path.empty())
         return usage();
 
-    std::ifstream in(options.path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "amf-dump: cannot read %s\n", options.path.c_str());
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::readFile(options.path, bytes, &error, kMaxInflated)) {
+        std::fprintf(stderr, "amf-dump: cannot read %s\n", error.c_str());
         return 1;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (options.key)
         mox::xxtea(bytes.data(), static_cast<int>(bytes.size()), false, *options.key);
     if (options.inflate) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ReadFile.h"
 #include "engine/core/ZipReader.h"
 #include "runtime/KPXMovieFile.h"
 #include "runtime/KPXStreamData.h"
@@ -33,17 +34,18 @@ std::string printable(const std::string& text) {
     return printable(text.data(), static_cast<int>(text.size()));
 }
 
-bool loadBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    KPXStreamDataFromFile file(path);
-    if (!file.isOpen())
+bool loadBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    if (!engine::readFile(path, bytes, &error))
         return false;
-    bytes.assign(file.peek(), file.peek() + file.getSize());
     // The zip package holds the movie as "animation.ani".
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PK\x03\x04", 4) == 0) {
+        engine::ZipReader zip;
         std::vector<unsigned char> entry;
-        if (!engine::ZipReader::readEntryFromFile(path, "animation.ani", entry))
+        if (!zip.openMemory(std::move(bytes)) || !zip.readEntry("animation.ani", entry)) {
+            error = path + ": not a movie-clip package (no readable animation.ani)";
             return false;
-        bytes.assign(entry.begin(), entry.end());
+        }
+        bytes = std::move(entry);
     }
     return true;
 }
@@ -93,8 +95,9 @@ int main(int argc, char** argv) {
     }
     bool quads = argc > 2 && std::strcmp(argv[2], "--quads") == 0;
     std::vector<std::uint8_t> bytes;
-    if (!loadBytes(argv[1], bytes)) {
-        std::fprintf(stderr, "%s: cannot read\n", argv[1]);
+    std::string error;
+    if (!loadBytes(argv[1], bytes, error)) {
+        std::fprintf(stderr, "cannot read %s\n", error.c_str());
         return 1;
     }
     KPXStreamData stream(bytes.data(), bytes.size());

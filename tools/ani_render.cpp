@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
                                                    engine::ResolutionPolicy::ExactFit);
         KPXMovieClipInstance* instance = stage->createMovieClipInstanceByName(clipName);
         instance->setPosition({kMargin - extent.origin.x, kMargin - extent.origin.y});
-        for (int frame = 0; frame < clip->getFrameCount() && status == 0; ++frame) {
+        std::string failed;  // the frames that could not be written, as "3, 7"
+        int written = 0;
+        for (int frame = 0; frame < clip->getFrameCount(); ++frame) {
             instance->gotoAndStop(frame);
             stage->updateInstances(engine::Clock::current().now());  // stopped: only takes the change
             renderer.beginFrame({0, 0, 0, 0});
@@ -80,13 +82,19 @@ int main(int argc, char** argv) {
             char name[64];
             std::snprintf(name, sizeof name, "_%03d.png", frame);
             std::string out = outDir + "/" + clipName + name;
-            if (!renderer.readFrame().saveToFile(out)) {
-                std::fprintf(stderr, "%s: cannot be written\n", out.c_str());
-                status = 1;
+            if (renderer.readFrame().saveToFile(out)) {
+                ++written;
+            } else {
+                failed += (failed.empty() ? "" : ", ") + std::to_string(frame);
             }
         }
-        std::printf("%d frames of %s written to %s\n", clip->getFrameCount(), clipName.c_str(),
+        std::printf("%d of %d frames of %s written to %s\n", written, clip->getFrameCount(), clipName.c_str(),
                     outDir.c_str());
+        if (!failed.empty()) {
+            std::fprintf(stderr, "frames %s of %s could not be written to %s\n", failed.c_str(), clipName.c_str(),
+                         outDir.c_str());
+            status = 1;
+        }
         stage = nullptr;
         engine::AutoreleasePool::current().drain();
         renderer.shutdownGL();

@@ -2,14 +2,13 @@
 // then every member of the chosen rows.
 // Usage: farm-dump-config-package <package.amf> [Table:id ...]
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
+#include "engine/core/ReadFile.h"
 #include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "net/codec/MoxASObject.h"
@@ -56,13 +55,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <package.amf> [Table:id ...]\n", argv[0]);
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::readFile(argv[1], bytes, &error)) {
+        std::fprintf(stderr, "cannot read %s\n", error.c_str());
         return 1;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string error;
     std::vector<std::uint8_t> packet;
     if (!ConfigPackage::decipher(bytes, error) || !ConfigPackage::inflate(bytes, packet, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

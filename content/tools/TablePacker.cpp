@@ -2,10 +2,10 @@
 
 #include <json/reader.h>
 
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "engine/base/Array.h"
+#include "engine/core/ReadFile.h"
 #include "model/GameConfig.h"
 #include "net/codec/MoxASObject.h"
 
@@ -22,16 +22,14 @@ mox::MoxASObject* doubleNode(double value) {
 bool TablePacker::readFolder(const std::string& dir, std::string& error) {
     for (const char* name : GameConfig::tableNames()) {
         std::string path = dir + "/" + name + ".json";
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            error = "cannot read " + path;
+        std::string text;
+        if (!engine::readFile(path, text, &error)) {
+            error = "cannot read " + error;
             return false;
         }
-        Json::CharReaderBuilder builder;
-        builder["collectComments"] = false;
         Json::Value source;
         std::string why;
-        if (!Json::parseFromStream(builder, file, &source, &why)) {
+        if (!parseJson(text, source, why)) {
             error = path + ": " + why;
             return false;
         }
@@ -41,6 +39,19 @@ bool TablePacker::readFolder(const std::string& dir, std::string& error) {
         }
     }
     return true;
+}
+
+bool TablePacker::parseJson(const std::string& text, Json::Value& value, std::string& error) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &value, &error);
+    } catch (const Json::Exception& refused) {
+        // The reader throws, rather than reports, nesting deeper than it goes.
+        error = refused.what();
+        return false;
+    }
 }
 
 bool TablePacker::addTable(const std::string& name, const Json::Value& source, std::string& error) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -95,19 +95,7 @@ bool FileUtils::isFileExist(const std::string& name) const {
 }
 
 bool FileUtils::getFileData(const std::string& name, std::vector<std::uint8_t>& bytes) const {
-    bytes.clear();
-    const std::string path = fullPathForFilename(name);
-    if (!isRegularFile(path))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+    return readFile(fullPathForFilename(name), bytes);
 }
 
 std::vector<std::uint8_t> FileUtils::getFileData(const std::string& name) const {
@@ -117,9 +105,9 @@ std::vector<std::uint8_t> FileUtils::getFileData(const std::string& name) const 
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-    std::vector<std::uint8_t> bytes;
-    getFileData(name, bytes);
-    return {bytes.begin(), bytes.end()};
+    std::string text;
+    readFile(fullPathForFilename(name), text);
+    return text;
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {

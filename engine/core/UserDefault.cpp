@@ -9,6 +9,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -54,19 +55,27 @@ void UserDefault::load() {
     const std::string path = getFilePath();
     if (!FileUtils::getInstance()->isFileExist(path))
         return;
+    std::string xml;
+    if (!readFile(path, xml) || !readEntries(xml, values_)) {
+        log("UserDefault: unreadable %s, starting empty", path.c_str());
+        values_.clear();
+    }
+}
+
+bool UserDefault::readEntries(const std::string& xml, std::map<std::string, std::string>& values) {
+    values.clear();
     pugi::xml_document document;
     const pugi::xml_parse_result result =
-        document.load_file(path.c_str(), pugi::parse_default & ~pugi::parse_eol);
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_eol);
     const pugi::xml_node root = document.child(kRootName);
-    if (!result || !root) {
-        log("UserDefault: unreadable %s, starting empty", path.c_str());
-        return;
-    }
+    if (!result || !root)
+        return false;
     for (const pugi::xml_node entry : root.children(kEntryName)) {
         const pugi::xml_attribute key = entry.attribute(kKeyAttribute);
         if (key)
-            values_[key.value()] = entry.text().get();
+            values[key.value()] = entry.text().get();
     }
+    return true;
 }
 
 bool UserDefault::flush() {

@@ -2,7 +2,7 @@
 
 #include <zip.h>
 
-#include <filesystem>
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -21,17 +21,9 @@ ZipReader::~ZipReader() = default;
 
 bool ZipReader::openFile(const std::string& path) {
     close();
-    // libzip takes a zero-length file for an empty archive; for us it is a broken download.
-    std::error_code ec;
-    if (std::filesystem::file_size(path, ec) == 0 || ec)
-        return false;
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-    if (!zip)
-        return false;
-    archive_ = std::make_unique<Archive>();
-    archive_->zip = zip;
-    return true;
+    // The archive is read whole, as every file is; a zero-length one is a broken download.
+    std::vector<unsigned char> bytes;
+    return readFile(path, bytes) && openMemory(std::move(bytes));
 }
 
 bool ZipReader::openMemory(std::vector<unsigned char> bytes) {

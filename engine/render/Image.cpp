@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -16,6 +18,82 @@ namespace {
 // Refuses images whose pixel buffer would be absurd (a corrupt header must not drive a huge allocation).
 constexpr int kMaxImageSide = 8192;
 constexpr long long kMaxImagePixels = 4096LL * 4096;
+// Deflate expands at most about 1032 times; a JPEG spends at least one bit on each 8 x 8 block of each
+// component, and chroma may be stored at a quarter of the picture's samples.
+constexpr std::uint64_t kMaxDeflateExpansion = 1032;
+constexpr std::uint64_t kMaxJpegSamplesPerByte = 1024;
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool isPng(const std::uint8_t* data, std::size_t length) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return length >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+bool isJpeg(const std::uint8_t* data, std::size_t length) {
+    return length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+// The PNG decoder trusts a chunk's stated length and allocates it before reading, and sizes the
+// picture from its header: every chunk must lie within the bytes that are there, and the picture's
+// filtered rows must be what its compressed data can hold.
+bool pngFitsItsData(const std::uint8_t* data, std::size_t length) {
+    constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+    std::size_t at = 8;
+    std::uint64_t compressed = 0;
+    std::uint64_t width = 0, height = 0, bitsPerPixel = 0;
+    bool interlaced = false;
+    for (bool first = true;; first = false) {
+        if (length - at < kChunkFrame)
+            return false;
+        const std::size_t size = bigEndian32(data + at);
+        if (size > length - at - kChunkFrame)
+            return false;
+        const std::uint8_t* type = data + at + 4;
+        const std::uint8_t* body = data + at + 8;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || size != 13)
+                return false;
+            width = bigEndian32(body);
+            height = bigEndian32(body + 4);
+            static const int kSamples[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+            const int depth = body[8], colour = body[9];
+            if (colour > 6 || kSamples[colour] == 0 || depth == 0 || depth > 16)
+                return false;
+            bitsPerPixel = static_cast<std::uint64_t>(kSamples[colour]) * depth;
+            interlaced = body[12] != 0;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            compressed += size;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += kChunkFrame + size;
+    }
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
+        return false;
+    // One filter byte per row; the seven interlace passes add at most about one row per pass and row.
+    const std::uint64_t rows = interlaced ? 2 * height + 14 : height;
+    const std::uint64_t filtered = rows + height * ((width * bitsPerPixel + 7) / 8);
+    return filtered <= (compressed + 16) * kMaxDeflateExpansion;
+}
+
+// What a decoder would be asked for, bounded by the data and by a cap, before anything is decoded.
+// Only PNG and JPEG are read: they are what the game's content uses.
+bool fitsItsData(const std::uint8_t* data, std::size_t length, int width, int height, int channels) {
+    if (width <= 0 || height <= 0 || channels <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<long long>(width) * height > kMaxImagePixels) {
+        return false;
+    }
+    if (isPng(data, length))
+        return pngFitsItsData(data, length);
+    if (isJpeg(data, length)) {
+        const std::uint64_t samples = static_cast<std::uint64_t>(width) * height * channels;
+        return samples <= (length + 64) * kMaxJpegSamplesPerByte;
+    }
+    return false;
+}
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
@@ -45,8 +123,8 @@ bool Image::initWithData(const std::uint8_t* data, std::size_t length) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(length), &w, &h, &channels) || w <= 0 || h <= 0 ||
-        w > kMaxImageSide || h > kMaxImageSide || static_cast<long long>(w) * h > kMaxImagePixels) {
+    if (!stbi_info_from_memory(data, static_cast<int>(length), &w, &h, &channels) ||
+        !fitsItsData(data, length, w, h, channels)) {
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(length), &w, &h, &channels, 4);
@@ -60,10 +138,11 @@ bool Image::initWithData(const std::uint8_t* data, std::size_t length) {
 }
 
 bool Image::initWithFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    width_ = height_ = 0;
+    rgba_.clear();
+    std::vector<std::uint8_t> bytes;
+    if (!readFile(path, bytes))
         return false;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return initWithData(bytes.data(), bytes.size());
 }
 

@@ -15,7 +15,8 @@ public:
     Image(int width, int height);  // transparent black
     Image(int width, int height, std::vector<std::uint8_t> rgba);
 
-    // Decodes PNG or JPEG (or anything stb reads) from memory; false leaves the image empty.
+    // Decodes PNG or JPEG from memory; false leaves the image empty. What the header asks for is
+    // checked against the data and a cap before decoding (a few bytes cannot ask for gigabytes).
     bool initWithData(const std::uint8_t* data, std::size_t length);
     bool initWithFile(const std::string& path);
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
+
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -146,10 +146,9 @@ bool BMFontConfiguration::parse(const std::string& text, std::string* error) {
 }
 
 bool BMFontConfiguration::parseFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(error, "cannot open " + path);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!readFile(path, text, error))
+        return false;
     return parse(text, error);
 }
 

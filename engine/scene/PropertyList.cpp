@@ -3,12 +3,11 @@
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "engine/core/ReadFile.h"
 
 namespace engine {
 
@@ -105,12 +104,9 @@ Dictionary* PropertyList::dictionaryWithContents(const std::string& xml, std::st
 }
 
 Dictionary* PropertyList::dictionaryWithContentsOfFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setError(error, "cannot open " + path);
+    std::string xml;
+    if (!readFile(path, xml, error))
         return nullptr;
-    }
-    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return dictionaryWithContents(xml, error);
 }
 

@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/PropertyList.h"
@@ -69,10 +68,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     if (isLoaded(plist))
         return true;
     const std::string path = TextureCache::getInstance().fullPathFor(plist);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string xml;
+    if (!readFile(path, xml))
         return false;
-    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Dictionary* root = PropertyList::dictionaryWithContents(xml);
     if (!root)
         return false;

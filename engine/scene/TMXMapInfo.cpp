@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/core/ReadFile.h"
 #include "engine/scene/ZipUtils.h"
 
 namespace engine {
@@ -192,10 +191,9 @@ bool TMXMapInfo::parse(const std::string& xml, std::string* error) {
 }
 
 bool TMXMapInfo::parseFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(error, "cannot open " + path);
-    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string xml;
+    if (!readFile(path, xml, error))
+        return false;
     return parse(xml, error);
 }
 

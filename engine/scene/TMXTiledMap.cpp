@@ -1,10 +1,9 @@
 #include "engine/scene/TMXTiledMap.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/TMXLayer.h"
 
@@ -12,12 +11,11 @@ namespace engine {
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
     const std::string path = TextureCache::getInstance().fullPathFor(tmxFile);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("cannot open the map %s", tmxFile.c_str());
+    std::string xml, error;
+    if (!readFile(path, xml, &error)) {
+        log("cannot read the map %s", error.c_str());
         return nullptr;
     }
-    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return createWithXML(xml, std::filesystem::path(tmxFile).parent_path().string());
 }
 

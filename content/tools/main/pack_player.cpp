@@ -10,6 +10,7 @@
 
 #include "content/tools/TablePacker.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/ReadFile.h"
 #include "model/ConfigPackage.h"
 
 int main(int argc, char** argv) {
@@ -17,17 +18,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <player.json> <output file>\n", argv[0]);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    Json::CharReaderBuilder builder;
+    std::string text, errors;
     Json::Value record;
-    std::string errors;
-    if (!in || !Json::parseFromStream(builder, in, &record, &errors) || !record.isObject() ||
-        !record["uuid"].isString()) {
+    if (!engine::readFile(argv[1], text, &errors) || !TablePacker::parseJson(text, record, errors) ||
+        !record.isObject() || !record["uuid"].isString()) {
         std::fprintf(stderr, "farm-pack-player: %s is not a player record with a uuid %s\n", argv[1],
                      errors.c_str());
         return 1;
     }
     std::vector<std::uint8_t> packet = ConfigPackage::encode(TablePacker::toNode(record));
+    // The tree is written: free it before anything else can fail.
+    engine::AutoreleasePool::current().drain();
     std::filesystem::path out(argv[2]);
     std::error_code ec;
     std::filesystem::create_directories(out.parent_path(), ec);
@@ -37,6 +38,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "farm-pack-player: cannot write %s\n", out.c_str());
         return 1;
     }
-    engine::AutoreleasePool::current().drain();
     return 0;
 }

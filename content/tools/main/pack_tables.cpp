@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<std::uint8_t> package = ConfigPackage::pack(packer.root());
+    // The tree is packed: free it before anything else can fail.
+    engine::AutoreleasePool::current().drain();
     std::filesystem::path out(argv[2]);
     std::error_code ec;
     std::filesystem::create_directories(out.parent_path(), ec);
@@ -46,6 +48,5 @@ int main(int argc, char** argv) {
         rows += table.second.size();
     std::printf("%s: %zu tables, %zu rows, %zu bytes\n", out.c_str(), packer.tables().size(), rows,
                 package.size());
-    engine::AutoreleasePool::current().drain();
     return 0;
 }
