@@ -427,7 +427,8 @@ void GameData::readPlayerAccountInfo(std::string& uuid, std::string& serverKey, 
         } catch (const Json::Exception&) {
             // Nested deeper than the reader goes: as unreadable as any other broken record.
         }
-        if (parsed && record.isObject() && record[kUuidKey].isString() && !record[kUuidKey].asString().empty()) {
+        if (parsed && record.isObject() && record[kUuidKey].isString() &&
+            !record[kUuidKey].asString().empty()) {
             auto member = [&](const char* key) {
                 return record[key].isString() ? record[key].asString() : std::string();
             };

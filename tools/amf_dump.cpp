@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
             options.bareValue = true;
         } else if (arg == "--max-lines" && i + 1 < argc) {
             if (!readCount(argv[++i], options.maxLines)) {
-                std::fprintf(stderr, "amf-dump: --max-lines wants a whole number of lines, not \"%s\"\n", argv[i]);
+                std::fprintf(stderr, "amf-dump: --max-lines wants a whole number of lines, not \"%s\"\n",
+                             argv[i]);
                 return 2;
             }
         } else if (!arg.empty() && arg[0] != '-' && options.path.empty()) {

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
         std::printf("%d of %d frames of %s written to %s\n", written, clip->getFrameCount(), clipName.c_str(),
                     outDir.c_str());
         if (!failed.empty()) {
-            std::fprintf(stderr, "frames %s of %s could not be written to %s\n", failed.c_str(), clipName.c_str(),
-                         outDir.c_str());
+            std::fprintf(stderr, "frames %s of %s could not be written to %s\n", failed.c_str(),
+                         clipName.c_str(), outDir.c_str());
             status = 1;
         }
         stage = nullptr;

@@ -82,7 +82,8 @@ bool readFile(const std::string& path, std::string& out, std::string* error, std
     return readInto(path, out, error, maxBytes);
 }
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error, std::size_t maxBytes) {
+bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error,
+              std::size_t maxBytes) {
     return readInto(path, out, error, maxBytes);
 }
 

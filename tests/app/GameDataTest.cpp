@@ -111,6 +111,9 @@ TEST_F(GameDataTest, UnreadableRecordsFallBackToTheUserDefaultsAndStayOnDisk) {
     beta1(plain.data(), static_cast<int>(plain.size()), false);
     std::string noId = "{\"PLAYER_UUID\": \"\", \"PLAYER_SERVER_PASSWORD\": \"p\"}";
     beta1(noId.data(), static_cast<int>(noId.size()), true);
+    // The JSON reader throws, rather than reports, nesting beyond its limit.
+    std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    beta1(deep.data(), static_cast<int>(deep.size()), true);
 
     struct Case {
         const char* name;
@@ -123,6 +126,7 @@ TEST_F(GameDataTest, UnreadableRecordsFallBackToTheUserDefaultsAndStayOnDisk) {
         {"too short to decipher", "{}"},
         {"empty", ""},
         {"no account id", noId},
+        {"nested deeper than the reader goes", deep},
     };
     for (const Case& c : cases) {
         writeSaved(playerInfoSaveFile, c.bytes);
@@ -133,6 +137,11 @@ TEST_F(GameDataTest, UnreadableRecordsFallBackToTheUserDefaultsAndStayOnDisk) {
         EXPECT_EQ(password, "") << c.name;  // never mirrored: the player logs in again
         EXPECT_EQ(readSaved(playerInfoSaveFile), c.bytes) << c.name;  // nothing is deleted
     }
+    std::filesystem::remove(savePath() + "/" + playerInfoSaveFile);
+    std::filesystem::create_directory(savePath() + "/" + playerInfoSaveFile);  // a folder in its place
+    std::string fromFolder, folderKey, folderPassword;
+    data()->readPlayerAccountInfo(fromFolder, folderKey, folderPassword);
+    EXPECT_EQ(fromFolder, "uuid-7");
     std::filesystem::remove(savePath() + "/" + playerInfoSaveFile);
     engine::UserDefault::getInstance()->deleteValueForKey("PLAYER_UUID");
     std::string uuid = "x", serverKey, password;

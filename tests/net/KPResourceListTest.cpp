@@ -73,6 +73,7 @@ TEST(KPResourceListTest, SafeNames) {
 
 TEST(KPResourceListTest, UnreadableFileIsNoList) {
     EXPECT_FALSE(KPResourceList::parseFile("/nonexistent/md5_en.txt").has_value());
+    EXPECT_FALSE(KPResourceList::parseFile(FARM_TEST_DIR).has_value());  // a folder, not a list
 }
 
 }  // namespace

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's allocation hooks (GCC ships the runtime without its headers).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
+#endif
 
 namespace engine {
 namespace {
@@ -49,6 +56,47 @@ TEST(ImageTest, RefusesWhatItCannotDecode) {
     auto header = wide.encode(Image::Format::Png);
     header[16] = 0x00, header[17] = 0x01, header[18] = 0x00, header[19] = 0x00;  // width 65536
     EXPECT_FALSE(image.initWithData(header.data(), header.size()));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest allocation made while the hook is installed (the address sanitizer reports each one).
+std::atomic<std::size_t> largestAllocation{0};
+void recordAllocation(const volatile void*, std::size_t size) {
+    std::size_t seen = largestAllocation.load();
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+void recordFree(const volatile void*) {}
+#endif
+
+TEST(ImageTest, APngWhoseChunkAsksForGigabytesIsRefusedBeforeDecoding) {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::uint8_t> png = Image(2, 2).encode(Image::Format::Png);
+    const std::size_t idat = 33;  // after the signature and the IHDR chunk
+    ASSERT_EQ(std::string(png.begin() + idat + 4, png.begin() + idat + 8), "IDAT");
+    png[idat] = 0x7F, png[idat + 1] = 0xFF, png[idat + 2] = 0xFF, png[idat + 3] = 0xF0;  // 2 GiB
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(recordAllocation, recordFree) != 0;
+    ASSERT_TRUE(installed);
+    largestAllocation = 0;
+    Image image;
+    EXPECT_FALSE(image.initWithData(png.data(), png.size()));
+    EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
+#else
+    GTEST_SKIP() << "allocations are seen only under the address sanitizer";
+#endif
+}
+
+TEST(ImageTest, LargeImagesOfLittleDataStillDecode) {
+    // Flat colour compresses far, but not beyond what deflate and JPEG can do.
+    Image flat(2048, 2048);
+    flat.fillRect(0, 0, 2048, 2048, 10, 200, 30, 255);
+    for (Image::Format format : {Image::Format::Png, Image::Format::Jpeg}) {
+        std::vector<std::uint8_t> bytes = flat.encode(format);
+        Image decoded;
+        ASSERT_TRUE(decoded.initWithData(bytes.data(), bytes.size())) << bytes.size() << " bytes";
+        EXPECT_EQ(decoded.getWidth(), 2048);
+    }
 }
 
 }  // namespace
