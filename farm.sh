@@ -4,13 +4,21 @@
 #   ./farm.sh test [ctest options] every test, on the dev build (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   ./farm.sh tsan [ctest options] the threaded suites under ThreadSanitizer
 #   ./farm.sh bench [filter]       the benchmarks, on the release build
-#   ./farm.sh fuzz TARGET [secs]   one libFuzzer target, on the fuzz build
+#   ./farm.sh fuzz TARGET [secs]   one libFuzzer target, on the fuzz build (no TARGET: the list)
 #   ./farm.sh build [preset]       configure and build only (default: dev)
 #   ./farm.sh setup                install the Debian packages only
+#   ./farm.sh help                 this text
+# FARM_JOBS=N sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc 2>/dev/null || echo 4)
+usage() { sed -n '2,/^[^#]/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; }
+
+jobs=${FARM_JOBS:-$(nproc 2>/dev/null || echo 4)}
+if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "FARM_JOBS must be a whole number of jobs, not \"$jobs\"" >&2
+    exit 2
+fi
 
 packages() { grep -v '^#' debian-packages.txt | grep -v '^$'; }
 
@@ -58,6 +66,42 @@ run_game() {
     "$out/farm" "${args[@]}" "$@"
 }
 
+# The libFuzzer targets: one per fuzz/fuzz_*.cpp.
+fuzz_targets() {
+    local src
+    for src in fuzz/fuzz_*.cpp; do
+        basename "$src" .cpp
+    done
+}
+
+# Runs one target over its corpus (build/fuzz/corpus/TARGET: the seeds the build wrote and what the
+# fuzzer adds) and the committed seeds, writes crashes to build/fuzz/artifacts/TARGET/ and ends with
+# the coverage reached.
+run_fuzzer() {
+    local target=$1 seconds=$2
+    local corpus=build/fuzz/corpus/$target artifacts=build/fuzz/artifacts/$target
+    mkdir -p "$corpus" "$artifacts"
+    local seeds=()
+    [ -d "fuzz/corpus/$target" ] && seeds+=("fuzz/corpus/$target")
+    local log=$artifacts/last-run.log status=0
+    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$artifacts/" \
+        "$corpus" "${seeds[@]}" 2>&1 | tee "$log" || status=$?
+    local final
+    final=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 || true)
+    if [ -n "$final" ]; then
+        local runs cov ft corp
+        runs=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$final")
+        cov=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<<"$final")
+        ft=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$final")
+        corp=$(sed -E 's/.* corp: ([0-9]+).*/\1/' <<<"$final")
+        echo "$target: coverage $cov edges, $ft features, $corp inputs in the corpus, $runs runs in ${seconds}s"
+    fi
+    if [ "$status" -ne 0 ]; then
+        echo "$target failed (status $status); what it found is in $artifacts/" >&2
+    fi
+    return "$status"
+}
+
 cmd=${1:-help}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -82,23 +126,28 @@ case "$cmd" in
         done
         ;;
     fuzz)
+        target=${1:-}
+        targets=$(fuzz_targets)
+        if ! grep -qx -- "$target" <<<"$targets"; then
+            [ -n "$target" ] && echo "No fuzz target \"$target\"." >&2
+            echo "usage: ./farm.sh fuzz TARGET [seconds]; the targets:" >&2
+            sed 's/^/  /' <<<"$targets" >&2
+            exit 2
+        fi
+        seconds=${2:-60}
         setup clang libclang-rt-14-dev
         build fuzz
-        target=${1:?usage: ./farm.sh fuzz TARGET [seconds]}
-        seconds=${2:-60}
-        corpus=build/fuzz/corpus/$target
-        mkdir -p "$corpus"
-        seeds=fuzz/corpus/$target
-        [ -d "$seeds" ] || seeds=""
-        "build/fuzz/fuzz/$target" -max_total_time="$seconds" "$corpus" $seeds
+        run_fuzzer "$target" "$seconds"
         ;;
     run)
         setup
         build release
         run_game "$@"
         ;;
+    help) usage ;;
     *)
-        sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
-        [ "$cmd" = help ] || exit 2
+        echo "Unknown command \"$cmd\"." >&2
+        usage >&2
+        exit 2
         ;;
 esac

@@ -395,14 +395,46 @@ void GameData::throwDataNoSync() {
     DialogManager::getInstance()->throwDataNoSync();
 }
 
-void GameData::savePlayerAccountInfo(const std::string& uuid, const std::string& serverKey,
-                                     const std::string& password) {
+std::string GameData::accountRecord(const std::string& uuid, const std::string& serverKey,
+                                    const std::string& password) {
     Json::Value record(Json::objectValue);
     record[kUuidKey] = uuid;
     record[kServerKeyKey] = serverKey;
     record[kPasswordKey] = password;
     std::string text = record.toStyledString();
     beta1(text.data(), static_cast<int>(text.size()), true);
+    return text;
+}
+
+bool GameData::readAccountRecord(std::string record, std::string& uuid, std::string& serverKey,
+                                 std::string& password) {
+    if (record.empty() || record.size() > static_cast<std::size_t>(INT32_MAX))
+        return false;
+    beta1(record.data(), static_cast<int>(record.size()), false);
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value fields;
+    std::string errors;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(record.data(), record.data() + record.size(), &fields, &errors);
+    } catch (const Json::Exception&) {
+        // Nested deeper than the reader goes: as unreadable as any other broken record.
+    }
+    if (!parsed || !fields.isObject() || !fields[kUuidKey].isString() || fields[kUuidKey].asString().empty())
+        return false;
+    auto member = [&](const char* key) {
+        return fields[key].isString() ? fields[key].asString() : std::string();
+    };
+    uuid = member(kUuidKey);
+    serverKey = member(kServerKeyKey);
+    password = member(kPasswordKey);
+    return true;
+}
+
+void GameData::savePlayerAccountInfo(const std::string& uuid, const std::string& serverKey,
+                                     const std::string& password) {
+    const std::string text = accountRecord(uuid, serverKey, password);
     velqourn_SaveFile(playerInfoSaveFile, text.data(), text.size());
 
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
@@ -414,29 +446,9 @@ void GameData::savePlayerAccountInfo(const std::string& uuid, const std::string&
 void GameData::readPlayerAccountInfo(std::string& uuid, std::string& serverKey, std::string& password) {
     std::size_t length = 0;
     std::unique_ptr<unsigned char[]> data = velquorn_ReadFile(playerInfoSaveFile, length);
-    if (data && length > 0 && length <= static_cast<std::size_t>(INT32_MAX)) {
-        beta1(data.get(), static_cast<int>(length), false);
-        const char* begin = reinterpret_cast<const char*>(data.get());
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        Json::Value record;
-        std::string errors;
-        bool parsed = false;
-        try {
-            parsed = reader->parse(begin, begin + length, &record, &errors);
-        } catch (const Json::Exception&) {
-            // Nested deeper than the reader goes: as unreadable as any other broken record.
-        }
-        if (parsed && record.isObject() && record[kUuidKey].isString() &&
-            !record[kUuidKey].asString().empty()) {
-            auto member = [&](const char* key) {
-                return record[key].isString() ? record[key].asString() : std::string();
-            };
-            uuid = member(kUuidKey);
-            serverKey = member(kServerKeyKey);
-            password = member(kPasswordKey);
-            return;
-        }
+    if (data && readAccountRecord(std::string(reinterpret_cast<const char*>(data.get()), length), uuid,
+                                  serverKey, password)) {
+        return;
     }
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
     uuid = defaults->getStringForKey(kUuidKey);

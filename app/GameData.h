@@ -94,6 +94,12 @@ public:
     void savePlayerAccountInfo(const std::string& uuid, const std::string& serverKey,
                                const std::string& password);
     void readPlayerAccountInfo(std::string& uuid, std::string& serverKey, std::string& password);
+    // The record file's bytes, and the fields of such bytes (false, fields untouched, when they are
+    // not a readable record with an account id).
+    static std::string accountRecord(const std::string& uuid, const std::string& serverKey,
+                                     const std::string& password);
+    static bool readAccountRecord(std::string record, std::string& uuid, std::string& serverKey,
+                                  std::string& password);
     int thirdPartLoginSucc();
     // Draws the account card (the card image, "your account id" and the account name and the local
     // time) into "accountInfo.jpg" in the save folder; false when it cannot be drawn or saved.
@@ -126,7 +132,7 @@ public:
     bool isSwitchingFarms = false;
     int paperPage = 0;
     int shopFocus = 0;
-    int configChangeCode = 0;  // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
+    int configChangeCode = 0;     // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
     double serverTimeOffset = 0;  // seconds; a float would lose whole seconds of an epoch time
     bool isInGame = false;
     std::string cdnUrl;

@@ -13,6 +13,11 @@ if(FARM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(FARM_FUZZ)
+  # Coverage instrumentation in every library a fuzz target reaches (engine, codec, game, writers), so
+  # that the fuzzer is steered through the readers it feeds; the targets link libFuzzer itself.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(FARM_TSAN)
   # -Wno-tsan: Asio's atomic_thread_fence (loopback servers, engine clients) is only a warning here.
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)

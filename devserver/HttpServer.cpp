@@ -30,25 +30,6 @@ constexpr std::chrono::seconds kReadTimeout{10};
 constexpr std::chrono::seconds kWriteTimeout{30};
 constexpr std::size_t kOverlongHeaderSize = 16u * 1024u + 1u;
 
-const char* reasonOf(int status) {
-    switch (status) {
-        case 200:
-            return "OK";
-        case 304:
-            return "Not Modified";
-        case 400:
-            return "Bad Request";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 500:
-            return "Internal Server Error";
-        default:
-            return "Status";
-    }
-}
-
 Request toRequest(const http::request<http::string_body>& message) {
     Request request;
     request.method = std::string(message.method_string());
@@ -180,12 +161,9 @@ private:
             reply.status = 200;
             reply.body.clear();
         }
-        head_ = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
-        for (const auto& [name, value] : reply.headers)
-            head_ += name + ": " + value + "\r\n";
-        if (kind == Fault::Kind::OverlongHeader)
-            head_ += "X-Padding: " + std::string(kOverlongHeaderSize, 'x') + "\r\n";
-        head_ += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+        head_ = reply.head(kind == Fault::Kind::OverlongHeader
+                               ? "X-Padding: " + std::string(kOverlongHeaderSize, 'x') + "\r\n"
+                               : std::string());
         body_ = std::move(reply.body);
         if (kind == Fault::Kind::Truncate)
             body_.resize(body_.size() / 2);

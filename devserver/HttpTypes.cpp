@@ -24,6 +24,37 @@ Reply Reply::text(int status, std::string body, std::string contentType) {
     return reply;
 }
 
+namespace {
+
+const char* reasonOf(int status) {
+    switch (status) {
+        case 200:
+            return "OK";
+        case 304:
+            return "Not Modified";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 500:
+            return "Internal Server Error";
+        default:
+            return "Status";
+    }
+}
+
+}  // namespace
+
+std::string Reply::head(const std::string& extraHeaders) const {
+    std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reasonOf(status) + "\r\n";
+    for (const auto& [name, value] : headers)
+        text += name + ": " + value + "\r\n";
+    return text + extraHeaders + "Content-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n";
+}
+
 std::string urlDecode(const std::string& text) {
     auto hexValue = [](char c) -> int {
         if (c >= '0' && c <= '9')

@@ -26,6 +26,9 @@ struct Reply {
     std::string body;
 
     static Reply text(int status, std::string body, std::string contentType = "text/plain");
+    // The status line and the headers as the server sends them, Content-Length and
+    // "Connection: close" last (after the extra header lines, each ending in CRLF).
+    std::string head(const std::string& extraHeaders = {}) const;
 };
 
 // A fault a test asks a server to inject into its replies.

@@ -56,24 +56,30 @@ int MoxAMFCall::stream() {
     if (result <= 0 || !received)
         return 0;
 
-    // The body of the answer is what the client left unread.
-    std::size_t length = received->getAvailable();
-    if (client->getContentLength() >= 0 && static_cast<std::size_t>(client->getContentLength()) < length) {
-        length = static_cast<std::size_t>(client->getContentLength());
-    }
-    MoxAMFCodec* answer = MoxAMFCodec::create();
-    answer->writeBytes(received->getReadPointer(), length);
-    client.reset();
-    btea(answer->getData(), static_cast<int>(answer->getLength()), false);
-    if (answer->getLength() < 2 || answer->getData()[0] != 0x00 ||
-        answer->getData()[1] != MoxAMFMessage::kVersion) {
-        return 0;
-    }
-    MoxAMFMessage* message = answer->outputMessage();
+    MoxAMFMessage* message = readAnswer(*client);
     if (!message)
         return 0;
     engine::assignRetained(answer_, message);
     return 1;
+}
+
+MoxAMFMessage* MoxAMFCall::readAnswer(const MoxHttpClient& client) {
+    const MoxBuffer* received = client.getReceiveBuffer();
+    if (!received)
+        return nullptr;
+    // The body of the answer is what the client left unread.
+    std::size_t length = received->getAvailable();
+    if (client.getContentLength() >= 0 && static_cast<std::size_t>(client.getContentLength()) < length) {
+        length = static_cast<std::size_t>(client.getContentLength());
+    }
+    MoxAMFCodec* answer = MoxAMFCodec::create();
+    answer->writeBytes(received->getReadPointer(), length);
+    btea(answer->getData(), static_cast<int>(answer->getLength()), false);
+    if (answer->getLength() < 2 || answer->getData()[0] != 0x00 ||
+        answer->getData()[1] != MoxAMFMessage::kVersion) {
+        return nullptr;
+    }
+    return answer->outputMessage();
 }
 
 }  // namespace mox

@@ -8,6 +8,7 @@ namespace mox {
 
 class MoxAMFMessage;
 class MoxASObject;
+class MoxHttpClient;
 
 // One AMF call over HTTP: a packet of headers and bodies that stream() posts enciphered to the
 // address, reading back the enciphered answer packet.
@@ -29,6 +30,10 @@ public:
     const std::string& getAddress() const { return address_; }
     MoxAMFMessage* getMessage() const { return message_; }
     MoxAMFMessage* getAnswer() const { return answer_; }
+
+    // The answer packet a finished exchange left in the client: its body deciphered and decoded; null
+    // when it is empty, of another version or not a packet.
+    static MoxAMFMessage* readAnswer(const MoxHttpClient& client);
 
     // The process-wide packet counter: 1 first, one more per call.
     static int nextPacketNumber();

@@ -45,6 +45,27 @@ bool sendAll(int fd, const std::string& text) {
 
 }  // namespace
 
+bool HttpGetReceiver::add(const char* bytes, std::size_t length) {
+    if (inBody_) {
+        if (body_->getAvailable() + length > MoxHttpClient::kMaxResponseBytes)
+            return false;
+        body_->writeBytes(bytes, length);
+        return true;
+    }
+    head_.append(bytes, length);
+    const std::size_t end = head_.find(kHeadEnd);
+    if (end == std::string::npos)
+        return head_.size() <= kMaxHeadBytes;
+    inBody_ = true;
+    const std::size_t bodyStart = end + kHeadEnd.size();
+    const std::size_t rest = head_.size() - bodyStart;
+    if (rest > MoxHttpClient::kMaxResponseBytes)
+        return false;
+    body_->writeBytes(head_.data() + bodyStart, rest);
+    head_.clear();
+    return true;
+}
+
 MoxBuffer* recvHttpData(const std::string& host, const std::string& path, MoxBuffer* buffer,
                         const std::string& service, int timeoutSeconds) {
     if (!buffer)
@@ -92,31 +113,17 @@ MoxBuffer* recvHttpData(const std::string& host, const std::string& path, MoxBuf
     }
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    std::string head;  // bytes before the body, until the blank line is found
-    bool inBody = false;
+    HttpGetReceiver reply(buffer);
     char chunk[kChunkSize];
     for (;;) {
         const ssize_t n = ::recv(socket.fd, chunk, sizeof chunk, 0);
         if (n > 0) {
-            if (inBody) {
-                if (buffer->getAvailable() + static_cast<std::size_t>(n) > MoxHttpClient::kMaxResponseBytes)
-                    break;
-                buffer->writeBytes(chunk, static_cast<std::size_t>(n));
-                continue;
-            }
-            head.append(chunk, static_cast<std::size_t>(n));
-            const std::size_t end = head.find(kHeadEnd);
-            if (end != std::string::npos) {
-                inBody = true;
-                const std::size_t bodyStart = end + kHeadEnd.size();
-                buffer->writeBytes(head.data() + bodyStart, head.size() - bodyStart);
-            } else if (head.size() > kMaxHeadBytes) {
+            if (!reply.add(chunk, static_cast<std::size_t>(n)))
                 break;
-            }
             continue;
         }
         if (n == 0) {
-            if (inBody)
+            if (reply.inBody())
                 return buffer;
             break;
         }

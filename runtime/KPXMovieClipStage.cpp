@@ -90,6 +90,11 @@ KPXMovieClipStage* KPXMovieClipStage::createWithZipFile(const std::string& zipFi
     return createWith([&](KPXMovieClipStage* s) { return s->initWithZipFile(zipFile); });
 }
 
+KPXMovieClipStage* KPXMovieClipStage::createWithZip(const engine::ZipReader& zip,
+                                                    const std::string& sourceKey) {
+    return createWith([&](KPXMovieClipStage* s) { return s->initWithZip(zip, sourceKey); });
+}
+
 KPXMovieClipStage* KPXMovieClipStage::createWithANIAndTexture(KPXStreamData& stream,
                                                               engine::Texture2D* texture, bool shared,
                                                               const std::string& sourceKey) {
@@ -154,7 +159,12 @@ bool KPXMovieClipStage::initWithANIFileAndTextureFile(const std::string& aniFile
 bool KPXMovieClipStage::initWithZipFile(const std::string& zipFile) {
     std::string sourceKey = engine::FileUtils::getInstance()->fullPathForFilename(zipFile);
     engine::ZipReader zip;
-    bool open = zip.openFile(sourceKey);
+    zip.openFile(sourceKey);
+    return initWithZip(zip, sourceKey);
+}
+
+bool KPXMovieClipStage::initWithZip(const engine::ZipReader& zip, const std::string& sourceKey) {
+    const bool open = zip.isOpen();
     engine::TextureCache& textures = engine::TextureCache::getInstance();
     engine::Texture2D* texture = textures.textureForKey(sourceKey);
     if (!texture) {

@@ -13,6 +13,7 @@ namespace engine {
 class Image;
 class Sprite;
 class Texture2D;
+class ZipReader;
 }  // namespace engine
 class KPXMemFile;
 class KPXMemFileImpl;
@@ -35,6 +36,8 @@ public:
                                                               const char* textureFile);
     static KPXMovieClipStage* createWithANIFile(const std::string& aniFile);
     static KPXMovieClipStage* createWithZipFile(const std::string& zipFile);
+    // The package already open (the source key names its texture in the texture cache).
+    static KPXMovieClipStage* createWithZip(const engine::ZipReader& zip, const std::string& sourceKey);
     static KPXMovieClipStage* createWithANIAndTexture(KPXStreamData& stream, engine::Texture2D* texture,
                                                       bool shared, const std::string& sourceKey);
     ~KPXMovieClipStage() override;
@@ -42,6 +45,7 @@ public:
     virtual bool initWithANIFile(const std::string& aniFile);
     virtual bool initWithANIFileAndTextureFile(const std::string& aniFile, const char* textureFile);
     virtual bool initWithZipFile(const std::string& zipFile);
+    virtual bool initWithZip(const engine::ZipReader& zip, const std::string& sourceKey);
     virtual bool initWithANIAndTexture(KPXStreamData& stream, engine::Texture2D* texture, bool shared,
                                        const std::string& sourceKey);
 

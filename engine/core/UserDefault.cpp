@@ -78,20 +78,24 @@ bool UserDefault::readEntries(const std::string& xml, std::map<std::string, std:
     return true;
 }
 
-bool UserDefault::flush() {
+std::string UserDefault::entriesText(const std::map<std::string, std::string>& values) {
     pugi::xml_document document;
     pugi::xml_node root = document.append_child(kRootName);
-    for (const auto& [key, value] : values_) {
+    for (const auto& [key, value] : values) {
         pugi::xml_node entry = root.append_child(kEntryName);
         entry.append_attribute(kKeyAttribute) = key.c_str();
         entry.text() = value.c_str();
     }
     std::ostringstream text;
     document.save(text, "  ");
+    return text.str();
+}
+
+bool UserDefault::flush() {
     FileUtils* files = FileUtils::getInstance();
     const std::string path = getFilePath();
     const std::string temporary = path + ".tmp";
-    if (!files->writeFile(temporary, text.str()) || !files->renameFile(temporary, path)) {
+    if (!files->writeFile(temporary, entriesText(values_)) || !files->renameFile(temporary, path)) {
         log("UserDefault: cannot write %s", path.c_str());
         files->removeFile(temporary);
         return false;

@@ -16,6 +16,8 @@ public:
     static std::string getFilePath();
     // The entries of a settings file's text (key -> value); false, and none, when it is not one.
     static bool readEntries(const std::string& xml, std::map<std::string, std::string>& values);
+    // The text of a settings file holding the entries.
+    static std::string entriesText(const std::map<std::string, std::string>& values);
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;

@@ -51,6 +51,12 @@ std::optional<Url> Url::parse(std::string_view text) {
         if (close == std::string_view::npos)
             return std::nullopt;
         url.host.assign(authority.substr(1, close - 1));
+        // Brackets hold an IPv6 address; anything else there would come back as another address.
+        if (url.host.find(':') == std::string::npos ||
+            !std::all_of(url.host.begin(), url.host.end(),
+                         [](unsigned char c) { return std::isxdigit(c) || c == ':' || c == '.'; })) {
+            return std::nullopt;
+        }
         std::string_view after = authority.substr(close + 1);
         if (!after.empty()) {
             if (after.front() != ':')

@@ -38,7 +38,8 @@ TEST(UrlTest, ReadsTheParts) {
 TEST(UrlTest, RefusesWhatItCannotUse) {
     for (const char* text :
          {"", "example.org/x", "ftp://h/", "http://", "http://:80/", "http://h:0/", "http://h:65536/",
-          "http://h:12a/", "http://user@h/", "http://h/a b", "http://h/a\r\nX: y", "http://[::1/"}) {
+          "http://h:12a/", "http://user@h/", "http://h/a b", "http://h/a\r\nX: y", "http://[::1/",
+          "https://[[]//12", "http://[]/", "http://[host]/"}) {
         EXPECT_FALSE(Url::parse(text)) << text;
     }
 }

@@ -1,0 +1,28 @@
+// Seeds of fuzz_image: PNG and JPEG images as the engine and the content's art writer write them,
+// of a few sizes and with transparent, opaque and patterned pixels.
+//   image_seeds OUTDIR
+#include <string>
+#include <vector>
+
+#include "content/ani/AniWriter.h"
+#include "engine/render/Image.h"
+#include "fuzz/seeds/SeedFiles.h"
+
+int main(int argc, char** argv) {
+    const seeds::Arguments args = seeds::arguments(argc, argv, false);
+    engine::Image pattern(17, 9);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 17; ++x)
+            pattern.setPixel(x, y, static_cast<std::uint8_t>(x * 15), static_cast<std::uint8_t>(y * 28), 90,
+                             static_cast<std::uint8_t>((x + y) % 2 ? 255 : 40));
+    }
+    engine::Image flat(64, 32);
+    flat.fillRect(0, 0, 64, 32, 30, 160, 40, 255);
+    std::vector<std::string> seeds;
+    for (const engine::Image* image : {&pattern, &flat}) {
+        seeds.push_back(seeds::text(image->encode(engine::Image::Format::Png)));
+        seeds.push_back(seeds::text(image->encode(engine::Image::Format::Jpeg, 80)));
+    }
+    seeds.push_back(seeds::text(ani::encodePng(1, 1, {255, 0, 0, 128})));
+    return seeds::write(args.out, seeds);
+}
