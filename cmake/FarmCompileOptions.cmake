@@ -16,7 +16,8 @@ endif()
 if(FARM_FUZZ)
   # Coverage instrumentation in every library a fuzz target reaches (engine, codec, game, writers), so
   # that the fuzzer is steered through the readers it feeds; the targets link libFuzzer itself.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Line tables only: stack traces still name files and lines, at a fraction of the disk.
+  add_compile_options(-fsanitize=fuzzer-no-link -gline-tables-only)
 endif()
 if(FARM_TSAN)
   # -Wno-tsan: Asio's atomic_thread_fence (loopback servers, engine clients) is only a warning here.

@@ -1,15 +1,48 @@
-// The per-language resource list as the content server sends it.
+// The per-language resource list as the content server sends it, and the request the download center
+// builds for each name it lists: no listed name may leave the save folder or add a line to a request.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "net/KPResourceCenterWorker.h"
 #include "net/KPResourceList.h"
+
+namespace {
+
+// Every line of the request ends in CRLF and no line holds a lone CR or LF.
+bool wellFormed(std::string_view request) {
+    if (!request.ends_with("\r\n\r\n"))
+        return false;
+    for (std::size_t at = 0; at < request.size();) {
+        const std::size_t end = request.find("\r\n", at);
+        if (end == std::string_view::npos)
+            return false;
+        if (request.substr(at, end - at).find_first_of("\r\n") != std::string_view::npos)
+            return false;
+        at = end + 2;
+    }
+    return true;
+}
+
+void checkRequest(const std::string& name) {
+    if (!isSafeResourceName(name))
+        __builtin_trap();
+    const std::string request = KPResourceCenter::Worker::buildRequest("127.0.0.1", 8901, "/res/", name,
+                                                                       "d41d8cd98f00b204e9800998ecf8427e");
+    if (!request.empty() && !wellFormed(request))
+        __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     KPResourceList list = KPResourceList::parse(std::string_view(reinterpret_cast<const char*>(data), size));
-    for (const auto& [name, digest] : list.digests) {
-        if (!isSafeResourceName(name))
-            __builtin_trap();
+    for (const auto& [name, digest] : list.digests)
+        checkRequest(name);
+    for (const auto* names : {&list.asYouCan, &list.need}) {
+        for (const std::string& name : *names)
+            checkRequest(name);
     }
     return 0;
 }

@@ -1,59 +1,56 @@
 #pragma once
 
-// What every seed program of fuzz/seeds shares: it is run by the build as
-//   NAME_seeds OUTDIR [INPUT]
-// (INPUT: the sample content it starts from, a folder) and writes OUTDIR/seed-0, seed-1, ...
+// The seed writers of the fuzz targets, one per target (seeds/<name>_seeds.cpp), run by the build
+// through one program (seeds/main.cpp):
+//   fuzz_seeds NAME OUTDIR [INPUT]
+// writes the seeds of fuzz_NAME as OUTDIR/seed-0, seed-1, ...; INPUT is the sample content a writer
+// starts from (a folder), for the writers that take one.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/base/AutoreleasePool.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/ReadFile.h"
 
 namespace seeds {
+
+// Each returns the seeds of its target, in order.
+std::vector<std::string> accountRecord(const std::string& input);
+std::vector<std::string> amfHttpReply(const std::string& input);
+std::vector<std::string> amfPacket(const std::string& input);
+std::vector<std::string> bitmapFont(const std::string& input);
+std::vector<std::string> configPackage(const std::string& tables);
+std::vector<std::string> httpResponse(const std::string& served);
+std::vector<std::string> image(const std::string& input);
+std::vector<std::string> itemList(const std::string& tables);
+std::vector<std::string> md5List(const std::string& served);
+std::vector<std::string> movieClip(const std::string& input);
+std::vector<std::string> nativeDialog(const std::string& input);
+std::vector<std::string> playerRecord(const std::string& players);
+std::vector<std::string> propertyList(const std::string& input);
+std::vector<std::string> socketReply(const std::string& players);
+std::vector<std::string> tmxMap(const std::string& input);
+std::vector<std::string> url(const std::string& input);
+std::vector<std::string> userDefault(const std::string& input);
+std::vector<std::string> zipMovieClip(const std::string& input);
+
+// Ends the run: the build stops with the reason.
+[[noreturn]] inline void fail(const std::string& reason) {
+    std::fprintf(stderr, "fuzz_seeds: %s\n", reason.c_str());
+    std::exit(1);
+}
 
 inline std::string text(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-// The arguments of the run: the output folder and, when asked for, the input folder.
-struct Arguments {
-    std::string out;
-    std::string input;
-};
-
-inline Arguments arguments(int argc, char** argv, bool needsInput) {
-    if (argc != (needsInput ? 3 : 2)) {
-        std::fprintf(stderr, "usage: %s OUTDIR%s\n", argv[0], needsInput ? " INPUT" : "");
-        std::exit(2);
-    }
-    return {argv[1], needsInput ? argv[2] : ""};
-}
-
-// A file of the built content, whole; the run fails when it cannot be read.
+// A file of the sample content, whole.
 inline std::string contentFile(const std::string& path) {
     std::string bytes, error;
-    if (!engine::readFile(path, bytes, &error)) {
-        std::fprintf(stderr, "seeds: %s\n", error.c_str());
-        std::exit(1);
-    }
+    if (!engine::readFile(path, bytes, &error))
+        fail(error);
     return bytes;
-}
-
-// Writes the seeds in order; the exit status of the run.
-inline int write(const std::string& folder, const std::vector<std::string>& seeds) {
-    engine::AutoreleasePool::current().drain();
-    for (std::size_t i = 0; i < seeds.size(); ++i) {
-        const std::string path = folder + "/seed-" + std::to_string(i);
-        if (!engine::FileUtils::getInstance()->writeFile(path, seeds[i])) {
-            std::fprintf(stderr, "seeds: %s cannot be written\n", path.c_str());
-            return 1;
-        }
-    }
-    return 0;
 }
 
 }  // namespace seeds

@@ -1,17 +1,15 @@
 // Seeds of fuzz_account_record: account records as the game writes them to the save folder.
-//   account_record_seeds OUTDIR
 #include <string>
 #include <vector>
 
 #include "app/GameData.h"
 #include "fuzz/seeds/SeedFiles.h"
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, false);
-    const std::vector<std::string> seeds = {
+std::vector<std::string> seeds::accountRecord(const std::string&) {
+    const std::vector<std::string> out = {
         GameData::accountRecord("2f1c9a04-7e55-4a0b-9d1e-000000000001", "s1", "secret"),
         GameData::accountRecord("guest-7", "", ""),
         GameData::accountRecord("\xe5\x86\x9c\xe5\x9c\xba", "s2", "p\"w\\d\n"),
     };
-    return seeds::write(args.out, seeds);
+    return out;
 }

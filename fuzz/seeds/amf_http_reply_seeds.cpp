@@ -1,7 +1,6 @@
 // Seeds of fuzz_amf_http_reply: answers of the AMF-over-HTTP call as a server sends them (the
 // loopback servers' reply head and enciphered reply packets), with the answer body enciphered and,
 // for the packet reader, plain (first byte: the chunk size, high bit set for a plain body).
-//   amf_http_reply_seeds OUTDIR
 #include <string>
 #include <vector>
 
@@ -12,9 +11,8 @@
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
 
-int main(int argc, char** argv) {
+std::vector<std::string> seeds::amfHttpReply(const std::string&) {
     using devserver::GameChannel;
-    const seeds::Arguments args = seeds::arguments(argc, argv, false);
     mox::MoxASObject* payload = GameChannel::object(2);
     GameChannel::add(payload, "sessionToken", mox::MoxASObject::objectWithString("token"));
     GameChannel::add(payload, "level", mox::MoxASObject::objectWithInt(3));
@@ -22,7 +20,7 @@ int main(int argc, char** argv) {
         GameChannel::encodeReply(GameChannel::envelope(3, payload, 1, 1700000000.0)),
         GameChannel::encodeReply(GameChannel::errorObject(64, "session expired")),
     };
-    std::vector<std::string> seeds;
+    std::vector<std::string> out;
     for (const std::string& enciphered : answers) {
         std::string plain = enciphered;
         mox::xxtea(plain.data(), static_cast<int>(plain.size()), false,
@@ -30,11 +28,11 @@ int main(int argc, char** argv) {
         devserver::Reply reply;
         reply.headers = {{"Content-Type", "application/x-amf"}};
         reply.body = enciphered;
-        seeds.push_back('\x7f' + reply.head() + reply.body);
-        seeds.push_back('\x01' + reply.head() + reply.body);
+        out.push_back('\x7f' + reply.head() + reply.body);
+        out.push_back('\x01' + reply.head() + reply.body);
         reply.body = plain;
-        seeds.push_back('\xff' + reply.head() + reply.body);
+        out.push_back('\xff' + reply.head() + reply.body);
     }
-    seeds.push_back('\x7f' + devserver::Reply::text(404, "not found\n").head());
-    return seeds::write(args.out, seeds);
+    out.push_back('\x7f' + devserver::Reply::text(404, "not found\n").head());
+    return out;
 }

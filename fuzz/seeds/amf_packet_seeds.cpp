@@ -1,15 +1,17 @@
 // Writes the seed corpus of fuzz_amf_packet: the packet shapes the codec tests use (references,
 // traits, mixed arrays, an AMF0 header value, two bodies) and packets written by the codec.
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "fuzz/seeds/SeedFiles.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
+
+using seeds::text;
 
 namespace {
 
@@ -24,8 +26,8 @@ const char* const kValues[] = {
     "09 09 01 04 ff ff ff ff 05 3f f0 00 00 00 00 00 00 08 01 00 00 00 00 00 00 00 00 0c 03 ff",
 };
 
-std::vector<unsigned char> hex(std::string_view text) {
-    std::vector<unsigned char> bytes;
+std::vector<std::uint8_t> hex(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] == ' ')
             continue;
@@ -33,15 +35,6 @@ std::vector<unsigned char> hex(std::string_view text) {
         ++i;
     }
     return bytes;
-}
-
-bool save(const std::string& folder, int index, const unsigned char* bytes, std::size_t size) {
-    const std::string path = folder + "/seed-" + std::to_string(index);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool ok = std::fwrite(bytes, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
 }
 
 mox::MoxAMFMessage* keepAlive() {
@@ -59,27 +52,15 @@ mox::MoxAMFMessage* keepAlive() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
-    int index = 0;
-    for (const char* value : kValues) {
-        const std::vector<unsigned char> packet = hex(std::string(kBody) + value);
-        if (!save(folder, index++, packet.data(), packet.size()))
-            return 1;
-    }
-    const std::vector<unsigned char> headerAndTwoBodies = hex(
+std::vector<std::string> seeds::amfPacket(const std::string&) {
+    std::vector<std::string> out;
+    for (const char* value : kValues)
+        out.push_back(text(hex(std::string(kBody) + value)));
+    out.push_back(text(hex(
         "00 03 00 01 00 01 68 00 00 00 00 00 02 00 02 68 69 00 02 00 01 61 00 02 2f 31 00 00 00 00 11 04 01"
-        " 00 01 62 00 02 2f 32 00 00 00 00 11 04 02");
-    if (!save(folder, index++, headerAndTwoBodies.data(), headerAndTwoBodies.size()))
-        return 1;
+        " 00 01 62 00 02 2f 32 00 00 00 00 11 04 02")));
     mox::MoxAMFCodec* writer = mox::MoxAMFCodec::create();
     writer->inputMessage(keepAlive());
-    if (!save(folder, index++, writer->getData(), writer->getLength()))
-        return 1;
-    engine::AutoreleasePool::current().drain();
-    return 0;
+    out.emplace_back(reinterpret_cast<const char*>(writer->getData()), writer->getLength());
+    return out;
 }

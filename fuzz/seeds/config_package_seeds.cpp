@@ -1,7 +1,6 @@
 // Seeds of fuzz_config_package, packed from the sample tables as the content build packs them: the
 // whole package and each table alone (its first rows), each entering at every step of the load
 // (first byte 0 the fetched file, 1 the compressed packet, 2 the packet).
-//   config_package_seeds OUTDIR TABLES
 #include <string>
 #include <vector>
 
@@ -13,25 +12,23 @@ namespace {
 
 constexpr Json::ArrayIndex kRowsPerTable = 3;
 
-void addEveryStep(mox::MoxASObject* root, std::vector<std::string>& seeds) {
+void addEveryStep(mox::MoxASObject* root, std::vector<std::string>& out) {
     const std::vector<std::uint8_t> packet = ConfigPackage::encode(root);
-    seeds.push_back('\0' + seeds::text(ConfigPackage::pack(root)));
-    seeds.push_back('\1' + seeds::text(ConfigPackage::compress(packet)));
-    seeds.push_back('\2' + seeds::text(packet));
+    out.push_back('\0' + seeds::text(ConfigPackage::pack(root)));
+    out.push_back('\1' + seeds::text(ConfigPackage::compress(packet)));
+    out.push_back('\2' + seeds::text(packet));
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, true);
+std::vector<std::string> seeds::configPackage(const std::string& input) {
     TablePacker sample;
     std::string error;
-    if (!sample.readFolder(args.input, error)) {
-        std::fprintf(stderr, "config_package_seeds: %s\n", error.c_str());
-        return 1;
+    if (!sample.readFolder(input, error)) {
+        seeds::fail(error);
     }
-    std::vector<std::string> seeds;
-    addEveryStep(sample.root(), seeds);
+    std::vector<std::string> out;
+    addEveryStep(sample.root(), out);
     for (const auto& [name, rows] : sample.tables()) {
         Json::Value first(Json::objectValue);
         first["rows"] = Json::Value(Json::arrayValue);
@@ -39,10 +36,9 @@ int main(int argc, char** argv) {
             first["rows"].append(rows[i]);
         TablePacker one;
         if (!one.addTable(name, first, error)) {
-            std::fprintf(stderr, "config_package_seeds: %s: %s\n", name.c_str(), error.c_str());
-            return 1;
+            seeds::fail(std::string(name) + ": " + error);
         }
-        addEveryStep(one.root(), seeds);
+        addEveryStep(one.root(), out);
     }
-    return seeds::write(args.out, seeds);
+    return out;
 }

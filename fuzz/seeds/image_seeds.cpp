@@ -1,6 +1,5 @@
 // Seeds of fuzz_image: PNG and JPEG images as the engine and the content's art writer write them,
 // of a few sizes and with transparent, opaque and patterned pixels.
-//   image_seeds OUTDIR
 #include <string>
 #include <vector>
 
@@ -8,8 +7,7 @@
 #include "engine/render/Image.h"
 #include "fuzz/seeds/SeedFiles.h"
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, false);
+std::vector<std::string> seeds::image(const std::string&) {
     engine::Image pattern(17, 9);
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 17; ++x)
@@ -18,11 +16,11 @@ int main(int argc, char** argv) {
     }
     engine::Image flat(64, 32);
     flat.fillRect(0, 0, 64, 32, 30, 160, 40, 255);
-    std::vector<std::string> seeds;
+    std::vector<std::string> out;
     for (const engine::Image* image : {&pattern, &flat}) {
-        seeds.push_back(seeds::text(image->encode(engine::Image::Format::Png)));
-        seeds.push_back(seeds::text(image->encode(engine::Image::Format::Jpeg, 80)));
+        out.push_back(seeds::text(image->encode(engine::Image::Format::Png)));
+        out.push_back(seeds::text(image->encode(engine::Image::Format::Jpeg, 80)));
     }
-    seeds.push_back(seeds::text(ani::encodePng(1, 1, {255, 0, 0, 128})));
-    return seeds::write(args.out, seeds);
+    out.push_back(seeds::text(ani::encodePng(1, 1, {255, 0, 0, 128})));
+    return out;
 }

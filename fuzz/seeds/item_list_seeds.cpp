@@ -1,6 +1,5 @@
 // Seeds of fuzz_item_list: every item-list and level-step text of the sample tables ("id:count;...",
 // "level:value;..."), as the configuration package carries them.
-//   item_list_seeds OUTDIR TABLES
 #include <set>
 #include <string>
 #include <vector>
@@ -25,20 +24,18 @@ void collect(const Json::Value& value, std::set<std::string>& texts) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, true);
+std::vector<std::string> seeds::itemList(const std::string& input) {
     TablePacker sample;
     std::string error;
-    if (!sample.readFolder(args.input, error)) {
-        std::fprintf(stderr, "item_list_seeds: %s\n", error.c_str());
-        return 1;
+    if (!sample.readFolder(input, error)) {
+        seeds::fail(error);
     }
     std::set<std::string> texts;
     for (const auto& [name, rows] : sample.tables())
         collect(rows, texts);
-    std::vector<std::string> seeds(texts.begin(), texts.end());
-    if (seeds.size() > kMaxSeeds)
-        seeds.resize(kMaxSeeds);
-    seeds.push_back("101:2;102:1;101:3");
-    return seeds::write(args.out, seeds);
+    std::vector<std::string> out(texts.begin(), texts.end());
+    if (out.size() > kMaxSeeds)
+        out.resize(kMaxSeeds);
+    out.push_back("101:2;102:1;101:3");
+    return out;
 }

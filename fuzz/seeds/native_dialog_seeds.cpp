@@ -1,6 +1,5 @@
 // Seeds of fuzz_native_dialog: native dialog requests as the game's bridge sends them to the Java side
 // (recorded from the bridge itself), texts with the separator among them.
-//   native_dialog_seeds OUTDIR
 #include <string>
 #include <vector>
 
@@ -8,16 +7,15 @@
 #include "javaside/RecordingJavaHelper.h"
 #include "platform/ThirdPartyManager.h"
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, false);
+std::vector<std::string> seeds::nativeDialog(const std::string&) {
     javaside::RecordingJavaHelper java;
     ThirdPartyManager* bridge = ThirdPartyManager::getInstance();
     bridge->showNaviteDialog("Network", "The connection was lost.", "Retry", "", "", "NETWORK_RETRY");
     bridge->showNaviteDialog("\xe6\x8f\x90\xe7\xa4\xba", "a|b from the server", "OK", "Cancel", "Later",
                              "ASK");
     bridge->showNaviteDialog("", "", "", "", "", "");
-    std::vector<std::string> seeds;
+    std::vector<std::string> out;
     for (const javaside::RecordingJavaHelper::Call& call : java.callsOf("thirdpartOpt"))
-        seeds.push_back(call.text);
-    return seeds::write(args.out, seeds);
+        out.push_back(call.text);
+    return out;
 }

@@ -1,6 +1,5 @@
 // Seeds of fuzz_property_list: a server list as the content server publishes it and sprite-frame
 // atlases of every format the frame cache reads (0 to 3), over the fuzzer's 256 x 128 sheet.
-//   property_list_seeds OUTDIR
 #include <string>
 #include <vector>
 
@@ -46,9 +45,8 @@ std::string frame(const std::string& name, const std::string& members) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, false);
-    const std::vector<std::string> seeds = {
+std::vector<std::string> seeds::propertyList(const std::string&) {
+    const std::vector<std::string> out = {
         kServerList,
         atlas(0, frame("a.png",
                        "<key>x</key><real>0</real><key>y</key><real>0</real>"
@@ -73,5 +71,5 @@ int main(int argc, char** argv) {
                        "<key>spriteSourceSize</key><string>{30,40}</string>"
                        "<key>textureRotated</key><true/><key>aliases</key><array/>")),
     };
-    return seeds::write(args.out, seeds);
+    return out;
 }

@@ -1,7 +1,6 @@
 // Seeds of fuzz_socket_reply: reply packets as the loopback game server builds them (its envelope and
 // error builders), deciphered as the channel hands them on: the log-in record of each sample player,
 // a batch of sub-replies, server messages, events, the common keys and every error code.
-//   socket_reply_seeds OUTDIR PLAYERS
 #include <string>
 #include <vector>
 
@@ -34,7 +33,7 @@ MoxASObject* objectWith(std::initializer_list<std::pair<const char*, MoxASObject
     return object;
 }
 
-MoxASObject* text(const char* value) {
+MoxASObject* textNode(const char* value) {
     return MoxASObject::objectWithString(value);
 }
 
@@ -44,44 +43,43 @@ MoxASObject* number(int value) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, true);
-    std::vector<std::string> seeds;
+std::vector<std::string> seeds::socketReply(const std::string& input) {
+    std::vector<std::string> out;
     for (const char* name : {"new", "rich"}) {
         Json::Value record;
         std::string error;
-        if (!TablePacker::parseJson(seeds::contentFile(args.input + "/" + name + ".json"), record, error)) {
-            std::fprintf(stderr, "socket_reply_seeds: %s: %s\n", name, error.c_str());
-            return 1;
+        if (!TablePacker::parseJson(seeds::contentFile(input + "/" + name + ".json"), record, error)) {
+            seeds::fail(std::string(name) + ": " + error);
         }
         MoxASObject* payload = objectWith({{"playerInfo", TablePacker::toNode(record)}});
-        seeds.push_back(packetOf(GameChannel::envelope(3, payload, 1, kServerTime)));
+        out.push_back(packetOf(GameChannel::envelope(3, payload, 1, kServerTime)));
     }
     MoxASObject* items = objectWith({{"101", number(3)}, {"2001", number(-1)}});
     MoxASObject* list = MoxASObject::objectArrayWithCapacity(4);
     list->getChildren()->addObject(objectWith({{"c", number(2001)}, {"getExtItem", items}}));
     list->getChildren()->addObject(GameChannel::errorObject(70, "out of step"));
     list->getChildren()->addObject(
-        objectWith({{"c", number(10)}, {"ms", text("WELCOME")}, {"mt", number(1)}, {"dt", number(0)}}));
+        objectWith({{"c", number(10)}, {"ms", textNode("WELCOME")}, {"mt", number(1)}, {"dt", number(0)}}));
     list->getChildren()->addObject(MoxASObject::create());
-    seeds.push_back(packetOf(GameChannel::envelope(1, objectWith({{"seqCommand", list}}), 2, kServerTime)));
-    seeds.push_back(packetOf(GameChannel::envelope(
-        10, objectWith({{"ms", text("MAINTAIN")}, {"mt", number(0)}, {"dt", number(5)}}), 3, kServerTime)));
-    for (int event : {61001, 61002, 61004})
-        seeds.push_back(
-            packetOf(GameChannel::envelope(event, objectWith({{"id", number(7)}}), 0, kServerTime)));
-    seeds.push_back(packetOf(GameChannel::envelope(4,
-                                                   objectWith({{"gameConfig", number(1)},
-                                                               {"gcVersion", number(2)},
-                                                               {"flash", text("hello")},
-                                                               {"flashType", number(1)}}),
-                                                   4, kServerTime)));
-    seeds.push_back(packetOf(GameChannel::envelope(
-        5, objectWith({{"needDownLoad", number(1)}, {"downloadUrl", text("http://127.0.0.1/new.apk")}}), 5,
+    out.push_back(packetOf(GameChannel::envelope(1, objectWith({{"seqCommand", list}}), 2, kServerTime)));
+    out.push_back(packetOf(GameChannel::envelope(
+        10, objectWith({{"ms", textNode("MAINTAIN")}, {"mt", number(0)}, {"dt", number(5)}}), 3,
         kServerTime)));
+    for (int event : {61001, 61002, 61004})
+        out.push_back(
+            packetOf(GameChannel::envelope(event, objectWith({{"id", number(7)}}), 0, kServerTime)));
+    out.push_back(packetOf(GameChannel::envelope(4,
+                                                 objectWith({{"gameConfig", number(1)},
+                                                             {"gcVersion", number(2)},
+                                                             {"flash", textNode("hello")},
+                                                             {"flashType", number(1)}}),
+                                                 4, kServerTime)));
+    out.push_back(packetOf(GameChannel::envelope(
+        5, objectWith({{"needDownLoad", number(1)}, {"downloadUrl", textNode("http://127.0.0.1/new.apk")}}),
+        5, kServerTime)));
     for (int code : {1, 64, 67, 70, 99})
-        seeds.push_back(
+        out.push_back(
             packetOf(GameChannel::envelope(6, GameChannel::errorObject(code, "error"), 6, kServerTime)));
-    seeds.push_back(packetOf(GameChannel::envelope(7, nullptr, 7, kServerTime)));
-    return seeds::write(args.out, seeds);
+    out.push_back(packetOf(GameChannel::envelope(7, nullptr, 7, kServerTime)));
+    return out;
 }

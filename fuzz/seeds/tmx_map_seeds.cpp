@@ -1,6 +1,5 @@
 // Seeds of fuzz_tmx_map: isometric and orthogonal maps with two tilesets and layers in every encoding
 // the map reader takes (CSV, XML tiles, base64 raw, zlib and gzip), written as the map editor does.
-//   tmx_map_seeds OUTDIR
 #include <zlib.h>
 
 #include <string>
@@ -99,12 +98,11 @@ std::string map(const char* orientation, const std::string& encoding) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, false);
-    std::vector<std::string> seeds;
+std::vector<std::string> seeds::tmxMap(const std::string&) {
+    std::vector<std::string> out;
     for (const char* encoding : {"csv", "xml", "base64", "zlib", "gzip"})
-        seeds.push_back(map("isometric", encoding));
-    seeds.push_back(map("orthogonal", "zlib"));
-    seeds.push_back(map("hexagonal", "csv"));
-    return seeds::write(args.out, seeds);
+        out.push_back(map("isometric", encoding));
+    out.push_back(map("orthogonal", "zlib"));
+    out.push_back(map("hexagonal", "csv"));
+    return out;
 }

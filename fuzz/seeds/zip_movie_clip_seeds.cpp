@@ -1,25 +1,33 @@
 // Seeds of fuzz_zip_movie_clip: movie-clip packages as the content's clip writer packs them (a
 // texture and an animation of each version).
-//   zip_movie_clip_seeds OUTDIR
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/FileUtils.h"
 #include "fuzz/seeds/MovieSamples.h"
 #include "fuzz/seeds/SeedFiles.h"
 
-int main(int argc, char** argv) {
-    const seeds::Arguments args = seeds::arguments(argc, argv, false);
+std::vector<std::string> seeds::zipMovieClip(const std::string&) {
     const std::vector<std::uint8_t> texture = ani::encodePng(8, 8, std::vector<std::uint8_t>(256, 90));
-    std::vector<std::string> seeds;
-    const std::string scratch = args.out + "/package.zip.part";
+    std::vector<std::string> out;
+    // The writer packs into a file: a scratch one of this run.
+    std::string scratch = (std::filesystem::temp_directory_path() / "farm-seed-XXXXXX").string();
+    const int descriptor = ::mkstemp(scratch.data());
+    if (descriptor < 0)
+        seeds::fail("no scratch file for the packages");
+    ::close(descriptor);
     for (int version = 0; version <= 2; ++version) {
         std::string error;
         if (!ani::writeZip(scratch, texture, ani::writeAni(seeds::sampleMovie(version, false)), &error)) {
-            std::fprintf(stderr, "zip_movie_clip_seeds: %s\n", error.c_str());
-            return 1;
+            engine::FileUtils::getInstance()->removeFile(scratch);
+            seeds::fail(error);
         }
-        seeds.push_back(seeds::contentFile(scratch));
+        out.push_back(seeds::contentFile(scratch));
     }
     engine::FileUtils::getInstance()->removeFile(scratch);
-    return seeds::write(args.out, seeds);
+    return out;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -290,7 +291,16 @@ TEST_F(GameDataTest, NoUsableSaveFolderEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::ofstream(writablePath() + "blocked", std::ios::binary) << "a file, not a folder";
     GameSettings::current().saveBase = writablePath() + "blocked";
-    EXPECT_EXIT(GameData::getInstance()->initGameInfo(), ::testing::ExitedWithCode(1), "error create dir--");
+    EXPECT_EXIT(
+        {
+            // The child process ends inside initGameInfo, past the fixture's clean-up: it removes
+            // its own temporary folder on the way out.
+            static std::string folder;
+            folder = writablePath();
+            std::atexit([] { std::filesystem::remove_all(folder); });
+            GameData::getInstance()->initGameInfo();
+        },
+        ::testing::ExitedWithCode(1), "error create dir--");
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// fuzz_seeds NAME OUTDIR [INPUT]: writes the seeds of fuzz_NAME (see SeedFiles.h).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/FileUtils.h"
+#include "fuzz/seeds/SeedFiles.h"
+
+namespace {
+
+struct Writer {
+    const char* name;
+    std::vector<std::string> (*write)(const std::string& input);
+    bool needsInput;
+};
+
+const Writer kWriters[] = {
+    {"account_record", seeds::accountRecord, false},
+    {"amf_http_reply", seeds::amfHttpReply, false},
+    {"amf_packet", seeds::amfPacket, false},
+    {"bitmap_font", seeds::bitmapFont, false},
+    {"config_package", seeds::configPackage, true},
+    {"http_response", seeds::httpResponse, true},
+    {"image", seeds::image, false},
+    {"item_list", seeds::itemList, true},
+    {"md5_list", seeds::md5List, true},
+    {"movie_clip", seeds::movieClip, false},
+    {"native_dialog", seeds::nativeDialog, false},
+    {"player_record", seeds::playerRecord, true},
+    {"property_list", seeds::propertyList, false},
+    {"socket_reply", seeds::socketReply, true},
+    {"tmx_map", seeds::tmxMap, false},
+    {"url", seeds::url, false},
+    {"user_default", seeds::userDefault, false},
+    {"zip_movie_clip", seeds::zipMovieClip, false},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Writer* writer = nullptr;
+    for (const Writer& candidate : kWriters) {
+        if (argc > 1 && std::strcmp(argv[1], candidate.name) == 0)
+            writer = &candidate;
+    }
+    if (!writer || argc != (writer->needsInput ? 4 : 3)) {
+        std::fprintf(stderr, "usage: %s NAME OUTDIR [INPUT]; the names:\n", argv[0]);
+        for (const Writer& candidate : kWriters)
+            std::fprintf(stderr, "  %s%s\n", candidate.name, candidate.needsInput ? " (with INPUT)" : "");
+        return 2;
+    }
+    const std::vector<std::string> seeds = writer->write(writer->needsInput ? argv[3] : "");
+    engine::AutoreleasePool::current().drain();
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const std::string path = std::string(argv[2]) + "/seed-" + std::to_string(i);
+        if (!engine::FileUtils::getInstance()->writeFile(path, seeds[i]))
+            seeds::fail(path + " cannot be written");
+    }
+    return 0;
+}
