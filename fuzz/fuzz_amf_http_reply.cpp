@@ -9,7 +9,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "fuzz/FuzzQuiet.h"
+#include "fuzz/FuzzSupport.h"
 #include "net/MoxAMFCall.h"
 #include "net/MoxHttpClient.h"
 #include "net/MoxHttpGet.h"

@@ -1,11 +1,8 @@
 // Bitmap fonts (.fnt text) come with the downloaded content: any text must be refused with a reason
 // or read, and a font that reads must lay out a label (lines, kerning, missing glyphs) without a
 // fault. The label reads its font from a file, so each input is written to a folder of this run.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "engine/base/AutoreleasePool.h"
@@ -14,23 +11,15 @@
 #include "engine/render/Image.h"
 #include "engine/scene/BMFontConfiguration.h"
 #include "engine/scene/LabelBMFont.h"
-#include "fuzz/FuzzQuiet.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
-// A folder of this process with the page image the seeds name; removed when the run ends (the
-// name is never destroyed, so the exit handler can still read it).
+// The folder of the font file, with the page image the seeds name.
 const std::string& folder() {
-    static const std::string* const path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "farm-fuzz-font-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            __builtin_trap();
-        engine::Image(64, 64).saveToFile(pattern + "/font.png");
-        auto* made = new std::string(pattern + "/");
-        std::atexit([] { std::filesystem::remove_all(folder()); });
-        return made;
-    }();
-    return *path;
+    static const bool page = engine::Image(64, 64).saveToFile(fuzz::scratchFolder() + "font.png");
+    (void)page;
+    return fuzz::scratchFolder();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "app/GameData.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
-#include "fuzz/FuzzQuiet.h"
+#include "fuzz/FuzzSupport.h"
 #include "model/ConsumeHelper.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"

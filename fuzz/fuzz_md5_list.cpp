@@ -1,10 +1,14 @@
-// The per-language resource list as the content server sends it, and the request the download center
-// builds for each name it lists: no listed name may leave the save folder or add a line to a request.
+// The per-language resource list as the content server sends it, read from the file the download
+// center saved it to, and the request the center builds for each name it lists: no listed name may
+// leave the save folder or add a line to a request.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/core/FileUtils.h"
+#include "fuzz/FuzzSupport.h"
 #include "net/KPResourceCenterWorker.h"
 #include "net/KPResourceList.h"
 
@@ -37,7 +41,13 @@ void checkRequest(const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    KPResourceList list = KPResourceList::parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    static const std::string file = fuzz::scratchFolder() + "md5_en.txt";
+    if (!engine::FileUtils::getInstance()->writeFile(file, data, size))
+        __builtin_trap();
+    std::optional<KPResourceList> read = KPResourceList::parseFile(file);
+    if (!read)
+        __builtin_trap();  // a saved list always reads
+    KPResourceList& list = *read;
     for (const auto& [name, digest] : list.digests)
         checkRequest(name);
     for (const auto* names : {&list.asYouCan, &list.need}) {

@@ -12,7 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/PropertyList.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "fuzz/FuzzQuiet.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -1,27 +1,43 @@
-// Strings files are downloaded content: any bytes must parse without a fault, and every text they
-// hold must format as the game formats localised texts (a text is never a format of its own: its
-// conversions must match the arguments, or the built-in text stands in).
+// Strings files are downloaded content: any bytes must parse without a fault, and, read as the game
+// reads the current language's file, every text must format as the game formats localised texts (a
+// text is never a format of its own: its conversions must match the arguments, or the built-in text
+// stands in).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "app/GameData.h"
+#include "engine/core/FileUtils.h"
+#include "fuzz/FuzzSupport.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::quiet();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    static const std::string file = [files] {
+        files->setResourceRoot(fuzz::scratchFolder());
+        const std::string path = fuzz::scratchFolder() + GameData::getI18File();
+        files->createDirectory(path.substr(0, path.rfind('/')));
+        return path;
+    }();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     mox::I18nLocal::Table table;
-    mox::I18nLocal::parseStrings(std::string_view(reinterpret_cast<const char*>(data), size), table);
+    mox::I18nLocal::parseStrings(bytes, table);
+    if (!files->writeFile(file, bytes.data(), bytes.size()))
+        __builtin_trap();
+    mox::I18nLocal::instance()->loadLocalString(mox::I18nLocal::getCurLanguage());
+
     for (const auto& [key, text] : table) {
-        (void)formatLocalized(text, "%d coins", {42});
-        (void)formatLocalized(text, "%s needs %d", {"Ann", -7});
+        (void)getLocalizedString(key.c_str(), "fallback");
+        (void)getLocalizedFormat(key.c_str(), "%d coins", {42});
+        (void)getLocalizedFormat(key.c_str(), "%s needs %d", {"Ann", -7});
         (void)formatLocalized(text, "%.1f%%", {12.5});
         (void)formatLocalized(text, "%s", {key});
-        if (localizedFormatMatches(text, {})) {
-            // A text with no conversion stands as it is.
-            if (formatLocalized(text, "fallback", {}).empty() && !text.empty())
-                __builtin_trap();
-        }
+        if (localizedFormatMatches(text, {}) && !text.empty() &&
+            formatLocalized(text, "fallback", {}).empty())
+            __builtin_trap();  // a text with no conversion stands as it is
     }
     return 0;
 }

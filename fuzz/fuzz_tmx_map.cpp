@@ -9,7 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/TMXMapInfo.h"
 #include "engine/scene/TMXTiledMap.h"
-#include "fuzz/FuzzQuiet.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet();

@@ -9,7 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/ZipReader.h"
 #include "engine/render/TextureCache.h"
-#include "fuzz/FuzzQuiet.h"
+#include "fuzz/FuzzSupport.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
 
