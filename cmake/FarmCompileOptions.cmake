@@ -2,8 +2,10 @@
 # The shared random draw and score rolls depend on exact single and double precision: no contraction.
 add_compile_options(-ffp-contract=off)
 
-# Our own code is warning-free; FARM_WERROR turns the rule into an error. The release preset leaves it
-# off: GCC 12's optimiser reports false overlaps and overflows inside the standard library at -O3.
+# Our own code is warning-free in every preset; FARM_WERROR (on by default) turns the rule into an
+# error. GCC 12's optimiser reports false overlaps and overflows inside the standard library at -O3
+# for a few forms ("literal" + temporary string, inserting a list): they are written otherwise where
+# they occur, with the reason.
 set(FARM_WARNINGS -Wall -Wextra)
 if(FARM_WERROR)
   list(APPEND FARM_WARNINGS -Werror)

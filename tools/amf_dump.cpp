@@ -158,7 +158,9 @@ public:
             const mox::MoxASObject* child = node->getChildAt(i);
             std::string childLabel;
             if (node->getType() == mox::kAmfArray || child->getMemberName().empty()) {
-                childLabel = "[" + std::to_string(i) + "] ";
+                // Appended, not "[" + text: GCC 12 at -O3 reports a false overlap in "literal" + temporary
+                // string.
+                childLabel = std::string("[").append(std::to_string(i)).append("] ");
             } else {
                 childLabel = quoted(child->getMemberName().data(), child->getMemberName().size()) + ": ";
             }

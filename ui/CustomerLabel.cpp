@@ -38,7 +38,8 @@ void CustomerLabel::setNum(int have, int need, int width) {
     have_ = have;
     need_ = need;
     haveLabel_->setString(std::to_string(have));
-    needLabel_->setString("/" + std::to_string(need));
+    // Appended, not "/" + text: GCC 12 at -O3 reports a false overlap in "literal" + temporary string.
+    needLabel_->setString(std::string("/").append(std::to_string(need)));
 
     const int w1 = static_cast<int>(haveLabel_->getContentSize().width);
     const int w2 = static_cast<int>(needLabel_->getContentSize().width);

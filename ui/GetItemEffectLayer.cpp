@@ -30,7 +30,9 @@ void GetItemEffectLayer::initWith(const std::string& imageName, int count) {
     }
     if (count >= 2) {
         engine::LabelTTF* label =
-            engine::LabelTTF::create("x" + std::to_string(count), "", kCountFontSize,
+            // Appended, not "x" + text: GCC 12 at -O3 reports a false overlap in "literal" + temporary
+            // string.
+            engine::LabelTTF::create(std::string("x").append(std::to_string(count)), "", kCountFontSize,
                                      engine::Size(kCountWidth, 0), engine::TextHAlignment::Center);
         label->setColor(engine::Color3B{0, 0, 0});
         label->setAnchorPoint(engine::Point(0, 1));

@@ -35,6 +35,12 @@ std::string decimal(int n) {
     return std::to_string(n);
 }
 
+// "x12", "/30". Appended, not "x" + text: GCC 12 at -O3 reports a false overlap in "literal" + temporary
+// string.
+std::string prefixed(const char* prefix, const std::string& number) {
+    return std::string(prefix).append(number);
+}
+
 }  // namespace
 
 ItemNameWithNum* ItemNameWithNum::create() {
@@ -71,7 +77,7 @@ void ItemNameWithNum::reset(int id, const std::string& image, float w, float h) 
 }
 
 std::string ItemNameWithNum::numText(int n) const {
-    return xPrefix_ ? "x" + decimal(n) : decimal(n);
+    return xPrefix_ ? prefixed("x", decimal(n)) : decimal(n);
 }
 
 void ItemNameWithNum::changeNum(int n) {
@@ -100,7 +106,7 @@ void ItemNameWithNum::update(float /*dt*/) {
     if (!GameData::exists())
         return;
     if (const mox::Player* host = GameData::getInstance()->getPlayer()) {
-        const std::string text = "x" + decimal(host->getItems(cid_));
+        const std::string text = prefixed("x", decimal(host->getItems(cid_)));
         if (ttfLabel_)
             ttfLabel_->setString(text);
         if (fntLabel_)
@@ -229,7 +235,7 @@ void ItemNameWithNum::initWithItemAndNumForSelect1(int id, int num) {
 void ItemNameWithNum::initWithItemNumAndNeedNum(int id, int have, int need, float w, float h) {
     reset(id, itemImage(id), w, h);
     num_ = have;
-    const std::string needText = "/" + decimal(need);
+    const std::string needText = prefixed("/", decimal(need));
     const float needWidth = ttf(needText, kNeedFont, kBlack)->getContentSize().width;
     engine::LabelTTF* needLabel = ttf(needText, kNeedFont, kBlack, w, engine::TextHAlignment::Right);
     needLabel->setAnchorPoint({1, 1});
@@ -244,7 +250,7 @@ void ItemNameWithNum::initWithItemNumAndNeedNum(int id, int have, int need, floa
 void ItemNameWithNum::haveAndNeedBelow(int have, int need, float w, float h) {
     num_ = have;
     haveLabel_ = ttf(decimal(have), kNeedFont, have < need ? kRed : kBlack);
-    engine::LabelTTF* needLabel = ttf("/" + decimal(need), kNeedFont, kBlack);
+    engine::LabelTTF* needLabel = ttf(prefixed("/", decimal(need)), kNeedFont, kBlack);
     for (engine::LabelTTF* label : {haveLabel_, needLabel}) {
         label->setAnchorPoint({0, 0});
         addChild(label);
@@ -286,7 +292,7 @@ void ItemNameWithNum::initWithItemNumAndNeedNum2(int id, int have, int need, flo
     haveLabel_->setAnchorPoint({0, 1});
     haveLabel_->setPosition(w, h);
     addChild(haveLabel_);
-    engine::LabelTTF* needLabel = ttf("/" + decimal(need), kNeedFont, kBlack);
+    engine::LabelTTF* needLabel = ttf(prefixed("/", decimal(need)), kNeedFont, kBlack);
     needLabel->setAnchorPoint({0, 1});
     needLabel->setPosition(w + haveLabel_->getContentSize().width, h);
     addChild(needLabel);

@@ -86,7 +86,8 @@ std::optional<Url> Url::parse(std::string_view text) {
     auto fragment = target.find('#');
     url.target.assign(target.substr(0, fragment));
     if (url.target.empty() || url.target.front() != '/')
-        url.target.insert(0, "/");
+        url.target.insert(url.target.begin(),
+                          '/');  // a character: GCC 12 at -O3 reports a false overlap for "/"
     return url;
 }
 

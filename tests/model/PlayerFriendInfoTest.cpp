@@ -64,7 +64,7 @@ TEST_F(PlayerFriendInfoTest, NavigationBetweenFarms) {
 TEST_F(PlayerFriendInfoTest, FullListIsRefusedBeforeTheDuplicateTest) {
     std::vector<std::string> ten;
     for (int i = 0; i < 10; ++i)
-        ten.push_back("f" + std::to_string(i));
+        ten.push_back(std::string("f").append(std::to_string(i)));  // not "f" + text: GCC 12 false overlap
     PlayerFriendInfo* info = friends(ten, 10);
     EXPECT_FALSE(info->checkCanAddFriend("f3", true));
     EXPECT_FALSE(info->checkCanAddFriend("new", false));

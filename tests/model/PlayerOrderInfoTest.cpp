@@ -20,7 +20,8 @@ protected:
         player->name = "me";
         std::vector<mox::MoxASObject*> names;
         for (int i = 0; i < friends; ++i)
-            names.push_back(text("f" + std::to_string(i)));
+            names.push_back(
+                text(std::string("f").append(std::to_string(i))));  // not "f" + text: GCC 12 false overlap
         player->friendInfo = PlayerFriendInfo::generateByAmf(object({{"friendList", array(names)}}));
         return PlayerOrderInfo::generateByAmf(object({{"maxCapacity", integer(4)}}));
     }

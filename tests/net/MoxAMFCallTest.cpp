@@ -71,7 +71,8 @@ TEST_F(MoxAMFCallTest, PostsTheEncipheredPacketAndReadsTheEncipheredAnswer) {
     // Only body 0 is written; it carries the last target and the first body's packet number.
     ASSERT_EQ(sent->getBodyCount(), 1u);
     EXPECT_EQ((*sent)[0]->getTarget(), "game.second");
-    EXPECT_EQ((*sent)[0]->getResponse(), "/" + std::to_string(first));
+    EXPECT_EQ((*sent)[0]->getResponse(),
+              std::string("/").append(std::to_string(first)));  // GCC 12 false overlap in "/" + text
     EXPECT_EQ((*sent)[0]->getValue()->getIntValue(), 1);
 }
 

@@ -36,8 +36,11 @@ engine::Texture2D* whiteTexture() {
 
 std::vector<std::uint8_t> pngOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     std::vector<std::uint8_t> rgba;
-    for (int i = 0; i < 4; ++i)
-        rgba.insert(rgba.end(), {r, g, b, 255});
+    // Pushed one by one: GCC 12 at -O3 reports a false overflow for inserting the list.
+    for (int i = 0; i < 4; ++i) {
+        for (std::uint8_t channel : {r, g, b, std::uint8_t{255}})
+            rgba.push_back(channel);
+    }
     return ani::encodePng(2, 2, rgba);
 }
 

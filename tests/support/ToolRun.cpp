@@ -21,7 +21,7 @@ std::string quoted(const std::string& text) {
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments) {
     std::string command = quoted(program);
     for (const std::string& argument : arguments)
-        command += " " + quoted(argument);
+        command.append(" ").append(quoted(argument));
     ToolRun run;
     std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe)

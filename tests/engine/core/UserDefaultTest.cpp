@@ -51,12 +51,14 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart) {
 TEST_F(UserDefaultTest, TextsKeepEveryCharacterAcrossARestart) {
     const std::string texts[] = {"  padded  ",   "line\nbreak", "cr\r\nlf", "tab\tend",
                                  "ctrl\x01\x1f", "]]>",         "&amp;"};
+    // Keys appended, not "k" + text: GCC 12 at -O3 reports a false overlap in "literal" + temporary string.
+    auto key = [](std::size_t i) { return std::string("k").append(std::to_string(i)); };
     for (std::size_t i = 0; i < std::size(texts); ++i)
-        defaults()->setStringForKey("k" + std::to_string(i), texts[i]);
+        defaults()->setStringForKey(key(i), texts[i]);
     ASSERT_TRUE(defaults()->flush());
     restartEngine();
     for (std::size_t i = 0; i < std::size(texts); ++i) {
-        EXPECT_EQ(defaults()->getStringForKey("k" + std::to_string(i)), texts[i]) << i;
+        EXPECT_EQ(defaults()->getStringForKey(key(i)), texts[i]) << i;
     }
 }
 
