@@ -240,9 +240,8 @@ TEST_F(PlayerLoadTest, ListsAreSortedByObjectId) {
 }
 
 TEST_F(PlayerLoadTest, ErrorAndRewardRecords) {
-    mox::GameError* error =
-        mox::GameError::generateByAmf(object({{"errorCode", integer(-1)}, {"errorMessage", text("down")}},
-                                             mox::GameError::kClassName));
+    mox::GameError* error = mox::GameError::generateByAmf(
+        object({{"errorCode", integer(-1)}, {"errorMessage", text("down")}}, mox::GameError::kClassName));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->errorCode, -1);
     EXPECT_EQ(error->errorMessage, "down");
@@ -273,13 +272,16 @@ TEST_P(SharedDrawTest, MatchesTheServer) {
     EXPECT_EQ(player->randomKey, c.nextKey);
 }
 
-INSTANTIATE_TEST_SUITE_P(GoldenVectors, SharedDrawTest,
-                         ::testing::Values(DrawCase{0, 0, 100, 38, 1}, DrawCase{1, 0, 100, 41, 3},
-                                           DrawCase{3, 0, 100, 48, 7}, DrawCase{7, 0, 100, 61, 15},
-                                           DrawCase{9999999, 0, 100, 99, 9999999}, DrawCase{5, 5, 5, 5, 5},
-                                           DrawCase{4242, 0, 1, 0, 8485}, DrawCase{0, 10, 20, 18, 1},
-                                           DrawCase{1, 10, 4, 15, 3},
-                                           DrawCase{4294967297LL, 0, 100, 41, 9934595}));
+INSTANTIATE_TEST_SUITE_P(
+    GoldenVectors, SharedDrawTest,
+    ::testing::Values(DrawCase{0, 0, 100, 38, 1}, DrawCase{1, 0, 100, 41, 3}, DrawCase{3, 0, 100, 48, 7},
+                      DrawCase{7, 0, 100, 61, 15}, DrawCase{9999999, 0, 100, 99, 9999999},
+                      DrawCase{5, 5, 5, 5, 5}, DrawCase{4242, 0, 1, 0, 8485}, DrawCase{0, 10, 20, 18, 1},
+                      DrawCase{1, 10, 4, 15, 3}, DrawCase{4294967297LL, 0, 100, 41, 9934595}),
+    [](const auto& info) {
+        const DrawCase& c = info.param;
+        return "key" + std::to_string(c.key) + "_from" + std::to_string(c.a) + "_to" + std::to_string(c.b);
+    });
 
 TEST_F(PlayerLoadTest, WeightedPickStopsAtTheFirstRunningSumThatReachesTheDraw) {
     mox::Player* player = mox::Player::create();
@@ -602,7 +604,8 @@ TEST_P(SamplePlayersTest, NameOnlyRowsOfTheSampleTables) {
         EXPECT_NE(GameConfig::getRow<ExploreConfig>(static_cast<PlayerExplore*>(value)->configId), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, SamplePlayersTest, ::testing::Values("new", "rich"));
+INSTANTIATE_TEST_SUITE_P(Samples, SamplePlayersTest, ::testing::Values("new", "rich"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 

@@ -155,7 +155,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, DirectorScreenTest,
                          ::testing::Values(ScreenCase{{960, 640}, {960, 640}},
                                            ScreenCase{{1920, 1080}, {1137.7778f, 640}},
                                            ScreenCase{{1024, 768}, {853.3333f, 640}},
-                                           ScreenCase{{480, 320}, {960, 640}}));
+                                           ScreenCase{{480, 320}, {960, 640}}),
+                         [](const auto& info) {
+                             const Size& frame = info.param.frame;
+                             return std::to_string(static_cast<int>(frame.width)) + "x" +
+                                    std::to_string(static_cast<int>(frame.height));
+                         });
 
 // Purgers live for the process: they are registered once and count into statics.
 int texturePurges = 0;
