@@ -18,10 +18,11 @@
 namespace {
 
 // A layer of the registry, or null while there is none.
-template <typename Seam, typename Layer>
+template <typename LayerSeam, typename Layer>
 void installLayer(Layer* (GameView::*getter)() const) {
-    Seam::install(
-        [getter]() -> Seam* { return GameView::exists() ? (GameView::getInstance()->*getter)() : nullptr; });
+    LayerSeam::install([getter]() -> LayerSeam* {
+        return GameView::exists() ? (GameView::getInstance()->*getter)() : nullptr;
+    });
 }
 
 class PresentationRestart : public RestartSeam {
