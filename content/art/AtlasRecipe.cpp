@@ -29,6 +29,7 @@ void entry(std::string& out, const std::string& indent, const std::string& key, 
 // A sprite-frame atlas in property-list format 2 (frame, offset, rotated, source size per frame), the
 // sheet named in its metadata and lying next to it.
 void makeAtlas(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {{"kind", "file", "frames"}});
     const std::string base = requiredText(recipe, "file");
     const Json::Value& frames = member(recipe, "frames");
     if (!frames.isArray() || frames.empty())
@@ -36,6 +37,7 @@ void makeAtlas(const Json::Value& recipe, RecipeContext& context) {
     std::vector<std::string> names;
     std::vector<Canvas> pictures;
     for (const Json::Value& frame : frames) {
+        checkKeys(frame, {kPictureKeys, kSelectionKeys, {"name"}});
         const std::string name = requiredText(frame, "name");
         for (const Vars& vars : context.expand(frame)) {
             names.push_back(RecipeContext::fill(name, vars));

@@ -27,6 +27,7 @@ struct ClipPart {
 };
 
 ClipPart readPart(const Json::Value& recipe, const Json::Value& clip) {
+    checkKeys(clip, {kPictureKeys, {"name", "frames", "motion", "amplitude", "offset"}});
     ClipPart part;
     part.name = requiredText(clip, "name");
     part.frames = intOf(clip, "frames", kDefaultFrames);
@@ -62,6 +63,9 @@ ClipPart readPart(const Json::Value& recipe, const Json::Value& clip) {
 // Each named clip shows one picture of its own, labelled with {clip}, for its frames; "bounce" lifts
 // it and lets it fall once per pass, "pulse" darkens and brightens it, "still" holds it.
 void makeClip(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {kPictureKeys,
+                       kSelectionKeys,
+                       {"kind", "file", "clips", "anchor", "frameRate", "motion", "amplitude"}});
     const std::string file = requiredText(recipe, "file");
     const Json::Value& clips = member(recipe, "clips");
     if (!clips.isArray() || clips.empty())

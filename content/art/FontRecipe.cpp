@@ -44,6 +44,7 @@ std::string characters(const Json::Value& recipe) {
 // advance by the line height (with an outline pixel around it), the cells packed on one page
 // "<file>.png" next to "<file>.fnt".
 void makeFont(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {{"kind", "file", "size", "colour", "outline", "first", "last"}});
     const std::string base = requiredText(recipe, "file");
     const int size = intOf(recipe, "size", 24);
     if (size < 6 || size > kMaxFontSize)
@@ -105,6 +106,7 @@ void makeFont(const Json::Value& recipe, RecipeContext& context) {
 // A character map for char-map labels: one row of equal glyph cells from "first" to "last", each
 // glyph centred in its cell and shrunk to fit.
 void makeCharMap(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {{"kind", "file", "glyph", "size", "colour", "outline", "first", "last"}});
     const std::string file = requiredText(recipe, "file");
     const auto [glyphW, glyphH] = pairOf(recipe, "glyph");
     if (glyphW < 4 || glyphH < 4 || glyphW > 256 || glyphH > 256)

@@ -5,6 +5,7 @@
 namespace art {
 
 void makePicture(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {kPictureKeys, kSelectionKeys, {"kind", "file"}});
     const std::string file = requiredText(recipe, "file");
     for (const Vars& vars : context.expand(recipe)) {
         const std::string path = RecipeContext::fill(file, vars);

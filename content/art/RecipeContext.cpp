@@ -54,6 +54,25 @@ std::string scalarText(const Json::Value& value) {
     return {};
 }
 
+const std::initializer_list<const char*> kPictureKeys = {"size",         "footprint", "tiles", "shape",
+                                                         "colour",       "colour2",   "label", "labelColour",
+                                                         "labelOutline", "labelSize"};
+const std::initializer_list<const char*> kSelectionKeys = {"rows", "ids"};
+
+void checkKeys(const Json::Value& spec, std::initializer_list<std::initializer_list<const char*>> known) {
+    if (!spec.isObject())
+        throw RecipeError("a recipe part is not an object");
+    for (const std::string& key : spec.getMemberNames()) {
+        bool found = key.empty() || key[0] == '_';
+        for (const auto& list : known) {
+            for (const char* name : list)
+                found = found || key == name;
+        }
+        if (!found)
+            throw RecipeError("unknown key \"" + key + "\"");
+    }
+}
+
 std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -107,6 +126,8 @@ std::vector<Vars> RecipeContext::expand(const Json::Value& spec) {
     std::vector<Vars> sets;
     if (spec.isMember("rows")) {
         const Json::Value& selection = spec["rows"];
+        if (selection.isObject())
+            checkKeys(selection, {{"table", "where", "gidIn"}});
         const std::string table =
             selection.isString() ? selection.asString() : textOf(selection, "table", "");
         const Json::Value where = selection.isObject() ? selection["where"] : Json::Value();

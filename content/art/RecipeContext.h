@@ -3,6 +3,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,13 @@ int intOf(const Json::Value& spec, const char* key, int fallback);
 double numberOf(const Json::Value& spec, const char* key, double fallback);
 // A [a, b] pair of integers.
 std::pair<int, int> pairOf(const Json::Value& spec, const char* key);
+// Throws for a key the recipe part does not know (a misspelt key would otherwise be ignored); keys
+// starting with "_" are notes. The known keys are the lists given, joined.
+void checkKeys(const Json::Value& spec, std::initializer_list<std::initializer_list<const char*>> known);
+// The keys of a picture (PictureSpec) and of a selection of rows or ids.
+extern const std::initializer_list<const char*> kPictureKeys;
+extern const std::initializer_list<const char*> kSelectionKeys;
+
 // Text for an XML attribute or element.
 std::string xmlEscape(const std::string& text);
 // The text form of a scalar JSON value ("12", "bakery"); empty for others.

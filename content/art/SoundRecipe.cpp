@@ -19,6 +19,7 @@ constexpr int kPitches = 24;     // semitones above it
 // Tones under the names the game plays: "files" lists names (or {"file", "seconds", "frequency"}
 // objects) under "folder"; a tone without a frequency gets one picked by its name.
 void makeSound(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {{"kind", "folder", "seconds", "files"}});
     const std::string folder = textOf(recipe, "folder", "sounds");
     const double seconds = numberOf(recipe, "seconds", 0.25);
     const Json::Value& files = member(recipe, "files");
@@ -26,6 +27,7 @@ void makeSound(const Json::Value& recipe, RecipeContext& context) {
         throw RecipeError("\"files\" is not a list of names");
     for (const Json::Value& entry : files) {
         const Json::Value spec = entry.isString() ? Json::Value(Json::objectValue) : entry;
+        checkKeys(spec, {{"file", "seconds", "frequency"}});
         const std::string name = entry.isString() ? entry.asString() : requiredText(entry, "file");
         const double length = numberOf(spec, "seconds", seconds);
         const double pitch = kLowest * std::pow(2.0, static_cast<double>(stableHash(name) % kPitches) / 12);

@@ -30,6 +30,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 // Rectangles from a table text of "x:y:w:h" entries joined by ";", read as the game reads its road
 // list (an entry of fewer than four parts is skipped).
 std::vector<Area> areasFromTable(const Json::Value& from, RecipeContext& context) {
+    checkKeys(from, {{"table", "row", "key"}});
     const std::string table = requiredText(from, "table");
     const std::string key = requiredText(from, "key");
     const Json::Value& row = context.row(table, intOf(from, "row", 1));
@@ -68,6 +69,7 @@ std::vector<Area> areasOf(const Json::Value& region, RecipeContext& context) {
 // starts as "fill"; each region then paints its tile over its rectangles, in order, with "checker"
 // taking every other tile.
 void makeTiledMap(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {{"kind", "file", "size", "layer", "tileset", "tiles", "fill", "regions"}});
     const std::string file = requiredText(recipe, "file");
     const auto [width, height] = pairOf(recipe, "size");
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
@@ -81,6 +83,7 @@ void makeTiledMap(const Json::Value& recipe, RecipeContext& context) {
     std::map<std::string, int> gids;
     std::vector<Canvas> pictures;
     for (const Json::Value& tile : tiles) {
+        checkKeys(tile, {kPictureKeys, {"name"}});
         const std::string name = requiredText(tile, "name");
         Json::Value spec = tile;
         spec["size"] = Json::Value(Json::arrayValue);
@@ -101,6 +104,7 @@ void makeTiledMap(const Json::Value& recipe, RecipeContext& context) {
 
     std::vector<int> ground(static_cast<std::size_t>(width) * height, gidOf(requiredText(recipe, "fill")));
     for (const Json::Value& region : recipe["regions"]) {
+        checkKeys(region, {{"tile", "checker", "rects", "rectsFrom"}});
         const int gid = gidOf(requiredText(region, "tile"));
         const int checker = region.isMember("checker") ? gidOf(requiredText(region, "checker")) : gid;
         for (const Area& area : areasOf(region, context)) {
