@@ -11,13 +11,23 @@ namespace art {
 
 namespace {
 
-std::string rect(const SheetPacker::Place& p) {
-    return "{{" + std::to_string(p.x) + "," + std::to_string(p.y) + "},{" + std::to_string(p.width) + "," +
-           std::to_string(p.height) + "}}";
+// "{w,h}" and "{{x,y},{w,h}}", appended piece by piece (GCC 12 at -O3 warns falsely on "{" + text).
+std::string size(int w, int h) {
+    std::string out = "{";
+    out += std::to_string(w);
+    out += ',';
+    out += std::to_string(h);
+    out += '}';
+    return out;
 }
 
-std::string size(int w, int h) {
-    return "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+std::string rect(const SheetPacker::Place& p) {
+    std::string out = "{";
+    out += size(p.x, p.y);
+    out += ',';
+    out += size(p.width, p.height);
+    out += '}';
+    return out;
 }
 
 void entry(std::string& out, const std::string& indent, const std::string& key, const std::string& value) {
