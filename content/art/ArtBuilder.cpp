@@ -1,12 +1,8 @@
 #include "content/art/ArtBuilder.h"
 
-#include <json/reader.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 
 #include "content/art/RecipeKinds.h"
 
@@ -49,17 +45,9 @@ bool ArtBuilder::addFolder(const std::string& recipesDir, std::string& error) {
     }
     std::sort(sources.begin(), sources.end());
     for (const std::filesystem::path& source : sources) {
-        std::ifstream in(source, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         Json::Value root;
-        std::string parseError;
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &parseError)) {
-            error = source.string() + ": " + parseError;
-            return false;
-        }
-        if (!addRecipes(root, source.filename().string(), error))
+        if (!readJsonFile(source.string(), root, error) ||
+            !addRecipes(root, source.filename().string(), error))
             return false;
     }
     return true;

@@ -54,11 +54,8 @@ void makeAtlas(const Json::Value& recipe, RecipeContext& context) {
             pictures.push_back(PictureSpec::read(frame, vars, base + "/" + names.back()).paint());
         }
     }
-    std::vector<const Canvas*> refs;
-    for (const Canvas& picture : pictures)
-        refs.push_back(&picture);
     SheetPacker packer;
-    const std::vector<SheetPacker::Place> places = packer.pack(refs);
+    const std::vector<SheetPacker::Place> places = packer.pack(pictures);
     const std::string sheetName = std::filesystem::path(base).filename().string() + ".png";
 
     std::string plist =
@@ -84,7 +81,7 @@ void makeAtlas(const Json::Value& recipe, RecipeContext& context) {
     plist += "  </dict>\n</dict>\n</plist>\n";
 
     context.addFile(base + ".plist", plist);
-    context.addFile(base + ".png", packer.sheet(refs, places).png());
+    context.addFile(base + ".png", packer.sheet(pictures, places).png());
 }
 
 }  // namespace art

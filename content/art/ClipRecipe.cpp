@@ -92,11 +92,8 @@ void makeClip(const Json::Value& recipe, RecipeContext& context) {
             vars["clip"] = part.name;
             pictures.push_back(PictureSpec::read(part.spec, vars, base).paint());
         }
-        std::vector<const Canvas*> refs;
-        for (const Canvas& picture : pictures)
-            refs.push_back(&picture);
         SheetPacker packer;
-        const std::vector<SheetPacker::Place> places = packer.pack(refs);
+        const std::vector<SheetPacker::Place> places = packer.pack(pictures);
         const float sheetW = static_cast<float>(packer.sheetWidth());
         const float sheetH = static_cast<float>(packer.sheetHeight());
 
@@ -125,7 +122,7 @@ void makeClip(const Json::Value& recipe, RecipeContext& context) {
             movie.clips.push_back(std::move(clip));
         }
         context.addFile(base + ".ani", ani::writeAni(movie));
-        context.addFile(base + ".png", packer.sheet(refs, places).png());
+        context.addFile(base + ".png", packer.sheet(pictures, places).png());
     }
 }
 

@@ -73,11 +73,8 @@ void makeFont(const Json::Value& recipe, RecipeContext& context) {
         cells.push_back(std::move(cell));
         advances.push_back(advance);
     }
-    std::vector<const Canvas*> refs;
-    for (const Canvas& cell : cells)
-        refs.push_back(&cell);
     SheetPacker packer;
-    const std::vector<SheetPacker::Place> places = packer.pack(refs);
+    const std::vector<SheetPacker::Place> places = packer.pack(cells);
     const std::string page = std::filesystem::path(base).filename().string() + ".png";
 
     std::string fnt = "info face=\"" + std::string(engine::FontRasterizer::kDefaultFamily) +
@@ -100,7 +97,7 @@ void makeFont(const Json::Value& recipe, RecipeContext& context) {
                " xadvance=" + std::to_string(advances[i]) + " page=0 chnl=15\n";
     }
     context.addFile(base + ".fnt", fnt);
-    context.addFile(base + ".png", packer.sheet(refs, places).png());
+    context.addFile(base + ".png", packer.sheet(cells, places).png());
 }
 
 // A character map for char-map labels: one row of equal glyph cells from "first" to "last", each

@@ -73,6 +73,23 @@ void checkKeys(const Json::Value& spec, std::initializer_list<std::initializer_l
     }
 }
 
+bool readJsonFile(const std::string& path, Json::Value& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string reason;
+    if (!reader->parse(text.data(), text.data() + text.size(), &out, &reason)) {
+        error = path + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
 std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -101,16 +118,12 @@ const Json::Value& RecipeContext::rows(const std::string& table) {
     if (found != tables_.end())
         return found->second;
     const std::string path = tablesDir_ + "/" + table + ".json";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw RecipeError("no table " + path);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string error;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &error) || !root["rows"].isArray())
-        throw RecipeError("unreadable table " + path + ": " + error);
+    if (!readJsonFile(path, root, error))
+        throw RecipeError("no table " + table + ": " + error);
+    if (!root["rows"].isArray())
+        throw RecipeError("no rows in " + path);
     return tables_.emplace(table, root["rows"]).first->second;
 }
 

@@ -18,12 +18,12 @@ public:
     };
 
     // Returns the place of each picture; the sheet's size is sheetWidth() x sheetHeight().
-    std::vector<Place> pack(const std::vector<const Canvas*>& pictures);
+    std::vector<Place> pack(const std::vector<Canvas>& pictures);
     int sheetWidth() const { return width_; }
     int sheetHeight() const { return height_; }
 
     // The sheet with every picture pasted at its place (after pack).
-    Canvas sheet(const std::vector<const Canvas*>& pictures, const std::vector<Place>& places) const;
+    Canvas sheet(const std::vector<Canvas>& pictures, const std::vector<Place>& places) const;
 
 private:
     int width_ = 0;
