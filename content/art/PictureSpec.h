@@ -33,7 +33,7 @@ struct PictureSpec {
     Colour labelOutline{0, 0, 0, 170};
     float labelSize = 0;  // 0: from the picture's size
 
-    // Reads the spec; texts are filled from vars. The "auto" colours are seeded by "{id}" when the
+    // Reads the picture's keys; texts are filled from vars. The "auto" colours are seeded by "{id}" when the
     // values have an id, else by seed.
     static PictureSpec read(const Json::Value& spec, const Vars& vars, const std::string& seed);
 
