@@ -66,11 +66,13 @@ long long PyroEmitter::emittedBy(double t) const {
 void PyroEmitter::Move(float time, float timeDelta) {
     if (!std::isfinite(time) || !std::isfinite(timeDelta) || timeDelta < 0)
         return;
-    long long target = emittedBy(static_cast<double>(time) + timeDelta);
-    if (target > emitted_) {
-        due_ += target - emitted_;
-        emitted_ = target;
-    }
+    // Only what falls due within this step: time the host skipped lets nothing out afterwards, and
+    // a step taken twice lets nothing out twice.
+    const long long from = std::max(emittedBy(time), emitted_);
+    const long long to = emittedBy(static_cast<double>(time) + timeDelta);
+    if (to > from)
+        due_ += to - from;
+    emitted_ = std::max(emitted_, to);
 }
 
 float PyroEmitter::draw() {

@@ -43,8 +43,8 @@ public:
         *out = nullptr;
         return -1;
     }
-    int CreateTexture(PyroParticles::PyroGraphics::ITexture** out, const PyroParticles::PyroGraphics::CBitmap* bitmap,
-                      unsigned) override {
+    int CreateTexture(PyroParticles::PyroGraphics::ITexture** out,
+                      const PyroParticles::PyroGraphics::CBitmap* bitmap, unsigned) override {
         if (refuseTextures) {
             *out = nullptr;
             return -1;
@@ -66,7 +66,8 @@ public:
         calls.push_back("texture " + std::to_string(stage) + (texture ? " set" : " none"));
         return 0;
     }
-    int RenderQuads2(PyroParticles::PyroGraphics::IVertexBuffer2* buffer, int first, int count, unsigned) override {
+    int RenderQuads2(PyroParticles::PyroGraphics::IVertexBuffer2* buffer, int first, int count,
+                     unsigned) override {
         calls.push_back("quads " + std::to_string(first) + " " + std::to_string(count));
         last = static_cast<Buffer*>(buffer);
         quadsDrawn += count;
