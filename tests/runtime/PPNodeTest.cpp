@@ -36,14 +36,14 @@ TEST(PPNodePropTest, EmitterNameSuffixGrammar) {
         {"glow-P:10,-20;D:0.5;", true, 10, -20, 0.5f, 0, false},
         {"glow-S:0.05;P:3,4;", true, 3, 4, 0, 0.05f, false},
         {"trail-A:L 0 100 1 L 100 0 1;S:0.05;", true, 0, 0, 0, 0.05f, true},
-        {"glow-P:10;", true, 0, 0, 0, 0, false},            // no comma: the offset is malformed
-        {"glow-P:a,b;D:1;", true, 0, 0, 1, 0, false},        // not whole numbers
-        {"glow-P:1.5,2;", true, 0, 0, 0, 0, false},          // whole numbers only
-        {"glow-D:nan;S:inf;", true, 0, 0, 0, 0, false},      // not finite
-        {"glow-P:10,20", false, 0, 0, 0, 0, false},          // no ";"
-        {"glow-p:10,20;d:1;", false, 0, 0, 0, 0, false},     // keys are capitals
-        {"a-b-P:5,6;", true, 5, 6, 0, 0, false},             // searched from the first "-" on
-        {"P:5,6;", false, 0, 0, 0, 0, false},                // no "-" at all
+        {"glow-P:10;", true, 0, 0, 0, 0, false},          // no comma: the offset is malformed
+        {"glow-P:a,b;D:1;", true, 0, 0, 1, 0, false},     // not whole numbers
+        {"glow-P:1.5,2;", true, 0, 0, 0, 0, false},       // whole numbers only
+        {"glow-D:nan;S:inf;", true, 0, 0, 0, 0, false},   // not finite
+        {"glow-P:10,20", false, 0, 0, 0, 0, false},       // no ";"
+        {"glow-p:10,20;d:1;", false, 0, 0, 0, 0, false},  // keys are capitals
+        {"a-b-P:5,6;", true, 5, 6, 0, 0, false},          // searched from the first "-" on
+        {"P:5,6;", false, 0, 0, 0, 0, false},             // no "-" at all
     };
     for (const Case& c : cases) {
         auto prop = PPLib::PPNode::getProp(c.name);
