@@ -75,6 +75,7 @@ TEST_F(PPContextTest, FilesInMemoryAreKeyedByName) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->getKey(), "Key:clip.ani@a.ppf");
     EXPECT_EQ(context.takePPFile(nullptr, 0, "clip.ani@a.ppf"), file) << "cached: the bytes are not read";
+    context.releasePPFile(file);
 }
 
 TEST_F(PPContextTest, AFileThatFailsToLoadIsNotCachedAndALaterTakeRetries) {
@@ -88,6 +89,7 @@ TEST_F(PPContextTest, AFileThatFailsToLoadIsNotCachedAndALaterTakeRetries) {
     engine::FileUtils::getInstance()->writeFile(writablePath() + "late.ppf", bytes.data(), bytes.size());
     EXPECT_NE(context.takePPFile("late.ppf"), nullptr);
     EXPECT_NE(context.takePPFile(bytes.data(), static_cast<int>(bytes.size()), "broken"), nullptr);
+    EXPECT_EQ(context.getCachedFileCount(), 2u);
 }
 
 TEST_F(PPContextTest, DefaultsAndRefreshedTextures) {
