@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/particles/HeadlessDevice.h"
 #include "content/particles/ParticleWriter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
@@ -17,11 +18,8 @@
 #include "particles/PyroParticles.h"
 #include "runtime/PPMemPyroFileIO.h"
 #include "runtime/PPNode.h"
-#include "runtime/PPVertexBuffer.h"
 
 namespace {
-
-namespace G = PyroParticles::PyroGraphics;
 
 constexpr int kEmitters = 20;
 constexpr float kRate = 1000;
@@ -52,40 +50,8 @@ std::vector<std::uint8_t> effectFile() {
     return ppf::writePyroFile(emitters);
 }
 
-// Client-memory vertex buffers as the host keeps them; no GL.
-class CpuDevice : public G::IDevice {
-public:
-    int SetRenderState(int, int) override { return 0; }
-    int SetBlendFunc(int, int) override { return 0; }
-    int CreateVertexBuffer2(G::IVertexBuffer2** out, int count, int size, unsigned format,
-                            unsigned) override {
-        *out = new PPLib::PPVertexBuffer(count, size, format);
-        return 0;
-    }
-    int CreateIndexBuffer(G::IIndexBuffer** out, int, int, unsigned) override {
-        *out = nullptr;
-        return -1;
-    }
-    int CreateTexture(G::ITexture** out, const G::CBitmap*, unsigned) override {
-        *out = new G::ITexture();
-        return 0;
-    }
-    int CreateBitmap(G::CBitmap** out, const void* pixels, int w, int h, int format) override {
-        *out = new G::CBitmap{pixels, w, h, format};
-        return 0;
-    }
-    int SetWorldMatrix(const float*) override { return 0; }
-    int SetTexture(int, G::ITexture*) override { return 0; }
-    int RenderQuads2(G::IVertexBuffer2*, int, int count, unsigned) override {
-        quads += count;
-        return 0;
-    }
-    bool IsRGBA() const override { return true; }
-    long long quads = 0;
-};
-
 void BM_ParticleFrameCpu(benchmark::State& state) {
-    CpuDevice device;
+    ppf::HeadlessDevice device;
     PyroParticles::IPyroParticleLibrary* library = CreateParticleLibrary(PyroParticles::PYRO_SDK_VERSION, 0);
     library->Init(&device, 0);
     std::vector<std::uint8_t> bytes = effectFile();

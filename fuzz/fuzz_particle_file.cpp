@@ -4,48 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "content/particles/HeadlessDevice.h"
 #include "particles/PyroParticles.h"
 #include "runtime/PPMemPyroFileIO.h"
 #include "runtime/PPNode.h"
 
 namespace {
-
-namespace G = PyroParticles::PyroGraphics;
-
-// Takes every buffer and texture, draws nothing.
-class NullDevice : public G::IDevice {
-public:
-    class Buffer : public G::IVertexBuffer2 {
-    public:
-        explicit Buffer(std::size_t bytes) : size(bytes) {}
-        int CopyBufferSubData(const void*, int offset, int bytes, unsigned) override {
-            return offset >= 0 && bytes >= 0 && static_cast<std::size_t>(offset) + bytes <= size ? 0 : -1;
-        }
-        std::size_t size;
-    };
-    int SetRenderState(int, int) override { return 0; }
-    int SetBlendFunc(int, int) override { return 0; }
-    int CreateVertexBuffer2(G::IVertexBuffer2** out, int count, int size, unsigned, unsigned) override {
-        *out = new Buffer(static_cast<std::size_t>(count) * size);
-        return 0;
-    }
-    int CreateIndexBuffer(G::IIndexBuffer** out, int, int, unsigned) override {
-        *out = nullptr;
-        return -1;
-    }
-    int CreateTexture(G::ITexture** out, const G::CBitmap*, unsigned) override {
-        *out = new G::ITexture();
-        return 0;
-    }
-    int CreateBitmap(G::CBitmap** out, const void* pixels, int w, int h, int format) override {
-        *out = new G::CBitmap{pixels, w, h, format};
-        return 0;
-    }
-    int SetWorldMatrix(const float*) override { return 0; }
-    int SetTexture(int, G::ITexture*) override { return 0; }
-    int RenderQuads2(G::IVertexBuffer2*, int, int, unsigned) override { return 0; }
-    bool IsRGBA() const override { return true; }
-};
 
 constexpr float kStep = 0.05f;
 constexpr int kSteps = 40;
@@ -53,7 +17,7 @@ constexpr int kSteps = 40;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static NullDevice device;
+    static ppf::HeadlessDevice device;
     static PyroParticles::IPyroParticleLibrary* library = [] {
         auto* made = CreateParticleLibrary(PyroParticles::PYRO_SDK_VERSION, 0);
         made->Init(&device, 0);

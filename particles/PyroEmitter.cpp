@@ -52,6 +52,7 @@ const char* PyroEmitter::GetName() const {
 void PyroEmitter::Reset() {
     particles_.clear();
     emitted_ = due_ = 0;
+    moved_ = false;
     random_ = seed_;
 }
 
@@ -66,13 +67,17 @@ long long PyroEmitter::emittedBy(double t) const {
 void PyroEmitter::Move(float time, float timeDelta) {
     if (!std::isfinite(time) || !std::isfinite(timeDelta) || timeDelta < 0)
         return;
-    // Only what falls due within this step: time the host skipped lets nothing out afterwards, and
-    // a step taken twice lets nothing out twice.
-    const long long from = std::max(emittedBy(time), emitted_);
+    // Steps follow each other (overlapping a little, or leaving a rounding gap): everything due up
+    // to the step's end comes out once. Time the host skipped lets out nothing of what fell due in it.
+    long long from = emitted_;
+    if (moved_ && time > lastEnd_ + 0.5 * timeDelta)
+        from = std::max(from, emittedBy(time));
     const long long to = emittedBy(static_cast<double>(time) + timeDelta);
     if (to > from)
         due_ += to - from;
     emitted_ = std::max(emitted_, to);
+    moved_ = true;
+    lastEnd_ = static_cast<double>(time) + timeDelta;
 }
 
 float PyroEmitter::draw() {

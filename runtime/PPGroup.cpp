@@ -94,20 +94,20 @@ void PPGroup::start() {
 
 void PPGroup::stop() {
     timer_->reset();
-    engine::RefPtr<PPGroup> keep(this);
-    std::vector<PPNodeProtocol*> all = snapshot();
-    std::vector<engine::RefPtr<engine::Ref>> hold = held(all);
-    for (PPNodeProtocol* item : all)
-        item->stop();
+    passOn(&PPNodeProtocol::stop);
 }
 
 void PPGroup::slowStop() {
     timer_->reset();
+    passOn(&PPNodeProtocol::slowStop);
+}
+
+void PPGroup::passOn(void (PPNodeProtocol::*call)()) {
     engine::RefPtr<PPGroup> keep(this);
     std::vector<PPNodeProtocol*> all = snapshot();
     std::vector<engine::RefPtr<engine::Ref>> hold = held(all);
     for (PPNodeProtocol* item : all)
-        item->slowStop();
+        (item->*call)();
 }
 
 void PPGroup::delayStart(int n) {

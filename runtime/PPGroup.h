@@ -36,6 +36,8 @@ public:
 private:
     PPGroup();
     std::vector<PPNodeProtocol*> snapshot() const;
+    // Calls every item, each held for the pass.
+    void passOn(void (PPNodeProtocol::*call)());
 
     std::vector<PPNodeProtocol*> autoStartItems_;  // one reference each
     std::vector<PPNodeProtocol*> otherItems_;      // one reference each

@@ -158,35 +158,29 @@ PPNode::~PPNode() {
     engine::releaseAndClear(timer_);
 }
 
-PPNode* PPNode::createWithPPFilePath(const std::string& path, const char* emitterName, bool autoStart) {
+template <typename Init>
+PPNode* PPNode::createWith(Init init) {
     auto* node = new PPNode();
-    if (!node->init() || !node->initWithPPFilePath(path, emitterName, autoStart)) {
+    if (!node->init() || !init(node)) {
         node->release();
         return nullptr;
     }
     node->autorelease();
     return node;
+}
+
+PPNode* PPNode::createWithPPFilePath(const std::string& path, const char* emitterName, bool autoStart) {
+    return createWith([&](PPNode* n) { return n->initWithPPFilePath(path, emitterName, autoStart); });
 }
 
 PPNode* PPNode::createWithPPFileData(const unsigned char* data, int size, const std::string& key,
                                      const char* emitterName, bool autoStart) {
-    auto* node = new PPNode();
-    if (!node->init() || !node->initWithPPFileData(data, size, key, emitterName, autoStart)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createWith(
+        [&](PPNode* n) { return n->initWithPPFileData(data, size, key, emitterName, autoStart); });
 }
 
 PPNode* PPNode::createWithPPFile(PPFile* file, const char* emitterName, bool autoStart) {
-    auto* node = new PPNode();
-    if (!node->init() || !node->initWithPPFile(file, emitterName, autoStart)) {
-        node->release();
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createWith([&](PPNode* n) { return n->initWithPPFile(file, emitterName, autoStart); });
 }
 
 bool PPNode::initWithPPFilePath(const std::string& path, const char* emitterName, bool autoStart) {

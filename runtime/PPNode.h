@@ -121,6 +121,8 @@ private:
     };
 
     PPNode();
+    template <typename Init>
+    static PPNode* createWith(Init init);
     bool initWith(PPFile* file, const char* emitterName, bool autoStart);
     void collectEmitters();
     // Stops a started node: emitters reset, the end told to the notifier, callbacks and observers,

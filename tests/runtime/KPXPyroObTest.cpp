@@ -179,8 +179,10 @@ protected:
                 log.look(stage);
         }
     }
+    // The trail and the sparkle, embedded.
     static std::vector<ani::EmbeddedFile> trailFile() {
-        return {{"trail.ppf", ppf::writePyroFile(effects::trailEmitters())}};
+        return {{"trail.ppf", ppf::writePyroFile(effects::trailEmitters())},
+                {"sparkle.ppf", ppf::writePyroFile(effects::sparkleEmitters())}};
     }
     static std::string at(int frame) {
         char text[64];
@@ -225,9 +227,11 @@ TEST_F(KPXPyroObTest, ByDefaultTheParticlesDieOutFirst) {
 // The instance ends (one pass) while its node dies out: the node stops at once, from inside the
 // instance's own removal (ASan: everything it touches stays alive through the call).
 TEST_F(KPXPyroObTest, AnInstanceRemovedWhileItsNodeSlowsStopsIt) {
-    play(effects::pyroMovie({"trail.ppf"}, trailFile()), 0);
+    play(effects::pyroMovie({"trail.ppf", "trail.ppf scale=2", "sparkle.ppf@sparks"}, trailFile()), 0);
     frames(32);
+    // Each stop takes its node out of the stopping set while the set is being walked.
     EXPECT_THAT(log.linesOf(0), testing::IsSupersetOf({"22 slow 0", "30 stop 0", "30 gone 0"}));
+    EXPECT_THAT(log.linesOf(1), testing::IsSupersetOf({"22 slow 1", "30 stop 1", "30 gone 1"}));
 }
 
 TEST_F(KPXPyroObTest, MaxlifeStageFadesOnAfterItsInstance) {
@@ -243,8 +247,7 @@ TEST_F(KPXPyroObTest, MaxlifeStageFadesOnAfterItsInstance) {
 }
 
 TEST_F(KPXPyroObTest, TwoFirstWordsRunTwoNodesAndOneWordOne) {
-    play(effects::pyroMovie(
-        {"trail.ppf", "trail.ppf@" + std::string(effects::kTrailEmitter), "trail.ppf scale=3"}, trailFile()));
+    play(effects::pyroMovie({"trail.ppf", "sparkle.ppf@sparks", "trail.ppf scale=3"}, trailFile()));
     frames(12);
     EXPECT_THAT(log.lines(), Contains(testing::StartsWith("11 new 0")));
     EXPECT_THAT(log.lines(), Contains(testing::StartsWith("11 new 1")));
