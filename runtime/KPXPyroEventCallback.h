@@ -41,10 +41,6 @@ public:
     // Forgets the stopped node and takes it off the stage.
     void ppNodeStopCallback(PPLib::PPNode* node, float time) override;
 
-    // A node or nothing (a file that gave none) per first word of the texts playing.
-    const std::map<std::string, engine::RefPtr<PPLib::PPNode>>& getRunning() const { return running_; }
-    std::size_t getStoppingCount() const { return stopping_.size(); }
-
     // The angle within 0 (included) to 360 (excluded); NaN and the infinities give 0.
     static float normalizedAngle(float degrees);
 
@@ -57,9 +53,10 @@ private:
                const PyroKPXEventData& text);
     void stopStopping();
 
-    KPXMovieClipStage* stage_;  // not retained: the stage owns the instance that holds this
-    KPXPyroOb* observer_;       // retained
-    KPXMovieClipInstance* instance_;
+    KPXMovieClipStage* stage_;        // not retained: the stage owns the instance that holds this
+    KPXPyroOb* observer_;             // retained
+    KPXMovieClipInstance* instance_;  // a key only: the callback may outlive it
+    // A node or nothing (a file that gave none) per first word of the texts playing.
     std::map<std::string, engine::RefPtr<PPLib::PPNode>> running_;
     std::vector<engine::RefPtr<PPLib::PPNode>> stopping_;  // each once
     bool listensForRemoval_ = false;

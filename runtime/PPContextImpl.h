@@ -29,7 +29,6 @@ public:
     void setDefaultConfig(const _PPConfig& config) override { config_ = config; }
 
     PyroParticles::IPyroParticleLibrary* getLibrary() const { return library_; }
-    PyroParticles::PyroGraphics::IDevice* getDevice() const { return device_; }
     std::size_t getCachedFileCount() const { return files_.size(); }
 
 private:
