@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "model/PlayerManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "javaside/JavaHelper.h"
+#include "model/PlayerManager.h"
 
 namespace {
 
@@ -95,6 +95,10 @@ std::string ThirdPartyManager::getMacAddress() {
 
 void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {
     thirdPartOpt(kOptDownloadClientPage, url);
+}
+
+void ThirdPartyManager::copyStringToClip(const std::string& text) {
+    thirdPartOpt(javaside::JavaHelper::kCopyToClipboard, text);
 }
 
 void ThirdPartyManager::showNaviteDialog(const std::string& title, const std::string& message,
