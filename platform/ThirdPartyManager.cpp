@@ -7,7 +7,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "javaside/JavaHelper.h"
-#include "model/PlayerManager.h"
+#include "platform/GameStateSeam.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void ThirdPartyManager::closeSystemLoadingView() {
 }
 
 void ThirdPartyManager::showFullScreenAD() {
-    PlayerManager::getInstance()->logPlayerOtpInfo(kAdvertUsageEvent, kFullScreenAdUsage);
+    GameStateSeam::get()->logPlayerOtpInfo(kAdvertUsageEvent, kFullScreenAdUsage);
     logEvent("PLAYER_EARN_DIAMONDS");
     thirdPartOpt(kOptFullScreenAd, "");
 }

@@ -110,7 +110,7 @@ public:
     // Tears the client down and builds a fresh root scene (see the .cpp for what survives).
     static void restartGame();
     // The teardown half of restartGame: the command queue, the managers and the global state go,
-    // in that order; the scene stays as it is.
+    // in that order, and the layer registry is forgotten; the scene stays as it is.
     static void purgeGameState();
 
     const std::string& getSavePath() const { return savePath_; }
@@ -126,7 +126,7 @@ public:
     bool isSwitchingFarms = false;
     int paperPage = 0;
     int shopFocus = 0;
-    int configChangeCode = 0;  // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
+    int configChangeCode = 0;     // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
     double serverTimeOffset = 0;  // seconds; a float would lose whole seconds of an epoch time
     bool isInGame = false;
     std::string cdnUrl;
@@ -145,7 +145,7 @@ public:
     engine::Dictionary* getSelectedServer() const { return selectedServer_; }
 
 private:
-    GameData() = default;
+    GameData();
     ~GameData();
 
     std::string savePath_;
