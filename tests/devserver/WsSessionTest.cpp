@@ -1,9 +1,6 @@
 #include "devserver/WsSession.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +12,7 @@
 #include <thread>
 
 #include "devserver/GameServer.h"
+#include "tests/devserver/ClientHelpers.h"
 
 namespace devserver {
 namespace {
@@ -22,26 +20,18 @@ namespace {
 // A WebSocket peer spoken by hand over a plain socket, so a test can stop reading or half-close.
 class RawPeer {
 public:
-    explicit RawPeer(unsigned short port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        // A small window, so that a large message stays in flight on the server.
-        int small = 4096;
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-        timeval limit{5, 0};
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    // A small window, so that a large message stays in flight on the server.
+    explicit RawPeer(unsigned short port) : fd_(testing::connectLoopback(port, kWindow)) {}
+    ~RawPeer() {
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    ~RawPeer() { ::close(fd_); }
 
     bool upgrade() {
         const std::string request =
             "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-        if (!connected_ || !sendAll(request))
+        if (fd_ < 0 || !sendAll(request))
             return false;
         std::string head;
         char c;
@@ -76,8 +66,8 @@ private:
     bool sendAll(const std::string& bytes) {
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
+    static constexpr int kWindow = 4096;
     int fd_ = -1;
-    bool connected_ = false;
 };
 
 bool waitFor(const std::function<bool()>& done) {
