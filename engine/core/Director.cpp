@@ -45,8 +45,7 @@ Director::~Director() {
     sceneStack_.clear();
     AutoreleasePool::current().drain();
     // The next director starts unpaused.
-    if (paused_)
-        MainThreadQueue::instance().setHoldingResults(false);
+    MainThreadQueue::instance().setHoldingResults(false);
 }
 
 Director* Director::getInstance() {

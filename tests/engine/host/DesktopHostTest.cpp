@@ -92,9 +92,14 @@ public:
 // --frames N is N/30 s and two runs write the same screenshot byte for byte.
 TEST_F(DesktopHostTest, HeadlessFramesStepTheVirtualClockSoRunsRepeatExactly) {
     testsupport::ScratchFolder folder;
-    VirtualClock outer;  // the clock in place before the run comes back after it
+    // The clock in place before a run comes back after it.
+    struct Installed {
+        explicit Installed(Clock* clock) { Clock::install(clock); }
+        ~Installed() { Clock::install(nullptr); }
+    };
+    VirtualClock outer;
     outer.set(100);
-    Clock::install(&outer);
+    Installed installed(&outer);
     std::vector<std::string> shots;
     for (const char* name : {"first.png", "second.png"}) {
         shots.push_back(folder.file(name));
@@ -114,7 +119,6 @@ TEST_F(DesktopHostTest, HeadlessFramesStepTheVirtualClockSoRunsRepeatExactly) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    Clock::install(nullptr);
     ASSERT_FALSE(bytes(shots[0]).empty());
     EXPECT_EQ(bytes(shots[0]), bytes(shots[1]));
     Image shot;

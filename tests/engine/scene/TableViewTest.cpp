@@ -84,6 +84,7 @@ TEST_F(TableViewTest, TableOpensShowingTheTopEndOfItsContent) {
         // The top row of the view (y 260..300 on screen) is the one a tap there touches.
         rows.events.clear();
         tap(Point(150, 290));
+        ASSERT_FALSE(rows.events.empty());
         EXPECT_EQ(rows.events.back(), "touched " + std::to_string(c.topRow));
         table->removeFromParent();
     }
