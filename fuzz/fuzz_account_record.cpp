@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/GameData.h"
+#include "state/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string uuid = "unchanged", serverKey = "unchanged", password = "unchanged";

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameData.h"
+#include "state/GameData.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "fuzz/FuzzSupport.h"

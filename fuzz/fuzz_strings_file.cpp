@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameData.h"
+#include "state/GameData.h"
 #include "engine/core/FileUtils.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/I18nLocal.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app/GameApplication.h"
-#include "app/GameSettings.h"
 #include "engine/host/DesktopHost.h"
+#include "platform/GameSettings.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ReadFile.h"
@@ -19,21 +21,22 @@ namespace seeds {
 std::vector<std::string> accountRecord(const std::string& input);
 std::vector<std::string> amfHttpReply(const std::string& input);
 std::vector<std::string> amfPacket(const std::string& input);
-std::vector<std::string> bitmapFont(const std::string& input);
+std::vector<std::string> bitmapFont(const std::string& served);
 std::vector<std::string> configPackage(const std::string& tables);
 std::vector<std::string> httpResponse(const std::string& served);
-std::vector<std::string> image(const std::string& input);
+std::vector<std::string> image(const std::string& served);
 std::vector<std::string> itemList(const std::string& tables);
 std::vector<std::string> md5List(const std::string& served);
-std::vector<std::string> movieClip(const std::string& input);
+std::vector<std::string> movieClip(const std::string& served);
 std::vector<std::string> nativeDialog(const std::string& input);
+std::vector<std::string> particleFile(const std::string& served);
 std::vector<std::string> playerRecord(const std::string& players);
-std::vector<std::string> propertyList(const std::string& input);
+std::vector<std::string> propertyList(const std::string& served);
 std::vector<std::string> socketReply(const std::string& players);
-std::vector<std::string> tmxMap(const std::string& input);
+std::vector<std::string> tmxMap(const std::string& served);
 std::vector<std::string> url(const std::string& input);
 std::vector<std::string> userDefault(const std::string& input);
-std::vector<std::string> zipMovieClip(const std::string& input);
+std::vector<std::string> zipMovieClip(const std::string& served);
 
 // Ends the run: the build stops with the reason.
 [[noreturn]] inline void fail(const std::string& reason) {
@@ -44,6 +47,11 @@ std::vector<std::string> zipMovieClip(const std::string& input);
 inline std::string text(const std::vector<std::uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
+
+// The sample content's files with one of the extensions (".tmx", ...) anywhere under the folder, in
+// name order; only files small enough to make quick seeds, and a few of them.
+std::vector<std::string> servedFiles(const std::string& folder,
+                                     std::initializer_list<std::string_view> extensions);
 
 // A file of the sample content, whole.
 inline std::string contentFile(const std::string& path) {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
 #include "fuzz/seeds/SeedFiles.h"
+#include "state/GameData.h"
 
 std::vector<std::string> seeds::accountRecord(const std::string&) {
     const std::vector<std::string> out = {

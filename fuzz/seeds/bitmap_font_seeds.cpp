@@ -1,6 +1,8 @@
 // Seeds of fuzz_bitmap_font: bitmap fonts in the text .fnt format the art tools export (info, common,
-// page, chars with offsets and advances, kerning pairs), on the fuzzer's page image "font.png".
+// page, chars with offsets and advances, kerning pairs), on the fuzzer's page image "font.png", and
+// the sample art's fonts.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/seeds/SeedFiles.h"
@@ -25,18 +27,20 @@ std::string glyph(int id, int x, int y, int w, int h, int xo, int yo, int advanc
 
 }  // namespace
 
-std::vector<std::string> seeds::bitmapFont(const std::string&) {
+std::vector<std::string> seeds::bitmapFont(const std::string& served) {
     const std::string latin = "chars count=6\r\n" + glyph('A', 0, 0, 12, 16, 0, 2, 13) +
                               glyph('V', 12, 0, 12, 16, -1, 2, 12) + glyph('W', 24, 0, 16, 16, 0, 2, 17) +
                               glyph(' ', 0, 0, 0, 0, 0, 0, 6) + glyph('1', 40, 0, 8, 16, 1, 2, 9) +
                               glyph('2', 48, 0, 8, 16, 1, 2, 9);
     const std::string wide = glyph(0x6F22, 0, 16, 20, 20, 0, 0, 21) + glyph(0xFC, 20, 16, 10, 18, 0, 0, 11);
-    const std::vector<std::string> out = {
+    std::vector<std::string> out = {
         font(20, 16, latin,
              "kernings count=2\r\nkerning first=65 second=86 amount=-2\r\n"
              "kerning first=86 second=65 amount=-2\r\n"),
         font(24, 20, latin + wide, ""),
         font(1, 0, glyph('x', 63, 63, 1, 1, -5, -5, 0), ""),
     };
+    for (std::string& file : servedFiles(served, {".fnt"}))
+        out.push_back(std::move(file));
     return out;
 }

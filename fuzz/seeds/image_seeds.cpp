@@ -1,13 +1,14 @@
 // Seeds of fuzz_image: PNG and JPEG images as the engine and the content's art writer write them,
-// of a few sizes and with transparent, opaque and patterned pixels.
+// of a few sizes and with transparent, opaque and patterned pixels, and the sample art's pictures.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/ani/AniWriter.h"
 #include "engine/render/Image.h"
 #include "fuzz/seeds/SeedFiles.h"
 
-std::vector<std::string> seeds::image(const std::string&) {
+std::vector<std::string> seeds::image(const std::string& served) {
     engine::Image pattern(17, 9);
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 17; ++x)
@@ -22,5 +23,7 @@ std::vector<std::string> seeds::image(const std::string&) {
         out.push_back(seeds::text(image->encode(engine::Image::Format::Jpeg, 80)));
     }
     out.push_back(seeds::text(ani::encodePng(1, 1, {255, 0, 0, 128})));
+    for (std::string& file : servedFiles(served, {".png", ".jpg"}))
+        out.push_back(std::move(file));
     return out;
 }

@@ -1,5 +1,7 @@
 // fuzz_seeds NAME OUTDIR [INPUT]: writes the seeds of fuzz_NAME (see SeedFiles.h).
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,24 +21,48 @@ const Writer kWriters[] = {
     {"account_record", seeds::accountRecord, false},
     {"amf_http_reply", seeds::amfHttpReply, false},
     {"amf_packet", seeds::amfPacket, false},
-    {"bitmap_font", seeds::bitmapFont, false},
+    {"bitmap_font", seeds::bitmapFont, true},
     {"config_package", seeds::configPackage, true},
     {"http_response", seeds::httpResponse, true},
-    {"image", seeds::image, false},
+    {"image", seeds::image, true},
     {"item_list", seeds::itemList, true},
     {"md5_list", seeds::md5List, true},
-    {"movie_clip", seeds::movieClip, false},
+    {"movie_clip", seeds::movieClip, true},
     {"native_dialog", seeds::nativeDialog, false},
+    {"particle_file", seeds::particleFile, true},
     {"player_record", seeds::playerRecord, true},
-    {"property_list", seeds::propertyList, false},
+    {"property_list", seeds::propertyList, true},
     {"socket_reply", seeds::socketReply, true},
-    {"tmx_map", seeds::tmxMap, false},
+    {"tmx_map", seeds::tmxMap, true},
     {"url", seeds::url, false},
     {"user_default", seeds::userDefault, false},
-    {"zip_movie_clip", seeds::zipMovieClip, false},
+    {"zip_movie_clip", seeds::zipMovieClip, true},
 };
 
 }  // namespace
+
+std::vector<std::string> seeds::servedFiles(const std::string& folder,
+                                            std::initializer_list<std::string_view> extensions) {
+    constexpr std::size_t kMaxFiles = 16;
+    constexpr std::uintmax_t kMaxBytes = 64 * 1024;
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::string extension = it->path().extension().string();
+        for (std::string_view wanted : extensions) {
+            if (extension == wanted && it->is_regular_file() && it->file_size() <= kMaxBytes)
+                paths.push_back(it->path());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    if (paths.size() > kMaxFiles)
+        paths.resize(kMaxFiles);
+    std::vector<std::string> files;
+    for (const std::filesystem::path& path : paths)
+        files.push_back(contentFile(path.string()));
+    return files;
+}
 
 int main(int argc, char** argv) {
     const Writer* writer = nullptr;

@@ -1,6 +1,8 @@
 // Seeds of fuzz_property_list: a server list as the content server publishes it and sprite-frame
-// atlases of every format the frame cache reads (0 to 3), over the fuzzer's 256 x 128 sheet.
+// atlases of every format the frame cache reads (0 to 3), over the fuzzer's 256 x 128 sheet, and the
+// sample art's atlases.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/seeds/SeedFiles.h"
@@ -45,8 +47,8 @@ std::string frame(const std::string& name, const std::string& members) {
 
 }  // namespace
 
-std::vector<std::string> seeds::propertyList(const std::string&) {
-    const std::vector<std::string> out = {
+std::vector<std::string> seeds::propertyList(const std::string& served) {
+    std::vector<std::string> out = {
         kServerList,
         atlas(0, frame("a.png",
                        "<key>x</key><real>0</real><key>y</key><real>0</real>"
@@ -71,5 +73,7 @@ std::vector<std::string> seeds::propertyList(const std::string&) {
                        "<key>spriteSourceSize</key><string>{30,40}</string>"
                        "<key>textureRotated</key><true/><key>aliases</key><array/>")),
     };
+    for (std::string& file : servedFiles(served, {".plist"}))
+        out.push_back(std::move(file));
     return out;
 }

@@ -1,8 +1,10 @@
 // Seeds of fuzz_tmx_map: isometric and orthogonal maps with two tilesets and layers in every encoding
-// the map reader takes (CSV, XML tiles, base64 raw, zlib and gzip), written as the map editor does.
+// the map reader takes (CSV, XML tiles, base64 raw, zlib and gzip), written as the map editor does,
+// and the sample farm's map.
 #include <zlib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/seeds/SeedFiles.h"
@@ -98,11 +100,13 @@ std::string map(const char* orientation, const std::string& encoding) {
 
 }  // namespace
 
-std::vector<std::string> seeds::tmxMap(const std::string&) {
+std::vector<std::string> seeds::tmxMap(const std::string& served) {
     std::vector<std::string> out;
     for (const char* encoding : {"csv", "xml", "base64", "zlib", "gzip"})
         out.push_back(map("isometric", encoding));
     out.push_back(map("orthogonal", "zlib"));
     out.push_back(map("hexagonal", "csv"));
+    for (std::string& file : servedFiles(served, {".tmx"}))
+        out.push_back(std::move(file));
     return out;
 }

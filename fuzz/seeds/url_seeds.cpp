@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSettings.h"
 #include "fuzz/seeds/SeedFiles.h"
+#include "platform/GameSettings.h"
 
 std::vector<std::string> seeds::url(const std::string&) {
     const std::vector<std::string> out = {

@@ -1,17 +1,18 @@
 // Seeds of fuzz_zip_movie_clip: movie-clip packages as the content's clip writer packs them (a
-// texture and an animation of each version).
+// texture and an animation of each version), and the sample art's packages.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
 #include "fuzz/seeds/MovieSamples.h"
 #include "fuzz/seeds/SeedFiles.h"
 
-std::vector<std::string> seeds::zipMovieClip(const std::string&) {
+std::vector<std::string> seeds::zipMovieClip(const std::string& served) {
     const std::vector<std::uint8_t> texture = ani::encodePng(8, 8, std::vector<std::uint8_t>(256, 90));
     std::vector<std::string> out;
     // The writer packs into a file: a scratch one of this run.
@@ -29,5 +30,7 @@ std::vector<std::string> seeds::zipMovieClip(const std::string&) {
         out.push_back(seeds::contentFile(scratch));
     }
     engine::FileUtils::getInstance()->removeFile(scratch);
+    for (std::string& file : servedFiles(served, {".zip"}))
+        out.push_back(std::move(file));
     return out;
 }

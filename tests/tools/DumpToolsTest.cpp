@@ -36,7 +36,7 @@ TEST_F(DumpToolsTest, AmfDumpRefusesALineCountThatIsNotANumber) {
 }
 
 TEST_F(DumpToolsTest, AFolderInPlaceOfTheFileIsReportedNotThrown) {
-    for (const char* name : {"farm-amf-dump", "farm-ani-dump", "farm-dump-config-package"}) {
+    for (const char* name : {"farm-amf-dump", "farm-ani-dump", "farm-dump-config-package", "farm-ppf-dump"}) {
         ToolRun run = runTool(tool(name), {scratch.path()});
         EXPECT_EQ(run.status, 1) << name << ": " << run.output;
         EXPECT_NE(run.output.find("is a folder"), std::string::npos) << name << ": " << run.output;
