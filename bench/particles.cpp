@@ -34,7 +34,12 @@ std::vector<std::uint8_t> effectFile() {
     std::vector<PyroParticles::EmitterDef> emitters;
     for (int i = 0; i < kEmitters; ++i) {
         PyroParticles::EmitterDef e;
-        e.name = "e" + std::to_string(i) + "-P:" + std::to_string(40 * i) + ",0;";
+        // Appended, not "e" + text: GCC 12 at -O3 reports a false overlap there.
+        e.name = std::string("e")
+                     .append(std::to_string(i))
+                     .append("-P:")
+                     .append(std::to_string(40 * i))
+                     .append(",0;");
         e.rate = kRate;
         e.duration = 60;
         e.lifeMin = e.lifeMax = kLife;

@@ -24,8 +24,11 @@ public:
         u32(bits);
     }
     void raw(const void* p, std::size_t n) {
+        // Byte by byte: GCC 12 at -O3 reports a false overflow for inserting the range into an empty
+        // vector.
         const auto* b = static_cast<const std::uint8_t*>(p);
-        bytes_.insert(bytes_.end(), b, b + n);
+        for (std::size_t i = 0; i < n; ++i)
+            u8(b[i]);
     }
 
 private:

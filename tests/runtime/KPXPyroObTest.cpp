@@ -116,9 +116,11 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     std::vector<std::string> linesOf(int node) const {
         std::vector<std::string> out;
+        // Appended, not " " + text: GCC 12 at -O3 reports a false overlap there.
+        const std::string word = std::string(" ").append(std::to_string(node));
         for (const std::string& line : lines_) {
-            if (line.find(" " + std::to_string(node)) != std::string::npos &&
-                line.rfind(" " + std::to_string(node)) == line.find(' ', line.find(' ') + 1))
+            if (line.find(word) != std::string::npos &&
+                line.rfind(word) == line.find(' ', line.find(' ') + 1))
                 out.push_back(line);
         }
         return out;
