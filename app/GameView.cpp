@@ -29,8 +29,9 @@ void GameView::restartGame() {
     if (engine::Scene* running = director->getRunningScene())
         running->removeAllChildren();
     destroyInstance();
-    engine::Scene* scene = HelloWorld::scene();
+    // Purged before the new root layer loads its atlas ("ui/home.plist"), which must stay cached.
     director->purgeCachedData();
+    engine::Scene* scene = HelloWorld::scene();
     director->replaceScene(scene);
 }
 
