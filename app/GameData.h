@@ -12,6 +12,7 @@ struct Rect;
 namespace mox {
 class Player;
 }
+class CustomerRandom;
 class DataManager;
 class PlayerFacts;
 class SystemConfig;
@@ -126,7 +127,7 @@ public:
     bool isSwitchingFarms = false;
     int paperPage = 0;
     int shopFocus = 0;
-    int configChangeCode = 0;  // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
+    int configChangeCode = 0;     // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
     double serverTimeOffset = 0;  // seconds; a float would lose whole seconds of an epoch time
     bool isInGame = false;
     std::string cdnUrl;
@@ -159,6 +160,5 @@ private:
     mox::Player* visitedModel_ = nullptr;  // held by visitedPlayer_
     DataManager* dataManager_ = nullptr;
     engine::Dictionary* configTables_ = nullptr;  // retained
-    struct Random;
-    std::unique_ptr<Random> random_;
+    CustomerRandom* random_ = nullptr;            // owned
 };
