@@ -1,4 +1,4 @@
-#include "app/GameData.h"
+#include "state/GameData.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GameSettings.h"
+#include "app/PresentationWiring.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
@@ -17,6 +17,7 @@
 #include "model/ItemConfig.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "platform/GameSettings.h"
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
@@ -28,6 +29,7 @@ class GameDataTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
+        installPresentation();  // the probes below are the window and dialog managers
         data()->initGameInfo();
     }
     GameData* data() { return GameData::getInstance(); }

@@ -1,13 +1,17 @@
-#include "app/GameView.h"
+#include "ui/GameView.h"
 
-#include "app/HelloWorld.h"
-#include "app/HomeLayer.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "ui/HomeLayer.h"
 
 namespace {
 GameView* s_instance = nullptr;
+
+std::function<engine::Scene*()>& rootSceneMaker() {
+    static std::function<engine::Scene*()> maker;
+    return maker;
 }
+}  // namespace
 
 GameView* GameView::getInstance() {
     if (!s_instance)
@@ -31,8 +35,12 @@ void GameView::restartGame() {
     destroyInstance();
     // Purged before the new root layer loads its atlas ("ui/home.plist"), which must stay cached.
     director->purgeCachedData();
-    engine::Scene* scene = HelloWorld::scene();
+    engine::Scene* scene = rootSceneMaker() ? rootSceneMaker()() : engine::Scene::create();
     director->replaceScene(scene);
+}
+
+void GameView::setRootSceneMaker(std::function<engine::Scene*()> maker) {
+    rootSceneMaker() = std::move(maker);
 }
 
 void GameView::showGetItem(int itemId, int count, const engine::Point& from) {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/CommandManager.h"
-#include "app/DataManager.h"
 #include "engine/base/Array.h"
 #include "model/GameError.h"
 #include "model/PlayerDailyInfo.h"
 #include "model/SystemActivity.h"
+#include "state/CommandManager.h"
+#include "state/DataManager.h"
 #include "tests/app/ChannelFixture.h"
 
 using devserver::GameChannel;
