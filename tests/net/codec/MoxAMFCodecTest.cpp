@@ -44,6 +44,14 @@ protected:
         return codec->getError();
     }
 
+    // A codec holding the bytes the writer makes of the message, to read them back.
+    static MoxAMFCodec* rewritten(const MoxAMFMessage* message) {
+        MoxAMFCodec* writer = MoxAMFCodec::create();
+        writer->inputMessage(message);
+        return codecWith(
+            std::vector<std::uint8_t>(writer->getData(), writer->getData() + writer->getLength()));
+    }
+
     static std::string writeValue(MoxASObject* node) {
         MoxAMFCodec* codec = MoxAMFCodec::create();
         codec->inputASObject(node);
@@ -157,10 +165,7 @@ TEST_F(MoxAMFCodecTest, PacketWithSharedStringsObjectsAndTraitsRoundTrips) {
     MoxAMFMessage* first = reader->outputMessage();
     ASSERT_NE(first, nullptr) << reader->getError();
     EXPECT_STREQ(first->getHeaderDataByName("h")->getChildAt(3)->valueForKey("a")->getStringValue(), "x");
-    MoxAMFCodec* writer = MoxAMFCodec::create();
-    writer->inputMessage(first);
-    MoxAMFCodec* again =
-        codecWith(std::vector<std::uint8_t>(writer->getData(), writer->getData() + writer->getLength()));
+    MoxAMFCodec* again = rewritten(first);
     MoxAMFMessage* second = again->outputMessage();
     ASSERT_NE(second, nullptr) << again->getError();
     EXPECT_EQ(amftest::treeText((*second)(0)->getValue()), amftest::treeText((*first)(0)->getValue()));
@@ -191,11 +196,7 @@ TEST_F(MoxAMFCodecTest, PacketWithHeadersRoundTrips) {
     member->setMemberName("k");
     object->getChildren()->addObject(member);
     message->addBody(MoxAMFMessageBody::messageBodyWithTarget("game.call", 7, object));
-    MoxAMFCodec* writer = MoxAMFCodec::create();
-    writer->inputMessage(message);
-
-    MoxAMFCodec* reader =
-        codecWith(std::vector<std::uint8_t>(writer->getData(), writer->getData() + writer->getLength()));
+    MoxAMFCodec* reader = rewritten(message);
     MoxAMFMessage* back = reader->outputMessage();
     ASSERT_NE(back, nullptr) << reader->getError();
     EXPECT_EQ(back->getVersion(), 3);
