@@ -12,6 +12,7 @@ struct Rect;
 namespace mox {
 class Player;
 }
+class CustomerRandom;
 class DataManager;
 class PlayerFacts;
 class SystemConfig;
@@ -159,6 +160,5 @@ private:
     mox::Player* visitedModel_ = nullptr;  // held by visitedPlayer_
     DataManager* dataManager_ = nullptr;
     engine::Dictionary* configTables_ = nullptr;  // retained
-    struct Random;
-    std::unique_ptr<Random> random_;
+    CustomerRandom* random_ = nullptr;            // owned
 };
