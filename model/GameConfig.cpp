@@ -71,7 +71,7 @@ std::string GameConfig::getDesc() {
 }
 
 std::string GameConfig::getImage() {
-    return "defaultImage.png";
+    return kDefaultImage;
 }
 
 int GameConfig::getMaxNum() {

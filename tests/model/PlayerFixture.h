@@ -16,6 +16,7 @@
 #include "app/GameView.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/core/FileUtils.h"
 #include "model/Building.h"
 #include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
@@ -141,6 +142,29 @@ protected:
         if (mox::Player* player = GameData::getInstance()->getPlayer())
             player->addBuilding(building);
         return building;
+    }
+
+    // Puts a row built in the test into its table of the current tables (the table made when absent),
+    // under its id, so that a test does not depend on which sample row has which id.
+    template <typename Row>
+    Row* putRow(Row* row) {
+        auto* table = dynamic_cast<engine::Dictionary*>(tables_->objectForKey(Row::kTableName));
+        if (table == nullptr) {
+            table = engine::Dictionary::create();
+            tables_->setObject(table, Row::kTableName);
+        }
+        table->setObject(row, std::to_string(row->gid));
+        return row;
+    }
+
+    // Empty files at these content paths, found through a search path of the test's own.
+    void addArt(const std::vector<std::string>& paths) {
+        std::filesystem::path root = std::filesystem::path(writablePath()) / "art";
+        for (const std::string& path : paths) {
+            std::filesystem::create_directories((root / path).parent_path());
+            std::ofstream(root / path).put('\0');
+        }
+        engine::FileUtils::getInstance()->addSearchPath(root.string() + "/", true);
     }
 
     static int intIn(engine::Dictionary* map, const std::string& key) {
