@@ -12,12 +12,18 @@ class Dictionary;
 namespace mox {
 class Player;
 }
+namespace commandtext {
+struct Command;
+}
+class SystemConfig;
 class SystemOrder;
 
 // The player's account, purchase, reward and order actions. Each action checks what the local model
 // allows, changes the host player, queues its command and re-publishes the host; the server repeats
 // the change when the command arrives. Results: kDone, kRefused (after the out-of-step dialog, a tip,
-// or silently), kShort (a purchase or capacity window is open).
+// or silently), kShort (a purchase or capacity window is open). The actions are defined by topic:
+// PlayerManagerAccount.cpp, PlayerManagerShop.cpp, PlayerManagerDaily.cpp, PlayerManagerRewards.cpp
+// and PlayerManagerOrders.cpp; the shared steps are in PlayerManager.cpp.
 class PlayerManager : public SingletonSeam<PlayerManager> {
 public:
     static constexpr int kDone = 1;
@@ -98,9 +104,11 @@ public:
 private:
     // The shared steps of every action.
     static mox::Player* host();
+    static SystemConfig* settings();
     static int outOfStep();
-    static void queue(int type, const std::string& args, bool immediate);
+    static void queue(const commandtext::Command& command);
     static void publish();
+    static void tip(const char* key, const char* fallback);
     // kDone after spending premium money with the spend animation at the point (null: the screen
     // centre), kShort (the premium shop is open) when the host cannot pay.
     static int payMoney(int price, const engine::Point* at);
