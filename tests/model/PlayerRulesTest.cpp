@@ -1,4 +1,5 @@
 #include "model/Player.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Array.h"
