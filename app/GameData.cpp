@@ -18,6 +18,7 @@
 #include "app/PlayerFacts.h"
 #include "app/PlayerOrderManager.h"
 #include "app/ResourceRequest.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -173,6 +174,7 @@ GameData::~GameData() {
     GameConfig::setCurrentConfig(nullptr);
     GameConfig::setHostLevelSource(nullptr);
     engine::releaseAndClear(configTables_);
+    engine::releaseAndClear(rewardList_);
     engine::releaseAndClear(dataManager_);
     engine::releaseAndClear(serverList_);
     selectedServer_ = nullptr;
@@ -182,6 +184,10 @@ void GameData::initialize() {
     if (!dataManager_)
         dataManager_ = DataManager::create();
     dataManager_->initialize();
+}
+
+void GameData::setRewardList(engine::Array* list) {
+    engine::assignRetained(rewardList_, list);
 }
 
 void GameData::replaceDataManager(DataManager* queue) {

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class Array;
 class Dictionary;
 struct Rect;
 }  // namespace engine
@@ -63,6 +64,9 @@ public:
     void setVisitedPlayer(mox::Player* player);
     void setVisitedPlayer(std::shared_ptr<PlayerFacts> player);
     void setVisitedPlayer(std::nullptr_t) { setVisitedPlayer(std::shared_ptr<PlayerFacts>()); }
+    // The reward letters (Reward) the server mailed, held by the global state; null before any arrived.
+    engine::Array* getRewardList() const { return rewardList_; }
+    void setRewardList(engine::Array* list);
     DataManager* getDataManager() const { return dataManager_; }
     // Puts another command queue in place (tests drive the tick with a recording one).
     void replaceDataManager(DataManager* queue);
@@ -126,7 +130,7 @@ public:
     bool isSwitchingFarms = false;
     int paperPage = 0;
     int shopFocus = 0;
-    int configChangeCode = 0;  // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
+    int configChangeCode = 0;     // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
     double serverTimeOffset = 0;  // seconds; a float would lose whole seconds of an epoch time
     bool isInGame = false;
     std::string cdnUrl;
@@ -159,6 +163,7 @@ private:
     mox::Player* visitedModel_ = nullptr;  // held by visitedPlayer_
     DataManager* dataManager_ = nullptr;
     engine::Dictionary* configTables_ = nullptr;  // retained
+    engine::Array* rewardList_ = nullptr;         // retained
     struct Random;
     std::unique_ptr<Random> random_;
 };

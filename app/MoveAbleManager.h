@@ -3,6 +3,11 @@
 #include "app/SingletonSeam.h"
 #include "engine/base/Geometry.h"
 
+namespace engine {
+class Node;
+}
+class Reward;
+
 // The movers on the roads. Placeholder: the singleton the shell creates and destroys at a restart.
 class MoveAbleManager : public SingletonSeam<MoveAbleManager> {
 public:
@@ -20,4 +25,8 @@ public:
     virtual void moveBackNpc(int /*gid*/) {}
     // The mystery-box figure leaves the map.
     virtual void removeSteryBox() {}
+    // The gift figure that holds a reward letter (null when none stands on the map), and the gifts
+    // rebuilt from the global state's reward letters.
+    virtual engine::Node* getRewardNode(Reward* /*reward*/) const { return nullptr; }
+    virtual void refreshRewardList() {}
 };

@@ -7,14 +7,13 @@
 #include "engine/base/Integer.h"
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "ui/WindowManager.h"
 
 namespace {
 
-mox::Player* hostPlayer() {
-    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-}
+using model::hostPlayer;
 
 int countOf(engine::Ref* value) {
     auto* count = dynamic_cast<engine::Integer*>(value);

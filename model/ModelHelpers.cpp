@@ -2,7 +2,9 @@
 
 #include "app/GameData.h"
 #include "engine/base/Dictionary.h"
+#include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 
 namespace model {
@@ -28,6 +30,11 @@ int countIn(const engine::Dictionary* map, const std::string& key) {
 
 bool fileExists(const std::string& path) {
     return engine::FileUtils::getInstance()->isFileExist(path);
+}
+
+engine::Point screenCentre() {
+    engine::Size size = engine::Director::getInstance()->getWinSize();
+    return {size.width / 2, size.height / 2};
 }
 
 }  // namespace model

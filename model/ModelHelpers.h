@@ -4,7 +4,8 @@
 
 namespace engine {
 class Dictionary;
-}
+struct Point;
+}  // namespace engine
 namespace mox {
 class Player;
 }
@@ -23,5 +24,7 @@ mox::Player* shownPlayer();
 int countIn(const engine::Dictionary* map, const std::string& key);
 // Whether the engine's file look-up (search paths included) finds the file.
 bool fileExists(const std::string& path);
+// The centre of the screen, where gains and spends without a place of their own fly.
+engine::Point screenCentre();
 
 }  // namespace model

@@ -15,6 +15,8 @@ class Player;
 namespace commandtext {
 struct Command;
 }
+class Reward;
+class SystemActivity;
 class SystemConfig;
 class SystemOrder;
 
@@ -78,7 +80,13 @@ public:
     // The reward of the achievement row's current phase, the fly-in from the point.
     int getRewardFromArchiveAction(const engine::Point& point, int id);
     int getSystemActivityAction();
+    // Hands in n contributions to the running event: its items, paid in gold at their order price.
+    int putItemToSystemActivityAction(int n);
+    // The reward of the running event's next personal phase, when the score reaches it and it fits.
+    int getSystemActivityPersonlRewardAction();
     virtual void getRewardListAction();
+    // Claims a reward letter: its items fly in from its gift on the map, and it leaves the list.
+    int getRewardAction(Reward* reward);
     virtual void logPlayerOtpInfo(int event, int value);
 
     // Orders, the delivery cart and the level-up.
@@ -118,4 +126,6 @@ private:
     static int activityBonus(int amount, float factor);
     // False (after a log line) when a received text could add fields to a command.
     static bool checkReceivedText(std::string_view what, std::string_view text);
+    // The host's current event while it runs; null (after the "finished" tip) otherwise.
+    static SystemActivity* runningEvent(mox::Player& player);
 };

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,11 +56,13 @@ std::size_t countOf(const engine::Array* list) {
     return list ? list->count() : 0;
 }
 
-// Whether a visitor order other than this one is brought by the character.
-bool bringsAnotherVisitorOrder(const mox::Player& player, const SystemOrder* order, int npc) {
+// Whether some visitor order of the list, the one being redrawn included, is brought by the
+// character: a refused visitor keeps its character until the redraw, so it does not come straight
+// back; a delivery clears the character first.
+bool bringsVisitorOrder(const mox::Player& player, int npc) {
     for (std::size_t i = 0; i < countOf(player.sysNpcOrderList.get()); ++i) {
-        auto* other = dynamic_cast<SystemOrder*>(player.sysNpcOrderList->objectAtIndex(i));
-        if (other && other != order && other->npcId == npc)
+        auto* order = dynamic_cast<SystemOrder*>(player.sysNpcOrderList->objectAtIndex(i));
+        if (order && order->npcId == npc)
             return true;
     }
     return false;
@@ -72,10 +73,9 @@ int stepAtLevel(const std::string& text, int level) {
     return std::max(0, GameConfig::getMaxNumByLevel(text, level));
 }
 
-int parseInt(std::string_view text, int fallback = 0) {
-    int value = fallback;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+// A number of a load or weight text: its leading integer, 0 when it has none.
+int leadingInt(const std::string& text) {
+    return engine::leadingInt(text.c_str());
 }
 
 }  // namespace
@@ -92,11 +92,13 @@ void PlayerManager::showGetItems(int exp, int gold, int card, const engine::Poin
         return;
     int item = card;
     if (card == kDrawCard) {
+        // The n-th weight is that of card item n + 4: an empty piece weighs 0 and keeps its place.
+        // Without any weight there is no card to draw.
         std::vector<int> weights;
         SystemConfig* system = settings();
-        for (const std::string& weight : velquorn_split(system ? system->cardRates : std::string(), ";")) {
-            if (!weight.empty())
-                weights.push_back(std::max(0, parseInt(weight)));  // a bad weight draws nothing
+        if (system && !system->cardRates.empty()) {
+            for (const std::string& weight : velquorn_split(system->cardRates, ";"))
+                weights.push_back(std::max(0, leadingInt(weight)));  // a negative weight draws nothing
         }
         int index = player->weightedPick(weights);
         if (index < 0)
@@ -111,7 +113,7 @@ int PlayerManager::collectCarItems(const engine::Point& point) {
     if (!player || player->carInfo.empty())
         return 0;
     std::vector<std::string> fields = velquorn_split(player->carInfo, ";");
-    auto field = [&fields](std::size_t i) { return i < fields.size() ? parseInt(fields[i]) : 0; };
+    auto field = [&fields](std::size_t i) { return i < fields.size() ? leadingInt(fields[i]) : 0; };
     showGetItems(field(1), field(2), field(3), point);
     if (fields.size() >= kLoadFieldsWithExtras) {
         if (field(4) > 0)
@@ -123,7 +125,7 @@ int PlayerManager::collectCarItems(const engine::Point& point) {
     MoveAbleManager* movers = MoveAbleManager::getInstance();
     if (movers->hasCar())
         movers->showCarCollectEffect();
-    player->addPlayerOptTimes(kCarCollectOperation, 0);
+    player->addDropItems(player->addPlayerOptTimes(kCarCollectOperation, 0), point);
     queue(commandtext::collectCar());
     publish();
     AudioManager::getInstance()->addSoundToList("RoadSideGetMoney.mp3");
@@ -172,13 +174,13 @@ int PlayerManager::finishOrder(SystemOrder* order) {
                 if (amount > 0)
                     player->addItems(item, amount, at);
             }
-            player->addPlayerOptTimes(kDeliverOperation, 0);
+            player->addDropItems(player->addPlayerOptTimes(kDeliverOperation, 0), at);
         }
     } else {
         engine::Point point = movers->getCarInitPosition();
         if (!player->carInfo.empty()) {
             std::vector<std::string> load = velquorn_split(player->carInfo, ";");
-            double departure = load.empty() ? 0 : parseInt(load.front());
+            double departure = load.empty() ? 0 : leadingInt(load.front());
             if (model::now() < departure + (2 * system->carTransTime) / 3 || movers->isCarMoving()) {
                 tip("CarIsInTrans", "卡车正在运输中...");
                 return kRefused;
@@ -247,12 +249,12 @@ void PlayerManager::refresh(SystemOrder* order, bool keepTime, bool first) {
     std::vector<std::pair<int, int>> candidates;  // character id, favour
     if (player->npcFavor) {
         for (const auto& [key, value] : *player->npcFavor) {
-            int id = parseInt(key, -1);
+            int id = leadingInt(key);
             auto* npc = GameConfig::getRow<NpcConfig>(id);
             auto* favour = dynamic_cast<engine::Integer*>(value);
             if (!npc || !favour || (npc->type & order->type) == 0)
                 continue;
-            if (order->type == SystemOrder::kVisitor && bringsAnotherVisitorOrder(*player, order, id))
+            if (order->type == SystemOrder::kVisitor && bringsVisitorOrder(*player, id))
                 continue;
             candidates.emplace_back(id, std::max(0, favour->getValue()));  // a negative favour draws nothing
         }
@@ -339,10 +341,8 @@ void PlayerManager::playerLevelUp() {
     if (!player)
         return;
     auto* reward = GameConfig::getRow<LevelRewardConfig>(player->level);
-    if (reward) {
-        for (const auto& [id, count] : GameConfig::parseItemList(reward->rewards))
-            player->addItems(parseInt(id, -1), count, false);
-    }
+    if (reward)
+        reward->rewardPlayer();
     TutoLayer* tuto = GameView::exists() ? GameView::getInstance()->getTutoLayer() : nullptr;
     if (!tuto || tuto->subStage < 1)
         WindowManager::getInstance()->showLevelUpWindows(reward);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/MoxGoldManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/IntegerConversions.h"
@@ -18,6 +19,8 @@
 #include "model/PlayerDailyInfo.h"
 #include "model/PlayerManager.h"
 #include "model/SystemConfig.h"
+#include "platform/I18nLocal.h"
+#include "ui/DialogManager.h"
 
 // Purchases, currency, materials, the daily offer and head images.
 
@@ -41,11 +44,16 @@ int PlayerManager::getFreeGoldAction(int n, const std::string& s1, const std::st
 
 int PlayerManager::buyIngotAction(const std::string& productId, const std::string& token,
                                   const std::string& purchaseData, const std::string& signature) {
-    // The parts are joined by a fixed separator and the batch by "|": neither may appear inside.
+    // The parts are joined by a fixed separator and the batch by "|": neither may appear inside. Such
+    // a purchase can never be sent: the player is told, and its pending record is dropped rather
+    // than submitted again at every game entry.
     for (const std::string* part : {&productId, &token, &purchaseData, &signature}) {
         if (part->find(commandtext::kCommandSeparator) != std::string::npos ||
             part->find(commandtext::kPurchaseSeparator) != std::string::npos) {
             engine::log("buyIngotAction refused: a purchase text holds a separator");
+            DialogManager::getInstance()->showCommonMessage(
+                getLocalizedString("purchaseNotSent", "购买信息无法发送，请联系客服"));
+            MoxGoldManager::getInstance()->clearBuyIngotInfo();
             return kRefused;
         }
     }
@@ -73,7 +81,8 @@ int PlayerManager::moneyToGoldAction(int mode, int value, const engine::Point& p
         price = row->money;
         gold = row->gold;
     }
-    if (price <= 0 || gold <= 0 || gold > INT_MAX)
+    // A price or gold of 0 goes through as the server takes it; a negative amount would pay the player.
+    if (price < 0 || gold < 0 || gold > INT_MAX)
         return outOfStep();
     if (payMoney(price, &point) != kDone)
         return kShort;
@@ -86,9 +95,9 @@ int PlayerManager::moneyToGoldAction(int mode, int value, const engine::Point& p
 int PlayerManager::buyMaterial(engine::Dictionary* need, const engine::Point& flyFrom,
                                const engine::Point& spendAt, bool animate) {
     mox::Player* player = host();
-    if (!player || !need || need->empty())
+    if (!player || !need)
         return kRefused;
-    std::vector<std::pair<int, int>> bought;  // id, count
+    std::vector<std::pair<int, int>> bought;  // id, count; an empty need buys nothing for 0
     long long price = 0;
     for (const auto& [key, object] : *need) {
         auto* count = dynamic_cast<engine::Integer*>(object);

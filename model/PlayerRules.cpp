@@ -7,7 +7,6 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
@@ -43,6 +42,7 @@ namespace {
 
 using model::countIn;
 using model::now;
+using model::screenCentre;
 
 constexpr long long kRandomKeyModulus = 10000000;
 constexpr int kFirstShopTab = 1;
@@ -88,11 +88,6 @@ bool containsInt(const engine::Array* list, int wanted) {
             return true;
     }
     return false;
-}
-
-engine::Point screenCentre() {
-    engine::Size size = engine::Director::getInstance()->getWinSize();
-    return {size.width / 2, size.height / 2};
 }
 
 }  // namespace
@@ -505,6 +500,19 @@ engine::Dictionary* Player::addPlayerOptTimes(int op, int sub, int n) {
     if (!pRecord)
         pRecord = PlayerRecord::create();
     return pRecord->addOptTimes(op, sub, n);
+}
+
+void Player::addDropItems(engine::Dictionary* drop, const engine::Point& from) {
+    if (drop == nullptr)
+        return;
+    for (const auto& [id, value] : drop->snapshot()) {
+        if (auto* count = dynamic_cast<engine::Integer*>(value))
+            addItems(std::atoi(id.c_str()), count->getValue(), from);
+    }
+}
+
+void Player::addDropItems(engine::Dictionary* drop) {
+    addDropItems(drop, screenCentre());
 }
 
 int Player::getPlayerOptTimes(int op, int sub) const {

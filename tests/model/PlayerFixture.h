@@ -14,6 +14,7 @@
 
 #include "app/GameData.h"
 #include "app/GameView.h"
+#include "app/HomeLayer.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/core/FileUtils.h"
@@ -59,7 +60,27 @@ public:
 class CountingDialogs : public DialogManager {
 public:
     int outOfStep = 0;
+    std::vector<std::string> messages;
+    using DialogManager::showCommonMessage;
     void throwDataNoSync() override { ++outOfStep; }
+    void showCommonMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+// What the home screen was asked to fly in.
+class RecordingHome : public HomeLayer {
+public:
+    struct FlyIn {
+        int item;
+        int count;
+        engine::Point from;
+        bool operator==(const FlyIn&) const = default;
+    };
+    std::vector<FlyIn> gains;
+
+    static RecordingHome* create() { return createWithPriority<RecordingHome>(-301000); }
+    void showGetItem(int item, int count, const engine::Point& from) override {
+        gains.push_back({item, count, from});
+    }
 };
 
 class CountingPlayerManager : public PlayerManager {
@@ -69,9 +90,11 @@ public:
 };
 
 class PlayerFixture : public engine::test::HeadlessRuntime {
-protected:
+public:
+    // The server clock while a test runs (moved with advance).
     static constexpr double kNow = 1700000000;
 
+protected:
     void SetUp() override {
         HeadlessRuntime::SetUp();
         setWallClockSource([this] { return kNow + offset_; });
@@ -94,6 +117,7 @@ protected:
     void TearDown() override {
         GameData::purgeGameState();
         GameView::destroyInstance();
+        home_ = nullptr;
         GameConfig::setCurrentConfig(nullptr);
         GameConfig::setHostLevelSource(nullptr);
         tables_ = nullptr;
@@ -103,6 +127,13 @@ protected:
     }
 
     void advance(double seconds) { offset_ += seconds; }
+
+    // A home screen that records the fly-ins, registered with the view registry.
+    RecordingHome* recordFlyIns() {
+        home_ = RecordingHome::create();
+        GameView::getInstance()->setHomeLayer(home_.get());
+        return home_.get();
+    }
 
     // The decoded record of a sample player.
     static mox::MoxASObject* sampleRecord(const std::string& name) {
@@ -157,6 +188,12 @@ protected:
         return row;
     }
 
+    // Empties Row's table of the current tables (rows put afterwards are the only ones).
+    template <typename Row>
+    void clearTable() {
+        tables_->setObject(engine::Dictionary::create(), Row::kTableName);
+    }
+
     // Empty files at these content paths, found through a search path of the test's own.
     void addArt(const std::vector<std::string>& paths) {
         std::filesystem::path root = std::filesystem::path(writablePath()) / "art";
@@ -176,5 +213,6 @@ protected:
     CountingPlayerManager* levels_ = nullptr;
     CountingDialogs* dialogs_ = nullptr;
     engine::RefPtr<engine::Dictionary> tables_;
+    engine::RefPtr<RecordingHome> home_;
     double offset_ = 0;
 };
