@@ -1,6 +1,6 @@
 #include "app/MoxGoldManager.h"
 
-#include "app/GameSettings.h"
+#include "platform/GameSettings.h"
 #include "platform/HelperFunctions.h"
 
 void MoxGoldManager::clearBuyIngotInfo() {

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "app/SingletonSeam.h"
+#include "platform/SingletonSeam.h"
+#include "state/ScreenSeams.h"
 
 // The store purchase manager; lives until the process ends (a restart keeps it). Placeholder: the
-// operations the shell and the player actions call; only the pending record's clearing is built.
-class MoxGoldManager : public SingletonSeam<MoxGoldManager> {
+// operations the shell and the player actions call; of them only the pending record's clearing is
+// built.
+class MoxGoldManager : public SingletonSeam<MoxGoldManager>, public MoxGoldManagerSeam {
 public:
     // Re-submits a purchase that was paid but not yet confirmed (at every game entry).
     static void checkNeedComitBuyIngot() {
@@ -12,8 +14,7 @@ public:
             getInstance()->resubmitPending();
     }
 
-    // Empties the pending purchase record, so that it is not submitted again.
-    void clearBuyIngotInfo();
+    void clearBuyIngotInfo() override;
 
 protected:
     virtual void resubmitPending() {}

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
@@ -20,6 +19,7 @@
 #include "model/Player.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 namespace {
 

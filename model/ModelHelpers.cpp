@@ -1,11 +1,11 @@
 #include "model/ModelHelpers.h"
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "state/GameData.h"
 
 namespace model {
 

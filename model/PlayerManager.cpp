@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app/DataManager.h"
-#include "app/GameData.h"
 #include "engine/core/Log.h"
 #include "model/CommandText.h"
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "platform/I18nLocal.h"
-#include "ui/TipManager.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 // The steps every action shares; the actions themselves live in the PlayerManager*.cpp topic files.
 
@@ -38,7 +38,7 @@ void PlayerManager::publish() {
 }
 
 void PlayerManager::tip(const char* key, const char* fallback) {
-    TipManager::getInstance()->showTipInfo(getLocalizedString(key, fallback));
+    TipManagerSeam::get()->showTipInfo(getLocalizedString(key, fallback));
 }
 
 int PlayerManager::payMoney(int price, const engine::Point* at) {

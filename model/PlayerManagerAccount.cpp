@@ -1,10 +1,10 @@
 #include <cstddef>
 
-#include "app/GameSettings.h"
 #include "engine/core/Log.h"
 #include "model/CommandText.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
+#include "platform/GameSettings.h"
 #include "platform/HelperFunctions.h"
 
 // Account and log-in: commands only, the replies go to the start-up and log-in screens; the login

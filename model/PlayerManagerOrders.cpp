@@ -3,9 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameView.h"
-#include "app/MoveAbleManager.h"
-#include "app/TutoLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -27,7 +24,7 @@
 #include "model/SystemOrderConfig.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
-#include "ui/WindowManager.h"
+#include "state/ScreenSeams.h"
 
 // The system orders (walking visitors and the delivery cart), the cart's deferred payment and the
 // level-up. Every draw here is a shared draw the server repeats: the order of the steps is kept.
@@ -122,7 +119,7 @@ int PlayerManager::collectCarItems(const engine::Point& point) {
             player->addItems(ItemConfig::kGold, field(5), point);
     }
     player->carInfo.clear();
-    MoveAbleManager* movers = MoveAbleManager::getInstance();
+    MoveAbleManagerSeam* movers = MoveAbleManagerSeam::get();
     if (movers->hasCar())
         movers->showCarCollectEffect();
     player->addDropItems(player->addPlayerOptTimes(kCarCollectOperation, 0), point);
@@ -154,10 +151,10 @@ int PlayerManager::finishOrder(SystemOrder* order) {
         return kRefused;
     engine::Dictionary* need = order->getNeedItemDict();
     if (!ConsumeHelper::getInstance()->checkMaterialEnough(need)) {
-        WindowManager::getInstance()->showBuyMaterial(need, nullptr, true);
+        WindowManagerSeam::get()->showBuyMaterial(need, nullptr, true);
         return kShort;
     }
-    MoveAbleManager* movers = MoveAbleManager::getInstance();
+    MoveAbleManagerSeam* movers = MoveAbleManagerSeam::get();
     if (order->type == SystemOrder::kVisitor) {
         // Without the visitor's figure the order completes unpaid, as the server does.
         if (movers->hasNpcForSystemOrder(order->gid)) {
@@ -217,7 +214,7 @@ int PlayerManager::cancelOrder(SystemOrder* order, int expired) {
         order->enterCoolTime();
     queue(commandtext::cancelOrder(order->gid, expired));
     if (order->type == SystemOrder::kVisitor) {
-        MoveAbleManager::getInstance()->moveBackNpc(order->gid);
+        MoveAbleManagerSeam::get()->moveBackNpc(order->gid);
         engine::NotificationCenter::getInstance()->postNotification("SYSTEM_NPC_ORDER_CANCEL",
                                                                     engine::Integer::create(order->gid));
     }
@@ -343,9 +340,9 @@ void PlayerManager::playerLevelUp() {
     auto* reward = GameConfig::getRow<LevelRewardConfig>(player->level);
     if (reward)
         reward->rewardPlayer();
-    TutoLayer* tuto = GameView::exists() ? GameView::getInstance()->getTutoLayer() : nullptr;
-    if (!tuto || tuto->subStage < 1)
-        WindowManager::getInstance()->showLevelUpWindows(reward);
+    TutoLayerSeam* tuto = TutoLayerSeam::get();
+    if (tuto->subStage < 1)
+        WindowManagerSeam::get()->showLevelUpWindows(reward);
     else
         tuto->deferredLevelUps.push_back(player->level);
     if (engine::Dictionary* npcs = GameConfig::getConfig(NpcConfig::kTableName)) {

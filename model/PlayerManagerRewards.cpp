@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameData.h"
-#include "app/MoveAbleManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -25,7 +23,8 @@
 #include "model/SystemActivity.h"
 #include "model/SystemActivityConfig.h"
 #include "platform/AudioManager.h"
-#include "ui/WindowManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 // The lucky wheel, mystery boxes, the gift-card exchange, achievements, events and reward letters.
 
@@ -81,7 +80,7 @@ int PlayerManager::openMySteryBox(int box, int paid, float tx, float ty) {
         return kRefused;
     int result = player->mySteryBox->openBox(paid >= 1, box, engine::Point(tx, ty));
     if (result == kDone) {
-        MoveAbleManager::getInstance()->removeSteryBox();
+        MoveAbleManagerSeam::get()->removeSteryBox();
         queue(commandtext::openBox(box, paid));
         AudioManager::getInstance()->addSoundToList("MagicSound.mp3");
     }
@@ -95,7 +94,7 @@ int PlayerManager::cancelOpenMySteryBox(int box, int /*a*/, int /*b*/) {
         return kRefused;
     int result = player->mySteryBox->cancelOpen(box);
     if (result == kDone) {
-        MoveAbleManager::getInstance()->removeSteryBox();
+        MoveAbleManagerSeam::get()->removeSteryBox();
         queue(commandtext::cancelBox(box));
     }
     publish();
@@ -150,7 +149,7 @@ int PlayerManager::putItemToSystemActivityAction(int n) {
         return outOfStep();
     engine::Dictionary* need = row->getNeedItems(n);
     if (!ConsumeHelper::getInstance()->checkMaterialEnough(need)) {
-        WindowManager::getInstance()->showBuyMaterial(need, nullptr, true);
+        WindowManagerSeam::get()->showBuyMaterial(need, nullptr, true);
         return kShort;
     }
     long long gold = 0;
@@ -183,7 +182,7 @@ int PlayerManager::getSystemActivityPersonlRewardAction() {
     for (const auto& [id, count] : rewards) {
         if (!player->checkItemsCapacityEnough(id, count)) {
             auto* item = GameConfig::getRow<ItemConfig>(id);
-            WindowManager::getInstance()->showCapacityNoEnough(item ? item->putType : 0);
+            WindowManagerSeam::get()->showCapacityNoEnough(item ? item->putType : 0);
             return kRefused;
         }
     }
@@ -208,7 +207,7 @@ int PlayerManager::getRewardAction(Reward* reward) {
     if (!host() || !reward || !checkReceivedText("reward key", reward->rewardKey))
         return kRefused;
     engine::RefPtr<Reward> kept(reward);  // the list may hold its only reference
-    MoveAbleManager* movers = MoveAbleManager::getInstance();
+    MoveAbleManagerSeam* movers = MoveAbleManagerSeam::get();
     engine::Node* gift = movers->getRewardNode(reward);
     reward->addToPlayer(gift ? gift->getPosition() : model::screenCentre());
     if (engine::Array* letters = GameData::getInstance()->getRewardList())

@@ -2,8 +2,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameData.h"
-#include "app/MoxGoldManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/IntegerConversions.h"
@@ -20,7 +18,8 @@
 #include "model/PlayerManager.h"
 #include "model/SystemConfig.h"
 #include "platform/I18nLocal.h"
-#include "ui/DialogManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 // Purchases, currency, materials, the daily offer and head images.
 
@@ -51,9 +50,9 @@ int PlayerManager::buyIngotAction(const std::string& productId, const std::strin
         if (part->find(commandtext::kCommandSeparator) != std::string::npos ||
             part->find(commandtext::kPurchaseSeparator) != std::string::npos) {
             engine::log("buyIngotAction refused: a purchase text holds a separator");
-            DialogManager::getInstance()->showCommonMessage(
+            DialogManagerSeam::get()->showCommonMessage(
                 getLocalizedString("purchaseNotSent", "购买信息无法发送，请联系客服"));
-            MoxGoldManager::getInstance()->clearBuyIngotInfo();
+            MoxGoldManagerSeam::get()->clearBuyIngotInfo();
             return kRefused;
         }
     }

@@ -1,9 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/GameData.h"
-#include "app/GameView.h"
-#include "app/GridLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -33,6 +30,8 @@
 #include "model/SystemActivity.h"
 #include "model/SystemConfig.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 // The rules of the player model; loading a record is in Player.cpp.
 
@@ -234,11 +233,11 @@ void Player::addExp(int n, const engine::Point& from) {
 }
 
 void Player::showGain(int id, int n, const engine::Point& from) const {
-    GameView::getInstance()->showGetItem(id, n, from);
+    GameViewSeam::get()->showGetItem(id, n, from);
 }
 
 void Player::showSpend(int id, int n, const engine::Point& at) const {
-    GameView::getInstance()->showDropItem(id, n, at);
+    GameViewSeam::get()->showDropItem(id, n, at);
 }
 
 int Player::foodsCount() const {
@@ -424,10 +423,7 @@ void Player::expanMap(int id) {
             expansionIds = engine::Array::create();
         expansionIds->addObject(engine::Integer::create(id));
     }
-    if (GameView::exists()) {
-        if (GridLayer* grid = GameView::getInstance()->getGridLayer())
-            grid->refreshUnlockArea();
-    }
+    GridLayerSeam::get()->refreshUnlockArea();
 }
 
 void Player::addNpcFavor(int npc, int n) {

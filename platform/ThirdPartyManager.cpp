@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "model/PlayerManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "javaside/JavaHelper.h"
+#include "platform/GameStateSeam.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void ThirdPartyManager::closeSystemLoadingView() {
 }
 
 void ThirdPartyManager::showFullScreenAD() {
-    PlayerManager::getInstance()->logPlayerOtpInfo(kAdvertUsageEvent, kFullScreenAdUsage);
+    GameStateSeam::get()->logPlayerOtpInfo(kAdvertUsageEvent, kFullScreenAdUsage);
     logEvent("PLAYER_EARN_DIAMONDS");
     thirdPartOpt(kOptFullScreenAd, "");
 }

@@ -12,7 +12,7 @@ namespace {
 class LevelRewardConfigTest : public PlayerFixture {};
 
 TEST_F(LevelRewardConfigTest, RewardIsAddedWithoutTheFlyIn) {
-    RecordingHome* home = recordFlyIns();
+    RecordingFlyIns* flyIns = recordFlyIns();
     LevelRewardConfig* reward = LevelRewardConfig::generateByAmf(
         amftree::object({{"gid", integer(7)}, {"rewards", text("1:500;2:5")}}));
     reward->rewardPlayer();  // no host: nothing
@@ -20,7 +20,7 @@ TEST_F(LevelRewardConfigTest, RewardIsAddedWithoutTheFlyIn) {
     reward->rewardPlayer();
     EXPECT_EQ(player->gold, 500);
     EXPECT_EQ(player->money, 5);
-    EXPECT_TRUE(home->gains.empty());
+    EXPECT_TRUE(flyIns->gains.empty());
     LevelRewardConfig::generateByAmf(amftree::object({{"rewards", text("")}}))->rewardPlayer();
     EXPECT_EQ(player->gold, 500);
     EXPECT_EQ(dialogs_->outOfStep, 0);

@@ -162,7 +162,7 @@ TEST_F(MyTurntableTest, WheelWithoutItsDropTableIsRenewedWithoutSectors) {
 // screen centre: key 2 draws 5 over ten sectors (the fifth item sector), then 1 over the drop's
 // weights 1 and 3 (two of 91303).
 TEST_F(MyTurntableTest, CollectionDropOfTheDailySpinIsPaid) {
-    RecordingHome* home = recordFlyIns();
+    RecordingFlyIns* flyIns = recordFlyIns();
     for (int id : {91301, 91303})
         putRow(ItemConfig::generateByAmf(object({{"gid", integer(id)}, {"putType", integer(0)}})));
     putRow(DropConfig::generateByAmf(object({{"gid", integer(93)},
@@ -179,9 +179,10 @@ TEST_F(MyTurntableTest, CollectionDropOfTheDailySpinIsPaid) {
     EXPECT_EQ(intIn(result, "102"), 5);
     EXPECT_EQ(player->getItems(91303), 2);
     EXPECT_EQ(player->randomKey, 11);
-    ASSERT_FALSE(home->gains.empty());
+    ASSERT_FALSE(flyIns->gains.empty());
     engine::Size screen = engine::Director::getInstance()->getWinSize();
-    EXPECT_EQ(home->gains.back(), (RecordingHome::FlyIn{91303, 2, {screen.width / 2, screen.height / 2}}));
+    EXPECT_EQ(flyIns->gains.back(),
+              (RecordingFlyIns::FlyIn{91303, 2, {screen.width / 2, screen.height / 2}}));
 }
 
 // Wheel rows stored out of id order: the renewal takes the first by id whose level covers the

@@ -2,7 +2,8 @@
 
 // A headless model for the player tests: the sample configuration package as the current tables, the
 // server clock fixed at kNow (moved with advance), and recording stand-ins at the window and
-// level-up seams. Sample players come from the content build (served/players/<name>.amf).
+// level-up seams (the core's seams to the screens are reset after each test). Sample players come from the
+// content build (served/players/<name>.amf).
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
-#include "app/GameView.h"
-#include "app/HomeLayer.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/core/FileUtils.h"
@@ -25,13 +23,14 @@
 #include "model/PlayerManager.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
+#include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
-#include "ui/DialogManager.h"
-#include "ui/WindowManager.h"
 
 // What the model asked of the windows.
-class RecordingWindows : public WindowManager {
+class RecordingWindows : public WindowManagerSeam {
 public:
     std::vector<std::string> calls;
     std::string lastNeed;
@@ -57,17 +56,17 @@ public:
     void showStarLevelUp(Building*) override { calls.push_back("starLevelUp"); }
 };
 
-class CountingDialogs : public DialogManager {
+class CountingDialogs : public DialogManagerSeam {
 public:
     int outOfStep = 0;
     std::vector<std::string> messages;
-    using DialogManager::showCommonMessage;
+    using DialogManagerSeam::showCommonMessage;
     void throwDataNoSync() override { ++outOfStep; }
     void showCommonMessage(const std::string& text) override { messages.push_back(text); }
 };
 
-// What the home screen was asked to fly in.
-class RecordingHome : public HomeLayer {
+// What the model asked to fly in.
+class RecordingFlyIns : public GameViewSeam {
 public:
     struct FlyIn {
         int item;
@@ -77,7 +76,6 @@ public:
     };
     std::vector<FlyIn> gains;
 
-    static RecordingHome* create() { return createWithPriority<RecordingHome>(-301000); }
     void showGetItem(int item, int count, const engine::Point& from) override {
         gains.push_back({item, count, from});
     }
@@ -107,17 +105,16 @@ protected:
         tables_ = result.tables;
         GameConfig::setCurrentConfig(tables_.get());
         windows_ = new RecordingWindows();
-        WindowManager::replaceInstance(windows_);
+        WindowManagerSeam::replaceImplementation(windows_);
         levels_ = new CountingPlayerManager();
         PlayerManager::replaceInstance(levels_);
         dialogs_ = new CountingDialogs();
-        DialogManager::replaceInstance(dialogs_);
+        DialogManagerSeam::replaceImplementation(dialogs_);
     }
 
     void TearDown() override {
         GameData::purgeGameState();
-        GameView::destroyInstance();
-        home_ = nullptr;
+        testsupport::resetCoreSeams();
         GameConfig::setCurrentConfig(nullptr);
         GameConfig::setHostLevelSource(nullptr);
         tables_ = nullptr;
@@ -128,11 +125,11 @@ protected:
 
     void advance(double seconds) { offset_ += seconds; }
 
-    // A home screen that records the fly-ins, registered with the view registry.
-    RecordingHome* recordFlyIns() {
-        home_ = RecordingHome::create();
-        GameView::getInstance()->setHomeLayer(home_.get());
-        return home_.get();
+    // A recorder of the fly-ins in place of the screens'.
+    RecordingFlyIns* recordFlyIns() {
+        auto* flyIns = new RecordingFlyIns();
+        GameViewSeam::replaceImplementation(flyIns);
+        return flyIns;
     }
 
     // The decoded record of a sample player.
@@ -213,6 +210,5 @@ protected:
     CountingPlayerManager* levels_ = nullptr;
     CountingDialogs* dialogs_ = nullptr;
     engine::RefPtr<engine::Dictionary> tables_;
-    engine::RefPtr<RecordingHome> home_;
     double offset_ = 0;
 };

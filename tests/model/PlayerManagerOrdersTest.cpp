@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "app/MoveAbleManager.h"
 #include "engine/base/Array.h"
 #include "engine/core/NotificationCenter.h"
 #include "model/CollectDropConfig.h"
@@ -50,7 +49,7 @@ struct ServerDraw {
 };
 
 // The movers with one visitor figure standing at a point and a cart that may be driving.
-class RecordingMovers : public MoveAbleManager {
+class RecordingMovers : public MoveAbleManagerSeam {
 public:
     int npcOrder = 0;
     bool carMoving = false;
@@ -70,7 +69,7 @@ protected:
     void SetUp() override {
         ActionFixture::SetUp();
         movers_ = new RecordingMovers();
-        MoveAbleManager::replaceInstance(movers_);
+        MoveAbleManagerSeam::replaceImplementation(movers_);
     }
 
     // An active order of a type (2 visitor, 4 cart) in the host's matching list.
@@ -453,7 +452,7 @@ TEST_F(PlayerManagerOrdersTest, CartLoadFieldsAreLeadingIntegers) {
 // Collection drops of the cart (operation 3) and of a visitor's delivery (4) are granted and fly in
 // where the load or the visitor is: the cart's card is drawn first, then the drop.
 TEST_F(PlayerManagerOrdersTest, CollectionDropsOfCartAndVisitorArePaid) {
-    RecordingHome* home = recordFlyIns();
+    RecordingFlyIns* flyIns = recordFlyIns();
     collectionDrop(3);
     collectionDrop(4);
     system()->cardRates = "50;;30;20";
@@ -471,10 +470,10 @@ TEST_F(PlayerManagerOrdersTest, CollectionDropsOfCartAndVisitorArePaid) {
     EXPECT_EQ(player->getItems(91301), 1);
     EXPECT_EQ(player->randomKey, server.key);
     EXPECT_EQ(player->randomKey, 19);
-    ASSERT_FALSE(home->gains.empty());
-    EXPECT_EQ(home->gains.back(), (RecordingHome::FlyIn{91301, 1, {50, 60}}));
+    ASSERT_FALSE(flyIns->gains.empty());
+    EXPECT_EQ(flyIns->gains.back(), (RecordingFlyIns::FlyIn{91301, 1, {50, 60}}));
 
-    home->gains.clear();
+    flyIns->gains.clear();
     player->addOthers(91301, 1);
     SystemOrder* visitor = order(player, SystemOrder::kVisitor, "91301:1");
     movers_->npcOrder = visitor->gid;
@@ -485,8 +484,8 @@ TEST_F(PlayerManagerOrdersTest, CollectionDropsOfCartAndVisitorArePaid) {
     EXPECT_EQ(player->getItems(91303), 2);
     EXPECT_EQ(player->randomKey, server.key);
     EXPECT_EQ(player->randomKey, 11);
-    ASSERT_FALSE(home->gains.empty());
-    EXPECT_EQ(home->gains.back(), (RecordingHome::FlyIn{91303, 2, {7, 8}}));
+    ASSERT_FALSE(flyIns->gains.empty());
+    EXPECT_EQ(flyIns->gains.back(), (RecordingFlyIns::FlyIn{91303, 2, {7, 8}}));
 }
 
 // A running bonus event of family 0 adds to the cart's load, of family 1 to a visitor's pay; each

@@ -4,9 +4,6 @@
 
 #include <functional>
 
-#include "app/GameSettings.h"
-#include "app/GameView.h"
-#include "app/TutoLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -25,7 +22,7 @@
 #include "model/SystemActivityConfig.h"
 #include "model/SystemOrder.h"
 #include "model/TurntableConfig.h"
-#include "platform/HelperFunctions.h"
+#include "platform/GameSettings.h"
 #include "tests/model/ActionFixture.h"
 
 using amftree::array;
@@ -896,15 +893,14 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
     EXPECT_TRUE(queued().empty());
 
     // Reaching level 4 meets the visitor of that level; a running tutorial defers the window.
-    TutoLayer* tuto = TutoLayer::create(-2200000);
+    auto* tuto = new TutoLayerSeam();
     tuto->subStage = 2;
-    GameView::getInstance()->setTutoLayer(tuto);
+    TutoLayerSeam::replaceImplementation(tuto);
     player->exp = 270;
     GameData::getInstance()->setHostPlayer(player);
     EXPECT_EQ(player->level, 4);
     EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 100);
     EXPECT_EQ(tuto->deferredLevelUps, std::vector<int>{4});
-    GameView::getInstance()->setTutoLayer(nullptr);
 }
 
 }  // namespace
@@ -914,22 +910,22 @@ namespace {
 // A purchase whose texts hold a separator can never be sent: the player is told and the pending
 // record is emptied, where it used to be submitted again at every game entry.
 TEST_F(PlayerManagerTest, UnsendablePurchaseIsReportedAndNotRetried) {
-    GameData::getInstance()->initGameInfo();
-    const std::string record = "pending purchase";
-    ASSERT_TRUE(velqourn_SaveFile(moneyInfoSaveFile, record.data(), record.size()));
+    struct Purchases : MoxGoldManagerSeam {
+        int cleared = 0;
+        void clearBuyIngotInfo() override { ++cleared; }
+    };
+    auto* purchases = new Purchases();
+    MoxGoldManagerSeam::replaceImplementation(purchases);
     bareHost(10);
     EXPECT_EQ(actions()->buyIngotAction("farm.gems.100", "t0", "{}|60000|2:9", "sig"), 2);
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(dialogs_->messages.size(), 1u);
-    std::size_t length = 1;
-    velquorn_ReadFile(moneyInfoSaveFile, length);
-    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(purchases->cleared, 1);
 
-    // A purchase that can be sent leaves its record until the server confirms it.
-    ASSERT_TRUE(velqourn_SaveFile(moneyInfoSaveFile, record.data(), record.size()));
+    // A purchase that can be sent keeps its record until the server confirms it.
     EXPECT_EQ(actions()->buyIngotAction("farm.gems.100", "t0", "{}", "sig"), 1);
-    velquorn_ReadFile(moneyInfoSaveFile, length);
-    EXPECT_EQ(length, record.size());
+    EXPECT_EQ(purchases->cleared, 1);
+    EXPECT_EQ(dialogs_->messages.size(), 1u);
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <fstream>
 
-#include "app/DataManager.h"
-#include "app/GameData.h"
+#include "app/PresentationWiring.h"
 #include "engine/base/Array.h"
 #include "model/ConfigPackage.h"
 #include "model/SystemConfig.h"
 #include "net/codec/MoxASObject.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
 
@@ -48,6 +49,7 @@ protected:
         queue_ = new ConfigQueueProbe();
         GameData::getInstance()->replaceDataManager(queue_);
         queue_->release();
+        installPresentation();  // the probe is the dialog manager
         dialogs_ = new DialogsProbe();
         DialogManager::replaceInstance(dialogs_);
         engine::NotificationCenter::getInstance()->addObserver(

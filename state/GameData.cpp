@@ -1,4 +1,4 @@
-#include "app/GameData.h"
+#include "state/GameData.h"
 
 #include <json/json.h>
 #include <sys/stat.h>
@@ -8,16 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/BuildingManager.h"
-#include "app/DataManager.h"
-#include "app/ExploreManager.h"
-#include "app/FriendManager.h"
-#include "app/GameSettings.h"
-#include "app/GameView.h"
-#include "app/MoveAbleManager.h"
-#include "app/PlayerFacts.h"
-#include "app/PlayerOrderManager.h"
-#include "app/ResourceRequest.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -41,13 +31,16 @@
 #include "net/MoxWebSocketManager.h"
 #include "net/codec/Xxtea.h"
 #include "platform/AudioManager.h"
+#include "platform/GameSettings.h"
+#include "platform/GameStateSeam.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
 #include "platform/ThirdPartyManager.h"
-#include "ui/DialogManager.h"
-#include "ui/TipManager.h"
-#include "ui/WindowManager.h"
+#include "state/DataManager.h"
+#include "state/PlayerFacts.h"
+#include "state/ResourceRequest.h"
+#include "state/ScreenSeams.h"
 
 std::string FONT_ZH_USE;
 std::string FONT_NUM_USE;
@@ -148,6 +141,31 @@ const NotifyPass kNotifyPasses[] = {
      &NotifyBuilding::exploreLeft, &NotifyBuilding::buildingName, "notify:message:7", "您的%s探索完成了"},
 };
 
+// The global state as the services below it read it; installed when the global state is first made.
+class ServicesView : public GameStateSeam {
+public:
+    std::string getSavePath() const override {
+        return GameData::exists() ? GameData::getInstance()->getSavePath() : std::string();
+    }
+    std::string getI18File() const override { return GameData::getI18File(); }
+    std::string sessionToken() const override {
+        return GameData::exists() ? GameData::getInstance()->sessionToken : std::string();
+    }
+    int socketTimeout() const override {
+        return GameData::exists() ? GameData::getInstance()->socketTimeout : 0;
+    }
+    void handleSocketReply(mox::MoxASObject* reply) override {
+        if (DataManager* queue = GameData::exists() ? GameData::getInstance()->getDataManager() : nullptr)
+            queue->handleSocketReply(reply);
+    }
+    void showNetWorkError(bool restartOnly, int site) override {
+        DialogManagerSeam::get()->showNetWorkError(restartOnly, site);
+    }
+    void logPlayerOtpInfo(int event, int value) override {
+        PlayerManager::getInstance()->logPlayerOtpInfo(event, value);
+    }
+};
+
 }  // namespace
 
 // The local random source for cosmetic choices: a linear congruential generator of 15-bit values.
@@ -168,6 +186,13 @@ GameData* GameData::getInstance() {
 
 bool GameData::exists() {
     return s_instance != nullptr;
+}
+
+GameData::GameData() {
+    GameStateSeam::install([]() -> GameStateSeam* {
+        static ServicesView view;
+        return &view;
+    });
 }
 
 GameData::~GameData() {
@@ -251,7 +276,7 @@ void GameData::updateGameConfig(bool showWaiting) {
             engine::NotificationCenter::getInstance()->postNotification("NOTIFIC_CANCEL_WAITING");
         if (error == 0 && GameData::getInstance()->loadConfigPackage(path))
             return;
-        DialogManager::getInstance()->showCommonMessage(
+        DialogManagerSeam::get()->showCommonMessage(
             "", "Network disconnect",
             [showWaiting](int button) {
                 if (button == kRetryButton) {
@@ -353,7 +378,7 @@ bool GameData::checkCapacityEnough(int itemId, int count, bool showUi) {
     bool enough = hostPlayer_ && hostPlayer_->checkItemsCapacityEnough(itemId, count);
     if (!enough && showUi) {
         if (auto* item = GameConfig::getRow<ItemConfig>(itemId)) {
-            WindowManager::getInstance()->showCapacityNoEnough(item->putType);
+            WindowManagerSeam::get()->showCapacityNoEnough(item->putType);
         }
     }
     return enough;
@@ -362,14 +387,14 @@ bool GameData::checkCapacityEnough(int itemId, int count, bool showUi) {
 bool GameData::checkMoneyEnough(int n) {
     bool enough = hostPlayer_ && hostPlayer_->checkEnoughForCID(ItemConfig::kMoney, n);
     if (!enough)
-        WindowManager::getInstance()->showBuyMoneyWindows();
+        WindowManagerSeam::get()->showBuyMoneyWindows();
     return enough;
 }
 
 bool GameData::checkGoldEnough(int n) {
     bool enough = hostPlayer_ && hostPlayer_->checkEnoughForCID(ItemConfig::kGold, n);
     if (!enough)
-        WindowManager::getInstance()->showBuyGoldWindows();
+        WindowManagerSeam::get()->showBuyGoldWindows();
     return enough;
 }
 
@@ -398,7 +423,7 @@ std::string GameData::getMD5File() {
 }
 
 void GameData::throwDataNoSync() {
-    DialogManager::getInstance()->throwDataNoSync();
+    DialogManagerSeam::get()->throwDataNoSync();
 }
 
 void GameData::savePlayerAccountInfo(const std::string& uuid, const std::string& serverKey,
@@ -462,7 +487,7 @@ int GameData::thirdPartLoginSucc() {
         PlayerManager::getInstance()->bindPlayerToThirdPartAction(
             type, id, bridge->getThirdPartUserInfo(1, type), bridge->getThirdPartUserInfo(2, type));
     } else if (bound != id) {
-        DialogManager::getInstance()->showCommonMessage(
+        DialogManagerSeam::get()->showCommonMessage(
             getLocalizedString("ALREADY_BIND_THIRD", "改角色已经绑定其他账号！"));
     }
     return 1;
@@ -521,7 +546,7 @@ bool GameData::saveScreenImage(const engine::Rect& rect, const std::string& name
     std::string file = name.substr(0, name.rfind('.')) + (png ? ".png" : ".jpg");
     if (!target->saveToFile(savePath_ + "/" + file))
         return false;
-    TipManager::getInstance()->showTipInfo(getLocalizedString("saveImageSucc", "截图成功!"));
+    TipManagerSeam::get()->showTipInfo(getLocalizedString("saveImageSucc", "截图成功!"));
     return true;
 }
 
@@ -579,28 +604,26 @@ void GameData::checkLocalNotification() {
 void GameData::restartGame() {
     engine::log("GameData::restartGame==== ");
     purgeGameState();
-    GameView::restartGame();
+    RestartSeam::get()->rebuildRootScene();
 }
 
-// The download center, the purchase manager, the web-view holder, the particle context, the path
-// finder and the sound manager live on until the process ends.
+// The presentation's managers go through the restart seam at their places in the order. The download center,
+// the purchase manager, the web-view holder, the particle context, the path finder and the sound
+// manager live on until the process ends.
 void GameData::purgeGameState() {
     if (s_instance)
         engine::releaseAndClear(s_instance->dataManager_);
-    TipManager::Destory();
-    DialogManager::Destory();
-    WindowManager::Destory();
-    BuildingManager::Destory();
+    RestartSeam* screens = RestartSeam::get();
+    screens->destroyWindowManagers();
     mox::I18nLocal::Destory();
     ConsumeHelper::Destory();
     MoxWebSocketManager::Destory();
-    MoveAbleManager::Destory();
+    screens->destroyMoveAbleManager();
     PlayerManager::Destory();
-    PlayerOrderManager::Destory();
-    FriendManager::Destory();
-    ExploreManager::Destory();
+    screens->destroyFeatureManagers();
     ThirdPartyManager::Destroy();
     AudioManager::Destroy();
     delete s_instance;
     s_instance = nullptr;
+    screens->forgetLayers();
 }

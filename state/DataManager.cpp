@@ -1,13 +1,9 @@
-#include "app/DataManager.h"
+#include "state/DataManager.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
-#include "app/CommandManager.h"
-#include "app/GameData.h"
-#include "app/GameView.h"
-#include "app/TutoLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
@@ -22,9 +18,9 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
-#include "ui/DialogManager.h"
-#include "ui/TipManager.h"
-#include "ui/TopLayer.h"
+#include "state/CommandManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace {
 
@@ -109,7 +105,7 @@ void DataManager::tickForSubmitCommand() {
             timeoutReported_ = true;
             engine::log("DataManager::tickForSubmitCommand > 30,%f,%f", current, lastSendTime_);
             post(kCancelWaiting);
-            DialogManager::getInstance()->showNetWorkError(true, kReplyOverdueSite);
+            DialogManagerSeam::get()->showNetWorkError(true, kReplyOverdueSite);
         } else if (elapsed >= showReqTime_ && overlayPending_) {
             overlayPending_ = false;
             post(kWaiting);
@@ -168,7 +164,7 @@ int DataManager::checkIsErrorObject(mox::MoxASObject* payload, int type) {
         message = error->errorMessage;
     }
     post(kCancelWaiting);
-    DialogManager* dialogs = DialogManager::getInstance();
+    DialogManagerSeam* dialogs = DialogManagerSeam::get();
     switch (code) {
         case kErrorGeneral:
         case kErrorUnknown:
@@ -203,7 +199,7 @@ bool DataManager::applyCommonKeys(mox::MoxASObject* payload) {
     if (payload->valueForKey("needDownLoad")) {
         if (mox::MoxASObject* url = payload->valueForKey("downloadUrl")) {
             data->downloadUrl = GameConfig::textValue(url);
-            DialogManager::getInstance()->showNeedDownloadNewClient(data->downloadUrl);
+            DialogManagerSeam::get()->showNeedDownloadNewClient(data->downloadUrl);
         }
         return false;
     }
@@ -218,9 +214,9 @@ bool DataManager::applyCommonKeys(mox::MoxASObject* payload) {
     if (flash && flashType) {
         std::string text = GameConfig::textValue(flash);
         if (GameConfig::intValue(flashType) != 0) {
-            DialogManager::getInstance()->showCommonMessage(text);
+            DialogManagerSeam::get()->showCommonMessage(text);
         } else {
-            TipManager::getInstance()->showTipInfo(text);
+            TipManagerSeam::get()->showTipInfo(text);
         }
     }
     return true;
@@ -258,26 +254,23 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
         case kServerMessageCommand: {
             std::string key = GameConfig::textValue(payload->valueForKey("ms"));
             std::string text = getLocalizedString(key.c_str(), key.c_str());
-            DialogManager::getInstance()->showMessageFromServer(
-                text, GameConfig::intValue(payload->valueForKey("mt")),
-                GameConfig::intValue(payload->valueForKey("dt")));
+            DialogManagerSeam::get()->showMessageFromServer(text,
+                                                            GameConfig::intValue(payload->valueForKey("mt")),
+                                                            GameConfig::intValue(payload->valueForKey("dt")));
             return;
         }
         case kNewActivityEvent:
         case kActivityChangedEvent:
         case kActivityEndedEvent: {
             post(CommandManager::getCommandTypeListner(type), payload);
-            GameView* view = GameView::getInstance();
-            TutoLayer* tutorial = view->getTutoLayer();
-            if (type == kNewActivityEvent && (!tutorial || tutorial->subStage < 1)) {
-                if (TopLayer* top = view->getTopLayer())
-                    top->showHasNewActivityAni();
-            }
+            TutoLayerSeam* tutorial = TutoLayerSeam::get();
+            if (type == kNewActivityEvent && tutorial->subStage < 1)
+                TopLayerSeam::get()->showHasNewActivityAni();
             PlayerManager::getInstance()->getSystemActivityAction();
             return;
         }
         case kFreeGoldCommand:
-            TipManager::getInstance()->showTipInfo(getLocalizedString("getFreeGoldSucc", "获取钻石成功！"));
+            TipManagerSeam::get()->showTipInfo(getLocalizedString("getFreeGoldSucc", "获取钻石成功！"));
             return;
         default:
             // The log-in replies (1000-1003) and every command without a handler of its own.

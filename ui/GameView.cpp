@@ -1,13 +1,17 @@
-#include "app/GameView.h"
+#include "ui/GameView.h"
 
-#include "app/HelloWorld.h"
-#include "app/HomeLayer.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "ui/HomeLayer.h"
 
 namespace {
 GameView* s_instance = nullptr;
+
+std::function<engine::Scene*()>& rootSceneMaker() {
+    static std::function<engine::Scene*()> maker;
+    return maker;
 }
+}  // namespace
 
 GameView* GameView::getInstance() {
     if (!s_instance)
@@ -29,9 +33,13 @@ void GameView::restartGame() {
     if (engine::Scene* running = director->getRunningScene())
         running->removeAllChildren();
     destroyInstance();
-    engine::Scene* scene = HelloWorld::scene();
+    engine::Scene* scene = rootSceneMaker() ? rootSceneMaker()() : engine::Scene::create();
     director->purgeCachedData();
     director->replaceScene(scene);
+}
+
+void GameView::setRootSceneMaker(std::function<engine::Scene*()> maker) {
+    rootSceneMaker() = std::move(maker);
 }
 
 void GameView::showGetItem(int itemId, int count, const engine::Point& from) {

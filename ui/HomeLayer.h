@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PriorityLayer.h"
+#include "ui/PriorityLayer.h"
 
 // The home screen (HUD, panels, fly-in rewards). Placeholder: the layer with its place in the root
 // layer's stack and the operations the shell forwards to it, doing nothing yet.

@@ -1,4 +1,4 @@
-#include "app/CommandManager.h"
+#include "state/CommandManager.h"
 
 std::string CommandManager::getCommandTypeListner(int type) {
     return "commandType:" + std::to_string(type);

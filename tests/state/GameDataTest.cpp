@@ -1,11 +1,11 @@
-#include "app/GameData.h"
+#include "state/GameData.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/GameSettings.h"
+#include "app/PresentationWiring.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
@@ -15,6 +15,7 @@
 #include "model/ItemConfig.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "platform/GameSettings.h"
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
@@ -26,6 +27,7 @@ class GameDataTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
+        installPresentation();  // the probes below are the window and dialog managers
         data()->initGameInfo();
     }
     GameData* data() { return GameData::getInstance(); }

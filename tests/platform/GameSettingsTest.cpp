@@ -1,4 +1,4 @@
-#include "app/GameSettings.h"
+#include "platform/GameSettings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

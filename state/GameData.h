@@ -114,7 +114,7 @@ public:
     // Tears the client down and builds a fresh root scene (see the .cpp for what survives).
     static void restartGame();
     // The teardown half of restartGame: the command queue, the managers and the global state go,
-    // in that order; the scene stays as it is.
+    // in that order, and the layer registry is forgotten; the scene stays as it is.
     static void purgeGameState();
 
     const std::string& getSavePath() const { return savePath_; }
@@ -149,7 +149,7 @@ public:
     engine::Dictionary* getSelectedServer() const { return selectedServer_; }
 
 private:
-    GameData() = default;
+    GameData();
     ~GameData();
 
     std::string savePath_;

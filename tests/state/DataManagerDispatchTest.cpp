@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/CommandManager.h"
-#include "app/DataManager.h"
 #include "engine/base/Array.h"
 #include "model/GameError.h"
+#include "state/CommandManager.h"
+#include "state/DataManager.h"
 #include "tests/app/ChannelFixture.h"
 
 using devserver::GameChannel;

@@ -1,10 +1,11 @@
-#include "app/DataManager.h"
+#include "state/DataManager.h"
 
 #include <gtest/gtest.h>
 
-#include "app/GameView.h"
+#include "app/PresentationWiring.h"
 #include "app/TutoLayer.h"
 #include "tests/app/ChannelFixture.h"
+#include "ui/GameView.h"
 #include "ui/TopLayer.h"
 
 using devserver::GameChannel;
@@ -276,6 +277,7 @@ public:
 };
 
 TEST_F(DataManagerTest, ActivityEventsArePostedAndAskForTheActivitiesAgain) {
+    installPresentation();  // the poster and the tutorial are the registered layers
     engine::RefPtr<TopProbe> top(TopProbe::create());
     engine::RefPtr<TutoLayer> tutorial(TutoLayer::create(-2200000));
     GameView::getInstance()->setTopLayer(top.get());

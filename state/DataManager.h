@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "net/MoxWebSocketManager.h"
 
 namespace mox {
 class MoxASObject;
@@ -17,7 +18,7 @@ public:
     static DataManager* create() { return new DataManager(); }  // owned by the caller
 
     static constexpr int kKeepAliveCommand = 2;
-    static constexpr int kBatchReplyCommand = 1;
+    static constexpr int kBatchReplyCommand = MoxWebSocketManager::kBatchCommand;
     static constexpr int kServerMessageCommand = 10;
     static constexpr int kDefaultRestartWaitTime = 30;
     static constexpr int kDefaultShowReqTime = 3;

@@ -1,4 +1,4 @@
-#include "app/ResourceRequest.h"
+#include "state/ResourceRequest.h"
 
 #include "net/KPResourceCenter.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApplication.h"
-#include "app/GameData.h"
 #include "app/HelloWorld.h"
 #include "app/MoxGoldManager.h"
 #include "engine/base/Dictionary.h"
@@ -11,8 +10,10 @@
 #include "model/SystemConfig.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/I18nLocal.h"
+#include "state/GameData.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
+#include "ui/GameView.h"
 
 namespace {
 

@@ -1,7 +1,13 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
+#include <functional>
 
+#include "engine/base/Geometry.h"
+#include "state/ScreenSeams.h"
+
+namespace engine {
+class Scene;
+}
 class DialogLayer;
 class GameLoadingLayer;
 class HelloWorld;
@@ -14,8 +20,9 @@ class GridLayer;
 }
 
 // Registry of the long-lived layers. It points to them without owning them: each is a child of the
-// root layer. Made on first use; a restart deletes it and the new root layer fills a fresh one.
-class GameView {
+// root layer. Made on first use; a restart deletes it and the new root layer fills a fresh one. Its
+// fly-ins are the core's GameViewSeam (installed by the app's wiring).
+class GameView : public GameViewSeam {
 public:
     static GameView* getInstance();
     static bool exists();
@@ -23,12 +30,14 @@ public:
     static void destroyInstance();
 
     // Rebuilds the whole scene: empties the running scene, forgets the registry, purges the engine's
-    // caches and replaces the scene with a new root scene.
+    // caches and replaces the scene with a new root scene (an empty scene before a maker is set).
     static void restartGame();
+    // What makes the root scene; the app sets it (HelloWorld::scene).
+    static void setRootSceneMaker(std::function<engine::Scene*()> maker);
 
     // Fly-in of gained and spent items through the home screen (nothing before it exists).
-    void showGetItem(int itemId, int count, const engine::Point& from);
-    void showDropItem(int itemId, int count, const engine::Point& from);
+    void showGetItem(int itemId, int count, const engine::Point& from) override;
+    void showDropItem(int itemId, int count, const engine::Point& from) override;
     void showGetItemWithDelay(int itemId, int count, const engine::Point& from, float delaySeconds);
     void showDropItemWithDelay(int itemId, int count, const engine::Point& from, float delaySeconds);
 

@@ -1,19 +1,19 @@
 // The account card and the screenshot, drawn offscreen (skipped without a GL context).
 #include <gtest/gtest.h>
 
-#include "app/GameData.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "ui/TipManager.h"
 
 namespace {
 
-class TipsProbe : public TipManager {
+class TipsProbe : public TipManagerSeam {
 public:
     std::vector<std::string> tips;
     void showTipInfo(const std::string& text) override { tips.push_back(text); }
@@ -51,7 +51,7 @@ TEST_F(GameDataImageTest, AccountCardHasTheCardImagesSize) {
 
 TEST_F(GameDataImageTest, ScreenshotOfARectangleOfTheScene) {
     auto* tips = new TipsProbe();
-    TipManager::replaceInstance(tips);
+    TipManagerSeam::replaceImplementation(tips);
     scene()->addChild(engine::LayerColor::create({255, 0, 0, 255}, 100, 100));
     engine::LayerColor* blue = engine::LayerColor::create({0, 0, 255, 255}, 50, 50);
     blue->setPosition({100, 0});
