@@ -17,6 +17,7 @@
 #include "net/KPResourceList.h"
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipStage.h"
+#include "runtime/KPXPyroOb.h"
 
 namespace {
 
@@ -245,6 +246,8 @@ KPXMovieClipStage* KPResourceCenter::loadKpxAniNode(const std::string& name, boo
     textures.addImage(imagePath);
     KPXMovieClipStage* stage =
         KPXMovieClipStage::createWithANIFileAndTextureFile(name + ".ani", image.c_str());
+    if (stage)
+        stage->addMovieClipInstanceLifeOb(KPXPyroOb::create(stage));
     if (!keepTexture)
         textures.removeTextureForKey(imagePath);
     return stage;

@@ -97,6 +97,10 @@ void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {
     thirdPartOpt(kOptDownloadClientPage, url);
 }
 
+void ThirdPartyManager::copyStringToClip(const std::string& text) {
+    thirdPartOpt(javaside::JavaHelper::kCopyToClipboard, text);
+}
+
 void ThirdPartyManager::showNaviteDialog(const std::string& title, const std::string& message,
                                          const std::string& button1, const std::string& button2,
                                          const std::string& button3, const std::string& eventName) {

@@ -196,8 +196,8 @@ TEST_F(PlayerRulesTest, ObstacleListSkipsCleanedIndicesAndIsBuiltOnce) {
     auto* first = static_cast<Building*>(player->obstacleList->objectAtIndex(0));
     EXPECT_EQ(first->obstacleIndex, 1);
     EXPECT_EQ(first->cid, 2003);
-    EXPECT_EQ(first->tx, 35);
-    EXPECT_EQ(first->ty, 31);
+    EXPECT_EQ(first->tx, 77);
+    EXPECT_EQ(first->ty, 60);
     EXPECT_EQ(first->gid, -1);
     player->setIndexClean(1);
     player->setIndexClean(1);
@@ -212,8 +212,9 @@ TEST_F(PlayerRulesTest, LandExpansion) {
         engine::Rect rect;
         bool unlocked;
     };
-    for (Case c : {Case{{55, 31, 2, 2}, true}, Case{{55, 55, 1, 1}, false}, Case{{10, 10, 2, 2}, true},
-                   Case{{48, 30, 6, 1}, true}, Case{{59, 31, 2, 2}, true}, Case{{60, 31, 2, 2}, false}}) {
+    // Area 1 (50, 40, 15, 6) comes first in the table; area 3 (65, 40, ...), 4 and 7 are locked.
+    for (Case c : {Case{{55, 41, 2, 2}, true}, Case{{85, 50, 1, 1}, false}, Case{{10, 10, 2, 2}, true},
+                   Case{{48, 42, 4, 1}, true}, Case{{64, 41, 2, 2}, true}, Case{{65, 41, 2, 2}, false}}) {
         EXPECT_EQ(player->checkIsInUnlockArea(c.rect), c.unlocked)
             << c.rect.origin.x << "," << c.rect.origin.y << " " << c.rect.size.width;
     }

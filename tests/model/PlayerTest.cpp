@@ -42,13 +42,15 @@ TEST_F(PlayerLoadTest, NewPlayerHasWhatTheFirstTutorialExpects) {
     EXPECT_EQ(player->uuid, "uuid-new-0001");
     EXPECT_EQ(player->level, 1);
     EXPECT_EQ(player->gold, 500);
-    ASSERT_NE(player->getBuildByCid(1001), nullptr);
-    ASSERT_NE(player->getBuildByCid(1002), nullptr);
-    EXPECT_EQ(player->getBuildByCid(1001)->status, Building::kIdle);
+    // The castle, granary and warehouse wait for their renovation; the coop's gift box is unopened.
+    for (int cid : {1000, 1001, 1002}) {
+        ASSERT_NE(player->getBuildByCid(cid), nullptr) << cid;
+        EXPECT_EQ(player->getBuildByCid(cid)->status, Building::kNeedsRepair) << cid;
+    }
     Building* pen = player->getBuildByCid(10001);
     ASSERT_NE(pen, nullptr);
-    ASSERT_TRUE(pen->aniList);
-    EXPECT_EQ(pen->aniList->count(), 1u);
+    EXPECT_EQ(pen->status, Building::kBuilt);
+    EXPECT_TRUE(!pen->aniList || pen->aniList->count() == 0u);
     int ripe = 0;
     for (engine::Ref* value : player->buildList->snapshot()) {
         auto* b = static_cast<Building*>(value);
@@ -78,7 +80,7 @@ TEST_F(PlayerLoadTest, RichPlayerFillsEveryRecord) {
     EXPECT_EQ(player->sysNpcOrderList->count(), 3u);
     EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 5);
 
-    Building* mill = player->getBuildByCid(10008);
+    Building* mill = player->getBuildByCid(10009);
     ASSERT_NE(mill, nullptr);
     EXPECT_EQ(mill->productCID, 301);
     EXPECT_EQ(mill->waitProductList->count(), 2u);

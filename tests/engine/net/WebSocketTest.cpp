@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "tests/support/MainThreadPump.h"
 
@@ -53,6 +54,19 @@ TEST(WebSocketTest, ClosedPortReportsErrorThenClose) {
     ASSERT_TRUE(testsupport::pumpUntil([&] { return closed(delegate); }));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 1", "close"}));
     EXPECT_TRUE(delegate.onMainThread);
+}
+
+TEST(WebSocketTest, EventsWaitWhileTheDirectorIsPaused) {
+    Director::getInstance()->pause();
+    RecordingDelegate delegate;
+    WebSocket ws;
+    ASSERT_TRUE(ws.init(delegate, "ws://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"));
+    EXPECT_FALSE(testsupport::pumpUntil([&] { return closed(delegate); }, std::chrono::milliseconds(300)));
+    EXPECT_TRUE(delegate.events.empty());
+    Director::getInstance()->resume();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return closed(delegate); }));
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 1", "close"}));
+    Director::destroyInstance();
 }
 
 TEST(WebSocketTest, UnusableAddressIsRefusedWithoutCallbacks) {
