@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "content/art/RecipeKinds.h"
+#include "engine/core/ReadFile.h"
 
 namespace art {
 
@@ -24,10 +25,8 @@ bool sameBytes(const std::filesystem::path& path, const std::vector<std::uint8_t
     std::error_code ec;
     if (std::filesystem::file_size(path, ec) != bytes.size() || ec)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> old(bytes.size());
-    in.read(reinterpret_cast<char*>(old.data()), static_cast<std::streamsize>(old.size()));
-    return in && old == bytes;
+    std::vector<std::uint8_t> old;
+    return engine::readFile(path.string(), old) && old == bytes;
 }
 
 }  // namespace
