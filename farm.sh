@@ -135,6 +135,10 @@ case "$cmd" in
             exit 2
         fi
         seconds=${2:-60}
+        if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+            echo "usage: ./farm.sh fuzz TARGET [seconds]: seconds is a whole number, not \"$seconds\"" >&2
+            exit 2
+        fi
         setup clang libclang-rt-14-dev
         build fuzz
         run_fuzzer "$target" "$seconds"
