@@ -1,6 +1,7 @@
 // The per-language resource list as the content server sends it, read from the file the download
-// center saved it to, and the request the center builds for each name it lists: no listed name may
-// leave the save folder or add a line to a request.
+// center saved it to, then each listed file checked as the center checks it (the cached copy's digest
+// against the listed one) and the request it builds for it: no listed name may leave the save folder
+// or add a line to a request.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "net/KPResourceCenterWorker.h"
 #include "net/KPResourceList.h"
+#include "platform/HelperFunctions.h"
 
 namespace {
 
@@ -29,11 +31,14 @@ bool wellFormed(std::string_view request) {
     return true;
 }
 
-void checkRequest(const std::string& name) {
+void checkRequest(const std::string& name, const std::string& listedDigest) {
     if (!isSafeResourceName(name))
         __builtin_trap();
-    const std::string request = KPResourceCenter::Worker::buildRequest("127.0.0.1", 8901, "/res/", name,
-                                                                       "d41d8cd98f00b204e9800998ecf8427e");
+    const std::string local = file_md5(fuzz::scratchFolder() + name);
+    if (!local.empty() && local == listedDigest)
+        return;  // the cached copy is current
+    const std::string request =
+        KPResourceCenter::Worker::buildRequest("127.0.0.1", 8901, "/res/", name, local);
     if (!request.empty() && !wellFormed(request))
         __builtin_trap();
 }
@@ -49,10 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();  // a saved list always reads
     KPResourceList& list = *read;
     for (const auto& [name, digest] : list.digests)
-        checkRequest(name);
+        checkRequest(name, digest);
     for (const auto* names : {&list.asYouCan, &list.need}) {
-        for (const std::string& name : *names)
-            checkRequest(name);
+        for (const std::string& name : *names) {
+            auto listed = list.digests.find(name);
+            checkRequest(name, listed == list.digests.end() ? std::string() : listed->second);
+        }
     }
     return 0;
 }

@@ -1,17 +1,20 @@
 // Strings files are downloaded content: any bytes must parse without a fault, and, read as the game
 // reads the current language's file, every text must format as the game formats localised texts (a
 // text is never a format of its own: its conversions must match the arguments, or the built-in text
-// stands in).
+// stands in) and lay out in a label as the windows show it (any bytes, not only UTF-8).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "state/GameData.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/FileUtils.h"
+#include "engine/scene/LabelTTF.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
+#include "state/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet();
@@ -29,7 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     mox::I18nLocal::instance()->loadLocalString(mox::I18nLocal::getCurLanguage());
 
+    constexpr std::size_t kLaidOut = 3;  // labels per input: layout is what costs
+    std::size_t laidOut = 0;
     for (const auto& [key, text] : table) {
+        if (laidOut++ < kLaidOut) {
+            engine::RefPtr<engine::LabelTTF> label(
+                engine::LabelTTF::create(getLocalizedString(key.c_str(), ""), "", 20, engine::Size(180, 0),
+                                         engine::TextHAlignment::Center));
+            if (label)
+                (void)label->getContentSize();
+        }
         (void)getLocalizedString(key.c_str(), "fallback");
         (void)getLocalizedFormat(key.c_str(), "%d coins", {42});
         (void)getLocalizedFormat(key.c_str(), "%s needs %d", {"Ann", -7});
@@ -39,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             formatLocalized(text, "fallback", {}).empty())
             __builtin_trap();  // a text with no conversion stands as it is
     }
+    engine::AutoreleasePool::current().drain();
     return 0;
 }

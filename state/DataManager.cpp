@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
@@ -146,8 +149,13 @@ void DataManager::handleSocketReply(mox::MoxASObject* reply) {
         checkIsErrorObject(nullptr, type);
         return;
     }
-    if (mox::MoxASObject* time = reply->valueForKey("s"); !isNull(time))
-        GameData::getInstance()->serverTimeOffset = time->getDoubleValue() - millisecondNow();
+    if (mox::MoxASObject* time = reply->valueForKey("s"); !isNull(time)) {
+        // The game counts seconds in 32-bit integers: a server time before 1970, past their range or
+        // not a number at all is refused, and the clock keeps its offset.
+        const double seconds = time->getDoubleValue();
+        if (std::isfinite(seconds) && seconds >= 0 && seconds <= std::numeric_limits<std::int32_t>::max())
+            GameData::getInstance()->serverTimeOffset = seconds - millisecondNow();
+    }
     mox::MoxASObject* payload = reply->valueForKey("o");
     if (checkIsErrorObject(payload, type))
         return;

@@ -108,12 +108,13 @@ bool SpriteFrameCache::addSpriteFramesWithContents(const std::string& xml, Textu
     auto* frames = root ? dynamic_cast<Dictionary*>(root->objectForKey("frames")) : nullptr;
     if (!frames || !texture)
         return false;
-    int format = 0;
-    if (auto* metadata = dynamic_cast<Dictionary*>(root->objectForKey("metadata"))) {
-        format = static_cast<int>(number(metadata, "format"));
-    }
-    if (format < 0 || format > 3)
+    float formatNumber = 0;
+    if (auto* metadata = dynamic_cast<Dictionary*>(root->objectForKey("metadata")))
+        formatNumber = number(metadata, "format");
+    // Checked before it becomes an integer: the file may name any number, or none.
+    if (!(formatNumber >= 0 && formatNumber < 4))
         return false;
+    const int format = static_cast<int>(formatNumber);
     const Size sheet = texture->getContentSize();
     for (const auto& [name, value] : *frames) {
         auto* entry = dynamic_cast<Dictionary*>(value);

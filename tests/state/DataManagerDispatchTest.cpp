@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Array.h"
 #include "model/GameError.h"
@@ -146,6 +147,19 @@ TEST_F(DataManagerDispatchTest, ServerTimeSetsTheClockOffsetToTheSecondsFraction
     advanceWallClock(10);
     queue()->handleSocketReply(envelope);
     EXPECT_NEAR(data->secondNow(), kServerTime + 10, 1e-6);
+}
+
+TEST_F(DataManagerDispatchTest, AServerTimeOutsideTheGamesSecondCountersKeepsTheClock) {
+    reply(30001, GameChannel::object(0));
+    GameData* data = GameData::getInstance();
+    const double offset = data->serverTimeOffset;
+    for (double seconds : {-1.1e14, -1.0, 3.0e9, std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        queue()->handleSocketReply(GameChannel::envelope(30001, GameChannel::object(0), 1, seconds));
+        EXPECT_EQ(data->serverTimeOffset, offset) << seconds;
+        // A record read after it gets a load time it can hold.
+        EXPECT_NEAR(data->secondNow(), kServerTime, 1e-6) << seconds;
+    }
 }
 
 TEST_F(DataManagerDispatchTest, LogInAnswerSetsTheSessionAndTheHostPlayer) {
