@@ -84,7 +84,9 @@ run_fuzzer() {
     local seeds=()
     [ -d "fuzz/corpus/$target" ] && seeds+=("fuzz/corpus/$target")
     local log=$artifacts/last-run.log status=0
-    "build/fuzz/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$artifacts/" \
+    # The system libraries' one-time caches (fontconfig) are not leaks of ours, as in the tests.
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+        "build/fuzz/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$artifacts/" \
         "$corpus" "${seeds[@]}" 2>&1 | tee "$log" || status=$?
     local final
     final=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 || true)
