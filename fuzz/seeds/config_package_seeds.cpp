@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/tools/TablePacker.h"
-#include "fuzz/seeds/SeedFiles.h"
+#include "fuzz/seeds/SampleContent.h"
 #include "model/ConfigPackage.h"
 
 namespace {
@@ -22,11 +21,8 @@ void addEveryStep(mox::MoxASObject* root, std::vector<std::string>& out) {
 }  // namespace
 
 std::vector<std::string> seeds::configPackage(const std::string& input) {
-    TablePacker sample;
+    const TablePacker sample = sampleTables(input);
     std::string error;
-    if (!sample.readFolder(input, error)) {
-        seeds::fail(error);
-    }
     std::vector<std::string> out;
     addEveryStep(sample.root(), out);
     for (const auto& [name, rows] : sample.tables()) {

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/tools/TablePacker.h"
-#include "fuzz/seeds/SeedFiles.h"
+#include "fuzz/seeds/SampleContent.h"
 
 namespace {
 
@@ -25,11 +24,7 @@ void collect(const Json::Value& value, std::set<std::string>& texts) {
 }  // namespace
 
 std::vector<std::string> seeds::itemList(const std::string& input) {
-    TablePacker sample;
-    std::string error;
-    if (!sample.readFolder(input, error)) {
-        seeds::fail(error);
-    }
+    const TablePacker sample = sampleTables(input);
     std::set<std::string> texts;
     for (const auto& [name, rows] : sample.tables())
         collect(rows, texts);

@@ -3,19 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "content/tools/TablePacker.h"
-#include "fuzz/seeds/SeedFiles.h"
+#include "fuzz/seeds/SampleContent.h"
 #include "model/ConfigPackage.h"
 
 std::vector<std::string> seeds::playerRecord(const std::string& input) {
     std::vector<std::string> out;
-    for (const char* name : {"new", "rich"}) {
-        Json::Value record;
-        std::string error;
-        if (!TablePacker::parseJson(seeds::contentFile(input + "/" + name + ".json"), record, error)) {
-            seeds::fail(std::string(name) + ": " + error);
-        }
-        const std::string packet = seeds::text(ConfigPackage::encode(TablePacker::toNode(record)));
+    for (const char* name : kSamplePlayers) {
+        const std::string packet = text(ConfigPackage::encode(samplePlayer(input, name)));
         out.push_back('\0' + packet);
         out.push_back('\1' + packet);
     }

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/tools/TablePacker.h"
 #include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
-#include "fuzz/seeds/SeedFiles.h"
+#include "fuzz/seeds/SampleContent.h"
 #include "net/codec/CipherKeys.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
@@ -45,13 +44,8 @@ MoxASObject* number(int value) {
 
 std::vector<std::string> seeds::socketReply(const std::string& input) {
     std::vector<std::string> out;
-    for (const char* name : {"new", "rich"}) {
-        Json::Value record;
-        std::string error;
-        if (!TablePacker::parseJson(seeds::contentFile(input + "/" + name + ".json"), record, error)) {
-            seeds::fail(std::string(name) + ": " + error);
-        }
-        MoxASObject* payload = objectWith({{"playerInfo", TablePacker::toNode(record)}});
+    for (const char* name : kSamplePlayers) {
+        MoxASObject* payload = objectWith({{"playerInfo", samplePlayer(input, name)}});
         out.push_back(packetOf(GameChannel::envelope(3, payload, 1, kServerTime)));
     }
     MoxASObject* items = objectWith({{"101", number(3)}, {"2001", number(-1)}});
