@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "state/GameData.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "fuzz/FuzzSupport.h"
 #include "model/ConsumeHelper.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::quiet();
