@@ -6,6 +6,8 @@
 // operations the shell calls, doing nothing until store purchases are built.
 class MoxGoldManager : public SingletonSeam<MoxGoldManager> {
 public:
+    // Starts store billing and asks for the prices of the premium-money packs (start-up).
+    virtual void initialize() {}
     // Re-submits a purchase that was paid but not yet confirmed (at every game entry).
     static void checkNeedComitBuyIngot() {
         if (exists())

@@ -3,11 +3,13 @@
 #include "app/BuildingManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
+#include "app/GameLoadingLayer.h"
 #include "app/GridLayer.h"
 #include "app/HelloWorld.h"
 #include "app/MoveAbleManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
+#include "onboarding/GameLoadingLayerSeam.h"
 #include "state/ScreenSeams.h"
 #include "ui/DialogManager.h"
 #include "ui/GameView.h"
@@ -54,6 +56,7 @@ void installPresentation() {
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);
+    installLayer<GameLoadingLayerSeam>(&GameView::getLoadingLayer);
     RestartSeam::install([]() -> RestartSeam* {
         static PresentationRestart restart;
         return &restart;
