@@ -111,13 +111,17 @@ AccountStore::Account AccountStore::create(const std::string& deviceId, int thir
                                            const std::string& thirdPartId, std::string& password) {
     Account account;
     account.uuid = "uuid-" + randomHex(16);
-    account.name = "guest-" + randomHex(6);
-    password = randomHex(12);
+    password = randomHex(kPasswordLength);
     account.passwordDigest = passwordDigest(password);
     account.deviceId = deviceId;
     account.thirdPartKind = thirdPartKind;
     account.thirdPartId = thirdPartId;
     std::lock_guard lock(mutex_);
+    // A name the name screen can type (at most 8 characters), not taken yet.
+    do {
+        account.name = "guest" + randomHex(kNameLength - 5);
+    } while (std::any_of(accounts_.begin(), accounts_.end(),
+                         [&](const Account& other) { return other.name == account.name; }));
     accounts_.push_back(account);
     save();
     return account;
@@ -128,7 +132,7 @@ bool AccountStore::renewPassword(const std::string& uuid, std::string& password)
     for (Account& account : accounts_) {
         if (account.uuid != uuid)
             continue;
-        password = randomHex(12);
+        password = randomHex(kPasswordLength);
         account.passwordDigest = passwordDigest(password);
         save();
         return true;

@@ -14,6 +14,10 @@ namespace devserver {
 // file, so a crash never leaves half a file).
 class AccountStore {
 public:
+    // What the game's name screen takes: names of at most 8 characters, passwords of at most 12.
+    static constexpr std::size_t kNameLength = 8;
+    static constexpr std::size_t kPasswordLength = 12;
+
     struct Account {
         std::string uuid;
         std::string name;

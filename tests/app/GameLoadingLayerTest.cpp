@@ -2,19 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
+#include "engine/scene/EditBox.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/net/HttpClient.h"
 #include "model/Player.h"
+#include "net/codec/MoxASObject.h"
 #include "model/PlayerManager.h"
+#include "devserver/AccountHandlers.h"
 #include "onboarding/ChooseLoginView.h"
 #include "onboarding/LoadingInputView.h"
 #include "onboarding/LoadingView.h"
 #include "onboarding/ServerSelectViewController.h"
 #include "tests/app/StartUpFixture.h"
+#include "ui/TipManager.h"
 #include "ui/MenuItemImageLabel.h"
 
 namespace {
@@ -97,6 +104,227 @@ TEST_F(GameLoadingLayerTest, FreshDeviceChoosesAServerAndANewGuestAndEntersTheFa
     EXPECT_EQ(std::filesystem::is_regular_file(GameData::getInstance()->getSavePath() + "/accountInfo.jpg"),
               drawing);
     EXPECT_TRUE(networkSites().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class SecondLaunchTest : public GameLoadingLayerTest {
+protected:
+    void SetUp() override {
+        GameLoadingLayerTest::SetUp();
+        freshToTheChoice();
+        newGuestIntoTheGame();
+        savedAccount(uuid_, serverKey_, password_);
+    }
+    std::string uuid_, serverKey_, password_;
+};
+
+TEST_F(SecondLaunchTest, LogsInWithTheSavedAccountWithoutAScreen) {
+    java_.setAnswer(kOptDeviceToken, "push-token-1");
+    relaunch();
+    ASSERT_TRUE(runUntilInGame());
+    EXPECT_EQ(statesWithoutResourceWait(),
+              (States{0, 1, 4, 5, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 22, 30, 23, 30}));
+    EXPECT_TRUE(sent("1001|" + uuid_ + "," + password_));
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, uuid_);
+    // The new push token goes out with the next batch.
+    ASSERT_TRUE(runUntil([&] { return sentType(2000); }));
+    EXPECT_TRUE(sent("2000|push-token-1"));
+}
+
+TEST_F(SecondLaunchTest, APushTokenThePlayerHasAlreadyIsNotSentAgain) {
+    mox::MoxASObject* record = server_->channel().playerRecordCopy();
+    devserver::GameChannel::add(record, "cDeviceToken", mox::MoxASObject::objectWithString("push-token-1"));
+    server_->channel().setPlayerRecord(record);
+    java_.setAnswer(kOptDeviceToken, "push-token-1");
+    relaunch();
+    ASSERT_TRUE(runUntilInGame());
+    stepSeconds(5);  // past the submit time of a queued command
+    EXPECT_FALSE(sentType(2000));
+}
+
+}  // namespace
+
+namespace {
+
+// The Java side signed in with a social profile of the kind: its id and two more profile texts.
+void signIn(javaside::RecordingJavaHelper& java, int kind, const std::string& id, const std::string& name,
+            const std::string& mail) {
+    const std::string type = std::to_string(kind);
+    java.setAnswer(402, type, "1");
+    java.setAnswer(403, type, id);
+    java.setAnswer(404, type, name);
+    java.setAnswer(405, type, mail);
+}
+
+class SocialLogInTest : public GameLoadingLayerTest {
+protected:
+    ChooseLoginView* choice() { return childOfLoading<ChooseLoginView>(); }
+    void tapSocial(int tag) { tapNode(choice()->getButton(tag)); }
+    // The device forgets its account (a new phone): no record, no mirrors in the user defaults.
+    void forgetTheAccount() {
+        std::filesystem::remove(GameData::getInstance()->getSavePath() + "/mydata1.bin");
+        engine::UserDefault* defaults = engine::UserDefault::getInstance();
+        defaults->setStringForKey("PLAYER_UUID", "");
+        defaults->setStringForKey("PLAYER_SERVER_KEY", "");
+        defaults->flush();
+    }
+};
+
+TEST_F(SocialLogInTest, AnUnknownProfileGetsANewBoundAccountAndTheNextDeviceFindsIt) {
+    signIn(java_, ChooseLoginView::kFacebook, "fb-100", "Fiona", "fiona.example");
+    freshToTheChoice();
+    tapSocial(ChooseLoginView::kFacebookTag);
+    ASSERT_TRUE(runUntilInGame());
+    EXPECT_TRUE(sent("1005|1,fb-100,Fiona"));
+    EXPECT_TRUE(sent("1003|1,Guest," + deviceId() + ",fb-100,Fiona,fiona.example"));
+    ASSERT_EQ(server_->accounts().accounts().size(), 1u);
+    EXPECT_EQ(server_->accounts().accounts()[0].thirdPartId, "fb-100");
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->thirdPartID, "fb-100");
+
+    forgetTheAccount();
+    relaunch();
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));
+    tapNode(childOfLoading<ServerSelectViewController>()->getOkButton());
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
+    const std::size_t before = server_->channel().commands().size();
+    tapSocial(ChooseLoginView::kFacebookTag);
+    ASSERT_TRUE(runUntilInGame());
+    EXPECT_EQ(server_->accounts().accounts().size(), 1u);  // found, not made again
+    EXPECT_EQ(server_->channel().commands().size(), before + 1);
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, server_->accounts().accounts()[0].uuid);
+    const States reached = states();
+    ASSERT_GE(reached.size(), 4u);
+    EXPECT_EQ(States(reached.end() - 4, reached.end()), (States{26, 30, 23, 30}));
+}
+
+TEST_F(SocialLogInTest, ALookUpErrorShowsItsMessageAndRetriesTheLookUpNeverACreation) {
+    signIn(java_, ChooseLoginView::kFacebook, "fb-100", "Fiona", "fiona.example");
+    server_->channel().setHandler(1005, [](const devserver::GameChannel::Command&) {
+        return devserver::GameChannel::errorObject(7, "look-up failed");
+    });
+    freshToTheChoice();
+    tapSocial(ChooseLoginView::kFacebookTag);
+    ASSERT_TRUE(runUntil([&] { return !messageDialogs().empty(); }));
+    CommonInfoDialog* dialog = messageDialogs()[0];
+    EXPECT_EQ(dialog->getTextLabel()->getString(), "look-up failed");
+    EXPECT_EQ(dialog->getStyle(), DialogManagerSeam::kStyleRetryCancel);
+    EXPECT_FALSE(sentType(1003));
+    EXPECT_EQ(loading()->getState(), GameLoadingLayer::kWaitChoice);
+
+    server_->channel().setHandler(1005, {});
+    dialog->btnPress(1);  // Retry
+    ASSERT_TRUE(runUntilInGame());
+    EXPECT_EQ(countSent("1005|1,fb-100,Fiona"), 2);
+}
+
+TEST_F(SocialLogInTest, FacebookThenGooglePlusBeforeTheSignInReportsLooksUpTheSecondKindOnce) {
+    freshToTheChoice();
+    tapSocial(ChooseLoginView::kFacebookTag);
+    tapSocial(ChooseLoginView::kGooglePlusTag);
+    std::vector<std::string> started;
+    for (const auto& call : java_.callsOf("thirdpartOpt")) {
+        if (call.code == 400)
+            started.push_back(call.text);
+    }
+    EXPECT_EQ(started, (std::vector<std::string>{"1", "2"}));
+    EXPECT_FALSE(sentType(1005));
+
+    signIn(java_, ChooseLoginView::kGooglePlus, "g-7", "Gus", "gus.example");
+    server_->channel().holdReplies(true);
+    engine::NotificationCenter::getInstance()->postNotification("EVENT_FACEBOOK_GETUSERID_SUCC");
+    ASSERT_TRUE(runUntil([&] { return sentType(1005); }));
+    // A second report while the look-up waits for its reply sends nothing.
+    engine::NotificationCenter::getInstance()->postNotification("EVENT_FACEBOOK_GETUSERID_SUCC");
+    stepFrames(3);
+    server_->channel().holdReplies(false);
+    server_->channel().releaseReplies();
+    ASSERT_TRUE(runUntilInGame());
+    EXPECT_EQ(countSent("1005|2,g-7,Gus"), 1);
+    EXPECT_TRUE(sent("1003|2,Guest," + deviceId() + ",g-7,Gus,gus.example"));
+}
+
+class TipRecorder : public TipManager {
+public:
+    void showTipInfo(const std::string& text) override { tips.push_back(text); }
+    std::vector<std::string> tips;
+};
+
+class NameScreenTest : public SocialLogInTest {
+protected:
+    void SetUp() override {
+        SocialLogInTest::SetUp();
+        freshToTheChoice();
+        newGuestIntoTheGame();
+        std::string uuid, serverKey;
+        savedAccount(uuid, serverKey, password_);
+        name_ = server_->accounts().accounts()[0].name;
+        forgetTheAccount();
+        relaunch();
+        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));
+        tapNode(childOfLoading<ServerSelectViewController>()->getOkButton());
+        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
+        // Its button is hidden; the screen opens as that button would open it.
+        choice()->enterPasswordView();
+        for (engine::Node* child : choice()->getChildren()) {
+            if (auto* found = dynamic_cast<LoadingInputView*>(child))
+                screen_ = found;
+        }
+        ASSERT_NE(screen_, nullptr);
+    }
+    void type(engine::EditBox* box, const std::string& text) {
+        tapNode(box);
+        ASSERT_TRUE(box->isEditing());
+        box->insertText(text);
+    }
+    std::string name_, password_;
+    LoadingInputView* screen_ = nullptr;
+};
+
+TEST_F(NameScreenTest, OkOnlyWithBothBoxesFilledAndItLogsInWithTheNameAndTheDigest) {
+    EXPECT_EQ(screen_->getTouchPriority(), choice()->getTouchPriority() - 1000);
+    EXPECT_FALSE(screen_->getOkButton()->isEnabled());
+    type(screen_->getNameBox(), name_);
+    EXPECT_FALSE(screen_->getOkButton()->isEnabled());
+    type(screen_->getPasswordBox(), password_);
+    EXPECT_TRUE(screen_->getOkButton()->isEnabled());
+    screen_->getNameBox()->setText("");
+    screen_->checkOkBtn();
+    EXPECT_FALSE(screen_->getOkButton()->isEnabled());
+    type(screen_->getNameBox(), name_);
+
+    tapNode(screen_->getOkButton());
+    ASSERT_TRUE(runUntilInGame());
+    EXPECT_TRUE(sent("1006|" + name_ + "," + PlayerManager::decodePassword(password_)));
+    EXPECT_EQ(PlayerManager::decodePassword("ab12"), devserver::AccountStore::passwordDigest("AB12"));
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->name, name_);
+}
+
+TEST_F(NameScreenTest, ARefusedLogInShowsTheServersMessageAndKeepsWhatWasTyped) {
+    type(screen_->getNameBox(), name_);
+    type(screen_->getPasswordBox(), "wrong");
+    tapNode(screen_->getOkButton());
+    ASSERT_TRUE(runUntilDialog());
+    EXPECT_EQ(nativeDialogs().back().message, devserver::AccountHandlers::kNoSuchAccount);
+    EXPECT_EQ(screen_->getNameBox()->getText(), name_);
+    EXPECT_EQ(screen_->getPasswordBox()->getText(), "wrong");
+    EXPECT_EQ(loading()->getState(), GameLoadingLayer::kWaitChoice);
+}
+
+TEST_F(NameScreenTest, ANameWithASeparatorIsRefusedWithATip) {
+    auto* tips = new TipRecorder();
+    TipManager::replaceInstance(tips);
+    for (const std::string name : {"ab,cd", "ab|cd"}) {
+        screen_->getNameBox()->setText(name);
+        screen_->getPasswordBox()->setText(password_);
+        screen_->checkOkBtn();
+        tapNode(screen_->getOkButton());
+    }
+    EXPECT_EQ(tips->tips.size(), 2u);
+    stepFrames(5);
+    EXPECT_FALSE(sentType(1006));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,7 @@ protected:
         GameLoadingLayerSeam::install(nullptr);
         mox::I18nLocal::Destory();
         ShellFixture::TearDown();
+        log_.reset();
         server_.reset();
         engine::MainThreadQueue::instance().drain();
     }
@@ -91,7 +93,9 @@ protected:
         engine::TextureCache::getInstance().removeAllTextures();
     }
 
+    // The log of this launch only (a capture restores the sink it found when it goes).
     void launch() {
+        log_.reset();
         log_ = std::make_unique<engine::LogCapture>();
         ASSERT_TRUE(app_.applicationDidFinishLaunching());
     }
@@ -203,10 +207,11 @@ protected:
             texts.push_back(std::to_string(command.type) + "|" + command.args);
         return texts;
     }
-    bool sent(const std::string& text) const {
+    long countSent(const std::string& text) const {
         const auto all = commands();
-        return std::find(all.begin(), all.end(), text) != all.end();
+        return std::count(all.begin(), all.end(), text);
     }
+    bool sent(const std::string& text) const { return countSent(text) > 0; }
     bool sentType(int type) const {
         for (const auto& command : server_->channel().commands()) {
             if (command.type == type)
