@@ -7,22 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "devserver/AccountHandlers.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/EditBox.h"
 #include "engine/scene/LabelTTF.h"
-#include "engine/net/HttpClient.h"
 #include "model/Player.h"
-#include "net/codec/MoxASObject.h"
 #include "model/PlayerManager.h"
-#include "devserver/AccountHandlers.h"
+#include "net/codec/MoxASObject.h"
 #include "onboarding/ChooseLoginView.h"
 #include "onboarding/LoadingInputView.h"
 #include "onboarding/LoadingView.h"
+#include "onboarding/ServerListInfo.h"
 #include "onboarding/ServerSelectViewController.h"
 #include "tests/app/StartUpFixture.h"
-#include "ui/TipManager.h"
 #include "ui/MenuItemImageLabel.h"
+#include "ui/TipManager.h"
 
 namespace {
 
@@ -325,6 +326,354 @@ TEST_F(NameScreenTest, ANameWithASeparatorIsRefusedWithATip) {
     EXPECT_EQ(tips->tips.size(), 2u);
     stepFrames(5);
     EXPECT_FALSE(sentType(1006));
+}
+
+}  // namespace
+
+namespace {
+
+using devserver::Fault;
+
+// A server list of these servers with the given entries (id and status).
+std::string serverList(devserver::DevServer& servers,
+                       const std::vector<std::pair<std::string, int>>& entries) {
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>cdnurl</key><string>" +
+                      servers.content().url() + "/</string><key>gameserver</key><array>";
+    for (const auto& [id, status] : entries) {
+        xml += "<dict><key>id</key><string>" + id + "</string><key>index</key><string>" + id +
+               "</string><key>name</key><string>s" + id + "</string><key>status</key><integer>" +
+               std::to_string(status) + "</integer><key>url</key><string>" + servers.game().url() +
+               "/</string></dict>";
+    }
+    return xml + "</array></dict></plist>";
+}
+
+devserver::GameServer::VersionHandler versionAnswer(std::string body) {
+    return [body](const devserver::GameServer::VersionCheck&) {
+        return devserver::Reply::text(200, body, "application/json");
+    };
+}
+
+// Whether the list holds the part as one run.
+bool holdsRun(const std::vector<int>& list, const std::vector<int>& part) {
+    return std::search(list.begin(), list.end(), part.begin(), part.end()) != list.end();
+}
+
+class StartUpFailureTest : public GameLoadingLayerTest {
+protected:
+    // Taps through the server list (row 0) and the log-in choice (a new guest) until the game or a
+    // dialog; true in the game.
+    bool playOn() {
+        for (int screen = 0; screen < 4; ++screen) {
+            runUntil([&] {
+                return (GameData::exists() && GameData::getInstance()->isInGame) ||
+                       childOfLoading<ServerSelectViewController>() || childOfLoading<ChooseLoginView>() ||
+                       director()->isPaused() || !messageDialogs().empty();
+            });
+            if (director()->isPaused() || !messageDialogs().empty())
+                break;  // a dialog waits for the player
+            if (auto* servers = childOfLoading<ServerSelectViewController>()) {
+                tapNode(servers->getOkButton());
+            } else if (auto* choice = childOfLoading<ChooseLoginView>()) {
+                tapNode(choice->getButton(ChooseLoginView::kNewUserTag));
+            } else {
+                break;
+            }
+        }
+        return GameData::exists() && GameData::getInstance()->isInGame;
+    }
+};
+
+struct FailureCase {
+    const char* name;
+    std::function<void(devserver::DevServer&)> inject;
+    int injectAt;  // the start-up state at which the fault is put in (-1: before the launch)
+    std::vector<int> sites;
+    std::vector<int> run;            // the states around the failure and its retry
+    bool otherEditionFirst = false;  // the other edition's dialog comes before the connection dialog
+    bool oneServer = false;          // a list of one server, so nothing waits for a tap before injectAt
+};
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartUpFailureRetryTest : public StartUpFailureTest,
+                                public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartUpFailureRetryTest, ShowsItsDialogOnceAndTheRetryGoesOnIntoTheGame) {
+    const FailureCase& failure = GetParam();
+    if (failure.oneServer) {
+        server_->content().setGeneratedFile(devserver::DevServer::kServerListName,
+                                            serverList(*server_, {{"1", 1}}));
+    }
+    if (failure.injectAt < 0)
+        failure.inject(*server_);
+    launch();
+    if (failure.injectAt >= 0) {
+        ASSERT_TRUE(runUntilState(failure.injectAt));
+        failure.inject(*server_);
+    }
+    EXPECT_FALSE(playOn());
+    if (failure.otherEditionFirst)
+        answerDialog(0);
+    ASSERT_TRUE(runUntil([&] { return !networkSites().empty() || !messageDialogs().empty(); }));
+    runUntil([] { return false; }, 30);  // nothing more while the dialog waits
+    EXPECT_EQ(networkSites(), failure.sites);
+
+    // Mended, and the player retries (once the center's background downloads of the faulty file,
+    // which would answer a new request too, are over).
+    server_->content().clearFaults();
+    server_->content().setGeneratedFile(devserver::DevServer::kServerListName, server_->serverList());
+    server_->game().clearFaults();
+    server_->game().setVersionHandler({});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (failure.sites.empty()) {
+        ASSERT_EQ(messageDialogs().size(), 1u);
+        messageDialogs()[0]->btnPress(1);
+    } else {
+        answerDialog(0);
+    }
+    ASSERT_TRUE(playOn()) << ::testing::PrintToString(states());
+    EXPECT_EQ(networkSites(), failure.sites);
+    EXPECT_TRUE(holdsRun(statesWithoutResourceWait(), failure.run)) << ::testing::PrintToString(states());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, StartUpFailureRetryTest,
+    ::testing::Values(
+        FailureCase{"ServerListNotFound",
+                    [](devserver::DevServer& s) { s.content().injectFault("/serverlist.plist", Fault{}); },
+                    -1,
+                    {1},
+                    {0, 1, 3, 0, 1, 4}},
+        FailureCase{"ServerListWithoutServers",
+                    [](devserver::DevServer& s) {
+                        s.content().setGeneratedFile(devserver::DevServer::kServerListName,
+                                                     serverList(s, {}));
+                    },
+                    -1,
+                    {1},
+                    {0, 1, 3, 0, 1, 4}},
+        FailureCase{"ResourceListNotFound",
+                    [](devserver::DevServer& s) { s.content().injectFault("/md5_en.txt", Fault{}); },
+                    -1,
+                    {1},
+                    {0, 1, 4}},
+        FailureCase{
+            "NeededFileNotFound",
+            [](devserver::DevServer& s) { s.content().injectFault("/fnt/labelFnt_Hant.fnt", Fault{}); },
+            -1,
+            {1},
+            {0, 1, 4}},
+        FailureCase{"VersionAnswerNotJson",
+                    [](devserver::DevServer& s) { s.game().setVersionHandler(versionAnswer("<html>")); },
+                    -1,
+                    {4},
+                    {9, 10, 12, 9, 10, 11}},
+        FailureCase{"VersionAnswerOtherEdition",
+                    [](devserver::DevServer& s) {
+                        s.game().setVersionHandler(
+                            versionAnswer(R"({"result":3,"downloadUrl":"http://store/x"})"));
+                    },
+                    -1,
+                    {4},
+                    {9, 10, 12, 9, 10, 11},
+                    true},
+        FailureCase{
+            "VersionAnswerUnknownResult",
+            [](devserver::DevServer& s) { s.game().setVersionHandler(versionAnswer(R"({"result":7})")); },
+            -1,
+            {4},
+            {9, 10, 12, 9, 10, 11}},
+        FailureCase{"VersionAnswerWithoutAddress",
+                    [](devserver::DevServer& s) {
+                        s.game().setVersionHandler(versionAnswer(R"({"result":1,"gameConfigVersion":1})"));
+                    },
+                    -1,
+                    {4},
+                    {9, 10, 12, 9, 10, 11}},
+        FailureCase{"ConfigurationPackageNotFound",
+                    [](devserver::DevServer& s) { s.content().injectFault("/amf/1.amf", Fault{}); },
+                    -1,
+                    {},
+                    {13, 14, 15, 17}},
+        FailureCase{
+            "ChannelRefused",
+            [](devserver::DevServer& s) { s.game().injectFaultNext(1, Fault::of(Fault::Kind::Refuse)); },
+            GameLoadingLayer::kWaitConfig,
+            {3},
+            {17, 18, 20, 17, 18, 19},
+            false,
+            true}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StartUpFailureTest, TheOtherEditionsAnswerOpensItsPageThenTheVersionCheckDialog) {
+    server_->game().setVersionHandler(versionAnswer(R"({"result":3,"downloadUrl":"http://store/other"})"));
+    launch();
+    EXPECT_FALSE(playOn());
+    ASSERT_EQ(nativeDialogs().size(), 1u);
+    EXPECT_EQ(nativeDialogs()[0].event, "NEED_DOWNLOAD_CLIENT_ERROR");
+    answerDialog(0);
+    ASSERT_TRUE(runUntil([&] { return !networkSites().empty(); }));
+    EXPECT_EQ(networkSites(), (std::vector<int>{4}));
+    bool pageOpened = false;
+    for (const auto& call : java_.callsOf("thirdpartOpt"))
+        pageOpened |= call.code == 112 && call.text == "http://store/other";
+    EXPECT_TRUE(pageOpened);
+}
+
+TEST_F(StartUpFailureTest, NewClientAndMaintenanceAnswersLeaveTheStartUpWaitingBehindTheirDialogs) {
+    struct Case {
+        std::string answer;
+        std::string event;
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"result":0,"downloadUrl":"http://store/new"})", "NEED_DOWNLOAD_CLIENT_ERROR",
+         "Please update to the latest version"},
+        {R"({"result":2,"remainMessage":"Back at noon"})", "QUIT_GAME", "Back at noon"},
+    };
+    for (const Case& c : cases) {
+        if (&c != &cases[0])
+            restartDevice();
+        server_->game().setVersionHandler(versionAnswer(c.answer));
+        launch();
+        EXPECT_FALSE(playOn());
+        ASSERT_EQ(nativeDialogs().size(), 1u) << c.answer;
+        EXPECT_EQ(nativeDialogs()[0].event, c.event);
+        EXPECT_EQ(nativeDialogs()[0].message, c.message);
+        director()->resume();
+        stepFrames(30);
+        EXPECT_EQ(loading()->getState(), GameLoadingLayer::kWaitVersion);
+        EXPECT_TRUE(networkSites().empty());
+    }
+}
+
+TEST_F(StartUpFailureTest, ALogInThatReadsNoPlayerGoesBackToTheChoiceNeverIntoTheGame) {
+    freshToTheChoice();
+    newGuestIntoTheGame();
+    using Command = devserver::GameChannel::Command;
+    const std::function<mox::MoxASObject*(const Command&)> answers[] = {
+        [](const Command&) { return devserver::GameChannel::errorObject(7, "no account"); },
+        [](const Command&) {
+            mox::MoxASObject* answer = devserver::GameChannel::object(1);
+            devserver::GameChannel::add(answer, "sessionToken", mox::MoxASObject::objectWithString("s"));
+            return answer;
+        },
+    };
+    for (const auto& answer : answers) {
+        server_->channel().setHandler(1001, answer);
+        relaunch();
+        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
+        EXPECT_TRUE(sentType(1001));
+        stepFrames(10);
+        EXPECT_FALSE(GameData::getInstance()->isInGame);
+        EXPECT_NE(childOfLoading<ChooseLoginView>(), nullptr);
+        EXPECT_TRUE(nativeDialogs().empty());
+    }
+}
+
+TEST_F(StartUpFailureTest, WithoutASavedPasswordNoLogInIsSentAndTheChoiceOpensTwoFramesLater) {
+    server_->content().setGeneratedFile(devserver::DevServer::kServerListName,
+                                        serverList(*server_, {{"1", 1}}));
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    defaults->setStringForKey("PLAYER_UUID", "uuid-mirror");
+    defaults->setStringForKey("PLAYER_SERVER_KEY", "1");
+    launch();
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kNoPlayer));
+    stepFrames(1);
+    EXPECT_EQ(childOfLoading<ChooseLoginView>(), nullptr);
+    stepFrames(1);
+    EXPECT_NE(childOfLoading<ChooseLoginView>(), nullptr);
+    EXPECT_FALSE(sentType(1001));
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, "uuid-mirror");
+}
+
+struct ServerChoiceCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> entries;
+    std::string savedUuid;
+    std::string savedServer;
+    std::string chosen;  // empty: the server list screen
+};
+void PrintTo(const ServerChoiceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ServerChoiceTest : public StartUpFailureTest, public ::testing::WithParamInterface<ServerChoiceCase> {};
+
+TEST_P(ServerChoiceTest, SettlesTheServerOrShowsTheList) {
+    const ServerChoiceCase& c = GetParam();
+    server_->content().setGeneratedFile(devserver::DevServer::kServerListName,
+                                        serverList(*server_, c.entries));
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    defaults->setStringForKey("PLAYER_UUID", c.savedUuid);
+    defaults->setStringForKey("PLAYER_SERVER_KEY", c.savedServer);
+    launch();
+    ASSERT_TRUE(runUntil([&] {
+        return loading() && (loading()->getState() == GameLoadingLayer::kWaitServerChoice ||
+                             loading()->getState() >= GameLoadingLayer::kCheckResources);
+    }));
+    if (c.chosen.empty()) {
+        EXPECT_EQ(loading()->getState(), GameLoadingLayer::kWaitServerChoice);
+        EXPECT_NE(childOfLoading<ServerSelectViewController>(), nullptr);
+        EXPECT_FALSE(loading()->getLoadView()->isVisible());
+        EXPECT_EQ(GameData::getInstance()->getSelectedServer(), nullptr);
+    } else {
+        EXPECT_EQ(childOfLoading<ServerSelectViewController>(), nullptr);
+        EXPECT_EQ(ServerListInfo::text(GameData::getInstance()->getSelectedServer(), "id"), c.chosen);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ServerChoiceTest,
+    ::testing::Values(ServerChoiceCase{"OneClosedServer", {{"1", 0}}, "", "", "1"},
+                      ServerChoiceCase{"OneServerWithAnotherSaved", {{"1", 1}}, "u", "5", "1"},
+                      ServerChoiceCase{"SeveralWithoutSavedAccount", {{"1", 1}, {"2", 1}}, "", "", ""},
+                      ServerChoiceCase{"SavedServerWithoutAccountId", {{"1", 1}, {"2", 1}}, "", "2", ""},
+                      ServerChoiceCase{"SavedOpenServer", {{"1", 1}, {"2", 2}}, "u", "2", "2"},
+                      ServerChoiceCase{"SavedClosedServer", {{"1", 1}, {"2", 0}}, "u", "2", ""},
+                      ServerChoiceCase{"SavedServerNoLongerListed", {{"1", 1}, {"2", 1}}, "u", "9", ""}),
+    [](const ::testing::TestParamInfo<ServerChoiceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Screens that take themselves (or their parent) away from inside their own callbacks, run under
+// AddressSanitizer: each is gone right after the call, and nothing touches it afterwards.
+class SelfRemovalTest : public GameLoadingLayerTest {};
+
+TEST_F(SelfRemovalTest, TheServerListClosesFromItsOwnOk) {
+    launch();
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));
+    tapNode(childOfLoading<ServerSelectViewController>()->getOkButton());
+    EXPECT_EQ(childOfLoading<ServerSelectViewController>(), nullptr);
+    EXPECT_EQ(loading()->getState(), GameLoadingLayer::kCheckResources);
+    stepFrames(2);
+}
+
+TEST_F(SelfRemovalTest, TheLogInChoiceIsRemovedByItsOwnButton) {
+    freshToTheChoice();
+    tapNode(childOfLoading<ChooseLoginView>()->getButton(ChooseLoginView::kNewUserTag));
+    EXPECT_EQ(childOfLoading<ChooseLoginView>(), nullptr);
+    EXPECT_EQ(loading()->getChooseLoginView(), nullptr);
+    ASSERT_TRUE(runUntilInGame());
+}
+
+TEST_F(SelfRemovalTest, TheStartUpLayerIsRemovedInItsOwnUpdate) {
+    freshToTheChoice();
+    newGuestIntoTheGame();
+    EXPECT_EQ(loading(), nullptr);
+    stepFrames(3);
+}
+
+TEST_F(NameScreenTest, TheLogInReplyRemovesTheNameScreensParentInsideTheScreensObserver) {
+    type(screen_->getNameBox(), name_);
+    type(screen_->getPasswordBox(), password_);
+    tapNode(screen_->getOkButton());
+    ASSERT_TRUE(runUntil([&] { return !loading() || !loading()->getChooseLoginView(); }));
+    ASSERT_TRUE(runUntilInGame());
 }
 
 }  // namespace

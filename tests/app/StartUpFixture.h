@@ -99,8 +99,9 @@ protected:
         log_ = std::make_unique<engine::LogCapture>();
         ASSERT_TRUE(app_.applicationDidFinishLaunching());
     }
-    // The app ends and starts again on the same device (save folder, user defaults and accounts kept).
-    void relaunch() {
+    // The app ends and the engine comes up again on the same device (save folder, user defaults and
+    // accounts kept); relaunch starts the game again.
+    void restartDevice() {
         stopDrawing();
         GameData::purgeGameState();
         KPResourceCenter::replaceSharedInstance(nullptr);
@@ -108,6 +109,9 @@ protected:
         java_.clear();
         restartEngine();
         prepareEngine();
+    }
+    void relaunch() {
+        restartDevice();
         launch();
     }
 
