@@ -76,52 +76,61 @@ mox::MoxASObject* refusal(const std::string& message) {
 }  // namespace
 
 void AccountHandlers::install(GameChannel& channel, AccountStore& store) {
-    GameChannel* link = &channel;
-    AccountStore* accounts = &store;
-    channel.setHandler(kLoginCommand, [link, accounts](const GameChannel::Command& command) {
-        std::vector<std::string> args = fields(command.args);
-        auto account = args.size() == 2 ? accounts->findByUuid(args[0]) : std::nullopt;
-        if (!account || account->passwordDigest != AccountStore::passwordDigest(args[1]))
-            return refusal(kNoSuchAccount);
-        return loginAnswer(*link, *account, {});
-    });
-    channel.setHandler(kLoginByNameCommand, [link, accounts](const GameChannel::Command& command) {
-        std::vector<std::string> args = fields(command.args);
-        auto account = args.size() == 2 ? accounts->findByName(args[0]) : std::nullopt;
-        if (!account || account->passwordDigest != args[1])
-            return refusal(kNoSuchAccount);
-        return loginAnswer(*link, *account, {});
-    });
-    channel.setHandler(kCreateGuestCommand, [link, accounts](const GameChannel::Command& command) {
-        std::vector<std::string> args = fields(command.args);
-        if (args.size() != 2)
-            return refusal("bad guest request");
-        std::string password;
-        AccountStore::Account account = accounts->create(args[1], 0, {}, password);
-        return loginAnswer(*link, account, password);
-    });
-    channel.setHandler(kCreateThirdPartCommand, [link, accounts](const GameChannel::Command& command) {
-        std::vector<std::string> args = fields(command.args);
-        const int kind = args.size() == 6 ? number(args[0]) : 0;
-        if (kind == 0 || args[3].empty())
-            return refusal("bad account request");
-        if (accounts->findByThirdPart(kind, args[3]))
-            return refusal("the social account is bound already");
-        std::string password;
-        AccountStore::Account account = accounts->create(args[2], kind, args[3], password);
-        return loginAnswer(*link, account, password);
-    });
-    channel.setHandler(kThirdPartLookUpCommand, [link, accounts](const GameChannel::Command& command) {
-        std::vector<std::string> args = fields(command.args);
-        auto account = args.size() == 3 ? accounts->findByThirdPart(number(args[0]), args[1]) : std::nullopt;
-        std::string password;
-        if (!account || !accounts->renewPassword(account->uuid, password)) {
-            mox::MoxASObject* answer = GameChannel::object(1);
-            GameChannel::add(answer, "message", text(kNoSuchAccount));
-            return answer;
+    for (int type : {kLoginCommand, kLoginByNameCommand, kCreateGuestCommand, kCreateThirdPartCommand,
+                     kThirdPartLookUpCommand}) {
+        channel.setHandler(type, [link = &channel, accounts = &store](const GameChannel::Command& command) {
+            return answer(*link, *accounts, command);
+        });
+    }
+}
+
+mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& accounts,
+                                          const GameChannel::Command& command) {
+    std::vector<std::string> args = fields(command.args);
+    switch (command.type) {
+        case kLoginCommand: {
+            auto account = args.size() == 2 ? accounts.findByUuid(args[0]) : std::nullopt;
+            if (!account || account->passwordDigest != AccountStore::passwordDigest(args[1]))
+                return refusal(kNoSuchAccount);
+            return loginAnswer(channel, *account, {});
         }
-        return loginAnswer(*link, *account, password);
-    });
+        case kLoginByNameCommand: {
+            auto account = args.size() == 2 ? accounts.findByName(args[0]) : std::nullopt;
+            if (!account || account->passwordDigest != args[1])
+                return refusal(kNoSuchAccount);
+            return loginAnswer(channel, *account, {});
+        }
+        case kCreateGuestCommand: {
+            if (args.size() != 2)
+                return refusal("bad guest request");
+            std::string password;
+            AccountStore::Account account = accounts.create(args[1], 0, {}, password);
+            return loginAnswer(channel, account, password);
+        }
+        case kCreateThirdPartCommand: {
+            const int kind = args.size() == 6 ? number(args[0]) : 0;
+            if (kind == 0 || args[3].empty())
+                return refusal("bad account request");
+            if (accounts.findByThirdPart(kind, args[3]))
+                return refusal("the social account is bound already");
+            std::string password;
+            AccountStore::Account account = accounts.create(args[2], kind, args[3], password);
+            return loginAnswer(channel, account, password);
+        }
+        case kThirdPartLookUpCommand: {
+            auto account =
+                args.size() == 3 ? accounts.findByThirdPart(number(args[0]), args[1]) : std::nullopt;
+            std::string password;
+            if (!account || !accounts.renewPassword(account->uuid, password)) {
+                mox::MoxASObject* reply = GameChannel::object(1);
+                GameChannel::add(reply, "message", text(kNoSuchAccount));
+                return reply;
+            }
+            return loginAnswer(channel, *account, password);
+        }
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace devserver

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "devserver/GameChannel.h"
+
 namespace mox {
 class MoxASObject;
 }
@@ -9,7 +11,6 @@ class MoxASObject;
 namespace devserver {
 
 class AccountStore;
-class GameChannel;
 
 // The log-in commands of the loopback game server over an account store, answering as the game
 // reads them ("sessionToken", "password", "player"; the player is the channel's stored record under
@@ -28,6 +29,9 @@ public:
 
     // Installs the five handlers on the channel; the store must outlive the channel's use of them.
     static void install(GameChannel& channel, AccountStore& store);
+    // The answer to one of the five commands (auto-released), null for any other command.
+    static mox::MoxASObject* answer(GameChannel& channel, AccountStore& store,
+                                    const GameChannel::Command& command);
 };
 
 }  // namespace devserver

@@ -16,7 +16,7 @@ struct ListedServer {
 constexpr ListedServer kListedServers[] = {
     {"1", "Meadow", 1, "Open"},
     {"2", "Orchard", 2, "Busy"},
-    {"3", "Harbour", 0, "Closed"},
+    {"3", "Harbour", 0, "Off"},
 };
 constexpr int kSocketTimeout = 30;
 

@@ -80,9 +80,14 @@ struct Layout {
 
 TEST_F(ChooseLoginViewTest, TheVisibleButtonsStackFromTheTopNinetySixApart) {
     const Layout layouts[] = {
-        {0, true, {ChooseLoginView::kFacebookTag, ChooseLoginView::kGooglePlusTag, ChooseLoginView::kBackTag}},
-        {1, false, {ChooseLoginView::kNewUserTag, ChooseLoginView::kFacebookTag, ChooseLoginView::kGooglePlusTag}},
-        {2, true,
+        {0,
+         true,
+         {ChooseLoginView::kFacebookTag, ChooseLoginView::kGooglePlusTag, ChooseLoginView::kBackTag}},
+        {1,
+         false,
+         {ChooseLoginView::kNewUserTag, ChooseLoginView::kFacebookTag, ChooseLoginView::kGooglePlusTag}},
+        {2,
+         true,
          {ChooseLoginView::kNewUserTag, ChooseLoginView::kFacebookTag, ChooseLoginView::kGooglePlusTag,
           ChooseLoginView::kBackTag}},
     };
@@ -90,12 +95,14 @@ TEST_F(ChooseLoginViewTest, TheVisibleButtonsStackFromTheTopNinetySixApart) {
         ChooseLoginView* view = open(layout.status, layout.listShown);
         EXPECT_FALSE(view->getButton(ChooseLoginView::kNameLoginTag)->isVisible());
         std::vector<int> shown;
-        for (int tag : {ChooseLoginView::kNewUserTag, ChooseLoginView::kFacebookTag, ChooseLoginView::kGooglePlusTag,
-                        ChooseLoginView::kNameLoginTag, ChooseLoginView::kBackTag}) {
+        for (int tag :
+             {ChooseLoginView::kNewUserTag, ChooseLoginView::kFacebookTag, ChooseLoginView::kGooglePlusTag,
+              ChooseLoginView::kNameLoginTag, ChooseLoginView::kBackTag}) {
             MenuItemImageLabel* button = view->getButton(tag);
             if (!button->isVisible())
                 continue;
-            EXPECT_FLOAT_EQ(button->boundingBox().getMaxY(), ChooseLoginView::kButtonTops[shown.size()]) << tag;
+            EXPECT_FLOAT_EQ(button->boundingBox().getMaxY(), ChooseLoginView::kButtonTops[shown.size()])
+                << tag;
             EXPECT_FLOAT_EQ(button->getPositionX(), 480);
             shown.push_back(tag);
         }
@@ -145,8 +152,9 @@ TEST_F(ChooseLoginViewTest, TheLookUpReplyLogsInCreatesAnAccountOrShowsTheError)
     postLookUpReply(found);
     // No such account: one bound to the profile.
     postLookUpReply(mox::MoxASObject::objectWithoutClassName(0));
-    EXPECT_EQ(recorder_->calls, (std::vector<std::string>{"loginPlayerSuccByThirdPart",
-                                                           "createPlayerByThirdPartInfo 2 g-1 name-g-1 mail-g-1"}));
+    EXPECT_EQ(recorder_->calls,
+              (std::vector<std::string>{"loginPlayerSuccByThirdPart",
+                                        "createPlayerByThirdPartInfo 2 g-1 name-g-1 mail-g-1"}));
 
     // A server error: its message with a retry of the look-up, and no account.
     recorder_->calls.clear();

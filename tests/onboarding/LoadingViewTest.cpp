@@ -56,7 +56,9 @@ TEST_F(LoadingViewTest, AVisitViewDropsToOneTenthThenFillsItselfToHalf) {
 TEST_F(LoadingViewTest, TipsChangeEveryFiveSecondsOnOneCounterForEveryView) {
     const int before = LoadingView::tipCounter();
     LoadingView* first = create(0);
-    const auto english = [](int counter) { return loadingtips::loadingTips[counter % loadingtips::kPerLanguage]; };
+    const auto english = [](int counter) {
+        return loadingtips::loadingTips[counter % loadingtips::kPerLanguage];
+    };
     // The first tip of the process is entry 1.
     if (before == 0) {
         EXPECT_STREQ(english(1), "Connect the game to Facebook to save the data of your farm");

@@ -32,7 +32,9 @@ public:
     void loginPlayerSucc(mox::MoxASObject*, bool commit) override {
         calls.push_back(std::string("loginPlayerSucc ") + (commit ? "commit" : "no commit"));
     }
-    void loginPlayerSuccByThirdPart(mox::MoxASObject*) override { calls.push_back("loginPlayerSuccByThirdPart"); }
+    void loginPlayerSuccByThirdPart(mox::MoxASObject*) override {
+        calls.push_back("loginPlayerSuccByThirdPart");
+    }
 };
 
 class OnboardingFixture : public engine::test::HeadlessRuntime {

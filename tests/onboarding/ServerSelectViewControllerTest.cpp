@@ -34,7 +34,8 @@ protected:
                    "</integer><key>statusName</key><string>s" + std::to_string(servers[row].status) +
                    "</string></dict>";
         }
-        GameData::getInstance()->initWithDic(engine::PropertyList::dictionaryWithContents(xml + "</array></dict></plist>"));
+        GameData::getInstance()->initWithDic(
+            engine::PropertyList::dictionaryWithContents(xml + "</array></dict></plist>"));
     }
     ServerSelectViewController* open(const std::string& savedServer = "") {
         if (!savedServer.empty())
@@ -45,7 +46,8 @@ protected:
     }
     static engine::Color3B background(ServerSelectViewController* screen, unsigned row) {
         engine::TableViewCell* cell = screen->getTableView()->cellAtIndex(row);
-        return cell ? cell->getChildByTag(ServerSelectViewController::kBackgroundTag)->getColor() : engine::Color3B{};
+        return cell ? cell->getChildByTag(ServerSelectViewController::kBackgroundTag)->getColor()
+                    : engine::Color3B{};
     }
     static engine::LabelTTF* label(ServerSelectViewController* screen, unsigned row, int tag) {
         return static_cast<engine::LabelTTF*>(screen->getTableView()->cellAtIndex(row)->getChildByTag(tag));
@@ -80,7 +82,8 @@ TEST_F(ServerSelectViewControllerTest, RowsShowNumberNameAndAStatusColouredBySta
                                        ServerSelectViewController::kOpenColour,
                                        ServerSelectViewController::kOtherColour};
     for (unsigned row = 0; row < 3; ++row)
-        EXPECT_EQ(label(screen, row, ServerSelectViewController::kStatusTag)->getColor(), colours[row]) << row;
+        EXPECT_EQ(label(screen, row, ServerSelectViewController::kStatusTag)->getColor(), colours[row])
+            << row;
 }
 
 TEST_F(ServerSelectViewControllerTest, ATapMovesTheWhiteRowAndOkChoosesItAndCloses) {
