@@ -38,9 +38,8 @@ mox::MoxASObject* array(const std::vector<mox::MoxASObject*>& elements) {
 
 mox::MoxASObject* object(const std::vector<std::pair<std::string, mox::MoxASObject*>>& members,
                          std::string_view className) {
-    mox::MoxASObject* node = className.empty()
-                                 ? mox::MoxASObject::objectWithoutClassName(members.size())
-                                 : mox::MoxASObject::objectWithClassname(className, members.size());
+    mox::MoxASObject* node = className.empty() ? mox::MoxASObject::objectWithoutClassName(members.size())
+                                               : mox::MoxASObject::objectWithClassname(className, members.size());
     for (const auto& [name, member] : members) {
         member->setMemberName(name);
         node->getChildren()->addObject(member);
