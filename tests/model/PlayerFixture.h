@@ -27,6 +27,7 @@
 #include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
 #include "tests/support/CoreSeams.h"
+#include "state/MoxGoldManager.h"
 #include "tests/support/HeadlessRuntime.h"
 
 // What the model asked of the windows.
@@ -114,6 +115,8 @@ protected:
 
     void TearDown() override {
         GameData::purgeGameState();
+        // It outlives a restart, not the engine the test ran on.
+        MoxGoldManager::Destory();
         testsupport::resetCoreSeams();
         GameConfig::setCurrentConfig(nullptr);
         GameConfig::setHostLevelSource(nullptr);

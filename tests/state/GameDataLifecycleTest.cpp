@@ -2,7 +2,7 @@
 
 #include "app/GameApplication.h"
 #include "app/HelloWorld.h"
-#include "app/MoxGoldManager.h"
+#include "state/MoxGoldManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
