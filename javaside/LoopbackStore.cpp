@@ -314,9 +314,9 @@ LoopbackStore::Outcome LoopbackStore::nextOutcome(const std::string& productId) 
 std::vector<LoopbackStore::Purchase> LoopbackStore::owed() const {
     std::vector<Purchase> purchases;
     for (const Json::Value& entry : readOwed(file())) {
-        if (entry.isObject())
-            purchases.push_back(
-                {textOf(entry, "productId"), textOf(entry, "purchaseData"), textOf(entry, "signature")});
+        Purchase purchase{textOf(entry, "productId"), textOf(entry, "purchaseData"), textOf(entry, "signature")};
+        if (!purchase.purchaseData.empty())
+            purchases.push_back(std::move(purchase));
     }
     return purchases;
 }
