@@ -10,7 +10,8 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
     // Log-in answers with the sample new player when the content build made it; purchases credit the
     // packs of the configuration it serves.
     channel_->loadPlayerRecord(options.contentDir + "/players/new.amf");
-    channel_->purchases().loadPacks(options.contentDir + "/amf/" + std::to_string(game_->configVersion()) + ".amf");
+    channel_->purchases().loadPacks(options.contentDir + "/amf/" + std::to_string(game_->configVersion()) +
+                                    ".amf");
 }
 
 std::string DevServer::describe() const {

@@ -54,7 +54,8 @@ public:
     std::size_t reportCount() const;
 
     // Whether the base64 signature is the key's SHA256withRSA signature of the data.
-    static bool verify(const std::string& base64Key, const std::string& data, const std::string& base64Signature);
+    static bool verify(const std::string& base64Key, const std::string& data,
+                       const std::string& base64Signature);
 
 private:
     mutable std::mutex mutex_;

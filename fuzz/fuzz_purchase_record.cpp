@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!record)
         return 0;
     std::string again = MoxGoldManager::encodeRecord(*record);
-    auto reread = MoxGoldManager::decodeRecord(reinterpret_cast<const unsigned char*>(again.data()), again.size());
+    auto reread =
+        MoxGoldManager::decodeRecord(reinterpret_cast<const unsigned char*>(again.data()), again.size());
     if (!reread || !(*reread == *record))
         __builtin_trap();
     // Whatever the purchase data, its record stays a plain file name in the save folder.

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -84,7 +84,8 @@ void logLine(const std::string& text) {
 
 std::string base64(const unsigned char* bytes, std::size_t length) {
     std::string text(4 * ((length + 2) / 3) + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(length));
+    int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(length));
     text.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
     return text;
 }
@@ -95,9 +96,10 @@ std::string sign(const std::string& data) {
         bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr, &EVP_PKEY_free);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     std::size_t length = 0;
-    if (!key || !context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
-        EVP_DigestSign(context.get(), nullptr, &length,
-                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1)
+    if (!key || !context ||
+        EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1 ||
+        EVP_DigestSign(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(data.data()),
+                       data.size()) != 1)
         return {};
     std::string signature(length, '\0');
     auto* out = reinterpret_cast<unsigned char*>(signature.data());
@@ -130,7 +132,8 @@ Json::Value readOwed(const std::string& file) {
     Json::Value root;
     Json::CharReaderBuilder builder;
     std::string errors;
-    if (!in || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject() || !root["owed"].isArray())
+    if (!in || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject() ||
+        !root["owed"].isArray())
         return Json::Value(Json::arrayValue);
     return root["owed"];
 }
@@ -195,7 +198,8 @@ void deliver(const std::string& file, const LoopbackStore::Purchase& purchase) {
 }
 
 void answer(int type, const std::string& productId) {
-    engine::MainThreadQueue::instance().post([type, productId] { callNativeCallBuyGold(type, productId, "", ""); });
+    engine::MainThreadQueue::instance().post(
+        [type, productId] { callNativeCallBuyGold(type, productId, "", ""); });
 }
 
 bool hasWindow() {
@@ -212,7 +216,7 @@ LoopbackStore::Outcome askInWindow(const std::string& productId) {
         {0, static_cast<int>(Outcome::Crash), "Pay, then crash"},
     };
     std::string message = "Buy " + productId + " for " + LoopbackStore::priceOf(productId) + "?";
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, "Loopback store", message.c_str(),
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,           nullptr, "Loopback store", message.c_str(),
                            static_cast<int>(std::size(buttons)), buttons, nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
@@ -314,7 +318,8 @@ LoopbackStore::Outcome LoopbackStore::nextOutcome(const std::string& productId) 
 std::vector<LoopbackStore::Purchase> LoopbackStore::owed() const {
     std::vector<Purchase> purchases;
     for (const Json::Value& entry : readOwed(file())) {
-        Purchase purchase{textOf(entry, "productId"), textOf(entry, "purchaseData"), textOf(entry, "signature")};
+        Purchase purchase{textOf(entry, "productId"), textOf(entry, "purchaseData"),
+                          textOf(entry, "signature")};
         if (!purchase.purchaseData.empty())
             purchases.push_back(std::move(purchase));
     }

@@ -29,8 +29,9 @@ public:
     // What the store hands the game for a paid purchase.
     struct Purchase {
         std::string productId;
-        std::string purchaseData;  // {"orderId", "productId", "purchaseTime", "purchaseState", "purchaseToken"}
-        std::string signature;     // base64 SHA256withRSA of the purchase data
+        std::string
+            purchaseData;       // {"orderId", "productId", "purchaseTime", "purchaseState", "purchaseToken"}
+        std::string signature;  // base64 SHA256withRSA of the purchase data
     };
 
     LoopbackStore();

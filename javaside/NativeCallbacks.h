@@ -10,7 +10,8 @@ extern "C" {
 void Java_com_velquorn_VelquornJniHelper_nativeGetProductPriceSucc(const char* prices);
 void Java_com_velquorn_VelquornJniHelper_nativeGetFreeGoldSucc(int count, const char* info);
 void Java_com_velquorn_VelquornJniHelper_nativeCallBuyGold(int type, const char* productId,
-                                                           const char* purchaseData, const char* dataSignature);
+                                                           const char* purchaseData,
+                                                           const char* dataSignature);
 void Java_com_velquorn_VelquornJniHelper_naviteNotifyEvent(const char* name);
 void Java_com_velquorn_VelquornJniHelper_naviteNotifyEventWithObject(const char* name, int value);
 void Java_com_velquorn_VelquornJniHelper_nativeReEnterGame();

@@ -113,7 +113,8 @@ void nativeReEnterGame() {
 // --- Callbacks from the Java side -------------------------------------------------------------------
 
 void Java_com_velquorn_VelquornJniHelper_nativeGetProductPriceSucc(const char* prices) {
-    onMainThread([prices = textOf(prices)] { notify("nativeGetProductPriceSucc", engine::String::create(prices)); });
+    onMainThread(
+        [prices = textOf(prices)] { notify("nativeGetProductPriceSucc", engine::String::create(prices)); });
 }
 
 void Java_com_velquorn_VelquornJniHelper_nativeGetFreeGoldSucc(int count, const char* info) {
@@ -126,7 +127,8 @@ void Java_com_velquorn_VelquornJniHelper_nativeGetFreeGoldSucc(int count, const 
 }
 
 void Java_com_velquorn_VelquornJniHelper_nativeCallBuyGold(int type, const char* productId,
-                                                           const char* purchaseData, const char* dataSignature) {
+                                                           const char* purchaseData,
+                                                           const char* dataSignature) {
     onMainThread([type, productId = textOf(productId), purchaseData = textOf(purchaseData),
                   dataSignature = textOf(dataSignature)] {
         engine::Dictionary* result = engine::Dictionary::create();

@@ -31,7 +31,8 @@ MoxWebview::PixelRect MoxWebview::toScreen(float x, float y, float width, float 
     const int pixelBottom = static_cast<int>(bottom);
     rect.width = static_cast<int>(width * screen.scaleX);
     rect.height = static_cast<int>(height * screen.scaleY);
-    rect.y = static_cast<int>(screen.frameHeight - static_cast<float>(rect.height) - static_cast<float>(pixelBottom));
+    rect.y = static_cast<int>(screen.frameHeight - static_cast<float>(rect.height) -
+                              static_cast<float>(pixelBottom));
     return rect;
 }
 

@@ -106,7 +106,8 @@ void ThirdPartyManager::rateView(const std::string& text) {
 void ThirdPartyManager::showNaviteDialog(const std::string& title, const std::string& message,
                                          const std::string& button1, const std::string& button2,
                                          const std::string& button3, const std::string& eventName) {
-    thirdPartOpt(kNativeDialog, joinRequestFields({&title, &message, &button1, &button2, &button3, &eventName}));
+    thirdPartOpt(kNativeDialog,
+                 joinRequestFields({&title, &message, &button1, &button2, &button3, &eventName}));
 }
 
 void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {

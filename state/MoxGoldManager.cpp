@@ -105,8 +105,10 @@ double tokenValue(const std::string& token) {
 
 MoxGoldManager::MoxGoldManager() {
     center()->addObserver(
-        this, [this](engine::Ref* prices) { getProductPriceSucc(prices); }, "nativeGetProductPriceSucc", nullptr);
-    center()->addObserver(this, [this](engine::Ref* result) { buyGoldSucc(result); }, "nativeCallBuyGold", nullptr);
+        this, [this](engine::Ref* prices) { getProductPriceSucc(prices); }, "nativeGetProductPriceSucc",
+        nullptr);
+    center()->addObserver(
+        this, [this](engine::Ref* result) { buyGoldSucc(result); }, "nativeCallBuyGold", nullptr);
     center()->addObserver(
         this, [this](engine::Ref* reward) { getFreeGoldSucc(reward); }, "nativeGetFreeGoldSucc", nullptr);
 }
@@ -189,8 +191,8 @@ void MoxGoldManager::checkNeedComitBuyIngot() {
         return ta != tb ? ta < tb : a.first < b.first;
     });
     for (const auto& [name, purchase] : pending)
-        PlayerManager::getInstance()->buyIngotAction(purchase.productId, purchase.token, purchase.purchaseData,
-                                                     purchase.dataSign);
+        PlayerManager::getInstance()->buyIngotAction(purchase.productId, purchase.token,
+                                                     purchase.purchaseData, purchase.dataSign);
 }
 
 void MoxGoldManager::getProductPriceSucc(engine::Ref* prices) {
@@ -229,11 +231,13 @@ void MoxGoldManager::buyGoldSucc(engine::Ref* object) {
             return;
         }
         case kFailed:
-            DialogManagerSeam::get()->showCommonMessage(getLocalizedString("SHOP_BuyFailedMsg", "购买失败！"));
+            DialogManagerSeam::get()->showCommonMessage(
+                getLocalizedString("SHOP_BuyFailedMsg", "购买失败！"));
             PlayerManager::getInstance()->logPlayerOtpInfo(kFailedPurchaseEvent, kFailedPurchaseValue);
             return;
         case kCancelled:
-            DialogManagerSeam::get()->showCommonMessage(getLocalizedString("SHOP_BuyFailedMsg", "购买失败！"));
+            DialogManagerSeam::get()->showCommonMessage(
+                getLocalizedString("SHOP_BuyFailedMsg", "购买失败！"));
             return;
         default:
             return;
@@ -296,7 +300,8 @@ std::vector<std::string> MoxGoldManager::pendingRecordNames() {
     if (!hasSaveFolder())
         return names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(savePath(), error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(savePath(), error), end; !error && it != end;
+         it.increment(error)) {
         std::string name = it->path().filename().string();
         if (it->is_regular_file(error) && name.starts_with(kRecordPrefix) && name.ends_with(kRecordSuffix))
             names.push_back(name);

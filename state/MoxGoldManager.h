@@ -46,8 +46,8 @@ public:
     void buyGold(const std::string& productId);
 
     // Writes the pending record of a paid purchase (replacing one of the same order id).
-    void saveBuyIngotInfo(const std::string& productId, const std::string& token, const std::string& purchaseData,
-                          const std::string& dataSign);
+    void saveBuyIngotInfo(const std::string& productId, const std::string& token,
+                          const std::string& purchaseData, const std::string& dataSign);
     // Removes the pending record of the purchase with this purchase data: the server answered its
     // report, or it can never be sent.
     void clearBuyIngotInfo(const std::string& purchaseData);

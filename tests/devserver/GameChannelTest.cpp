@@ -246,7 +246,8 @@ TEST_F(GameChannelTest, PurchaseReportsCreditTheStoredPlayerOnce) {
     channel_.purchases().scriptFaults({devserver::StorePurchases::Fault::Withhold});
     client_.send(ws_, 3, {number(2002), text(key.report("farm.gems.100", "GPA.2").c_str())});
     ASSERT_TRUE(testsupport::pumpUntil([&] { return channel_.purchases().reportCount() == 3; }));
-    EXPECT_FALSE(testsupport::pumpUntil([&] { return client_.frames.size() > 2; }, std::chrono::milliseconds(100)));
+    EXPECT_FALSE(
+        testsupport::pumpUntil([&] { return client_.frames.size() > 2; }, std::chrono::milliseconds(100)));
 
     Client later;
     engine::WebSocket socket;

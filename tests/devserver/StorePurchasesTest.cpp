@@ -39,10 +39,10 @@ TEST_F(StorePurchasesTest, SignedReportsAreCreditedOncePerOrder) {
         {storeKey().report("farm.gems.100", "GPA.1"), true, 100},
         {storeKey().report("farm.gems.100", "GPA.1"), true, 0},  // the same order again
         {storeKey().report("farm.gems.550", "GPA.2"), true, 550},
-        {forged.substr(0, forged.size() - 8) + "AAAAAAA=", false, 0},                     // signature
-        {"farm.gems.550" + forged.substr(forged.find(sep)), false, 0},                    // other product
-        {storeKey().report("farm.gems.9", "GPA.4"), false, 0},                            // not sold
-        {"farm.gems.100" + sep + "t" + sep + "{}", false, 0},                             // three fields
+        {forged.substr(0, forged.size() - 8) + "AAAAAAA=", false, 0},                        // signature
+        {"farm.gems.550" + forged.substr(forged.find(sep)), false, 0},                       // other product
+        {storeKey().report("farm.gems.9", "GPA.4"), false, 0},                               // not sold
+        {"farm.gems.100" + sep + "t" + sep + "{}", false, 0},                                // three fields
         {"farm.gems.100" + sep + "t" + sep + "{}" + sep + storeKey().sign("{}"), false, 0},  // no order id
     };
     for (const auto& c : cases) {

@@ -48,7 +48,8 @@ public:
 private:
     static std::string base64(const unsigned char* bytes, std::size_t length) {
         std::string text(4 * ((length + 2) / 3) + 1, '\0');
-        int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(length));
+        int written =
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes, static_cast<int>(length));
         text.resize(static_cast<std::size_t>(written));
         return text;
     }

@@ -26,7 +26,8 @@ bool verifies(const std::string& data, const std::string& signature) {
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> publicKey(
         d2i_PUBKEY(nullptr, &cursor, static_cast<long>(key.size())), &EVP_PKEY_free);
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    return publicKey && EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, publicKey.get()) == 1 &&
+    return publicKey &&
+           EVP_DigestVerifyInit(context.get(), nullptr, EVP_sha256(), nullptr, publicKey.get()) == 1 &&
            EVP_DigestVerify(context.get(), bytes.data(), bytes.size(),
                             reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
 }

@@ -24,10 +24,10 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
 #include "tests/support/CoreSeams.h"
-#include "state/MoxGoldManager.h"
 #include "tests/support/HeadlessRuntime.h"
 
 // What the model asked of the windows.

@@ -22,23 +22,16 @@ namespace {
 TEST(JavaBridgeTest, EveryFunctionIsFoundByNameInTheSharedLibrary) {
     void* library = dlopen(FARM_BINARY_DIR "/libfarmcore.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    for (const char* name : {"zelk_thirdpartOpt",
-                             "zelk_velquornLogEvent",
-                             "zelk_onPlayerLoginSucc",
-                             "zelk_pushLocalNotify",
-                             "zelk_closeWebView",
-                             "zelk_updateWebUrl",
-                             "zelk_isWifi",
-                             "zelk_showWebUrl",
-                             "zelk_openExtWebUrl",
-                             "zelk_exitCurGame",
-                             "zelk_restartCurGame",
-                             "Java_com_velquorn_VelquornJniHelper_nativeGetProductPriceSucc",
-                             "Java_com_velquorn_VelquornJniHelper_nativeGetFreeGoldSucc",
-                             "Java_com_velquorn_VelquornJniHelper_nativeCallBuyGold",
-                             "Java_com_velquorn_VelquornJniHelper_naviteNotifyEvent",
-                             "Java_com_velquorn_VelquornJniHelper_naviteNotifyEventWithObject",
-                             "Java_com_velquorn_VelquornJniHelper_nativeReEnterGame"}) {
+    for (const char* name :
+         {"zelk_thirdpartOpt", "zelk_velquornLogEvent", "zelk_onPlayerLoginSucc", "zelk_pushLocalNotify",
+          "zelk_closeWebView", "zelk_updateWebUrl", "zelk_isWifi", "zelk_showWebUrl", "zelk_openExtWebUrl",
+          "zelk_exitCurGame", "zelk_restartCurGame",
+          "Java_com_velquorn_VelquornJniHelper_nativeGetProductPriceSucc",
+          "Java_com_velquorn_VelquornJniHelper_nativeGetFreeGoldSucc",
+          "Java_com_velquorn_VelquornJniHelper_nativeCallBuyGold",
+          "Java_com_velquorn_VelquornJniHelper_naviteNotifyEvent",
+          "Java_com_velquorn_VelquornJniHelper_naviteNotifyEventWithObject",
+          "Java_com_velquorn_VelquornJniHelper_nativeReEnterGame"}) {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     }
 }
@@ -80,11 +73,13 @@ protected:
 };
 
 std::string textIn(engine::Ref* dictionary, const char* key) {
-    auto* text = dynamic_cast<engine::String*>(static_cast<engine::Dictionary*>(dictionary)->objectForKey(key));
+    auto* text =
+        dynamic_cast<engine::String*>(static_cast<engine::Dictionary*>(dictionary)->objectForKey(key));
     return text ? text->getString() : "<none>";
 }
 int intIn(engine::Ref* dictionary, const char* key) {
-    auto* number = dynamic_cast<engine::Integer*>(static_cast<engine::Dictionary*>(dictionary)->objectForKey(key));
+    auto* number =
+        dynamic_cast<engine::Integer*>(static_cast<engine::Dictionary*>(dictionary)->objectForKey(key));
     return number ? number->getValue() : -1;
 }
 

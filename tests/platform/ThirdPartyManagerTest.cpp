@@ -39,7 +39,8 @@ TEST_F(ThirdPartyManagerTest, EveryOperationGoesOutWithItsCodeAndText) {
         std::string text;
     } cases[] = {
         {[](auto* b) { b->initBuyIAP("KEY"); }, 0, "KEY"},
-        {[](auto* b) { b->loadProductInfo("farm.gems.100;farm.gems.550"); }, 1, "farm.gems.100;farm.gems.550"},
+        {[](auto* b) { b->loadProductInfo("farm.gems.100;farm.gems.550"); }, 1,
+         "farm.gems.100;farm.gems.550"},
         {[](auto* b) { b->buyProduct("farm.gems.100"); }, 3, "farm.gems.100"},
         {[](auto* b) { b->getMacAddress(); }, 101, ""},
         {[](auto* b) { b->getDeviceToken(); }, 102, ""},
@@ -48,7 +49,8 @@ TEST_F(ThirdPartyManagerTest, EveryOperationGoesOutWithItsCodeAndText) {
         {[](auto* b) { b->showNaviteDialog("T", "M", "OK", "", "", "NAVITE_DIALOG_CALLBACK"); }, 111,
          "T|M|OK|||NAVITE_DIALOG_CALLBACK"},
         {[](auto* b) { b->showNaviteDialog("a|b", "M", "", "", "", "E"); }, 111, "a\uFF5Cb|M||||E"},
-        {[](auto* b) { b->openDownLoadClientWeb("http://127.0.0.1/client"); }, 112, "http://127.0.0.1/client"},
+        {[](auto* b) { b->openDownLoadClientWeb("http://127.0.0.1/client"); }, 112,
+         "http://127.0.0.1/client"},
         {[](auto* b) { b->showSystemLoadingView("", "请求中..."); }, 113, "|请求中..."},
         {[](auto* b) { b->closeSystemLoadingView(); }, 114, ""},
         {[](auto* b) { b->copyStringToClip("farmer-42"); }, 115, "farmer-42"},
@@ -97,9 +99,9 @@ TEST_F(ThirdPartyManagerTest, AnswersAreTextsAndOnlyOneMeansSignedIn) {
 TEST_F(ThirdPartyManagerTest, MissingJavaMethodsDoNothing) {
     java_.setAnswer(101, "aa:bb:cc:dd:ee:ff");
     java_.setWifi(1);
-    for (const char* method : {"thirdpartOpt", "isWifi", "velquornLogEvent", "pushLocalNotify", "showWebUrl",
-                               "closeWeb", "exitCurGame", "restartCurGame", "openExtWebUrl", "onPlayerLoginSucc",
-                               "updateWebUrl"})
+    for (const char* method :
+         {"thirdpartOpt", "isWifi", "velquornLogEvent", "pushLocalNotify", "showWebUrl", "closeWeb",
+          "exitCurGame", "restartCurGame", "openExtWebUrl", "onPlayerLoginSucc", "updateWebUrl"})
         java_.removeMethod(method);
     EXPECT_EQ(zelk_thirdpartOpt(101, ""), nullptr);
     EXPECT_EQ(bridge()->getMacAddress(), "");

@@ -88,7 +88,8 @@ protected:
         GameSettings::current().saveBase = std::getenv(kSaveVariable);
         GameData::getInstance()->initGameInfo();
         store().setFile(std::getenv(kStoreVariable));
-        store().scriptOutcomes({std::string(std::getenv(kRoleVariable)) == "crash" ? Outcome::Crash : Outcome::Success});
+        store().scriptOutcomes(
+            {std::string(std::getenv(kRoleVariable)) == "crash" ? Outcome::Crash : Outcome::Success});
         if (socket()->startConnect(std::getenv(kServerVariable)) &&
             waitFor([&] { return socket()->getReadyState() == 1; }) && logIn()) {
             enterGame();
@@ -141,7 +142,8 @@ TEST_P(PurchaseProcessDeathTest, PlayerIsCreditedExactlyOnceAfterTheGameIsKilled
     // The first run, killed before the server's answer reaches it.
     {
         Child child = spawnChild(death.crash);
-        ASSERT_TRUE(waitFor([&] { return channel_->purchases().reportCount() == 1 || child.ended(); }, kChildLimit));
+        ASSERT_TRUE(
+            waitFor([&] { return channel_->purchases().reportCount() == 1 || child.ended(); }, kChildLimit));
         if (!death.crash)
             child.kill();
         ASSERT_TRUE(waitFor([&] { return child.ended().has_value(); }));

@@ -197,7 +197,8 @@ TEST_F(MoxGoldManagerTest, ReportsOfOneBatchArePairedWithTheirSubRepliesInOrder)
 // or damaged, is emptied; a damaged record of its own is dropped.
 TEST_F(MoxGoldManagerTest, OldRecordIsReportedAndUnusableRecordsAreDropped) {
     javaside::LoopbackStore::Purchase paid = javaside::LoopbackStore::makePurchase(kPack);
-    std::string old = MoxGoldManager::encodeRecord({kPack, "1700000000.000000", paid.purchaseData, paid.signature});
+    std::string old =
+        MoxGoldManager::encodeRecord({kPack, "1700000000.000000", paid.purchaseData, paid.signature});
     ASSERT_TRUE(velqourn_SaveFile(moneyInfoSaveFile, old.data(), old.size()));
     ASSERT_TRUE(velqourn_SaveFile("purchase-0000.bin", "not a record", 12));
     enterGame();

@@ -55,7 +55,8 @@ protected:
 
     void loadSampleTables() {
         std::ifstream in(std::string(FARM_BINARY_DIR) + "/content/served/amf/1.amf", std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         ConfigLoadResult result = ConfigPackage::load(std::move(bytes));
         ASSERT_TRUE(result.ok()) << result.error;
         sampleTables_ = result.tables;
@@ -68,12 +69,16 @@ protected:
     bool logIn() {
         bool read = false;
         engine::NotificationCenter::getInstance()->addObserver(
-            this, [&](engine::Ref* answer) { read = DataManager::onPlayerInfoRead(static_cast<mox::MoxASObject*>(answer)) == 1; },
+            this,
+            [&](engine::Ref* answer) {
+                read = DataManager::onPlayerInfoRead(static_cast<mox::MoxASObject*>(answer)) == 1;
+            },
             CommandManager::getCommandTypeListner(1001), nullptr);
         PlayerManager::getInstance()->requestPlayerInfoAction("uuid-new-0001", "password");
         queue()->commitToServer();
         bool done = waitFor([&] { return read; });
-        engine::NotificationCenter::getInstance()->removeObserver(this, CommandManager::getCommandTypeListner(1001));
+        engine::NotificationCenter::getInstance()->removeObserver(
+            this, CommandManager::getCommandTypeListner(1001));
         return done;
     }
 
