@@ -8,6 +8,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
+#include "engine/core/Log.h"
 #include "javaside/NativeCallbacks.h"
 #include "platform/AudioManager.h"
 #include "platform/GameSettings.h"
@@ -91,6 +92,29 @@ TEST_F(MoxGoldManagerTest, AcknowledgedPurchaseIsCreditedOnceAndItsRecordGoes) {
     ASSERT_EQ(dialogs_->messages.size(), 1u);
     EXPECT_NE(dialogs_->messages[0].find("FB"), std::string::npos);
     EXPECT_EQ(posts.count("NOTIFIC_CANCEL_WAITING"), 1);
+}
+
+// The report is the store's texts joined as they came (conversions stay text); neither the purchase
+// data nor its signature reaches the log, whatever becomes of the purchase.
+TEST_F(MoxGoldManagerTest, PurchaseTextsAreJoinedAsTheyCameAndNeverLogged) {
+    engine::LogCapture log;
+    const std::string data = R"({"orderId":"GPA.%n%s%d","productId":"farm.gems.100"})";
+    const std::string signature = "c2lnbmF0dXJl%s%n==";
+    Java_com_velquorn_VelquornJniHelper_nativeCallBuyGold(1, kPack, data.c_str(), signature.c_str());
+    ASSERT_TRUE(waitFor([&] { return reports().size() == 1 && !queue()->isAwaitingReply(); }));
+    std::vector<std::string> fields = velquorn_split(reports()[0], kSeparator);
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[2], data);
+    EXPECT_EQ(fields[3], signature);
+    EXPECT_EQ(tipsNow(), std::vector<std::string>{kFailed});  // not the store's signature
+
+    buy(Outcome::Success);
+    ASSERT_TRUE(waitForSettled(1));
+    std::vector<std::string> paid = velquorn_split(reports()[1], kSeparator);
+    for (const std::string& line : log.lines()) {
+        for (const std::string& secret : {data, signature, paid[2], paid[3]})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
 }
 
 TEST_F(MoxGoldManagerTest, RefusedPurchaseShowsTheFailureAndItsRecordGoes) {
