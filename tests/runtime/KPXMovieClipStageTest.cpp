@@ -137,6 +137,35 @@ TEST_F(KPXMovieClipStageTest, LifeObserversHearOfEveryInstanceAndAreHeldWhileReg
     EXPECT_EQ(observer.getReferenceCount(), 1u);
 }
 
+// Starts a follow-up clip when an instance is removed.
+class FollowUp : public engine::Ref {
+public:
+    bool start(KPXMovieClipInstance* instance, const char*, const char*, int, const kpxEventExData*,
+               _kpxContinueEventState, void*) {
+        started.push_back(instance->getStage()->createMovieClipInstanceByName("walk"));
+        return true;
+    }
+    std::vector<KPXMovieClipInstance*> started;
+};
+
+TEST_F(KPXMovieClipStageTest, FollowUpClipStartedWhileTheStageDiesIsRefused) {
+    FollowUp followUp;
+    {
+        auto stage = movietest::stageOf(boxMovie(1));
+        KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
+        box->addEventListener("INSTANCE_REMOVE", kpx_event_selector(FollowUp::start), &followUp);
+        box->removeSelf();
+        ASSERT_EQ(followUp.started.size(), 1u);
+        EXPECT_NE(followUp.started[0], nullptr) << "a live stage starts the follow-up";
+        KPXMovieClipInstance* again = stage->createMovieClipInstanceByName("box");
+        again->addEventListener("INSTANCE_REMOVE", kpx_event_selector(FollowUp::start), &followUp);
+        engine::AutoreleasePool::current().drain();
+    }
+    ASSERT_EQ(followUp.started.size(), 2u);
+    EXPECT_EQ(followUp.started[1], nullptr) << "no instance is made on a stage being destroyed";
+    EXPECT_EQ(followUp.getReferenceCount(), 1u);
+}
+
 TEST_F(KPXMovieClipStageTest, DisabledInstancesCostNoQuadsAndTheMarkStays) {
     auto stage = movietest::stageOf(boxMovie(1));
     KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
