@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstring>
 
@@ -43,6 +45,27 @@ bool KPXMemTextureCache::fitsTexture(const unsigned char* bytes, std::size_t len
     return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
 }
 
+const char* KPXMemTextureCache::imageKind(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto has = [&lower](const char* part) { return lower.find(part) != std::string::npos; };
+    if (has(".png"))
+        return "PNG";
+    if (has(".jpg") || has(".jpeg"))
+        return "JPEG";
+    if (has(".tif"))
+        return "TIFF";
+    if (has(".webp"))
+        return "WebP";
+    return "";
+}
+
+bool KPXMemTextureCache::isUndecodableKind(const std::string& name) {
+    const std::string kind = imageKind(name);
+    return kind == "TIFF" || kind == "WebP";
+}
+
 KPXMemTextureCache& KPXMemTextureCache::getInstance() {
     static KPXMemTextureCache cache;
     return cache;
@@ -58,7 +81,7 @@ engine::Texture2D* KPXMemTextureCache::takeTexture(const unsigned char* bytes, i
     }
     // The image decoder tells PNG and JPEG apart by their data, whatever the name says.
     engine::Image image;
-    if (length <= 0 || !fitsTexture(bytes, static_cast<std::size_t>(length)) ||
+    if (length <= 0 || isUndecodableKind(name) || !fitsTexture(bytes, static_cast<std::size_t>(length)) ||
         !image.initWithData(bytes, static_cast<std::size_t>(length))) {
         return nullptr;
     }

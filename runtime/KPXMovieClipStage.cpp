@@ -3,8 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 #include "engine/base/RefPtr.h"
@@ -184,9 +184,15 @@ bool KPXMovieClipStage::initWithANIAndTexture(KPXStreamData& stream, engine::Tex
         texture_ =
             KPXMemTextureCache::getInstance().takeTexture(image.bytes, image.length, image.name, sourceKey);
         textureShared_ = textureFromMemCache_ = texture_ != nullptr;
-        if (!texture_)
+        if (!texture_ && KPXMemTextureCache::isUndecodableKind(image.name)) {
+            engine::log(
+                "movie clip %s: embedded image %s is %s, which is not decoded here; the clips play "
+                "without it",
+                sourceKey.c_str(), image.name.c_str(), KPXMemTextureCache::imageKind(image.name));
+        } else if (!texture_) {
             engine::log("movie clip %s: embedded image %s cannot be decoded", sourceKey.c_str(),
                         image.name.c_str());
+        }
     }
     KPXMovieClipGL::program();
     return true;

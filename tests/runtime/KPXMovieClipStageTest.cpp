@@ -246,6 +246,31 @@ TEST_F(KPXMovieClipStageTest, UndecodableOrOversizedEmbeddedImageLeavesTheStageW
     }
 }
 
+TEST_F(KPXMovieClipStageTest, TiffOrWebPImageIsLoggedByNameAndTheClipsPlayWithoutIt) {
+    const std::vector<std::uint8_t> tiffHeader = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const std::vector<std::uint8_t> webpHeader = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'};
+    struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* kind;
+    } table[] = {{"atlas.tif", tiffHeader, "TIFF"}, {"Atlas.WebP", webpHeader, "WebP"}};
+    for (const auto& row : table) {
+        ani::Movie movie = boxMovie(2);
+        movie.texture = ani::EmbeddedFile{row.name, row.bytes};
+        engine::LogCapture capture;
+        auto stage = movietest::stageOf(movie);
+        ASSERT_TRUE(stage) << row.name;
+        EXPECT_EQ(stage->getTexture(), nullptr);
+        EXPECT_TRUE(capture.contains(std::string("movie clip test.ani: embedded image ") + row.name + " is " +
+                                     row.kind))
+            << row.name;
+        KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+        ASSERT_NE(walk, nullptr);
+        stage->updateInstances(2.5 / stage->getFrameRate());
+        EXPECT_EQ(walk->getCurrentFrame(), 2) << "the clips play on";
+    }
+}
+
 TEST_F(KPXMovieClipStageTest, ZipPackageLoadsItsTextureIntoTheTextureCache) {
     std::string path = (dir / "clip.zip").string();
     ASSERT_TRUE(ani::writeZip(path, pngOf(0, 0, 255), ani::writeAni(boxMovie(1))));
