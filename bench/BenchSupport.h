@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -28,6 +29,12 @@ inline double timed(const std::function<void()>& step) {
     const Clock::time_point start = Clock::now();
     step();
     return millisSince(start);
+}
+
+// A count from the environment, or the default.
+inline int settingOr(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text ? std::atoi(text) : fallback;
 }
 
 inline double median(std::vector<double> values) {

@@ -7,7 +7,8 @@
 // Before the Google Benchmark runs, a report sets decode and free of the tree beside inflate of the
 // same bytes: warm (medians of interleaved repetitions in this process) and cold (the first decode of
 // a fresh process, against the first inflate of another), the tree's own size and the peak resident
-// memory of the cold runs. `--once` decodes and frees once and exits (for callgrind).
+// memory of the cold runs. FARM_BENCH_COLD_RUNS and FARM_BENCH_WARM_RUNS set the repetitions (7 and
+// 15). `--once` decodes and frees once and exits (for callgrind).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zlib.h>
@@ -257,26 +258,20 @@ int report() {
         std::fprintf(stderr, "%s\n", body().error.c_str());
         return 1;
     }
-    const int coldRuns =
-        std::getenv("FARM_BENCH_COLD_RUNS") ? std::atoi(std::getenv("FARM_BENCH_COLD_RUNS")) : 7;
-    const int warmRuns =
-        std::getenv("FARM_BENCH_WARM_RUNS") ? std::atoi(std::getenv("FARM_BENCH_WARM_RUNS")) : 15;
+    const int coldRuns = bench::settingOr("FARM_BENCH_COLD_RUNS", 7);
+    const int warmRuns = bench::settingOr("FARM_BENCH_WARM_RUNS", 15);
     // Cold: the first decode of a fresh process against the first inflate of another.
     std::vector<double> coldDecode, coldInflate, decodePeak, inflatePeak;
-    auto coldRun = [](const char* step, std::vector<double>& times, std::vector<double>& peaks) {
-        const bench::FreshRun run = bench::inFreshProcess({step});
-        times.push_back(run.ms);
-        peaks.push_back(run.peakGrowthMiB);
-        return run.ms >= 0;
-    };
     for (int run = 0; run < coldRuns; ++run) {
-        const bool decodeFirst = run % 2 == 0;
-        if (!coldRun(decodeFirst ? "decode" : "inflate", decodeFirst ? coldDecode : coldInflate,
-                     decodeFirst ? decodePeak : inflatePeak) ||
-            !coldRun(decodeFirst ? "inflate" : "decode", decodeFirst ? coldInflate : coldDecode,
-                     decodeFirst ? inflatePeak : decodePeak)) {
-            std::fprintf(stderr, "a cold run failed\n");
-            return 1;
+        for (int step = 0; step < 2; ++step) {
+            const bool decode = (step == 0) == (run % 2 == 0);
+            const bench::FreshRun fresh = bench::inFreshProcess({decode ? "decode" : "inflate"});
+            if (fresh.ms < 0) {
+                std::fprintf(stderr, "a cold run failed\n");
+                return 1;
+            }
+            (decode ? coldDecode : coldInflate).push_back(fresh.ms);
+            (decode ? decodePeak : inflatePeak).push_back(fresh.peakGrowthMiB);
         }
     }
 

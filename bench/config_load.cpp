@@ -4,7 +4,8 @@
 //
 // Before the Google Benchmark runs, a report sets the whole load (the tree's release included) beside
 // inflate of the same package: medians of interleaved repetitions, each step's share, and the first
-// load of a fresh process against its first inflate. `--once` loads once and exits (for callgrind).
+// load of a fresh process against its first inflate. FARM_BENCH_RUNS sets the repetitions (9).
+// `--once` loads once and exits (for callgrind).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -219,7 +220,7 @@ int freshRun(const std::string& step, const std::string& path) {
 // The whole load against inflate alone, interleaved, then each step of a load timed on its own, then
 // the first load and the first inflate of fresh processes.
 void report() {
-    const int runs = std::getenv("FARM_BENCH_RUNS") ? std::atoi(std::getenv("FARM_BENCH_RUNS")) : kReportRuns;
+    const int runs = bench::settingOr("FARM_BENCH_RUNS", kReportRuns);
     // The first load of a fresh process against the first inflate of another, from the package saved.
     const std::string saved = savedPackage();
     std::vector<double> coldLoad, coldInflate, coldPeak;

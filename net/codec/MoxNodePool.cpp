@@ -27,8 +27,8 @@ constexpr std::size_t kHeaderSize = sizeof(Chunk);
 static_assert(MoxNodePool::kMaxBlock <= MoxNodePool::kChunkSize - kHeaderSize);
 std::atomic<std::size_t> chunkBytes{0};
 
-// Chunks are carved from 2 MiB slabs mapped at once and backed by huge pages where the system has
-// them: a large tree (the configuration) then costs a few dozen page faults instead of thousands.
+// Chunks are carved from 2 MiB slabs mapped and populated at once: the first large tree of a process
+// (the configuration) then pays for its memory in a few dozen calls instead of thousands of faults.
 constexpr std::size_t kSlabSize = 2 * 1024 * 1024;
 
 // Emptied chunks are kept for the next tree rather than handed back to the system, which would make
@@ -95,6 +95,8 @@ private:
             munmap(mapped, slab - start);
         if (slab + kSlabSize < start + span)
             munmap(reinterpret_cast<void*>(slab + kSlabSize), start + span - slab - kSlabSize);
+        // Its pages in one call rather than a fault each (a kernel without the call faults them in
+        // as they are touched).
         madvise(reinterpret_cast<void*>(slab), kSlabSize, MADV_POPULATE_WRITE);
         // Handed out from the lowest address up, so that a tree fills the slab in order.
         for (std::size_t offset = kSlabSize; offset > MoxNodePool::kChunkSize;) {
@@ -141,6 +143,8 @@ void MoxNodePool::giveBack(Chunk* chunk, std::size_t bytes) {
 }
 
 void MoxNodePool::Local::settle() {
+    if (!cleanedUp)
+        (void)&cleanup;  // a thread that only frees settles its last frees when it ends, too
     if (pendingChunk)
         giveBack(pendingChunk, pendingBytes);
     pendingChunk = nullptr;
