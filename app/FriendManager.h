@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonSeam.h"
+#include "platform/SingletonSeam.h"
 
 // The friend lists, requests and visits. Placeholder: the singleton the shell creates and destroys at a
 // restart, with the operations it calls doing nothing yet.

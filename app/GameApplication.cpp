@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/GameData.h"
-#include "app/GameSettings.h"
 #include "app/HelloWorld.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -13,6 +11,8 @@
 #include "javaside/JavaHelper.h"
 #include "net/codec/CipherKeys.h"
 #include "platform/AudioManager.h"
+#include "platform/GameSettings.h"
+#include "state/GameData.h"
 
 namespace {
 constexpr double kFrameInterval = 1.0 / 30;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PriorityLayer.h"
+#include "ui/PriorityLayer.h"
 
 // The start-up screen and its start-up sequence. Placeholder: the layer with its place in the root layer's
 // stack, doing nothing else yet.

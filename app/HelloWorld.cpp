@@ -3,17 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DataManager.h"
 #include "app/FriendManager.h"
-#include "app/GameData.h"
 #include "app/GameLoadingLayer.h"
-#include "app/GameView.h"
 #include "app/GridLayer.h"
-#include "app/HomeLayer.h"
 #include "app/MoxGoldManager.h"
-#include "app/PlayerFacts.h"
-#include "model/PlayerManager.h"
-#include "app/ResourceRequest.h"
+#include "app/PresentationWiring.h"
 #include "app/TutoLayer.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Director.h"
@@ -22,12 +16,19 @@
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "model/PlayerManager.h"
 #include "net/MoxWebSocketManager.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "platform/ThirdPartyManager.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
+#include "state/PlayerFacts.h"
+#include "state/ResourceRequest.h"
 #include "ui/DialogLayer.h"
 #include "ui/DialogManager.h"
+#include "ui/GameView.h"
+#include "ui/HomeLayer.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
@@ -105,6 +106,7 @@ bool HelloWorld::init() {
     if (!engine::Layer::init())
         return false;
     setKeypadEnabled(true);
+    installPresentation();
     GameData::getInstance()->initGameInfo();
     GameView* view = GameView::getInstance();
     view->setRootLayer(this);

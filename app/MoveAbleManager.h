@@ -1,23 +1,8 @@
 #pragma once
 
-#include "app/SingletonSeam.h"
-#include "engine/base/Geometry.h"
+#include "platform/SingletonSeam.h"
+#include "state/ScreenSeams.h"
 
-// The movers on the roads. Placeholder: the singleton the shell creates and destroys at a restart.
-class MoveAbleManager : public SingletonSeam<MoveAbleManager> {
-public:
-    // The delivery cart: whether its figure is on the map, whether it is driving, the centre of its
-    // start tiles on the map, its departure and the pop-up over it when a load is collected.
-    virtual bool hasCar() const { return false; }
-    virtual bool isCarMoving() const { return false; }
-    virtual engine::Point getCarInitPosition() const { return {}; }
-    virtual void showReadyToGoAni() {}
-    virtual void showCarCollectEffect() {}
-    // The figure of the visitor bringing an order (by the order's object id): on the map, where, and
-    // sent walking back.
-    virtual bool hasNpcForSystemOrder(int /*gid*/) const { return false; }
-    virtual engine::Point getNpcPositionBySystemOrderGid(int /*gid*/) const { return {}; }
-    virtual void moveBackNpc(int /*gid*/) {}
-    // The mystery-box figure leaves the map.
-    virtual void removeSteryBox() {}
-};
+// The movers on the roads. Placeholder: the singleton the shell creates and destroys at a restart,
+// answering the core's MoveAbleManagerSeam with its do-nothing defaults.
+class MoveAbleManager : public SingletonSeam<MoveAbleManager>, public MoveAbleManagerSeam {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SingletonSeam.h"
+#include "platform/SingletonSeam.h"
 
 // The store purchase manager; lives until the process ends (a restart keeps it). Placeholder: the
 // operations the shell calls, doing nothing until store purchases are built.

@@ -9,8 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "app/DataManager.h"
-#include "app/GameData.h"
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
@@ -22,6 +20,8 @@
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
 
 namespace {
 

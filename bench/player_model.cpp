@@ -6,11 +6,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
@@ -20,6 +20,7 @@
 #include "model/Player.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ mox::MoxASObject* object(const Members& members) {
     return node;
 }
 
+// The animal of each pen of the sample tables (the chicken, cow, sheep and puppy rows).
+const std::map<int, int> kPenAnimal = {{10001, 20000}, {10002, 20002}, {10003, 20003}, {10004, 20004}};
+
 // The building kinds of a grown farm, in the proportions a player builds them.
 const std::vector<int>& kindMix() {
     static const std::vector<int> mix = {10000, 10000, 10000, 10000, 10008, 10009, 10010, 10011, 10012,
@@ -66,9 +70,9 @@ mox::MoxASObject* buildingRecord(int gid, int cid, std::vector<mox::MoxASObject*
                        {"status", integer(cid == 10000 ? 3 : 2)},
                        {"createTime", integer(static_cast<long long>(kNow) - 86400)},
                        {"productTime", integer(static_cast<long long>(kNow) - gid % 300)},
-                       {"productCID", integer(cid == 10000 ? 101 : (cid == 10008 ? 301 : 0))},
+                       {"productCID", integer(cid == 10000 ? 101 : (cid == 10009 ? 301 : 0))},
                        {"productTotal", integer(3)}};
-    if (cid == 10008)
+    if (cid == 10009)
         members.emplace_back("waitProductList", array({integer(301), integer(302)}));
     if (!animals.empty())
         members.emplace_back("aniList", array(animals));
@@ -87,7 +91,7 @@ mox::MoxASObject* fullRecord(int buildings, int animals) {
         if (cid >= 10001 && cid <= 10004) {
             for (int a = 0; a < 3 && animalsLeft > 0; ++a, --animalsLeft) {
                 pen.push_back(object({{"gid", integer(gid++)},
-                                      {"cid", integer(cid == 10004 ? 20004 : 20000 + cid - 10000)},
+                                      {"cid", integer(kPenAnimal.at(cid))},
                                       {"ownerId", integer(owner)},
                                       {"status", integer(1)},
                                       {"eatTime", integer(static_cast<long long>(kNow) - 100)}}));
@@ -143,7 +147,7 @@ mox::MoxASObject* fullRecord(int buildings, int animals) {
         {"friendInfo", object({{"friendList", array(friendNames)}, {"maxFriend", integer(100)}})},
         {"simpleFriendMap", object(friends)},
         {"pRecord", object({{"totalRecord", object({{"1", integer(40)}, {"1:101", integer(30)}})}})},
-        {"buildStarExp", object({{"10008", integer(200)}})},
+        {"buildStarExp", object({{"10009", integer(200)}})},
         {"expansionIds", array({integer(1), integer(2)})},
         {"cleanObstacleInfo", array({integer(0)})},
         {"mySteryBox", object({{"openTime1", integer(1)}})},

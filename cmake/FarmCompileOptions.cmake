@@ -9,6 +9,13 @@ if(FARM_WERROR)
   list(APPEND FARM_WARNINGS -Werror)
 endif()
 
+# Debug builds keep their debug sections compressed: each of a dozen test programs links the whole
+# game, and uncompressed they fill gigabytes. Sanitizer reports and gdb read them as they are.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+
 if(FARM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

@@ -91,8 +91,9 @@ void GameChannel::run(std::function<void()> work) {
         });
         return;
     }
+    // On the server's own thread: its value trees live in a pool of that thread.
+    engine::AutoreleasePool::LocalScope pool;
     work();
-    engine::AutoreleasePool::current().drain();
 }
 
 void GameChannel::onFrame(WsConnection& connection, const std::string& bytes, bool binary) {

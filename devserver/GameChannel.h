@@ -24,9 +24,9 @@ class WsConnection;
 // answers the batch with one reply; pushes events only while no batch is unanswered.
 //
 // Value trees use the engine's autorelease pool, which belongs to one thread. The work therefore
-// runs on an executor: by default inline on the server's io thread (a standalone server, whose io
-// thread is the only user of the pool; the pool is drained after each frame), or, in-process beside
-// the game, on the game's main thread (postToMainThread). Handlers and scripts run there too. The
+// runs on an executor: by default inline on the server's io thread, inside a pool of that thread
+// (engine::AutoreleasePool::LocalScope, released after each frame), or, in-process beside the game,
+// on the game's main thread (postToMainThread). Handlers and scripts run there too. The
 // setters may be called from any thread; what takes or makes value trees (push, pushNow,
 // setPlayerRecord and the builders) belongs on the executor's thread.
 class GameChannel {

@@ -44,7 +44,12 @@ void WsSession::readNext() {
 
 void WsSession::ended() {
     open_ = false;
-    outbox_.clear();
+    // The message being written stays until its write has finished: the write still reads it.
+    outbox_.erase(writing_ ? std::next(outbox_.begin()) : outbox_.begin(), outbox_.end());
+    // A failed read leaves nobody to close the connection: it ends here, and a write under way
+    // stops.
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().close(ignored);
     if (reported_)
         return;
     reported_ = true;
@@ -66,7 +71,7 @@ void WsSession::queue(std::string bytes, bool binary) {
                           if (!self->open_ || self->closing_)
                               return;
                           self->outbox_.emplace_back(std::move(bytes), binary);
-                          if (self->outbox_.size() == 1)
+                          if (!self->writing_)
                               self->writeNext();
                       });
 }
@@ -74,14 +79,14 @@ void WsSession::queue(std::string bytes, bool binary) {
 void WsSession::writeNext() {
     auto& [bytes, binary] = outbox_.front();
     ws_.binary(binary);
+    writing_ = true;
     ws_.async_write(boost::asio::buffer(bytes),
                     [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        self->writing_ = false;
                         if (ec) {
                             self->outbox_.clear();
                             return;
                         }
-                        if (self->outbox_.empty())
-                            return;
                         self->outbox_.pop_front();
                         if (!self->outbox_.empty())
                             self->writeNext();
@@ -99,8 +104,6 @@ void WsSession::close() {
 
 void WsSession::abort() {
     ended();
-    beast::error_code ignored;
-    beast::get_lowest_layer(ws_).socket().close(ignored);
 }
 
 }  // namespace devserver

@@ -22,7 +22,9 @@ public:
     virtual void abort() = 0;  // on the server's thread, or after it has been joined
 };
 
-// The accepted side of a WebSocket: reads frames until the peer closes, hands each to the hooks.
+// The accepted side of a WebSocket: reads frames until the peer closes, hands each to the hooks. A
+// failed read (the peer gone, a broken frame) ends the session and closes its socket; messages are
+// written one at a time, each kept until its write has finished.
 class WsSession : public WsConnection,
                   public ServerConnection,
                   public std::enable_shared_from_this<WsSession> {
@@ -51,7 +53,8 @@ private:
     HttpServer::WebSocketHooks hooks_;
     std::string target_;
     boost::beast::flat_buffer inbox_;
-    std::deque<std::pair<std::string, bool>> outbox_;
+    std::deque<std::pair<std::string, bool>> outbox_;  // the front is being written while writing_
+    bool writing_ = false;
     std::atomic<bool> open_{false};
     bool closing_ = false;
     bool reported_ = false;

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/DataManager.h"
-#include "app/GameData.h"
 #include "engine/base/AutoreleasePool.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     GameData::getInstance()->initialize();

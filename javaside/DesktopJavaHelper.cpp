@@ -101,6 +101,12 @@ void showNativeDialog(const std::string& text) {
         [event = request->event, pressed] { postDialogAnswer(event, pressed); });
 }
 
+// The host's clipboard, through SDL's video (the window's); headless there is none.
+void copyToClipboard(const std::string& text) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_SetClipboardText(text.c_str()) != 0)
+        logLine("no clipboard: not copied", "");
+}
+
 }  // namespace
 
 std::string DesktopJavaHelper::thirdpartOpt(int code, const std::string& text) {
@@ -114,6 +120,9 @@ std::string DesktopJavaHelper::thirdpartOpt(int code, const std::string& text) {
             return "0";
         case NativeDialogRequest::kOperationCode:
             showNativeDialog(text);
+            return {};
+        case kCopyToClipboard:
+            copyToClipboard(text);
             return {};
         default:
             logLine(("operation " + std::to_string(code)).c_str(), text);

@@ -8,7 +8,8 @@ namespace javaside {
 
 // The Java side on the desktop: analytics, notifications and the busy indicator are logged; web
 // pages open with the desktop's opener when a display is there (logged otherwise); the MAC address
-// is the first real network interface's.
+// is the first real network interface's; a clipboard copy goes to the host's clipboard while the
+// host's window (SDL video) is up.
 class DesktopJavaHelper : public JavaHelper {
 public:
     std::string thirdpartOpt(int code, const std::string& text) override;

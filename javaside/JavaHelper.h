@@ -8,6 +8,8 @@ namespace javaside {
 // current at a time: the desktop one by default, a recording one in tests (setCurrent).
 class JavaHelper {
 public:
+    // Operation code of thirdpartOpt that puts its text on the system clipboard (answer: empty).
+    static constexpr int kCopyToClipboard = 115;
     virtual ~JavaHelper() = default;
 
     // The generic operation: an operation code and a text in, a text out.

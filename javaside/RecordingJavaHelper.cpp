@@ -15,6 +15,8 @@ RecordingJavaHelper::~RecordingJavaHelper() {
 
 std::string RecordingJavaHelper::thirdpartOpt(int code, const std::string& text) {
     calls_.push_back({"thirdpartOpt", code, text, {}, 0, 0});
+    if (code == kCopyToClipboard)
+        clipboard_ = text;
     if (auto exact = textAnswers_.find({code, text}); exact != textAnswers_.end())
         return exact->second;
     auto found = answers_.find(code);

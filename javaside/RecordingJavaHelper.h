@@ -9,7 +9,8 @@
 namespace javaside {
 
 // The Java side for tests: every call is recorded in order; thirdpartOpt answers what the test
-// scripted for the code (empty text otherwise). Becomes current while it lives.
+// scripted for the code (empty text otherwise) and keeps the text of a clipboard copy. Becomes
+// current while it lives.
 class RecordingJavaHelper : public JavaHelper {
 public:
     struct Call {
@@ -45,12 +46,15 @@ public:
     const std::vector<Call>& calls() const { return calls_; }
     std::vector<Call> callsOf(const std::string& method) const;
     void clear() { calls_.clear(); }
+    // What the last clipboard copy (thirdpartOpt kCopyToClipboard) put there.
+    const std::string& clipboard() const { return clipboard_; }
 
 private:
     std::vector<Call> calls_;
     std::map<int, std::string> answers_;
     std::map<std::pair<int, std::string>, std::string> textAnswers_;
     int wifi_ = 0;
+    std::string clipboard_;
 };
 
 }  // namespace javaside

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
@@ -12,6 +11,7 @@
 #include "model/PlayerRecord.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
+#include "state/GameData.h"
 
 AchievementConfig::~AchievementConfig() = default;
 

@@ -1,10 +1,10 @@
 #include "model/Animal.h"
 
-#include "app/GameData.h"
 #include "model/FeedAnimalConfig.h"
 #include "model/ItemConfig.h"
 #include "model/ModelKeyTable.h"
 #include "model/SpeedUpPrice.h"
+#include "state/GameData.h"
 
 Animal::~Animal() = default;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Log.h"
@@ -21,7 +20,8 @@
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
-#include "ui/WindowManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace {
 
@@ -450,7 +450,7 @@ void Building::addStarExp(int n) {
     int before = curStarLevel(false);
     host->addBuildStarExp(cid, n);
     if (curStarLevel(false) > before)
-        WindowManager::getInstance()->showStarLevelUp(this);
+        WindowManagerSeam::get()->showStarLevelUp(this);
 }
 
 int Building::getSpeedStarNeedMoney() const {

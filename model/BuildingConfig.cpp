@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/Building.h"
 #include "model/ConfigKeyTable.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 
 BuildingConfig::~BuildingConfig() = default;
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Log.h"
@@ -10,6 +9,7 @@
 #include "model/DropConfig.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 CardBonusConfig::~CardBonusConfig() = default;
 

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
-#include "ui/WindowManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace {
 
@@ -84,14 +84,14 @@ void ConsumeHelper::consumeMateria(std::string_view text, const engine::Point& a
 int ConsumeHelper::checkMeterialEnoughAndCallBack(engine::Dictionary* need, Callback callback, int flag,
                                                   bool checkLast) const {
     if (!checkMaterialEnough(need)) {
-        WindowManager::getInstance()->showBuyMaterial(need, std::move(callback), flag);
+        WindowManagerSeam::get()->showBuyMaterial(need, std::move(callback), flag);
         return kPurchaseOpened;
     }
     if (checkLast) {
         auto* farmland = GameConfig::getRow<BuildingConfig>(BuildingConfig::kFarmlandId);
         engine::Dictionary* last = farmland ? farmland->checkLastItemDict(need) : nullptr;
         if (last != nullptr && !last->empty()) {
-            WindowManager::getInstance()->showUseLastItemWindows(last, [callback](int tag) {
+            WindowManagerSeam::get()->showUseLastItemWindows(last, [callback](int tag) {
                 if (tag > 0 && callback)
                     callback(kProceed);
             });
@@ -110,6 +110,6 @@ int ConsumeHelper::checkMeterialEnoughAndCallBack(const std::string& text, Callb
             callback(kProceed);
         return kGoingAhead;
     }
-    WindowManager::getInstance()->showBuyMaterial(text, std::move(callback), flag);
+    WindowManagerSeam::get()->showBuyMaterial(text, std::move(callback), flag);
     return kPurchaseOpened;
 }

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -13,6 +12,7 @@
 #include "model/ItemConfig.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 namespace {
 

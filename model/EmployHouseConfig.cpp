@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -12,6 +11,7 @@
 #include "model/EmployInfo.h"
 #include "model/NpcConfig.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 
 EmployHouseConfig::~EmployHouseConfig() = default;
 

@@ -1,10 +1,10 @@
 #include "model/ExpansionConfig.h"
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
 #include "model/ConfigKeyTable.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "model/ItemConfig.h"
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/ConfigKeyTable.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 
 ItemConfig::~ItemConfig() = default;
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -15,7 +14,8 @@
 #include "model/Player.h"
 #include "model/TurntableConfig.h"
 #include "platform/HelperFunctions.h"
-#include "ui/WindowManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ int MyTurntable::addFreeTime() {
     mox::Player* host = GameData::getInstance()->getPlayer();
     int price = retryNeedMoney();
     if (host == nullptr || host->getItems(ItemConfig::kMoney) < price) {
-        WindowManager::getInstance()->showBuyMoneyWindows();
+        WindowManagerSeam::get()->showBuyMoneyWindows();
         return 3;
     }
     host->useItems(ItemConfig::kMoney, price, true);

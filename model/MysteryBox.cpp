@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
@@ -12,7 +11,8 @@
 #include "model/ModelKeyTable.h"
 #include "model/MysteryBoxConfig.h"
 #include "model/Player.h"
-#include "ui/WindowManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ int MysteryBox::openBox(bool paid, int box, const engine::Point& at) {
         if (now <= static_cast<double>(own ? lastOpenBoxTime1 : lastOpenBoxTime2) + row->coolTime)
             data->throwDataNoSync();
         if (host->getItems(ItemConfig::kMoney) < row->needMoney) {
-            WindowManager::getInstance()->showBuyMoneyWindows();
+            WindowManagerSeam::get()->showBuyMoneyWindows();
             return 3;
         }
         host->useItems(ItemConfig::kMoney, row->needMoney, at);
@@ -119,6 +119,6 @@ int MysteryBox::openBox(bool paid, int box, const engine::Point& at) {
         GameConfig* itemRow = DropConfig::itemOrBuildingRow(id);
         image = itemRow != nullptr ? itemRow->getImage() : std::string();
     }
-    WindowManager::getInstance()->showGetItemWindow(image, pieces);
+    WindowManagerSeam::get()->showGetItemWindow(image, pieces);
     return 1;
 }

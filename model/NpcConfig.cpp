@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/core/FileUtils.h"
@@ -15,6 +14,7 @@
 #include "model/SystemOrderConfig.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
+#include "state/GameData.h"
 
 namespace {
 

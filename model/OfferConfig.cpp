@@ -2,10 +2,10 @@
 
 #include "model/ConfigKeyTable.h"
 
-#include "app/GameData.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
-#include "ui/WindowManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 OfferConfig::~OfferConfig() = default;
 
@@ -34,7 +34,7 @@ int OfferConfig::buyOffer() {
     }
     int price = needMoney();
     if (host->getItems(ItemConfig::kMoney) < price) {
-        WindowManager::getInstance()->showBuyMoneyWindows();
+        WindowManagerSeam::get()->showBuyMoneyWindows();
         return 3;
     }
     if (!data->checkCapacityEnough(itemId, itemNum, true))

@@ -4,10 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GameData.h"
-#include "app/GameView.h"
-#include "app/GridLayer.h"
-#include "model/PlayerManager.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -36,6 +32,7 @@
 #include "model/PlayerExplore.h"
 #include "model/PlayerExploreNPC.h"
 #include "model/PlayerFriendInfo.h"
+#include "model/PlayerManager.h"
 #include "model/PlayerOrder.h"
 #include "model/PlayerOrderInfo.h"
 #include "model/PlayerRecord.h"
@@ -45,6 +42,8 @@
 #include "model/SystemOrder.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace mox {
 
@@ -419,11 +418,11 @@ void Player::addExp(int n, const engine::Point& from) {
 }
 
 void Player::showGain(int id, int n, const engine::Point& from) const {
-    GameView::getInstance()->showGetItem(id, n, from);
+    GameViewSeam::get()->showGetItem(id, n, from);
 }
 
 void Player::showSpend(int id, int n, const engine::Point& at) const {
-    GameView::getInstance()->showDropItem(id, n, at);
+    GameViewSeam::get()->showDropItem(id, n, at);
 }
 
 int Player::foodsCount() const {
@@ -609,10 +608,7 @@ void Player::expanMap(int id) {
             expansionIds = engine::Array::create();
         expansionIds->addObject(engine::Integer::create(id));
     }
-    if (GameView::exists()) {
-        if (GridLayer* grid = GameView::getInstance()->getGridLayer())
-            grid->refreshUnlockArea();
-    }
+    GridLayerSeam::get()->refreshUnlockArea();
 }
 
 void Player::addNpcFavor(int npc, int n) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerFacts.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "model/GameObject.h"
+#include "state/PlayerFacts.h"
 
 namespace engine {
 class Array;

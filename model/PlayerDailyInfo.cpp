@@ -1,9 +1,9 @@
 #include "model/PlayerDailyInfo.h"
 
-#include "app/GameData.h"
 #include "model/ModelKeyTable.h"
 #include "model/NameList.h"
 #include "model/SystemConfig.h"
+#include "state/GameData.h"
 
 PlayerDailyInfo::~PlayerDailyInfo() = default;
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Log.h"
@@ -15,6 +14,7 @@
 #include "model/SpeedUpPrice.h"
 #include "model/SystemConfig.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 namespace {
 

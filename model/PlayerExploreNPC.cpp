@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -17,6 +16,7 @@
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
+#include "state/GameData.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "model/PlayerFriendInfo.h"
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/ModelKeyTable.h"
@@ -9,7 +8,8 @@
 #include "model/SimplePlayerInfo.h"
 #include "model/SystemConfig.h"
 #include "platform/I18nLocal.h"
-#include "ui/TipManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ bool PlayerFriendInfo::checkCanAddFriend(const std::string& name, bool showTip) 
                           : getLocalizedString("extendFriendNum", "请扩充好友数量");
     }
     if (showTip)
-        TipManager::getInstance()->showTipInfo(refusal);
+        TipManagerSeam::get()->showTipInfo(refusal);
     return false;
 }
 

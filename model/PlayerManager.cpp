@@ -4,12 +4,6 @@
 #include <climits>
 #include <vector>
 
-#include "app/DataManager.h"
-#include "app/GameData.h"
-#include "app/GameSettings.h"
-#include "app/GameView.h"
-#include "app/MoveAbleManager.h"
-#include "app/TutoLayer.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -35,10 +29,12 @@
 #include "model/SystemOrder.h"
 #include "model/SystemOrderConfig.h"
 #include "platform/AudioManager.h"
+#include "platform/GameSettings.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
-#include "ui/TipManager.h"
-#include "ui/WindowManager.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 using commandtext::join;
 
@@ -123,7 +119,7 @@ SystemConfig* settings() {
 }
 
 void tip(const char* key, const char* fallback) {
-    TipManager::getInstance()->showTipInfo(getLocalizedString(key, fallback));
+    TipManagerSeam::get()->showTipInfo(getLocalizedString(key, fallback));
 }
 
 std::size_t countOf(const engine::Array* list) {
@@ -484,7 +480,7 @@ int PlayerManager::openMySteryBox(int box, int paid, float tx, float ty) {
         return kRefused;
     int result = player->mySteryBox->openBox(paid >= 1, box, engine::Point(tx, ty));
     if (result == kDone) {
-        MoveAbleManager::getInstance()->removeSteryBox();
+        MoveAbleManagerSeam::get()->removeSteryBox();
         queue(kOpenBoxCommand, join({box, paid}), false);
         AudioManager::getInstance()->addSoundToList("MagicSound.mp3");
     }
@@ -498,7 +494,7 @@ int PlayerManager::cancelOpenMySteryBox(int box, int /*a*/, int /*b*/) {
         return kRefused;
     int result = player->mySteryBox->cancelOpen(box);
     if (result == kDone) {
-        MoveAbleManager::getInstance()->removeSteryBox();
+        MoveAbleManagerSeam::get()->removeSteryBox();
         queue(kCancelBoxCommand, join({box}), false);
     }
     publish();
@@ -602,7 +598,7 @@ int PlayerManager::collectCarItems(const engine::Point& point) {
             player->addItems(ItemConfig::kGold, field(5), point);
     }
     player->carInfo.clear();
-    MoveAbleManager* movers = MoveAbleManager::getInstance();
+    MoveAbleManagerSeam* movers = MoveAbleManagerSeam::get();
     if (movers->hasCar())
         movers->showCarCollectEffect();
     player->addPlayerOptTimes(kCarCollectOperation, 0);
@@ -634,10 +630,10 @@ int PlayerManager::finishOrder(SystemOrder* order) {
         return kRefused;
     engine::Dictionary* need = order->getNeedItemDict();
     if (!ConsumeHelper::getInstance()->checkMaterialEnough(need)) {
-        WindowManager::getInstance()->showBuyMaterial(need, nullptr, true);
+        WindowManagerSeam::get()->showBuyMaterial(need, nullptr, true);
         return kShort;
     }
-    MoveAbleManager* movers = MoveAbleManager::getInstance();
+    MoveAbleManagerSeam* movers = MoveAbleManagerSeam::get();
     if (order->type == SystemOrder::kVisitor) {
         // Without the visitor's figure the order completes unpaid, as the server does.
         if (movers->hasNpcForSystemOrder(order->gid)) {
@@ -698,7 +694,7 @@ int PlayerManager::cancelOrder(SystemOrder* order, int expired) {
         order->enterCoolTime();
     queue(kCancelOrderCommand, join({order->gid, expired}), false);
     if (order->type == SystemOrder::kVisitor) {
-        MoveAbleManager::getInstance()->moveBackNpc(order->gid);
+        MoveAbleManagerSeam::get()->moveBackNpc(order->gid);
         engine::NotificationCenter::getInstance()->postNotification("SYSTEM_NPC_ORDER_CANCEL",
                                                                     engine::Integer::create(order->gid));
     }
@@ -826,9 +822,9 @@ void PlayerManager::playerLevelUp() {
         for (const auto& [id, count] : GameConfig::parseItemList(reward->rewards))
             player->addItems(parseInt(id, -1), count, false);
     }
-    TutoLayer* tuto = GameView::exists() ? GameView::getInstance()->getTutoLayer() : nullptr;
-    if (!tuto || tuto->subStage < 1)
-        WindowManager::getInstance()->showLevelUpWindows(reward);
+    TutoLayerSeam* tuto = TutoLayerSeam::get();
+    if (tuto->subStage < 1)
+        WindowManagerSeam::get()->showLevelUpWindows(reward);
     else
         tuto->deferredLevelUps.push_back(player->level);
     if (engine::Dictionary* npcs = GameConfig::getConfig(NpcConfig::kTableName)) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/SingletonSeam.h"
 #include "engine/base/Geometry.h"
+#include "platform/SingletonSeam.h"
 
 namespace engine {
 class Dictionary;

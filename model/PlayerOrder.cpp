@@ -1,9 +1,9 @@
 #include "model/PlayerOrder.h"
 
-#include "app/GameData.h"
 #include "model/ItemConfig.h"
 #include "model/ModelKeyTable.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "model/ModelKeyTable.h"
 #include "model/PaperConfig.h"
@@ -12,6 +11,7 @@
 #include "model/SpeedUpPrice.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
+#include "state/GameData.h"
 
 namespace {
 

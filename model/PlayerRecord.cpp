@@ -1,12 +1,11 @@
 #include "model/PlayerRecord.h"
 
-#include "app/GameView.h"
 #include "engine/base/Integer.h"
 #include "model/AchievementConfig.h"
 #include "model/CollectDropConfig.h"
 #include "model/ModelKeyTable.h"
 #include "platform/AudioManager.h"
-#include "ui/TopLayer.h"
+#include "state/ScreenSeams.h"
 
 namespace {
 
@@ -71,8 +70,7 @@ void PlayerRecord::addTimesToTotalRecord(const std::string& key, int n) {
             auto* row = dynamic_cast<AchievementConfig*>(entry.second);
             if (row == nullptr || row->getKey() != key || row->nextRewardNeedTimes() != 1)
                 continue;
-            if (TopLayer* top = GameView::exists() ? GameView::getInstance()->getTopLayer() : nullptr)
-                top->showArchCanGetAni(row->getName(row->getCurPhase()));
+            TopLayerSeam::get()->showArchCanGetAni(row->getName(row->getCurPhase()));
             AudioManager::getInstance()->addSoundToList(kAchievementSound);
             break;
         }

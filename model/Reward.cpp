@@ -1,11 +1,11 @@
 #include "model/Reward.h"
 
-#include "app/GameData.h"
 #include "engine/base/Geometry.h"
 #include "model/GameConfig.h"
 #include "model/ModelKeyTable.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 #include <cstdlib>
 #include <vector>

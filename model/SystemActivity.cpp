@@ -1,10 +1,10 @@
 #include "model/SystemActivity.h"
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "model/ModelKeyTable.h"
 #include "model/SystemActivityConfig.h"
+#include "state/GameData.h"
 
 namespace {
 constexpr int kBonusActivity = 1;

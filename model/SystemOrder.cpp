@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -15,6 +14,7 @@
 #include "model/SystemConfig.h"
 #include "model/SystemOrderConfig.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 namespace {
 

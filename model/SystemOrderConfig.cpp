@@ -1,11 +1,11 @@
 #include "model/SystemOrderConfig.h"
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "model/ConfigKeyTable.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 SystemOrderConfig::~SystemOrderConfig() = default;
 

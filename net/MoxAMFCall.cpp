@@ -3,12 +3,12 @@
 #include <atomic>
 #include <memory>
 
-#include "app/GameData.h"
 #include "net/MoxHttpClient.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "platform/GameStateSeam.h"
 
 namespace mox {
 
@@ -47,7 +47,7 @@ int MoxAMFCall::stream() {
     std::unique_ptr<MoxHttpClient> client(MoxHttpClient::httpClientWithUrl(address_));
     client->setMethod("POST");
     client->setBody(packet);
-    const int timeout = GameData::exists() ? GameData::getInstance()->socketTimeout : 0;
+    const int timeout = GameStateSeam::get()->socketTimeout();
     client->setTimeout(timeout, 0);
     client->setContentType(kContentType);
     btea(packet->getData(), static_cast<int>(packet->getLength()), true);

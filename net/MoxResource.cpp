@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "net/codec/MoxBuffer.h"
+#include "platform/GameStateSeam.h"
 
 namespace mox {
 
@@ -20,7 +20,7 @@ MoxResource::~MoxResource() {
 }
 
 std::string MoxResource::getUserDataBasePath() {
-    return GameData::exists() ? GameData::getInstance()->getSavePath() : std::string();
+    return GameStateSeam::get()->getSavePath();
 }
 
 }  // namespace mox

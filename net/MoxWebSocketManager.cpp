@@ -2,15 +2,13 @@
 
 #include <charconv>
 
-#include "app/DataManager.h"
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/core/Log.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
-#include "ui/DialogManager.h"
+#include "platform/GameStateSeam.h"
 
 namespace {
 
@@ -89,7 +87,7 @@ mox::MoxASObject* MoxWebSocketManager::createRequest(const std::vector<std::stri
         items->addObject(mox::MoxASObject::objectWithString(args.c_str()));
         return request;
     }
-    items->addObject(mox::MoxASObject::objectWithInt(DataManager::kBatchReplyCommand));
+    items->addObject(mox::MoxASObject::objectWithInt(kBatchCommand));
     for (const std::string& text : queue)
         items->addObject(mox::MoxASObject::objectWithString(text.c_str()));
     return request;
@@ -102,12 +100,12 @@ void MoxWebSocketManager::setNextPacketNumber(int number) {
 void MoxWebSocketManager::sendCommand(const std::vector<std::string>& queue, int sequence) {
     if (!socket_ || socket_->getReadyState() != engine::WebSocket::State::OPEN) {
         engine::log("error sendComand _wsiSendBinary is null or is no open");
-        DialogManager::getInstance()->showNetWorkError(true, kSendWhileClosedSite);
+        GameStateSeam::get()->showNetWorkError(true, kSendWhileClosedSite);
         return;
     }
     mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
     message->addBody(mox::MoxAMFMessageBody::messageBodyWithTarget(
-        "", packetCounter()++, createRequest(queue, sequence, GameData::getInstance()->sessionToken)));
+        "", packetCounter()++, createRequest(queue, sequence, GameStateSeam::get()->sessionToken())));
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
     codec->inputMessage(message);
     auto length = static_cast<int>(codec->getLength());
@@ -136,7 +134,7 @@ void MoxWebSocketManager::onClose(engine::WebSocket* ws) {
     if (silentClose_) {
         silentClose_ = false;
     } else {
-        DialogManager::getInstance()->showNetWorkError(true, kClosedSite);
+        GameStateSeam::get()->showNetWorkError(true, kClosedSite);
     }
     delete ws;
 }
@@ -153,6 +151,5 @@ void MoxWebSocketManager::onMessage(engine::WebSocket* ws, const engine::WebSock
         return;
     }
     mox::MoxAMFMessageBody* body = (*message)[0];
-    if (DataManager* queue = GameData::getInstance()->getDataManager())
-        queue->handleSocketReply(body ? body->getValue() : nullptr);
+    GameStateSeam::get()->handleSocketReply(body ? body->getValue() : nullptr);
 }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SingletonSeam.h"
 #include "engine/net/WebSocket.h"
+#include "platform/SingletonSeam.h"
 
 namespace mox {
 class MoxASObject;
@@ -18,6 +18,8 @@ public:
     static constexpr int kClosedSite = 6;
     static constexpr int kSendWhileClosedSite = 10;
     static constexpr int kStateClosed = 3;
+    // The command number of a request that carries several command texts.
+    static constexpr int kBatchCommand = 1;
 
     MoxWebSocketManager() = default;
     // Closes the socket silently.

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <fstream>
 
-#include "app/GameData.h"
-#include "app/GameSettings.h"
 #include "engine/base/String.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/TextureCache.h"
+#include "platform/GameSettings.h"
+#include "platform/GameStateSeam.h"
 #include "platform/ThirdPartyManager.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr mode_t kSaveDirMode = 0751;  // rwxr-x--x
 constexpr std::size_t kTimeTextLimit = 255;
 
 std::string savePathFor(const std::string& name) {
-    return GameData::getInstance()->getSavePath() + "/" + name;
+    return GameStateSeam::get()->getSavePath() + "/" + name;
 }
 
 std::tm localTime(std::time_t seconds) {
@@ -195,7 +195,7 @@ std::unique_ptr<unsigned char[]> velquorn_ReadFile(const std::string& name, std:
 }
 
 bool createDirForFile(const std::string& name) {
-    std::string path = GameData::getInstance()->getSavePath();
+    std::string path = GameStateSeam::get()->getSavePath();
     std::size_t end = name.rfind('/');
     if (end == std::string::npos)
         return true;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
+#include "platform/GameStateSeam.h"
 
 namespace mox {
 
@@ -65,7 +65,7 @@ void I18nLocal::initialize() {
 
 void I18nLocal::loadLocalString(int /*language: the global language index picks the file*/) {
     std::vector<std::uint8_t> bytes;
-    if (!engine::FileUtils::getInstance()->getFileData(GameData::getI18File(), bytes))
+    if (!engine::FileUtils::getInstance()->getFileData(GameStateSeam::get()->getI18File(), bytes))
         return;
     table().clear();
     parseStrings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), table());

@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "model/PlayerManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "javaside/JavaHelper.h"
+#include "platform/GameStateSeam.h"
 
 namespace {
 
@@ -97,6 +97,10 @@ void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {
     thirdPartOpt(kOptDownloadClientPage, url);
 }
 
+void ThirdPartyManager::copyStringToClip(const std::string& text) {
+    thirdPartOpt(javaside::JavaHelper::kCopyToClipboard, text);
+}
+
 void ThirdPartyManager::showNaviteDialog(const std::string& title, const std::string& message,
                                          const std::string& button1, const std::string& button2,
                                          const std::string& button3, const std::string& eventName) {
@@ -113,7 +117,7 @@ void ThirdPartyManager::closeSystemLoadingView() {
 }
 
 void ThirdPartyManager::showFullScreenAD() {
-    PlayerManager::getInstance()->logPlayerOtpInfo(kAdvertUsageEvent, kFullScreenAdUsage);
+    GameStateSeam::get()->logPlayerOtpInfo(kAdvertUsageEvent, kFullScreenAdUsage);
     logEvent("PLAYER_EARN_DIAMONDS");
     thirdPartOpt(kOptFullScreenAd, "");
 }

@@ -44,6 +44,8 @@ public:
     void cancelLocalNotificationIfNeed();
 
     void openURL(const std::string& url);
+    // Puts the text on the system clipboard (the player's id, to paste elsewhere).
+    void copyStringToClip(const std::string& text);
     void exitGame();
 
 private:

@@ -5,40 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstring>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
-namespace {
-
-// The decoder trusts a PNG chunk's stated length and allocates it before reading: every chunk must lie
-// within the bytes that are there.
-bool pngChunksFit(const unsigned char* bytes, std::size_t length) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (length < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0)
-        return true;
-    constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
-    for (std::size_t at = sizeof kSignature; at < length;) {
-        if (length - at < kChunkFrame)
-            return false;
-        std::size_t data = (static_cast<std::size_t>(bytes[at]) << 24) | (bytes[at + 1] << 16) |
-                           (bytes[at + 2] << 8) | bytes[at + 3];
-        if (data > length - at - kChunkFrame)
-            return false;
-        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
-            return true;
-        at += kChunkFrame + data;
-    }
-    return false;
-}
-
-}  // namespace
-
 bool KPXMemTextureCache::fitsTexture(const unsigned char* bytes, std::size_t length) {
     int width = 0, height = 0, components = 0;
-    if (!bytes || length == 0 || length > INT_MAX || !pngChunksFit(bytes, length))
+    if (!bytes || length == 0 || length > INT_MAX || !engine::Image::pngChunksFit(bytes, length))
         return false;
     if (!stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &components))
         return false;

@@ -1,6 +1,8 @@
-// farm-ani-render: draws every frame of one clip of a movie-clip file offscreen and writes them as PNGs
-// (OUTDIR/CLIP_000.png, ...). The frame is sized to the clip's extent plus a margin.
-//   farm-ani-render FILE CLIP OUTDIR [TEXTURE.png]
+// farm-ani-render: plays one clip of a movie-clip file offscreen, one frame per clip frame on a virtual
+// clock, and writes the frames as PNGs (OUTDIR/CLIP_000.png, ...), with the particle effects its
+// events start. The frame is sized to the clip's extent plus a margin (a wider one for effects).
+// Particle files named by a path are looked up under ROOT (default: the working directory).
+//   farm-ani-render FILE CLIP OUTDIR [TEXTURE.png] [--root ROOT]
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -10,16 +12,20 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "runtime/KPXMovieClip.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
+#include "runtime/KPXMovieEvent.h"
+#include "runtime/KPXPyroOb.h"
 
 namespace {
 
 constexpr int kMargin = 4;
+constexpr int kEffectMargin = 64;
 constexpr int kMaxSide = 4096;
 
 engine::Rect extentOf(const KPXMovieClip& clip) {
@@ -39,15 +45,31 @@ bool isZip(const std::string& path) {
     return path.size() > 4 && path.compare(path.size() - 4, 4, ".zip") == 0;
 }
 
+bool hasEffects(const KPXMovieClipStage& stage) {
+    for (int i = 0; const KPXMovieEvent* event = stage.getEvent(i); ++i) {
+        if (event->getName() == KPXPyroOb::kPyroEvent)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s FILE CLIP OUTDIR [TEXTURE.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE CLIP OUTDIR [TEXTURE.png] [--root ROOT]\n", argv[0]);
         return 2;
     }
     std::string file = argv[1], clipName = argv[2], outDir = argv[3];
-    const char* texture = argc > 4 ? argv[4] : nullptr;
+    const char* texture = nullptr;
+    for (int i = 4; i < argc; ++i) {
+        if (std::string(argv[i]) == "--root" && i + 1 < argc)
+            engine::FileUtils::getInstance()->setResourceRoot(argv[++i]);
+        else
+            texture = argv[i];
+    }
+    engine::VirtualClock clock;
+    engine::Clock::install(&clock);
     int status = 0;
     {
         engine::RefPtr<KPXMovieClipStage> stage =
@@ -58,9 +80,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", file.c_str(), stage ? "no such clip" : "cannot be loaded");
             return 1;
         }
+        stage->addMovieClipInstanceLifeOb(KPXPyroOb::create(stage.get()));
+        const int margin = hasEffects(*stage) ? kEffectMargin : kMargin;
         engine::Rect extent = extentOf(*clip);
-        int width = std::clamp(static_cast<int>(std::ceil(extent.size.width)) + 2 * kMargin, 1, kMaxSide);
-        int height = std::clamp(static_cast<int>(std::ceil(extent.size.height)) + 2 * kMargin, 1, kMaxSide);
+        int width = std::clamp(static_cast<int>(std::ceil(extent.size.width)) + 2 * margin, 1, kMaxSide);
+        int height = std::clamp(static_cast<int>(std::ceil(extent.size.height)) + 2 * margin, 1, kMaxSide);
         engine::OffscreenContext context;
         if (!context.create(width, height)) {
             std::fprintf(stderr, "no offscreen GL context: %s\n", context.getError());
@@ -70,12 +94,15 @@ int main(int argc, char** argv) {
         renderer.getView().setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
                                                    engine::ResolutionPolicy::ExactFit);
         KPXMovieClipInstance* instance = stage->createMovieClipInstanceByName(clipName);
-        instance->setPosition({kMargin - extent.origin.x, kMargin - extent.origin.y});
+        instance->setRepeat(-1);
+        instance->setPosition({margin - extent.origin.x, margin - extent.origin.y});
+        const double frameTime = 1.0 / std::max(1, stage->getFrameRate());
         for (int frame = 0; frame < clip->getFrameCount() && status == 0; ++frame) {
-            instance->gotoAndStop(frame);
-            stage->updateInstances(engine::Clock::current().now());  // stopped: only takes the change
+            // The middle of the frame: its events have fired, and the effects have run up to it.
+            clock.set((frame + 0.5) * frameTime);
+            stage->updateInstances(clock.now());
             renderer.beginFrame({0, 0, 0, 0});
-            stage->draw(&renderer, engine::AffineTransform::identity());
+            stage->visit(&renderer, engine::AffineTransform::identity());
             renderer.endFrame();
             char name[64];
             std::snprintf(name, sizeof name, "_%03d.png", frame);
@@ -91,5 +118,6 @@ int main(int argc, char** argv) {
         engine::AutoreleasePool::current().drain();
         renderer.shutdownGL();
     }
+    engine::Clock::install(nullptr);
     return status;
 }

@@ -1,11 +1,11 @@
 #include "ui/BuyNeedMoneyItem.h"
 
-#include "app/GameData.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Menu.h"
 #include "model/ItemConfig.h"
 #include "platform/AudioManager.h"
+#include "state/GameData.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/NodeLayout.h"
 #include "ui/NumWithIconLayer.h"

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/GameData.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
@@ -14,6 +13,7 @@
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "platform/ThirdPartyManager.h"
+#include "state/GameData.h"
 #include "ui/DialogButton.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/GameData.h"
 #include "engine/scene/LabelTTF.h"
+#include "state/GameData.h"
 
 CustomerLabel* CustomerLabel::create(int have, int need, int width) {
     auto* label = new CustomerLabel();

@@ -1,7 +1,7 @@
 #include "ui/DialogButton.h"
 
-#include "app/GameData.h"
 #include "engine/scene/LabelTTF.h"
+#include "state/GameData.h"
 #include "ui/MenuItemImageLabelFnt.h"
 
 namespace {

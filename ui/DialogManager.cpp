@@ -1,11 +1,11 @@
 #include "ui/DialogManager.h"
 
-#include "app/GameView.h"
 #include "engine/core/Director.h"
 #include "platform/I18nLocal.h"
 #include "platform/ThirdPartyManager.h"
 #include "ui/CommonInfoDialog.h"
 #include "ui/DialogLayer.h"
+#include "ui/GameView.h"
 
 namespace {
 

@@ -3,26 +3,21 @@
 #include <functional>
 #include <string>
 
-#include "app/SingletonSeam.h"
 #include "engine/base/RefPtr.h"
+#include "platform/SingletonSeam.h"
+#include "state/ScreenSeams.h"
 
 class DialogLayer;
 
 // The player's messages that are not a feature's window: in-game message dialogs in the dialog layer,
 // and the fatal and system dialogs the Java side shows natively. A native dialog pauses the director
 // until its answer (an event with the pressed button's index, handled by the root layer) resumes it;
-// while one waits, every further native request is dropped.
-class DialogManager : public SingletonSeam<DialogManager> {
+// while one waits, every further native request is dropped. It is the core's DialogManagerSeam
+// (installed by the app's wiring), which also holds the button styles.
+class DialogManager : public SingletonSeam<DialogManager>, public DialogManagerSeam {
 public:
-    using Answer = std::function<void(int button)>;
-
     // Touch priority of every in-game message dialog (all share it: the latest added is on top).
     static constexpr int kMessagePriority = -2201000;
-    // Button styles of the in-game messages.
-    static constexpr int kStyleOk = 1;
-    static constexpr int kStyleOkCancel = 2;
-    static constexpr int kStyleOkBack = 4;
-    static constexpr int kStyleRetryCancel = 5;
 
     DialogManager();
 
@@ -30,10 +25,10 @@ public:
     int getChildCount() const;
 
     // --- In-game messages; the answer gets 1 for OK or Retry, 0 for Cancel or Back ---------------------
-    virtual void showCommonMessage(const std::string& title, const std::string& text, Answer answer,
-                                   int style);
+    void showCommonMessage(const std::string& title, const std::string& text, Answer answer,
+                           int style) override;
     // No title, no answer, style 1.
-    virtual void showCommonMessage(const std::string& text) {
+    void showCommonMessage(const std::string& text) override {
         showCommonMessage("", text, nullptr, kStyleOk);
     }
     // Style 1; pressing the button posts the named notification.
@@ -56,16 +51,16 @@ public:
 
     // --- Native dialogs -------------------------------------------------------------------------------
     // The connection failure of a site (shown as ",code:<site>"): Restart only, or Retry and Quit.
-    virtual void showNetWorkError(bool restartOnly, int site);
+    void showNetWorkError(bool restartOnly, int site) override;
     // State that contradicts the server: Restart only.
-    virtual void throwDataNoSync();
-    virtual void showSessionTimeout();
+    void throwDataNoSync() override;
+    void showSessionTimeout() override;
     // Maintenance notice with the given text: Quit.
-    virtual void showSystemInRemian(const std::string& text);
+    void showSystemInRemian(const std::string& text) override;
     // Type 0 Okay, 1 Restart, 2 Quit, other types no button; inGame shows it as an in-game message.
-    virtual void showMessageFromServer(const std::string& text, int type, int inGame);
+    void showMessageFromServer(const std::string& text, int type, int inGame) override;
     // The text (the download address) is not shown; the answer opens the download page.
-    virtual void showNeedDownloadNewClient(const std::string& text);
+    void showNeedDownloadNewClient(const std::string& text) override;
     virtual void showNeedChangeGameSku(const std::string& text);
     // The back key: Back or Quit.
     virtual void showConfirmQuitDialog();

@@ -1,9 +1,9 @@
 #include "ui/ItemInfoTip.h"
 
-#include "app/GameData.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/FeedAnimalConfig.h"
 #include "model/ItemConfig.h"
+#include "state/GameData.h"
 #include "ui/CustomerSprite.h"
 #include "ui/ItemNameWithNum.h"
 #include "ui/TipPanel.h"

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/GameData.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 #include "ui/CustomerSprite.h"
 #include "ui/ViewCreateHelper.h"
 

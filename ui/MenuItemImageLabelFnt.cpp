@@ -1,7 +1,7 @@
 #include "ui/MenuItemImageLabelFnt.h"
 
-#include "app/GameData.h"
 #include "engine/scene/LabelBMFont.h"
+#include "state/GameData.h"
 #include "ui/CustomerSprite.h"
 
 MenuItemImageLabelFnt* MenuItemImageLabelFnt::create(const std::string& text, const std::string& image,

@@ -1,6 +1,5 @@
 #include "ui/SecondOptConfirmWindow.h"
 
-#include "app/GameData.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Menu.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
+#include "state/GameData.h"
 #include "ui/DialogButton.h"
 #include "ui/ViewCreateHelper.h"
 

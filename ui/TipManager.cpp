@@ -1,6 +1,6 @@
 #include "ui/TipManager.h"
 
-#include "app/GameView.h"
+#include "ui/GameView.h"
 #include "ui/TopLayer.h"
 
 void TipManager::showTipMessage(const std::string& text, int colourFlag) {

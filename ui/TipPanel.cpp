@@ -1,10 +1,10 @@
 #include "ui/TipPanel.h"
 
-#include "app/GameData.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
 
 namespace {
 constexpr const char* kPanelImage = "ui/dialog/002005.png";

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/GameData.h"
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/ActionInstant.h"
@@ -19,6 +18,7 @@
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
+#include "state/GameData.h"
 #include "ui/DialogManager.h"
 #include "ui/HasArchmentFinish.h"
 #include "ui/WindowManager.h"

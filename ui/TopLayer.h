@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "runtime/KPXMovieTypes.h"
+#include "state/ScreenSeams.h"
 #include "ui/CustomerLayer.h"
 
 namespace engine {
@@ -14,8 +15,9 @@ class KPXMovieClipInstance;
 class KPXMovieClipStage;
 
 // The overlay above everything: it shows the floating tips, sees every touch first without claiming
-// it (to restart the idle timer) and decides when the home screen's HUD hides itself.
-class TopLayer : public CustomerLayer {
+// it (to restart the idle timer) and decides when the home screen's HUD hides itself. The registered
+// one is the core's TopLayerSeam (installed by the app's wiring).
+class TopLayer : public CustomerLayer, public TopLayerSeam {
 public:
     // Tip layout: the first tip of a frame starts this high, each further one a step higher; every
     // tip rises by the distance over the time, then goes.
@@ -51,13 +53,13 @@ public:
     bool needHideHomeLayer() const;
     // The new-event poster: its opening clip stops on its last frame after one round and the poster
     // goes 3 seconds later.
-    virtual void showHasNewActivityAni();
+    void showHasNewActivityAni() override;
     void removeActivityAniDelay();
     void removeActivityAni(float dt);
     // The level-up banner at the point (its class comes with the level-up window; until then nothing is
     // shown) and the achievement banner with its name.
     void showLevelUpAni(const engine::Point& position);
-    virtual void showArchCanGetAni(const std::string& name);
+    void showArchCanGetAni(const std::string& name) override;
     // Children removed from outside (a farm visit) take the poster with them.
     void removeAllChildrenWithCleanup(bool cleanup) override;
     KPXMovieClipStage* getPoster() const { return poster_; }

@@ -4,7 +4,6 @@
 #include <tuple>
 #include <utility>
 
-#include "app/GameData.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "platform/I18nLocal.h"
+#include "state/GameData.h"
 #include "ui/CustomerLabelAtlas.h"
 #include "ui/CustomerProgress.h"
 #include "ui/CustomerSprite.h"

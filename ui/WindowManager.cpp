@@ -1,6 +1,5 @@
 #include "ui/WindowManager.h"
 
-#include "app/GameView.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
@@ -8,6 +7,7 @@
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
 #include "ui/CustomerLayer.h"
+#include "ui/GameView.h"
 #include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"

@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "app/SingletonSeam.h"
+#include "platform/SingletonSeam.h"
+#include "state/ScreenSeams.h"
 
 namespace engine {
 class Array;
@@ -20,11 +21,9 @@ class WindowLayer;
 // Opens every modal window into the window layer. Each new window gets a touch priority below and a
 // z order above every open one, so the newest window takes touches first and draws on top. Windows
 // queued with addWindowToSeq wait until the window layer is empty and come out one per frame.
-class WindowManager : public SingletonSeam<WindowManager> {
+// It is the core's WindowManagerSeam (installed by the app's wiring).
+class WindowManager : public SingletonSeam<WindowManager>, public WindowManagerSeam {
 public:
-    using Callback = std::function<void(int)>;
-    using MaterialCallback = Callback;
-
     // Start values of the stacking rule, and its step.
     static constexpr int kBasePriority = -800000;
     static constexpr int kStep = 1000;
@@ -55,16 +54,16 @@ public:
     // The purchase for what the host lacks of a need (item-list text or material dictionary): gold
     // first, then premium money, else the missing-materials window, which alone gets the callback and
     // the fly-in flag; nothing when nothing lacks.
-    virtual void showBuyMaterial(engine::Dictionary* need, MaterialCallback callback, int flag);
-    virtual void showBuyMaterial(const std::string& need, MaterialCallback callback, int flag);
-    virtual void showBuyGoldWindows();
-    virtual void showBuyMoneyWindows();
+    void showBuyMaterial(engine::Dictionary* need, MaterialCallback callback, int flag) override;
+    void showBuyMaterial(const std::string& need, MaterialCallback callback, int flag) override;
+    void showBuyGoldWindows() override;
+    void showBuyMoneyWindows() override;
     // Storage kind 1 granary, 2 warehouse.
     void showCapacityInfo(int kind);
     void showSystemOrderView();
     void showCapacityAddInfo(int kind);
-    virtual void showCapacityNoEnough(int kind);
-    void showLevelUpWindows(LevelRewardConfig* row);
+    void showCapacityNoEnough(int kind) override;
+    void showLevelUpWindows(LevelRewardConfig* row) override;
     void showNeedReapireWindow(BuildingLayer* layer);
     void showEmployHouseWindows();
     void showExploreSelectLevelWindows(BuildingLayer* layer);
@@ -87,16 +86,16 @@ public:
     // The tab is selected before the open animation.
     void showSettingView(int tab);
     void showActivityView();
-    virtual void showGetItemWindow(const std::string& picture, int count);
+    void showGetItemWindow(const std::string& picture, int count) override;
     // The letter opens without the open animation.
     void showRewardWindow(Reward* reward);
     void showBuildStarLevelUp(int buildingObjectId);
     // The same for a building record.
-    virtual void showStarLevelUp(Building* building);
+    void showStarLevelUp(Building* building) override;
     void showThirdPartConnectDialog();
     void showAdView();
     // The callback gets the pressed button's tag.
-    virtual void showUseLastItemWindows(engine::Dictionary* items, Callback callback);
+    void showUseLastItemWindows(engine::Dictionary* items, Callback callback) override;
     // What is missing, bought with premium money; the flag chooses the fly-in of the bought items.
     virtual void showMaterailNoEnoughWidnows(engine::Dictionary* missing, Callback callback, int animated);
     // The confirmation window; the callback gets 1 for confirm, 0 for close.

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "app/GameApplication.h"
-#include "app/GameSettings.h"
 #include "engine/host/DesktopHost.h"
+#include "platform/GameSettings.h"
 
 int main(int argc, char** argv) {
     engine::HostOptions options;

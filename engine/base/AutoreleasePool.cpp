@@ -6,9 +6,25 @@
 
 namespace engine {
 
+namespace {
+thread_local AutoreleasePool* localPool = nullptr;
+}
+
 AutoreleasePool& AutoreleasePool::current() {
-    static AutoreleasePool pool;
-    return pool;
+    static AutoreleasePool mainPool;
+    return localPool ? *localPool : mainPool;
+}
+
+AutoreleasePool::LocalScope::LocalScope() : pool_(new AutoreleasePool()), previous_(localPool) {
+    localPool = pool_;
+}
+
+AutoreleasePool::LocalScope::~LocalScope() {
+    // Releasing may auto-release more (an object's last owner dropping its parts): drain until dry.
+    while (pool_->size() > 0)
+        pool_->drain();
+    localPool = previous_;
+    delete pool_;
 }
 
 void AutoreleasePool::addObject(Ref* object) {

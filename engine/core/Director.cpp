@@ -44,6 +44,8 @@ Director::~Director() {
         scene->release();
     sceneStack_.clear();
     AutoreleasePool::current().drain();
+    // The next director starts unpaused.
+    MainThreadQueue::instance().setHoldingResults(false);
 }
 
 Director* Director::getInstance() {
@@ -171,12 +173,15 @@ void Director::switchToNextScene() {
 
 void Director::pause() {
     paused_ = true;
+    // A reply must not be handled under the paused dialog: network results wait for the resume.
+    MainThreadQueue::instance().setHoldingResults(true);
 }
 
 void Director::resume() {
     if (!paused_)
         return;
     paused_ = false;
+    MainThreadQueue::instance().setHoldingResults(false);
     // The paused time is not a step of the scheduler.
     lastFrameTime_ = Clock::current().now();
 }

@@ -18,8 +18,9 @@ class TouchDispatcher;
 // The frame loop. One frame (mainLoop): take the time since the previous frame from the clock seam
 // (Clock::current()), run the work posted to the main thread, switch to a scene that replaceScene
 // named, tick the scheduler (which runs the actions) unless paused, draw the running scene when a
-// renderer is attached, then drain the autorelease pool. Pausing stops the scheduler and the actions;
-// drawing and touches go on.
+// renderer is attached, then drain the autorelease pool. Pausing stops the scheduler and the actions
+// and holds the network clients' results (MainThreadQueue::postResult) until the resume; drawing,
+// touches and other posted work go on.
 //
 // Screen: design resolution 960 x 640 with the height fixed: the visible height is always 640 and
 // the visible width follows the screen's aspect ratio; content scale factor 1.

@@ -65,9 +65,9 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     if (!delegate)
         return;
     if (auto existing = findTargeted(delegate)) {
+        // Changed in place: the touches it has claimed stay its own.
         existing->swallows = swallowsTouches;
-        if (existing->priority != priority)
-            setPriority(delegate, priority);
+        reprioritise(existing, priority);
         return;
     }
     auto handler = std::make_shared<Handler>();
@@ -79,8 +79,12 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
 }
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
-    if (!delegate || findStandard(delegate))
+    if (!delegate)
         return;
+    if (auto existing = findStandard(delegate)) {
+        reprioritise(existing, priority);
+        return;
+    }
     auto handler = std::make_shared<Handler>();
     handler->standard = delegate;
     handler->object = dynamic_cast<Ref*>(delegate);
@@ -109,8 +113,12 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 void TouchDispatcher::setPriority(TargetedTouchDelegate* delegate, int priority) {
-    auto handler = findTargeted(delegate);
-    if (!handler || handler->priority == priority)
+    if (auto handler = findTargeted(delegate))
+        reprioritise(handler, priority);
+}
+
+void TouchDispatcher::reprioritise(const std::shared_ptr<Handler>& handler, int priority) {
+    if (handler->priority == priority)
         return;
     // Keeps its registration order among its new equals.
     std::erase(handlers_, handler);
@@ -173,6 +181,7 @@ void TouchDispatcher::dispatch(Event::Type type, const std::vector<TouchPoint>& 
             if (Touch* stale = touchForId(point.id)) {  // a lost end: forget the old touch
                 for (const auto& handler : handlers_)
                     handler->release(stale);
+                stale->markEnded();
                 std::erase(live_, RefPtr<Touch>(stale));
             }
             RefPtr<Touch> touch(Touch::create(point.id, point.location));
@@ -265,6 +274,7 @@ void TouchDispatcher::dispatch(Event::Type type, const std::vector<TouchPoint>& 
         for (const auto& touch : touches) {
             for (const auto& handler : handlers_)
                 handler->release(touch.get());
+            touch->markEnded();
             std::erase(live_, touch);
         }
     }

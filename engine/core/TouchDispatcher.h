@@ -30,7 +30,8 @@ public:
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
-    // Registering a handler that is already registered only changes its priority and swallow flag.
+    // Registering a handler that is already registered only changes its priority and swallow flag
+    // (standard handlers: the priority); it keeps the touches it has claimed.
     void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
     void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
     void removeDelegate(TargetedTouchDelegate* delegate);
@@ -42,8 +43,9 @@ public:
     bool isRegistered(const StandardTouchDelegate* delegate) const;
 
     // Hands a live touch to another targeted handler: from now on `to` gets its moves and end and
-    // the previous claimer gets nothing more for it. `to` must be registered; when it is not, the
-    // touch is only taken from its previous claimer.
+    // the previous claimer gets nothing more for it. `to` gets no began: a handler that tracks its
+    // touches (a scroll or table view) is first given the touch through its own touchBegan. `to`
+    // must be registered; when it is not, the touch is only taken from its previous claimer.
     void handOverTouch(Touch* touch, TargetedTouchDelegate* to);
 
     // Injection (host and tests).
@@ -64,6 +66,7 @@ private:
     void dispatch(Event::Type type, const std::vector<TouchPoint>& points);
     void insertHandler(std::shared_ptr<Handler> handler);
     void placeHandler(std::shared_ptr<Handler> handler);
+    void reprioritise(const std::shared_ptr<Handler>& handler, int priority);
     std::shared_ptr<Handler> findTargeted(const TargetedTouchDelegate* delegate) const;
     std::shared_ptr<Handler> findStandard(const StandardTouchDelegate* delegate) const;
 

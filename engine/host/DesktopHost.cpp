@@ -40,6 +40,8 @@ DesktopHost::~DesktopHost() {
 }
 
 bool DesktopHost::openWindow() {
+    // Input methods hand over long compositions (Chinese names, chat) whole.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != (SDL_INIT_VIDEO | SDL_INIT_EVENTS) &&
         SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return false;
@@ -103,8 +105,19 @@ int DesktopHost::run(ApplicationDelegate& application) {
         closeGraphics();
         headless_ = true;
     }
-    if (headless_)
+    Clock& previousClock = Clock::current();
+    if (headless_) {
         openOffscreen();
+        // Game time goes on from where the clock in place stood, so it never runs backwards.
+        gameClock_.set(previousClock.now());
+        Clock::install(&gameClock_);
+    }
+    const int status = runFrames(application);
+    Clock::install(&previousClock);
+    return status;
+}
+
+int DesktopHost::runFrames(ApplicationDelegate& application) {
     Director* director = Director::getInstance();
     Renderer::getInstance().attachTo(director);
     if (!application.applicationDidFinishLaunching()) {
@@ -115,8 +128,9 @@ int DesktopHost::run(ApplicationDelegate& application) {
     InputTranslator input(Renderer::getInstance().getView(), *this);
     bool screenshotOk = options_.screenshot.empty();
     int frame = 0;
+    SteadyClock realTime;
     while (!director->hasEnded()) {
-        const double frameStart = Clock::current().now();
+        const double frameStart = realTime.now();
         if (sdlStarted_) {
             SDL_Event event;
             while (SDL_PollEvent(&event))
@@ -131,18 +145,20 @@ int DesktopHost::run(ApplicationDelegate& application) {
             Renderer::getInstance().requestScreenshot(options_.screenshot,
                                                       [&screenshotOk](bool ok) { screenshotOk = ok; });
         }
+        if (headless_)
+            gameClock_.advance(director->getAnimationInterval());
         director->mainLoop();
         if (window_)
             SDL_GL_SwapWindow(window_);
         ++frame;
-        if (last)
+        if (last) {
             director->end();
-        if (!headless_) {
-            // Real-time pacing in a window; headless frames run back to back.
-            const double wait = director->getAnimationInterval() - (Clock::current().now() - frameStart);
-            if (wait > 0)
-                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+            break;
         }
+        // Real-time pacing (headless too: the game's clock is virtual, its peers are not).
+        const double wait = director->getAnimationInterval() - (realTime.now() - frameStart);
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
     director->mainLoop();  // lets the ending scene leave the screen
     Renderer::getInstance().detachFrom(director);
@@ -180,6 +196,11 @@ void DesktopHost::textInput(const std::string& utf8) {
 void DesktopHost::deleteBackward() {
     if (EditBox* box = EditBox::getEditingBox())
         box->deleteBackward();
+}
+
+void DesktopHost::textEditing(const std::string& utf8) {
+    if (EditBox* box = EditBox::getEditingBox())
+        box->setComposition(utf8);
 }
 
 void DesktopHost::enterBackground() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Clock.h"
 #include "engine/host/HostInputSink.h"
 #include "engine/host/HostOptions.h"
 
@@ -14,8 +15,13 @@ class OffscreenContext;
 
 // Runs the game on the desktop: opens an SDL2 window with a GLES2 context (or, headless, an
 // offscreen EGL surface), attaches the renderer to the director, starts the application delegate
-// and runs frames at the director's animation interval, feeding it mouse, touch, key and window
-// events. Without any GL the frames still run (no drawing).
+// and runs frames at the director's animation interval, feeding it mouse, touch, key, text input and
+// window events. Without any GL the frames still run (no drawing).
+//
+// Headless, the game runs on a virtual clock that steps exactly one animation interval per frame
+// (the frames are still paced in real time, so network replies have time to arrive): --frames N is
+// N intervals of game time however long each frame took, and two runs draw the same frames. The
+// clock in place before run() is back after it.
 class DesktopHost : private HostInputSink {
 public:
     explicit DesktopHost(HostOptions options);
@@ -26,6 +32,7 @@ public:
     bool isHeadless() const { return headless_; }
 
 private:
+    int runFrames(ApplicationDelegate& application);
     bool openWindow();
     bool openOffscreen();
     void closeGraphics();
@@ -38,6 +45,7 @@ private:
     void keyBack() override;
     void textInput(const std::string& utf8) override;
     void deleteBackward() override;
+    void textEditing(const std::string& utf8) override;
     void enterBackground() override;
     void enterForeground() override;
     void frameResized(int width, int height) override;
@@ -51,6 +59,7 @@ private:
     std::unique_ptr<OffscreenContext> offscreen_;
     ApplicationDelegate* application_ = nullptr;
     bool background_ = false;
+    VirtualClock gameClock_;  // headless
 };
 
 }  // namespace engine

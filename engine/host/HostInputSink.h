@@ -24,6 +24,9 @@ public:
     virtual void keyBack() = 0;
     virtual void textInput(const std::string& utf8) = 0;
     virtual void deleteBackward() = 0;
+    // An input method's composition in progress (empty when it ends); the chosen text follows as
+    // textInput.
+    virtual void textEditing(const std::string& utf8) = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
     virtual void frameResized(int width, int height) = 0;

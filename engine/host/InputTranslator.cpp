@@ -1,18 +1,16 @@
 #include "engine/host/InputTranslator.h"
 
-#include "engine/host/HostInputSink.h"
+#include <SDL2/SDL_stdinc.h>
+
 #include "engine/render/GLView.h"
 
 namespace engine {
 
-int InputTranslator::idForFinger(SDL_FingerID finger) {
-    auto it = fingers_.find(finger);
-    if (it != fingers_.end())
-        return it->second;
+int InputTranslator::idForFinger(SDL_FingerID finger, Point location) {
     // Smallest free id above the mouse's.
     auto used = [this](int candidate) {
-        for (const auto& [other, id] : fingers_) {
-            if (id == candidate)
+        for (const auto& [other, touch] : fingers_) {
+            if (touch.id == candidate)
                 return true;
         }
         return false;
@@ -20,8 +18,20 @@ int InputTranslator::idForFinger(SDL_FingerID finger) {
     int id = kMouseTouchId + 1;
     while (used(id))
         ++id;
-    fingers_.emplace(finger, id);
+    fingers_.emplace(finger, HostTouch{id, location});
     return id;
+}
+
+void InputTranslator::cancelAll() {
+    std::vector<HostTouch> cancelled;
+    if (mouseDown_)
+        cancelled.push_back({kMouseTouchId, mouseLocation_});
+    for (const auto& [finger, touch] : fingers_)
+        cancelled.push_back(touch);
+    mouseDown_ = false;
+    fingers_.clear();
+    if (!cancelled.empty())
+        sink_.touchesCancelled(cancelled);
 }
 
 void InputTranslator::handle(const SDL_Event& event) {
@@ -31,16 +41,16 @@ void InputTranslator::handle(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
                 !mouseDown_) {
                 mouseDown_ = true;
-                sink_.touchesBegan(
-                    {{kMouseTouchId, view_.frameToDesign(Point(static_cast<float>(event.button.x),
-                                                               static_cast<float>(event.button.y)))}});
+                mouseLocation_ = view_.frameToDesign(
+                    Point(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
+                sink_.touchesBegan({{kMouseTouchId, mouseLocation_}});
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown_ && event.motion.which != SDL_TOUCH_MOUSEID) {
-                sink_.touchesMoved(
-                    {{kMouseTouchId, view_.frameToDesign(Point(static_cast<float>(event.motion.x),
-                                                               static_cast<float>(event.motion.y)))}});
+                mouseLocation_ = view_.frameToDesign(
+                    Point(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                sink_.touchesMoved({{kMouseTouchId, mouseLocation_}});
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -61,13 +71,14 @@ void InputTranslator::handle(const SDL_Event& event) {
             if (event.type == SDL_FINGERDOWN) {
                 if (fingers_.count(event.tfinger.fingerId))
                     break;
-                sink_.touchesBegan({{idForFinger(event.tfinger.fingerId), location}});
+                sink_.touchesBegan({{idForFinger(event.tfinger.fingerId, location), location}});
             } else {
                 auto it = fingers_.find(event.tfinger.fingerId);
                 if (it == fingers_.end())
                     break;
-                const HostTouch touch{it->second, location};
+                const HostTouch touch{it->second.id, location};
                 if (event.type == SDL_FINGERMOTION) {
+                    it->second.location = location;
                     sink_.touchesMoved({touch});
                 } else {
                     fingers_.erase(it);
@@ -88,19 +99,19 @@ void InputTranslator::handle(const SDL_Event& event) {
         case SDL_TEXTINPUT:
             sink_.textInput(event.text.text);
             break;
+        case SDL_TEXTEDITING:
+            sink_.textEditing(event.edit.text);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            // A composition too long for the event itself; its text is ours to free.
+            sink_.textEditing(event.editExt.text ? event.editExt.text : "");
+            SDL_free(event.editExt.text);
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
                 minimized_ = true;
                 // Touches in flight do not survive going to the background.
-                std::vector<HostTouch> cancelled;
-                if (mouseDown_)
-                    cancelled.push_back({kMouseTouchId, {}});
-                for (const auto& [finger, id] : fingers_)
-                    cancelled.push_back({id, {}});
-                mouseDown_ = false;
-                fingers_.clear();
-                if (!cancelled.empty())
-                    sink_.touchesCancelled(cancelled);
+                cancelAll();
                 sink_.enterBackground();
             } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
                         event.window.event == SDL_WINDOWEVENT_SHOWN) &&

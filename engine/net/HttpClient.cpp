@@ -237,7 +237,7 @@ HttpClient* s_instance = nullptr;
 
 void HttpClient::Shared::deliver(const std::shared_ptr<Shared>& shared, std::uint64_t id, Result result) {
     shared->active.erase(id);
-    MainThreadQueue::instance().post([shared, id, result = std::move(result)]() mutable {
+    MainThreadQueue::instance().postResult([shared, id, result = std::move(result)]() mutable {
         if (shared->client)
             shared->client->finish(id, result);
     });
@@ -279,7 +279,7 @@ void HttpClient::send(HttpRequest* request) {
     if (!url || url->scheme == "ws" || url->scheme == "wss") {
         Result result;
         result.error = "Unusable address: " + request->getUrl();
-        MainThreadQueue::instance().post([shared = shared_, id, result = std::move(result)]() mutable {
+        MainThreadQueue::instance().postResult([shared = shared_, id, result = std::move(result)]() mutable {
             if (shared->client)
                 shared->client->finish(id, result);
         });

@@ -12,7 +12,8 @@ class HttpRequest;
 
 // Asynchronous HTTP/1.1 client (http and https). Requests run on the network thread and may
 // overlap; each response is handed to its request's callback on the main thread, from the frame's
-// MainThreadQueue drain. Call from the main thread only.
+// MainThreadQueue drain (held, in order, while the director is paused). Call from the main thread
+// only.
 class HttpClient {
 public:
     static HttpClient* getInstance();

@@ -56,7 +56,7 @@ struct WebSocket::Link {
     virtual void close() = 0;  // ends the connection without reporting it
 
     static void post(const std::shared_ptr<Link>& link, Event event) {
-        MainThreadQueue::instance().post([link, event = std::move(event)]() mutable {
+        MainThreadQueue::instance().postResult([link, event = std::move(event)]() mutable {
             if (link->owner)
                 link->owner->deliver(event);
         });

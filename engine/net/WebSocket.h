@@ -8,10 +8,10 @@ namespace engine {
 
 // WebSocket client (ws and wss). init() starts connecting on the network thread; the delegate
 // hears onOpen, onMessage, onError and onClose on the main thread, from the frame's MainThreadQueue
-// drain. A failed connection reports onError, then onClose. onClose is always the last callback,
-// comes exactly once, and close() delivers it before returning. The owner may delete the object
-// inside any callback (usually onClose) or at any other time on the main thread; deleting it
-// without close() drops the connection without callbacks. Call from the main thread only.
+// drain (held, in order, while the director is paused). A failed connection reports onError, then onClose.
+// onClose is always the last callback, comes exactly once, and close() delivers it before returning. The
+// owner may delete the object inside any callback (usually onClose) or at any other time on the main thread;
+// deleting it without close() drops the connection without callbacks. Call from the main thread only.
 class WebSocket {
 public:
     enum class State { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -38,12 +39,33 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
     }
 }
 
+bool Image::pngChunksFit(const std::uint8_t* bytes, std::size_t length) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (length < sizeof kSignature || std::memcmp(bytes, kSignature, sizeof kSignature) != 0)
+        return true;
+    constexpr std::size_t kChunkFrame = 12;  // length, type, CRC
+    for (std::size_t at = sizeof kSignature; at < length;) {
+        if (length - at < kChunkFrame)
+            return false;
+        std::size_t data = (static_cast<std::size_t>(bytes[at]) << 24) | (bytes[at + 1] << 16) |
+                           (bytes[at + 2] << 8) | bytes[at + 3];
+        if (data > length - at - kChunkFrame)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return true;
+        at += kChunkFrame + data;
+    }
+    return false;
+}
+
 bool Image::initWithData(const std::uint8_t* data, std::size_t length) {
     width_ = height_ = 0;
     rgba_.clear();
     if (!data || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return false;
     }
+    if (!pngChunksFit(data, length))
+        return false;
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(length), &w, &h, &channels) || w <= 0 || h <= 0 ||
         w > kMaxImageSide || h > kMaxImageSide || static_cast<long long>(w) * h > kMaxImagePixels) {

@@ -38,6 +38,9 @@ public:
     std::vector<std::uint8_t> encode(Format format, int jpegQuality = 90) const;
 
     static Format formatForPath(const std::string& path);
+    // The decoder trusts a PNG chunk's stated length and allocates it before reading: true unless the
+    // bytes are a PNG with a chunk that does not lie within them (other kinds pass).
+    static bool pngChunksFit(const std::uint8_t* bytes, std::size_t length);
 
 private:
     int width_ = 0;

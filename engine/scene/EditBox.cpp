@@ -4,6 +4,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scale9Sprite.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ namespace {
 constexpr float kTextMargin = 5;
 constexpr float kDefaultFontSize = 20;
 constexpr const char* kPasswordDot = "\u25CF";
+constexpr const char* kCaretBlinkKey = "EditBox::caret";
 
 std::function<void(bool)>& keyboardHook() {
     static auto* hook = new std::function<void(bool)>();
@@ -70,6 +72,12 @@ bool EditBox::initWithSize(Size size, Scale9Sprite* background) {
     label_->setAnchorPoint(Point(0, 0.5f));
     label_->setPosition(Point(kTextMargin, size.height / 2));
     addChild(label_);
+    caret_ = LayerColor::create(Color4B{fontColor_.r, fontColor_.g, fontColor_.b, 255}, kCaretWidth,
+                                kDefaultFontSize);
+    caret_->ignoreAnchorPointForPosition(false);
+    caret_->setAnchorPoint(Point(0, 0.5f));
+    caret_->setVisible(false);
+    addChild(caret_);
     setTouchPriority(kDefaultTouchPriority);
     setTouchEnabled(true);
     refreshLabel();
@@ -77,19 +85,33 @@ bool EditBox::initWithSize(Size size, Scale9Sprite* background) {
 }
 
 std::string EditBox::displayedText() const {
-    if (text_.empty())
+    const std::string shown = text_ + composition_;
+    if (shown.empty())
         return placeholder_;
     if (inputFlag_ != InputFlag::Password)
-        return text_;
+        return shown;
     std::string dots;
-    for (std::size_t i = 0, n = decodeUtf8(text_).size(); i < n; ++i)
+    for (std::size_t i = 0, n = decodeUtf8(shown).size(); i < n; ++i)
         dots += kPasswordDot;
     return dots;
 }
 
 void EditBox::refreshLabel() {
+    const bool placeholder = text_.empty() && composition_.empty();
     label_->setString(displayedText());
-    label_->setColor(text_.empty() ? placeholderColor_ : fontColor_);
+    label_->setColor(placeholder ? placeholderColor_ : fontColor_);
+    // The caret stands after what was typed (at the start while the placeholder shows).
+    const float end = placeholder ? 0 : label_->getContentSize().width * label_->getScaleX();
+    caret_->setPosition(Point(label_->getPositionX() + end, label_->getPositionY()));
+    caret_->changeWidthAndHeight(kCaretWidth, label_->getFontSize());
+}
+
+void EditBox::showCaret(bool editing) {
+    unschedule(kCaretBlinkKey);
+    caret_->setVisible(editing);
+    if (editing)
+        schedule([this](float) { caret_->setVisible(!caret_->isVisible()); }, kCaretBlinkInterval,
+                 kCaretBlinkKey);
 }
 
 void EditBox::setText(const std::string& text) {
@@ -100,10 +122,12 @@ void EditBox::setText(const std::string& text) {
 void EditBox::setFont(const std::string& fontName, float fontSize) {
     label_->setFontName(fontName);
     label_->setFontSize(fontSize);
+    refreshLabel();
 }
 
 void EditBox::setFontColor(const Color3B& color) {
     fontColor_ = color;
+    caret_->setColor(color);
     refreshLabel();
 }
 
@@ -128,6 +152,7 @@ void EditBox::beginEditing() {
     if (editing_)
         editing_->endEditing();
     editing_ = this;
+    showCaret(true);
     if (keyboardHook())
         keyboardHook()(true);
     if (delegate_)
@@ -139,14 +164,32 @@ void EditBox::endEditing() {
         return;
     RefPtr<EditBox> hold(this);
     editing_ = nullptr;
+    showCaret(false);
+    if (!composition_.empty()) {
+        composition_.clear();
+        refreshLabel();
+    }
     if (keyboardHook())
         keyboardHook()(false);
     if (delegate_)
         delegate_->editBoxEditingDidEnd(this);
 }
 
+void EditBox::setComposition(const std::string& utf8) {
+    if (!isEditing() || utf8 == composition_)
+        return;
+    composition_ = utf8;
+    refreshLabel();
+    showCaret(true);
+}
+
 void EditBox::insertText(const std::string& utf8) {
     RefPtr<EditBox> hold(this);
+    // Typed text ends a composition: it is what the input method chose.
+    if (!composition_.empty()) {
+        composition_.clear();
+        refreshLabel();
+    }
     const std::size_t newline = utf8.find('\n');
     std::string typed = utf8.substr(0, newline);
     if (!typed.empty()) {
@@ -158,6 +201,8 @@ void EditBox::insertText(const std::string& utf8) {
         if (!typed.empty()) {
             text_ += typed;
             refreshLabel();
+            if (isEditing())
+                showCaret(true);
             if (delegate_)
                 delegate_->editBoxTextChanged(this, text_);
         }

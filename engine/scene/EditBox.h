@@ -10,6 +10,7 @@ namespace engine {
 
 class EditBox;
 class LabelTTF;
+class LayerColor;
 class Scale9Sprite;
 
 class EditBoxDelegate {
@@ -24,7 +25,7 @@ public:
 // A one-line text field over a nine-slice background. A tap on it starts editing (the host's text
 // input then goes to it); the return key, or a tap elsewhere, ends editing. Headless tests type with
 // insertText. Shows the placeholder while empty and dots in password mode; maxLength counts
-// characters (0 = no limit).
+// characters (0 = no limit). While editing, a blinking caret stands after the text shown.
 class EditBox : public Layer {
 public:
     enum class InputFlag {
@@ -38,6 +39,9 @@ public:
     enum class ReturnType { Default, Done, Send, Search, Go };
     // Below the menus of windows, like a button.
     static constexpr int kDefaultTouchPriority = -128;
+    // The caret shows and hides for this long each.
+    static constexpr float kCaretBlinkInterval = 0.5f;
+    static constexpr float kCaretWidth = 2;
 
     static EditBox* create(Size size, Scale9Sprite* background);
     ~EditBox() override;
@@ -68,12 +72,19 @@ public:
     // Typed text; "\n" is the return key.
     void insertText(const std::string& utf8);
     void deleteBackward();
+    // An input method's composition in progress (pinyin on its way to characters): shown after the
+    // text while editing, but not part of it; the chosen characters then come as insertText. Empty
+    // ends it; ending the editing drops it.
+    void setComposition(const std::string& utf8);
+    const std::string& getComposition() const { return composition_; }
     // The host opens and closes its text input with this (SDL text input in a window).
     static void setKeyboardHook(std::function<void(bool open)> hook);
 
-    // The text as displayed (dots in password mode, the placeholder while empty).
+    // The text as displayed: the text and the composition (dots in password mode), or the
+    // placeholder while both are empty.
     std::string displayedText() const;
     LabelTTF* getLabel() const { return label_; }
+    LayerColor* getCaret() const { return caret_; }
 
     bool touchBegan(Touch* touch, Event* event) override;
     void touchEnded(Touch* touch, Event* event) override;
@@ -83,9 +94,11 @@ private:
     EditBox() = default;
     bool initWithSize(Size size, Scale9Sprite* background);
     void refreshLabel();
+    void showCaret(bool editing);
 
     static EditBox* editing_;
     std::string text_;
+    std::string composition_;
     std::string placeholder_;
     Color3B fontColor_{255, 255, 255};
     Color3B placeholderColor_{200, 200, 200};
@@ -94,7 +107,8 @@ private:
     InputMode inputMode_ = InputMode::Any;
     ReturnType returnType_ = ReturnType::Default;
     EditBoxDelegate* delegate_ = nullptr;
-    LabelTTF* label_ = nullptr;  // a child
+    LabelTTF* label_ = nullptr;    // a child
+    LayerColor* caret_ = nullptr;  // a child
 };
 
 }  // namespace engine

@@ -51,7 +51,8 @@ void Layer::unregisterTouch() {
 void Layer::reregisterTouch() {
     if (!touchEnabled_ || !isRunning())
         return;
-    unregisterTouch();
+    // Registering again changes the priority and swallow flag in place: the touches the layer has
+    // claimed stay its own, so a drag under way goes on.
     registerTouch();
 }
 
@@ -72,7 +73,11 @@ void Layer::setTouchMode(TouchMode mode) {
     if (touchMode_ == mode)
         return;
     touchMode_ = mode;
-    reregisterTouch();
+    // Another kind of handler: the old registration goes (with the touches it had claimed).
+    if (touchEnabled_ && isRunning()) {
+        unregisterTouch();
+        registerTouch();
+    }
 }
 
 void Layer::setTouchPriority(int priority) {

@@ -27,6 +27,8 @@ public:
     void setSwallowsTouches(bool swallows);
     bool isSwallowsTouches() const { return swallowsTouches_; }
     // Registers with the touch dispatcher as the mode says; derived layers may register otherwise.
+    // Also called again, while registered, when the priority or swallow flag changes: the dispatcher
+    // then updates the registration in place and the layer keeps the touches it has claimed.
     virtual void registerTouch();
 
     void setKeypadEnabled(bool enabled);

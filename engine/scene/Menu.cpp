@@ -21,6 +21,8 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
+Menu::~Menu() = default;
+
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     if (!Layer::init())
         return false;
@@ -64,11 +66,17 @@ bool Menu::touchBegan(Touch* touch, Event*) {
     return true;
 }
 
+MenuItem* Menu::pressedItem() {
+    if (selectedItem_ && selectedItem_->getParent() != this)
+        selectedItem_ = nullptr;
+    return selectedItem_.get();
+}
+
 void Menu::touchMoved(Touch* touch, Event*) {
     if (!tracking_)
         return;
     MenuItem* item = itemForTouch(touch);
-    if (item == selectedItem_)
+    if (item == pressedItem())
         return;
     if (selectedItem_)
         selectedItem_->unselected();
@@ -82,7 +90,7 @@ void Menu::touchEnded(Touch*, Event*) {
         return;
     tracking_ = false;
     RefPtr<Menu> holdMenu(this);
-    RefPtr<MenuItem> item(selectedItem_);
+    RefPtr<MenuItem> item(pressedItem());
     selectedItem_ = nullptr;
     if (item) {
         item->unselected();
@@ -94,21 +102,23 @@ void Menu::touchCancelled(Touch*, Event*) {
     if (!tracking_)
         return;
     tracking_ = false;
-    if (selectedItem_)
-        selectedItem_->unselected();
+    if (MenuItem* item = pressedItem())
+        item->unselected();
     selectedItem_ = nullptr;
 }
 
 void Menu::removeChild(Node* child, bool cleanup) {
-    if (child == selectedItem_) {
+    // Every removal comes through here (Node routes removeAllChildren here too).
+    if (selectedItem_ && child == selectedItem_.get()) {
+        selectedItem_->unselected();
         selectedItem_ = nullptr;
     }
     Layer::removeChild(child, cleanup);
 }
 
 void Menu::onExit() {
-    if (tracking_ && selectedItem_)
-        selectedItem_->unselected();
+    if (MenuItem* item = pressedItem(); tracking_ && item)
+        item->unselected();
     tracking_ = false;
     selectedItem_ = nullptr;
     Layer::onExit();

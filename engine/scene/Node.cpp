@@ -104,10 +104,12 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    // One child at a time through removeChild, so that a node which must hear of a removal (a menu
+    // forgetting its pressed item) hears of every one.
     for (auto children = std::vector<RefPtr<Node>>(children_.begin(), children_.end());
          const auto& child : children) {
         if (child->parent_ == this)
-            detachChild(child.get(), cleanup);
+            removeChild(child.get(), cleanup);
     }
 }
 

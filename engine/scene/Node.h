@@ -47,7 +47,9 @@ public:
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }
 
-    // Removal of a running child calls its onExit; cleanup also stops its actions and callbacks.
+    // Removal of a running child calls its onExit; cleanup also stops its actions and callbacks. Every
+    // removal goes through removeChild (removeAllChildren and a child's removeFromParent too), so a
+    // node that must hear of removals overrides only this one.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }

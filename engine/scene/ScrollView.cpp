@@ -220,13 +220,40 @@ void ScrollView::registerTouch() {
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), false);
 }
 
+bool ScrollView::isTracking(const Touch* touch) const {
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [touch](const auto& held) { return held.get() == touch; });
+}
+
+void ScrollView::trackTouch(Touch* touch) {
+    if (!isTracking(touch))
+        touches_.emplace_back(touch);
+}
+
+void ScrollView::forgetTouch(const Touch* touch) {
+    if (std::erase_if(touches_, [touch](const auto& held) { return held.get() == touch; }) > 0)
+        endDragWithoutTouches();
+}
+
+void ScrollView::forgetEndedTouches() {
+    if (std::erase_if(touches_, [](const auto& held) { return held->hasEnded(); }) > 0)
+        endDragWithoutTouches();
+}
+
+void ScrollView::endDragWithoutTouches() {
+    if (touches_.empty()) {
+        dragging_ = false;
+        touchMoved_ = false;
+    }
+}
+
 bool ScrollView::touchBegan(Touch* touch, Event*) {
     if (!isVisibleWithAncestors())
         return false;
+    forgetEndedTouches();
     if (touches_.size() > 2 || touchMoved_ || !viewRectInWorld().containsPoint(touch->getLocation()))
         return false;
-    if (std::find(touches_.begin(), touches_.end(), touch) == touches_.end())
-        touches_.push_back(touch);
+    trackTouch(touch);
     if (touches_.size() == 1) {
         stopAnimatedScroll();
         touchPoint_ = convertTouchToNodeSpace(touch);
@@ -235,16 +262,17 @@ bool ScrollView::touchBegan(Touch* touch, Event*) {
         scrollDistance_ = {};
         touchLength_ = 0;
     } else if (touches_.size() == 2) {
-        touchPoint_ = (convertTouchToNodeSpace(touches_[0]) + convertTouchToNodeSpace(touches_[1])) * 0.5f;
-        touchLength_ = container_->convertTouchToNodeSpace(touches_[0])
-                           .distance(container_->convertTouchToNodeSpace(touches_[1]));
+        touchPoint_ =
+            (convertTouchToNodeSpace(touches_[0].get()) + convertTouchToNodeSpace(touches_[1].get())) * 0.5f;
+        touchLength_ = container_->convertTouchToNodeSpace(touches_[0].get())
+                           .distance(container_->convertTouchToNodeSpace(touches_[1].get()));
         dragging_ = false;
     }
     return true;
 }
 
 void ScrollView::touchMoved(Touch* touch, Event*) {
-    if (!isVisible() || std::find(touches_.begin(), touches_.end(), touch) == touches_.end())
+    if (!isVisible() || !isTracking(touch))
         return;
     if (touches_.size() == 1 && dragging_) {
         const Point newPoint = convertTouchToNodeSpace(touch);
@@ -266,49 +294,35 @@ void ScrollView::touchMoved(Touch* touch, Event*) {
         scrollDistance_ = distance;
         setContentOffset(container_->getPosition() + distance);
     } else if (touches_.size() == 2 && !dragging_) {
-        const float length = container_->convertTouchToNodeSpace(touches_[0])
-                                 .distance(container_->convertTouchToNodeSpace(touches_[1]));
+        const float length = container_->convertTouchToNodeSpace(touches_[0].get())
+                                 .distance(container_->convertTouchToNodeSpace(touches_[1].get()));
         if (touchLength_ > 0)
             setZoomScale(getZoomScale() * length / touchLength_);
     }
 }
 
 void ScrollView::touchEnded(Touch* touch, Event*) {
-    if (!isVisible())
+    if (!isTracking(touch))
         return;
-    auto it = std::find(touches_.begin(), touches_.end(), touch);
-    if (it == touches_.end())
-        return;
-    if (touches_.size() == 1 && touchMoved_) {
-        schedule([this](float dt) { deaccelerateScrolling(dt); }, kDeaccelerateKey);
-    } else if (touches_.size() == 1) {
-        relocateContainer(true);
+    // A hidden view glides nowhere, but it forgets the finger all the same.
+    if (isVisible() && touches_.size() == 1) {
+        if (touchMoved_) {
+            schedule([this](float dt) { deaccelerateScrolling(dt); }, kDeaccelerateKey);
+        } else {
+            relocateContainer(true);
+        }
     }
-    touches_.erase(it);
-    if (touches_.empty()) {
-        dragging_ = false;
-        touchMoved_ = false;
-    }
+    forgetTouch(touch);
 }
 
 void ScrollView::touchCancelled(Touch* touch, Event*) {
-    if (!isVisible())
-        return;
-    auto it = std::find(touches_.begin(), touches_.end(), touch);
-    if (it == touches_.end())
-        return;
-    touches_.erase(it);
-    if (touches_.empty()) {
-        dragging_ = false;
-        touchMoved_ = false;
-    }
+    forgetTouch(touch);
 }
 
 void ScrollView::onExit() {
     // Touches in flight end for this view when it leaves the screen.
     touches_.clear();
-    dragging_ = false;
-    touchMoved_ = false;
+    endDragWithoutTouches();
     Layer::onExit();
 }
 

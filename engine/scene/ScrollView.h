@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -21,6 +23,17 @@ public:
 // it stays between minContainerOffset and maxContainerOffset unless bouncing lets it overshoot
 // while dragging. Children are clipped to the view (scissor). It takes touches at its priority
 // without swallowing them, so buttons inside it still work.
+//
+// Touches handed in by hand. A window that claims touches and passes them to its list, the map grid
+// feeding its scroll view, or a drag passed from one handler to another (the shop handing a finger
+// to the map) gives the view a live touch like this:
+//   1. call the view's touchBegan with the touch; the view takes it only when that answers true;
+//   2. then either pass the touch's moves and its end or cancel on by hand, or hand the rest of it
+//      over with TouchDispatcher::handOverTouch(touch, view) (the view must be registered: touch
+//      enabled and running).
+// Either way is safe: the view holds every touch it tracks, forgets it at its end or cancel whether
+// it is visible or not, and at the next touchBegan forgets any touch that ended without its end
+// being passed on (Touch::hasEnded). Leaving the screen forgets every touch.
 class ScrollView : public Layer {
 public:
     enum class Direction { None, Horizontal, Vertical, Both };
@@ -82,10 +95,20 @@ public:
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
 
 protected:
+    // Touch bookkeeping for subclasses that refine the rules of touchBegan.
+    bool isTracking(const Touch* touch) const;
+    // Adds the touch unless it is tracked already.
+    void trackTouch(Touch* touch);
+    // Forgets the touch; with none left the drag is over.
+    void forgetTouch(const Touch* touch);
+    // Forgets the touches whose end never reached the view.
+    void forgetEndedTouches();
+
     ScrollView() = default;
     // The view's rectangle in world space.
     Rect viewRectInWorld() const;
     void relocateContainer(bool animated);
+    void endDragWithoutTouches();
     void deaccelerateScrolling(float dt);
     virtual void notifyScrolled();
 
@@ -98,7 +121,7 @@ protected:
     float minScale_ = 1;
     float maxScale_ = 1;
     // Touch state (subclasses such as the map's view refine the rules).
-    std::vector<Touch*> touches_;  // held by the touch dispatcher while live
+    std::vector<RefPtr<Touch>> touches_;  // held: a touch can outlive the dispatcher's interest
     Point touchPoint_;
     float touchLength_ = 0;
     Point scrollDistance_;

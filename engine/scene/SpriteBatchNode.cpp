@@ -45,14 +45,6 @@ void SpriteBatchNode::removeChild(Node* child, bool cleanup) {
     Node::removeChild(child, cleanup);
 }
 
-void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
-    for (Node* child : getChildren()) {
-        if (auto* sprite = dynamic_cast<Sprite*>(child))
-            sprite->setBatchNode(nullptr);
-    }
-    Node::removeAllChildrenWithCleanup(cleanup);
-}
-
 void SpriteBatchNode::gather(Node* node, const AffineTransform& parentToWorld) {
     if (!node->isVisible())
         return;

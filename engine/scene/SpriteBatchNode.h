@@ -25,7 +25,6 @@ public:
     void addChild(Node* child, int zOrder, int tag) override;
     using Node::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
-    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     void visit(Renderer* renderer, const AffineTransform& parentToWorld) override;
 

@@ -70,12 +70,9 @@ void TableView::updateContentSize() {
     positions_.push_back(position);
     const Size content = isVertical() ? Size(viewSize_.width, position) : Size(position, viewSize_.height);
     container_->setContentSize(content);
-    // Show the first cell: the top of a top-down table, the start otherwise.
-    if (isVertical() && fillOrder_ == VerticalFillOrder::TopDown) {
-        container_->setPosition(Point(0, minContainerOffset().y));
-    } else {
-        container_->setPosition(maxContainerOffset());
-    }
+    // A vertical table opens on the top end of its content, whatever its fill order (row 0 of a
+    // top-down table, the last rows of a bottom-up one); a horizontal one on its start.
+    container_->setPosition(isVertical() ? Point(0, minContainerOffset().y) : maxContainerOffset());
 }
 
 Point TableView::offsetFromIndex(unsigned idx) const {
@@ -155,8 +152,9 @@ void TableView::updateCellAtIndex(unsigned idx) {
     placeCell(idx);
 }
 
-void TableView::reloadData() {
+void TableView::reloadData(bool keepOffset) {
     RefPtr<TableView> hold(this);
+    const Point offset = container_->getPosition();
     touchedCell_ = nullptr;
     auto used = std::move(cellsUsed_);
     cellsUsed_.clear();
@@ -165,6 +163,10 @@ void TableView::reloadData() {
         cell->release();
     }
     updateContentSize();
+    if (keepOffset) {
+        container_->setPosition(offset);
+        relocateContainer(false);  // within the new limits
+    }
     layoutVisibleCells();
 }
 

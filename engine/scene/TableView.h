@@ -46,7 +46,9 @@ public:
 };
 
 // A scroll view of cells in one direction that creates only the visible cells and reuses the ones
-// that scroll out. Vertical tables fill from the top (TopDown) or from the bottom (BottomUp).
+// that scroll out. Vertical tables fill from the top (TopDown: row 0 the highest) or from the bottom
+// (BottomUp, the default: row 0 the lowest); either way a table opens showing the top end of its
+// content, so a bottom-up list shows its last rows first.
 class TableView : public ScrollView {
 public:
     enum class VerticalFillOrder { TopDown, BottomUp };
@@ -63,8 +65,10 @@ public:
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return fillOrder_; }
 
-    // Rebuilds every cell from the data source; the view shows the first cell.
-    void reloadData();
+    // Rebuilds every cell from the data source. The view opens again on the top end of the content,
+    // or, with keepOffset, stays where it was (within the new limits): a list reloaded after one of
+    // its rows changed.
+    void reloadData(bool keepOffset = false);
     // A cell from the reuse queue (auto-released), or null.
     TableViewCell* dequeueCell();
     // The live cell at the index, or null when it is not on screen.

@@ -98,8 +98,10 @@ private:
     };
     std::vector<MoxASObject*> pending_;  // storage of the reader's stack (its size is the capacity)
     std::vector<Open> open_;
-    // Write table: string nodes written inline, by identity, with their index.
+    // Write tables: string nodes written inline, by identity, with their index in the reader's
+    // string table; and the number of texts that table holds so far.
     MoxNodeIndex writtenStrings_;
+    std::uint32_t writtenTexts_ = 0;
 };
 
 }  // namespace mox

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/DataManager.h"
-#include "app/GameData.h"
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Dictionary.h"
@@ -28,14 +26,15 @@
 #include "model/SystemConfig.h"
 #include "net/MoxWebSocketManager.h"
 #include "net/codec/MoxASObject.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/support/MainThreadPump.h"
-#include "ui/DialogManager.h"
-#include "ui/TipManager.h"
 
 // Records every dialog request. Like the platform's dialogs, a fatal dialog pauses the director and
 // further requests are dropped while it is paused (unless pauses is false).
-class RecordingDialogs : public DialogManager {
+class RecordingDialogs : public DialogManagerSeam {
 public:
     struct NetworkError {
         bool restartOnly;
@@ -95,7 +94,7 @@ private:
     }
 };
 
-class RecordingTips : public TipManager {
+class RecordingTips : public TipManagerSeam {
 public:
     std::vector<std::string> tips;
     void showTipInfo(const std::string& text) override { tips.push_back(text); }
@@ -136,9 +135,9 @@ protected:
         channel_ =
             std::make_unique<devserver::GameChannel>(*server_, devserver::GameChannel::postToMainThread());
         dialogs_ = new RecordingDialogs();
-        DialogManager::replaceInstance(dialogs_);
+        DialogManagerSeam::replaceImplementation(dialogs_);
         tips_ = new RecordingTips();
-        TipManager::replaceInstance(tips_);
+        TipManagerSeam::replaceImplementation(tips_);
         MoxWebSocketManager::setNextPacketNumber(1);
         GameData::getInstance()->initialize();
         // The root layer's tick, reduced to the queue's clock.

@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "app/GameData.h"
-#include "app/GameSettings.h"
 #include "net/codec/CipherKeys.h"
 #include "net/codec/Xxtea.h"
+#include "platform/GameSettings.h"
+#include "state/GameData.h"
 #include "tests/app/ShellFixture.h"
 
 namespace {

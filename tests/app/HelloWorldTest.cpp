@@ -15,6 +15,7 @@
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
 #include "ui/DialogLayer.h"
+#include "ui/GameView.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowLayer.h"
 

@@ -12,11 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
-#include "app/GameSettings.h"
-#include "app/GameView.h"
-#include "app/PlayerFacts.h"
-#include "app/ResourceRequest.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
@@ -27,7 +22,12 @@
 #include "engine/core/UserDefault.h"
 #include "javaside/RecordingJavaHelper.h"
 #include "platform/AudioManager.h"
+#include "platform/GameSettings.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
+#include "state/PlayerFacts.h"
+#include "state/ResourceRequest.h"
+#include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
 
 // A host player as the shell reads it.
@@ -90,7 +90,7 @@ protected:
 
     void TearDown() override {
         GameData::purgeGameState();
-        GameView::destroyInstance();
+        testsupport::resetCoreSeams();
         AudioManager::Destroy();
         setResourceRequestHandler({});
         HeadlessRuntime::TearDown();

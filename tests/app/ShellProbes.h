@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "app/BuildingManager.h"
-#include "app/DataManager.h"
 #include "app/ExploreManager.h"
 #include "app/FriendManager.h"
 #include "app/GridLayer.h"
-#include "app/HomeLayer.h"
 #include "app/MoveAbleManager.h"
 #include "app/PlayerOrderManager.h"
 #include "model/ConsumeHelper.h"
 #include "model/PlayerManager.h"
 #include "net/MoxWebSocketManager.h"
+#include "state/DataManager.h"
 #include "ui/DialogManager.h"
+#include "ui/HomeLayer.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
 

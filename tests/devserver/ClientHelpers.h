@@ -70,24 +70,39 @@ inline Outcome get(const std::string& url) {
     return fetch(engine::HttpRequest::Type::GET, url);
 }
 
-// Sends exact request text over a plain socket and returns everything the server sent back.
-inline std::string rawExchange(unsigned short port, const std::string& request) {
+// A plain socket connected to 127.0.0.1:port whose reads time out after 5 s (-1 when it cannot
+// connect). A receive buffer above 0 is set before connecting (a small window keeps a large reply
+// in flight on the server).
+inline int connectLoopback(unsigned short port, int receiveBuffer = 0) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     timeval limit{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Sends exact request text over a plain socket and returns everything the server sent back.
+inline std::string rawExchange(unsigned short port, const std::string& request) {
+    int fd = connectLoopback(port);
     std::string reply;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+    if (fd >= 0 &&
         ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
         char block[4096];
         ssize_t got;
         while ((got = ::recv(fd, block, sizeof block, 0)) > 0)
             reply.append(block, static_cast<std::size_t>(got));
     }
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     return reply;
 }
 

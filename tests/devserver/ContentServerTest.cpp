@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tests/devserver/ClientHelpers.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace devserver {
 namespace {
@@ -24,7 +25,7 @@ std::string md5Hex(const std::string& bytes) {
 class ContentServerTest : public ClientTest {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("farm-content-" + std::to_string(::getpid()));
+        root = std::filesystem::path(scratch.path()) / "served";
         std::filesystem::create_directories(root / "amf");
         std::ofstream(root / "md5_en.txt") << hello;
         std::ofstream(root / "amf" / "3.amf", std::ios::binary) << big;
@@ -33,8 +34,6 @@ protected:
     }
     void TearDown() override {
         server.reset();
-        std::filesystem::remove_all(root);
-        std::filesystem::remove(root.parent_path() / "outside.txt");
         ClientTest::TearDown();
     }
     std::string url(const std::string& path) const { return server->url() + path; }
@@ -47,6 +46,7 @@ protected:
         return text + "HOST: 127.0.0.1:" + std::to_string(server->port()) + "\r\n\r\n";
     }
 
+    testsupport::ScratchFolder scratch;  // the served folder and a file beside it
     std::filesystem::path root;
     std::string hello = "hello farm\n";
     std::string big = std::string(100000, 'z') + "end";

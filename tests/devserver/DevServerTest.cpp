@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tests/devserver/ClientHelpers.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace devserver {
 namespace {
@@ -35,8 +36,8 @@ TEST(DevServerOptionsTest, ReadsTheCommandLine) {
 class DevServerTest : public testing::ClientTest {};
 
 TEST_F(DevServerTest, ServesTheFolderAndDescribesItsPorts) {
-    auto root = std::filesystem::temp_directory_path() / ("farm-dev-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root);
+    testsupport::ScratchFolder scratch;
+    const std::filesystem::path root = scratch.path();
     std::ofstream(root / "servers.plist") << "<plist/>";
     {
         DevServer servers(DevServerOptions{root.string(), 0, 0, 0});
@@ -53,7 +54,6 @@ TEST_F(DevServerTest, ServesTheFolderAndDescribesItsPorts) {
         auto plist = testing::get("http://127.0.0.1:" + match[1].str() + "/servers.plist");
         EXPECT_EQ(plist.body, "<plist/>");
     }
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
 #include "tests/support/MainThreadPump.h"
+#include "tests/support/ScratchFolder.h"
 
 using devserver::GameChannel;
 using mox::MoxASObject;
@@ -145,7 +146,8 @@ TEST_F(GameChannelTest, LogInCommandsAnswerWithTheStoredPlayerRecord) {
 }
 
 TEST_F(GameChannelTest, PlayerRecordFromAPacketFile) {
-    std::string path = ::testing::TempDir() + "game_channel_player.amf";
+    testsupport::ScratchFolder folder;
+    std::string path = folder.file("player.amf");
     EXPECT_FALSE(channel_.loadPlayerRecord(path + ".missing"));
     {
         std::ofstream garbage(path, std::ios::binary);
@@ -225,6 +227,25 @@ TEST_F(GameChannelTest, UnreadableRequestsAreRefused) {
     ASSERT_TRUE(waitForFrames(1));
     EXPECT_EQ(intAt(client_.reply(0), "ci"), 2);
     EXPECT_EQ(channel_.batches().size(), 1u);
+}
+
+// A standalone server answers on its own io thread: the value trees it makes there go to a pool of
+// that thread, never into (or out of) the game's pool on the main thread.
+TEST(GameChannelServerThreadTest, AnsweringOnTheServerThreadLeavesTheMainThreadPoolAlone) {
+    devserver::GameServer server;
+    GameChannel channel(server);  // inline on the server's io thread
+    Client client;
+    engine::WebSocket ws;
+    ASSERT_TRUE(ws.init(client, server.webSocketUrl()));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return client.open; }));
+    engine::AutoreleasePool::current().drain();
+    engine::Ref* mine = engine::Array::create();  // the main thread's, until its next drain
+    client.send(ws, 1, {number(30001), text("5")});
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !client.frames.empty(); }));
+    EXPECT_TRUE(engine::AutoreleasePool::current().contains(mine));
+    EXPECT_EQ(intAt(client.reply(0), "c"), 30001);
+    ws.close();
+    engine::AutoreleasePool::current().drain();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "javaside/JavaHelper.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "javaside/DesktopJavaHelper.h"
 #include "javaside/RecordingJavaHelper.h"
@@ -43,6 +46,27 @@ TEST(JavaHelperTest, DesktopHelperAnswersWithoutTheNetworkOrAWindow) {
     desktop.exitCurGame();
     EXPECT_TRUE(exited);
     EXPECT_EQ(desktop.isWifi(), 0);
+}
+
+// Copying a text (the player's id, for instance) is operation 115: recorded in tests, and on the
+// desktop it lands on the host's clipboard.
+TEST(JavaHelperTest, ClipboardCopyReachesTheRecordingSideAndTheHostClipboard) {
+    {
+        javaside::RecordingJavaHelper recording;
+        EXPECT_EQ(recording.clipboard(), "");
+        javaside::JavaHelper::current().thirdpartOpt(javaside::JavaHelper::kCopyToClipboard, "farmer-42");
+        EXPECT_EQ(recording.clipboard(), "farmer-42");
+        ASSERT_EQ(recording.callsOf("thirdpartOpt").size(), 1u);
+        EXPECT_EQ(recording.callsOf("thirdpartOpt")[0].code, 115);
+    }
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    javaside::DesktopJavaHelper desktop;
+    EXPECT_EQ(desktop.thirdpartOpt(javaside::JavaHelper::kCopyToClipboard, "农场-7"), "");
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "农场-7");
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/DataManager.h"
 #include "model/PlayerManager.h"
+#include "state/DataManager.h"
 #include "tests/model/PlayerFixture.h"
-#include "ui/TipManager.h"
 
-class RecordingTips : public TipManager {
+class RecordingTips : public TipManagerSeam {
 public:
     std::vector<std::string> tips;
     void showTipInfo(const std::string& text) override { tips.push_back(text); }
@@ -29,11 +28,11 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         windows_ = new ActionWindows();
-        WindowManager::replaceInstance(windows_);
+        WindowManagerSeam::replaceImplementation(windows_);
         PlayerManager::replaceInstance(new PlayerManager());
         levels_ = nullptr;
         tips_ = new RecordingTips();
-        TipManager::replaceInstance(tips_);
+        TipManagerSeam::replaceImplementation(tips_);
         freshQueue(false);
     }
 

@@ -80,7 +80,7 @@ TEST_F(BuildingTest, ProductionQueueFinishesEveryDueProductWithStarEffects) {
     bareHost(10);
     // Feed mill: stars at 100, 300 and 600 s of production; star 3 cuts production time by 15 %.
     Building* mill = place({{"gid", integer(5)},
-                            {"cid", integer(10008)},
+                            {"cid", integer(10009)},
                             {"status", integer(3)},
                             {"productCID", integer(301)},
                             {"productTime", integer(kNow - 1000)},
@@ -108,7 +108,7 @@ TEST_F(BuildingTest, ProductionQueueFinishesEveryDueProductWithStarEffects) {
 
 TEST_F(BuildingTest, StarsEffectsAndTheirTexts) {
     mox::Player* player = bareHost(10);
-    Building* mill = place({{"cid", integer(10008)}, {"status", integer(2)}});
+    Building* mill = place({{"cid", integer(10009)}, {"status", integer(2)}});
     struct Case {
         int experience;
         int star;
@@ -118,7 +118,7 @@ TEST_F(BuildingTest, StarsEffectsAndTheirTexts) {
     for (Case c : {Case{0, 0, 0, 0}, Case{99, 0, 0, 0}, Case{100, 1, 10, 0}, Case{599, 2, 10, 0},
                    Case{5000, 3, 10, 15}}) {
         player->buildStarExp = nullptr;
-        player->addBuildStarExp(10008, c.experience);
+        player->addBuildStarExp(10009, c.experience);
         EXPECT_EQ(mill->curStarLevel(false), c.star) << c.experience;
         EXPECT_EQ(mill->curEffect(1), c.goldEffect) << c.experience;
         EXPECT_EQ(mill->curEffect(3), c.timeEffect) << c.experience;
@@ -126,7 +126,7 @@ TEST_F(BuildingTest, StarsEffectsAndTheirTexts) {
     EXPECT_EQ(mill->getStarExp(9), 600);  // clamped to the last threshold
     EXPECT_EQ(mill->getSpeedStarNeedMoney(), 0);
     player->buildStarExp = nullptr;
-    player->addBuildStarExp(10008, 50);
+    player->addBuildStarExp(10009, 50);
     EXPECT_EQ(mill->getSpeedStarNeedMoney(), 10);  // 50 s to star 1 at 5 s per unit
     EXPECT_EQ(mill->getCurShowStar(), "50/100秒");
     EXPECT_EQ(mill->getStarEffId(3), 3);
@@ -143,13 +143,13 @@ TEST_F(BuildingTest, CapacityOfPensAndMachines) {
     Building* coop = place({{"gid", integer(9)}, {"cid", integer(10001)}, {"status", integer(2)}});
     EXPECT_EQ(coop->getFreeCapacity(), 9);
     for (int i = 0; i < 9; ++i)
-        coop->addAnimal(Animal::create(20001, 100 + i));
+        coop->addAnimal(Animal::create(20000, 100 + i));
     EXPECT_EQ(static_cast<Animal*>(coop->aniList->objectAtIndex(0))->ownerId, 9);
     EXPECT_FALSE(coop->checkCapacityEnough(1));
-    EXPECT_FALSE(coop->checkCanAddAnimal(20001));
+    EXPECT_FALSE(coop->checkCanAddAnimal(20000));
     EXPECT_EQ(coop->needMoneyToAddCapacity(), 5);
     coop->extCapacity = 1;
-    EXPECT_TRUE(coop->checkCanAddAnimal(20001));
+    EXPECT_TRUE(coop->checkCanAddAnimal(20000));
     EXPECT_FALSE(coop->checkCanAddAnimal(20002));  // not this pen's animal
     EXPECT_EQ(coop->getCapacityLeft(), 1);
     coop->extCapacity = 3;
@@ -157,7 +157,7 @@ TEST_F(BuildingTest, CapacityOfPensAndMachines) {
     EXPECT_EQ(coop->getAnimalByOid(104)->gid, 104);
     EXPECT_EQ(coop->getAnimalByOid(5), nullptr);
 
-    Building* mill = place({{"cid", integer(10008)},
+    Building* mill = place({{"cid", integer(10009)},
                             {"status", integer(3)},
                             {"productCID", integer(301)},
                             {"waitProductList", array({integer(301)})}});
@@ -219,7 +219,7 @@ TEST_F(BuildingTest, BowlsAndThanks) {
 TEST_F(BuildingTest, AnimalEatingTimes) {
     bareHost(10);
     // Chicken: 1200 s to produce an egg, 600 s per unit of money.
-    Animal* chicken = Animal::create(20001, 1);
+    Animal* chicken = Animal::create(20000, 1);
     EXPECT_EQ(chicken->retainTimeToFinish(), 0);
     chicken->feed();
     EXPECT_EQ(chicken->eatTime, static_cast<int>(kNow));
@@ -237,16 +237,16 @@ TEST_F(BuildingTest, AnimalEatingTimes) {
     EXPECT_EQ(chicken->needMoneyToSpeedUp(), 0);
 
     Building* coop = place({{"cid", integer(10001)}});
-    Animal* hungry = Animal::create(20001, 2);
+    Animal* hungry = Animal::create(20000, 2);
     coop->addAnimal(hungry);
-    Animal* eating = Animal::create(20001, 3);
+    Animal* eating = Animal::create(20000, 3);
     coop->addAnimal(eating);
     eating->feed();
     int minLeft = 0;
     int kind = 0;
     coop->getAnimalFullLessTime(minLeft, kind);
     EXPECT_EQ(minLeft, 1200);
-    EXPECT_EQ(kind, 20001);
+    EXPECT_EQ(kind, 20000);
 }
 
 }  // namespace

@@ -26,9 +26,10 @@ protected:
 
 TEST_F(ExpansionConfigTest, LockedNeighbours) {
     mox::Player* player = bareHost(10);
-    ExpansionConfig* centre = area(90, 40, 40);
-    area(91, 40, 50);
-    area(92, 50, 40);
+    // Far off the sample areas, so that only these three neighbour each other.
+    ExpansionConfig* centre = area(90, 140, 140);
+    area(91, 140, 150);
+    area(92, 150, 140);
     EXPECT_TRUE(centre->hasLeftArea());
     EXPECT_TRUE(centre->hasRightArea());
     player->expansionIds = engine::Array::create();

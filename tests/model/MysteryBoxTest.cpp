@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         boxWindows_ = new BoxWindows();
-        WindowManager::replaceInstance(boxWindows_);
+        WindowManagerSeam::replaceImplementation(boxWindows_);
     }
 
     MysteryBox* box(mox::Player* player) {

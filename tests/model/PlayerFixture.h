@@ -2,7 +2,8 @@
 
 // A headless model for the player tests: the sample configuration package as the current tables, the
 // server clock fixed at kNow (moved with advance), and recording stand-ins at the window and
-// level-up seams. Sample players come from the content build (served/players/<name>.amf).
+// level-up seams (the core's seams to the screens are reset after each test). Sample players come from the
+// content build (served/players/<name>.amf).
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
-#include "app/GameView.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/Building.h"
@@ -23,13 +22,14 @@
 #include "model/PlayerManager.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
+#include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
-#include "ui/DialogManager.h"
-#include "ui/WindowManager.h"
 
 // What the model asked of the windows.
-class RecordingWindows : public WindowManager {
+class RecordingWindows : public WindowManagerSeam {
 public:
     std::vector<std::string> calls;
     std::string lastNeed;
@@ -55,7 +55,7 @@ public:
     void showStarLevelUp(Building*) override { calls.push_back("starLevelUp"); }
 };
 
-class CountingDialogs : public DialogManager {
+class CountingDialogs : public DialogManagerSeam {
 public:
     int outOfStep = 0;
     void throwDataNoSync() override { ++outOfStep; }
@@ -83,16 +83,16 @@ protected:
         tables_ = result.tables;
         GameConfig::setCurrentConfig(tables_.get());
         windows_ = new RecordingWindows();
-        WindowManager::replaceInstance(windows_);
+        WindowManagerSeam::replaceImplementation(windows_);
         levels_ = new CountingPlayerManager();
         PlayerManager::replaceInstance(levels_);
         dialogs_ = new CountingDialogs();
-        DialogManager::replaceInstance(dialogs_);
+        DialogManagerSeam::replaceImplementation(dialogs_);
     }
 
     void TearDown() override {
         GameData::purgeGameState();
-        GameView::destroyInstance();
+        testsupport::resetCoreSeams();
         GameConfig::setCurrentConfig(nullptr);
         GameConfig::setHostLevelSource(nullptr);
         tables_ = nullptr;

@@ -6,7 +6,6 @@
 #include "model/PlayerDailyInfo.h"
 #include "model/SystemConfig.h"
 #include "tests/model/PlayerFixture.h"
-#include "ui/TipManager.h"
 
 using amftree::array;
 using amftree::integer;
@@ -15,7 +14,7 @@ using amftree::text;
 
 namespace {
 
-class RecordingTips : public TipManager {
+class RecordingTips : public TipManagerSeam {
 public:
     std::vector<std::string> tips;
     void showTipInfo(const std::string& tip) override { tips.push_back(tip); }
@@ -26,13 +25,9 @@ protected:
     void SetUp() override {
         PlayerFixture::SetUp();
         tips_ = new RecordingTips();
-        TipManager::replaceInstance(tips_);
+        TipManagerSeam::replaceImplementation(tips_);
         mox::Player* player = bareHost(10);
         player->name = "me";
-    }
-    void TearDown() override {
-        TipManager::Destory();
-        PlayerFixture::TearDown();
     }
 
     static PlayerFriendInfo* friends(const std::vector<std::string>& names, int maxFriend) {

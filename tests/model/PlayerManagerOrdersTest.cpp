@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/MoveAbleManager.h"
 #include "engine/base/Array.h"
 #include "engine/core/NotificationCenter.h"
 #include "model/PlayerManager.h"
@@ -14,7 +13,7 @@ using amftree::text;
 namespace {
 
 // The movers with one visitor figure standing at a point and a cart that may be driving.
-class RecordingMovers : public MoveAbleManager {
+class RecordingMovers : public MoveAbleManagerSeam {
 public:
     int npcOrder = 0;
     bool carMoving = false;
@@ -34,7 +33,7 @@ protected:
     void SetUp() override {
         ActionFixture::SetUp();
         movers_ = new RecordingMovers();
-        MoveAbleManager::replaceInstance(movers_);
+        MoveAbleManagerSeam::replaceImplementation(movers_);
     }
 
     // An active order of a type (2 visitor, 4 cart) in the host's matching list.

@@ -4,12 +4,10 @@
 
 #include <functional>
 
-#include "app/GameSettings.h"
-#include "app/GameView.h"
-#include "app/TutoLayer.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "model/SystemOrder.h"
+#include "platform/GameSettings.h"
 #include "tests/model/ActionFixture.h"
 
 using amftree::integer;
@@ -516,15 +514,14 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
     EXPECT_TRUE(queued().empty());
 
     // Reaching level 4 meets the visitor of that level; a running tutorial defers the window.
-    TutoLayer* tuto = TutoLayer::create(-2200000);
+    auto* tuto = new TutoLayerSeam();
     tuto->subStage = 2;
-    GameView::getInstance()->setTutoLayer(tuto);
+    TutoLayerSeam::replaceImplementation(tuto);
     player->exp = 270;
     GameData::getInstance()->setHostPlayer(player);
     EXPECT_EQ(player->level, 4);
     EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 100);
     EXPECT_EQ(tuto->deferredLevelUps, std::vector<int>{4});
-    GameView::getInstance()->setTutoLayer(nullptr);
 }
 
 }  // namespace

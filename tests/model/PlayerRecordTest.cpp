@@ -7,13 +7,11 @@
 #include "model/AchievementConfig.h"
 #include "platform/AudioManager.h"
 #include "tests/model/PlayerFixture.h"
-#include "ui/TopLayer.h"
 
 namespace {
 
-class RecordingTop : public TopLayer {
+class RecordingTop : public TopLayerSeam {
 public:
-    static RecordingTop* create() { return createWithPriority<RecordingTop>(-100010000); }
     std::vector<std::string> banners;
     void showArchCanGetAni(const std::string& name) override { banners.push_back(name); }
 };
@@ -22,13 +20,8 @@ class PlayerRecordTest : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        top_ = RecordingTop::create();
-        GameView::getInstance()->setTopLayer(top_.get());
-    }
-    void TearDown() override {
-        GameView::getInstance()->setTopLayer(nullptr);
-        top_ = nullptr;
-        PlayerFixture::TearDown();
+        top_ = new RecordingTop();
+        TopLayerSeam::replaceImplementation(top_);
     }
 
     std::size_t achievementSounds() const {
@@ -36,7 +29,7 @@ protected:
         return static_cast<std::size_t>(std::count(queue.begin(), queue.end(), "Achievemennt_Done.mp3"));
     }
 
-    engine::RefPtr<RecordingTop> top_;
+    RecordingTop* top_ = nullptr;
 };
 
 // Collection row 1: a drop of table 1 (randomType 0) or 4 every 10 harvests.

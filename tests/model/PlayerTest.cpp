@@ -43,13 +43,15 @@ TEST_F(PlayerLoadTest, NewPlayerHasWhatTheFirstTutorialExpects) {
     EXPECT_EQ(player->uuid, "uuid-new-0001");
     EXPECT_EQ(player->level, 1);
     EXPECT_EQ(player->gold, 500);
-    ASSERT_NE(player->getBuildByCid(1001), nullptr);
-    ASSERT_NE(player->getBuildByCid(1002), nullptr);
-    EXPECT_EQ(player->getBuildByCid(1001)->status, Building::kIdle);
+    // The castle, granary and warehouse wait for their renovation; the coop's gift box is unopened.
+    for (int cid : {1000, 1001, 1002}) {
+        ASSERT_NE(player->getBuildByCid(cid), nullptr) << cid;
+        EXPECT_EQ(player->getBuildByCid(cid)->status, Building::kNeedsRepair) << cid;
+    }
     Building* pen = player->getBuildByCid(10001);
     ASSERT_NE(pen, nullptr);
-    ASSERT_TRUE(pen->aniList);
-    EXPECT_EQ(pen->aniList->count(), 1u);
+    EXPECT_EQ(pen->status, Building::kBuilt);
+    EXPECT_TRUE(!pen->aniList || pen->aniList->count() == 0u);
     int ripe = 0;
     for (engine::Ref* value : player->buildList->snapshot()) {
         auto* b = static_cast<Building*>(value);
@@ -79,7 +81,7 @@ TEST_F(PlayerLoadTest, RichPlayerFillsEveryRecord) {
     EXPECT_EQ(player->sysNpcOrderList->count(), 3u);
     EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 5);
 
-    Building* mill = player->getBuildByCid(10008);
+    Building* mill = player->getBuildByCid(10009);
     ASSERT_NE(mill, nullptr);
     EXPECT_EQ(mill->productCID, 301);
     EXPECT_EQ(mill->waitProductList->count(), 2u);
@@ -240,9 +242,8 @@ TEST_F(PlayerLoadTest, ListsAreSortedByObjectId) {
 }
 
 TEST_F(PlayerLoadTest, ErrorAndRewardRecords) {
-    mox::GameError* error =
-        mox::GameError::generateByAmf(object({{"errorCode", integer(-1)}, {"errorMessage", text("down")}},
-                                             mox::GameError::kClassName));
+    mox::GameError* error = mox::GameError::generateByAmf(
+        object({{"errorCode", integer(-1)}, {"errorMessage", text("down")}}, mox::GameError::kClassName));
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->errorCode, -1);
     EXPECT_EQ(error->errorMessage, "down");
@@ -436,8 +437,8 @@ TEST_F(PlayerRulesTest, ObstacleListSkipsCleanedIndicesAndIsBuiltOnce) {
     auto* first = static_cast<Building*>(player->obstacleList->objectAtIndex(0));
     EXPECT_EQ(first->obstacleIndex, 1);
     EXPECT_EQ(first->cid, 2003);
-    EXPECT_EQ(first->tx, 35);
-    EXPECT_EQ(first->ty, 31);
+    EXPECT_EQ(first->tx, 77);
+    EXPECT_EQ(first->ty, 60);
     EXPECT_EQ(first->gid, -1);
     player->setIndexClean(1);
     player->setIndexClean(1);
@@ -452,8 +453,9 @@ TEST_F(PlayerRulesTest, LandExpansion) {
         engine::Rect rect;
         bool unlocked;
     };
-    for (Case c : {Case{{55, 31, 2, 2}, true}, Case{{55, 55, 1, 1}, false}, Case{{10, 10, 2, 2}, true},
-                   Case{{48, 30, 6, 1}, true}, Case{{59, 31, 2, 2}, true}, Case{{60, 31, 2, 2}, false}}) {
+    // Area 1 (50, 40, 15, 6) comes first in the table; area 3 (65, 40, ...), 4 and 7 are locked.
+    for (Case c : {Case{{55, 41, 2, 2}, true}, Case{{85, 50, 1, 1}, false}, Case{{10, 10, 2, 2}, true},
+                   Case{{48, 42, 4, 1}, true}, Case{{64, 41, 2, 2}, true}, Case{{65, 41, 2, 2}, false}}) {
         EXPECT_EQ(player->checkIsInUnlockArea(c.rect), c.unlocked)
             << c.rect.origin.x << "," << c.rect.origin.y << " " << c.rect.size.width;
     }

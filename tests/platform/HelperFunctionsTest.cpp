@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/GameData.h"
-#include "app/GameSettings.h"
 #include "engine/base/AutoreleasePool.h"
+#include "platform/GameSettings.h"
+#include "state/GameData.h"
 #include "tests/app/ShellFixture.h"
 
 namespace {

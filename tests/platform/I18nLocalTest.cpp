@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameData.h"
 #include "engine/core/UserDefault.h"
+#include "state/GameData.h"
 #include "tests/app/ShellFixture.h"
 
 namespace {

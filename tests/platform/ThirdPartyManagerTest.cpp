@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "model/PlayerManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "javaside/RecordingJavaHelper.h"
+#include "model/PlayerManager.h"
 
 namespace {
 
@@ -48,6 +48,11 @@ TEST_F(ThirdPartyManagerTest, OperationsGoOutAsCodesAndTexts) {
     EXPECT_EQ(calls[4].code, 405);
     EXPECT_EQ(calls[4].text, "1");
     EXPECT_EQ(calls[5].text, "2");
+}
+
+TEST_F(ThirdPartyManagerTest, CopiedTextGoesToTheClipboard) {
+    bridge()->copyStringToClip("farmer-42");
+    EXPECT_EQ(java_.clipboard(), "farmer-42");
 }
 
 TEST_F(ThirdPartyManagerTest, EventParametersKeepTheDictionaryOrder) {

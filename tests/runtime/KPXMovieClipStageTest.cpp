@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "engine/core/ActionInterval.h"
@@ -22,6 +20,7 @@
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/runtime/MovieClipFixtures.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -54,14 +53,8 @@ ani::Movie boxMovie(int version, ani::Colour colour = ani::kWhite, float w = 20,
 
 class KPXMovieClipStageTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("kpx_stage_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        engine::AutoreleasePool::current().drain();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { dir = scratch.path(); }
+    void TearDown() override { engine::AutoreleasePool::current().drain(); }
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         std::string path = (dir / name).string();
         EXPECT_TRUE(ani::writeFile(path, bytes));
@@ -69,6 +62,7 @@ protected:
     }
 
     movietest::ClockScope scope;
+    testsupport::ScratchFolder scratch;
     fs::path dir;
 };
 

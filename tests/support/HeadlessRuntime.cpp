@@ -1,8 +1,6 @@
 #include "tests/support/HeadlessRuntime.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -15,19 +13,10 @@
 
 namespace engine::test {
 
-namespace fs = std::filesystem;
-
-HeadlessRuntime::HeadlessRuntime() {
-    std::string pattern = (fs::temp_directory_path() / "farm-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        writablePath_ = pattern + "/";
-}
+HeadlessRuntime::HeadlessRuntime() : writablePath_(folder_.path()) {}
 
 HeadlessRuntime::~HeadlessRuntime() {
     stop();
-    std::error_code error;
-    if (!writablePath_.empty())
-        fs::remove_all(writablePath_, error);
 }
 
 void HeadlessRuntime::SetUp() {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/core/Clock.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 class Director;
@@ -58,6 +59,7 @@ private:
     void stop();
 
     VirtualClock clock_;
+    testsupport::ScratchFolder folder_;
     std::string writablePath_;
     unsigned long long frames_ = 0;
     bool started_ = false;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameData.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/Building.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 #include "tests/ui/ItemRowsFixture.h"
 
 namespace {

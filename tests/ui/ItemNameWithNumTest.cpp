@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameData.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 #include "tests/ui/ItemRowsFixture.h"
 
 namespace {

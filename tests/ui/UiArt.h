@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/GameData.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Color.h"
+#include "state/GameData.h"
 #include "tests/engine/scene/SceneFixtures.h"
 
 namespace ui_test {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "platform/AudioManager.h"
+#include "state/GameData.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/engine/scene/SceneFixtures.h"
 #include "tests/support/HeadlessRuntime.h"

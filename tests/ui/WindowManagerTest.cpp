@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/GameData.h"
 #include "engine/base/Dictionary.h"
 #include "engine/scene/Node.h"
 #include "model/Player.h"
+#include "state/GameData.h"
 #include "tests/ui/ItemRowsFixture.h"
 #include "ui/CustomerLayer.h"
 #include "ui/GetItemEffectLayer.h"

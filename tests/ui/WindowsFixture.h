@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/GameView.h"
 #include "app/HelloWorld.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
@@ -16,6 +15,7 @@
 #include "tests/ui/UiArt.h"
 #include "ui/DialogLayer.h"
 #include "ui/DialogManager.h"
+#include "ui/GameView.h"
 #include "ui/TipManager.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowLayer.h"

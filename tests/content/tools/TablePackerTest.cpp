@@ -133,11 +133,11 @@ TEST_F(SamplePackageTest, ChosenRowsReadTheValuesOfTheirSource) {
     EXPECT_EQ(ints(field->output.get()), ints(fieldSource["output"]));
     EXPECT_EQ(field->getName(), "BuildingConfig:name:10000");
 
-    auto* mill = GameConfig::getRow<BuildingConfig>(10008);
+    auto* mill = GameConfig::getRow<BuildingConfig>(10009);
     ASSERT_NE(mill, nullptr);
     EXPECT_EQ(mill->type, BuildingConfig::kMachine);
-    EXPECT_EQ(ints(mill->starExp.get()), ints(source("BuildingConfig", 10008)["starExp"]));
-    EXPECT_EQ(mill->starEff, source("BuildingConfig", 10008)["starEff"].asString());
+    EXPECT_EQ(ints(mill->starExp.get()), ints(source("BuildingConfig", 10009)["starExp"]));
+    EXPECT_EQ(mill->starEff, source("BuildingConfig", 10009)["starEff"].asString());
 
     auto* wheat = GameConfig::getRow<ItemConfig>(101);
     ASSERT_NE(wheat, nullptr);
@@ -145,10 +145,10 @@ TEST_F(SamplePackageTest, ChosenRowsReadTheValuesOfTheirSource) {
     EXPECT_EQ(wheat->material, source("ItemConfig", 101)["material"].asString());
     EXPECT_EQ(ints(wheat->states.get()), ints(source("ItemConfig", 101)["states"]));
 
-    auto* chicken = GameConfig::getRow<FeedAnimalConfig>(20001);
+    auto* chicken = GameConfig::getRow<FeedAnimalConfig>(20000);
     ASSERT_NE(chicken, nullptr);
-    EXPECT_EQ(chicken->materialFactor, source("FeedAnimalConfig", 20001)["materialFactor"].asString());
-    EXPECT_EQ(chicken->outputCID, source("FeedAnimalConfig", 20001)["outputCID"].asInt());
+    EXPECT_EQ(chicken->materialFactor, source("FeedAnimalConfig", 20000)["materialFactor"].asString());
+    EXPECT_EQ(chicken->outputCID, source("FeedAnimalConfig", 20000)["outputCID"].asInt());
 
     auto* settings = GameConfig::getRow<SystemConfig>(SystemConfig::kRowId);
     ASSERT_NE(settings, nullptr);

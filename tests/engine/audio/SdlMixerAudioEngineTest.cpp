@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace engine {
 namespace {
 
@@ -45,15 +47,12 @@ class SdlMixerAudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        folder = std::filesystem::temp_directory_path() /
-                 ("farm-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        folder = scratch.path();
         tone = (folder / "tone.wav").string();
         writeTone(tone, 22050);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
+    testsupport::ScratchFolder scratch;
     std::filesystem::path folder;
     std::string tone;
 };

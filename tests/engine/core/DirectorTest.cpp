@@ -81,6 +81,37 @@ TEST_F(DirectorTest, PauseStopsTheSchedulerButNotTheMainThreadQueue) {
     EXPECT_EQ(ticks, 1);
 }
 
+// A reply that arrives under a paused platform dialog waits for the answer: network results are held
+// while the director is paused and then delivered in the order they arrived, before later ones. The
+// dialog's own answer (plain posted work) still gets through, and the results behind an answer that
+// resumes the director keep their place.
+TEST_F(DirectorTest, NetworkResultsWaitWhilePausedAndArriveInOrderOnResume) {
+    MainThreadQueue& queue = MainThreadQueue::instance();
+    director()->pause();
+    queue.postResult([&] { calls.push_back("reply 1"); });
+    queue.post([&] { calls.push_back("answer"); });
+    stepFrames(2);
+    EXPECT_EQ(calls, std::vector<std::string>{"answer"});
+    queue.postResult([&] { calls.push_back("reply 2"); });
+    director()->resume();
+    queue.postResult([&] { calls.push_back("reply 3"); });
+    stepFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"answer", "reply 1", "reply 2", "reply 3"}));
+
+    calls.clear();
+    director()->pause();
+    queue.postResult([&] { calls.push_back("reply 4"); });
+    queue.post([&] {
+        calls.push_back("resuming answer");
+        director()->resume();
+    });
+    queue.postResult([&] { calls.push_back("reply 5"); });
+    stepFrames(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"resuming answer"});
+    stepFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"resuming answer", "reply 4", "reply 5"}));
+}
+
 TEST_F(DirectorTest, StoppedAnimationRunsNoFramesAndRestartsWithoutAJump) {
     float lastDt = 0;
     Node* node = Node::create();

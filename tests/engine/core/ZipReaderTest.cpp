@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <unistd.h>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -19,8 +20,7 @@ std::vector<unsigned char> bytesOf(const std::string& text) {
 class ZipReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("farm-zip-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        folder = scratch.path();
         archive = (folder / "clip.zip").string();
         // A movie clip as the game packs it: a texture and an animation file.
         int error = 0;
@@ -31,7 +31,6 @@ protected:
         add(zip, "empty", "");
         ASSERT_EQ(zip_close(zip), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
 
     void add(zip_t* zip, const char* name, const std::string& content) {
         stored.push_back(content);
@@ -44,6 +43,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    testsupport::ScratchFolder scratch;
     std::filesystem::path folder;
     std::string archive;
     std::deque<std::string> stored;  // the sources' bytes, alive until the archive is written

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/host/ApplicationDelegate.h"
 #include "engine/render/Image.h"
@@ -16,6 +19,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -48,8 +52,8 @@ protected:
 };
 
 TEST_F(DesktopHostTest, HeadlessRunWritesTheScreenshotAfterTheLastFrame) {
-    const std::string path = (std::filesystem::temp_directory_path() / "farm_host_test.png").string();
-    std::filesystem::remove(path);
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("host.png");
     HostOptions options;
     std::string error;
     const char* argv[] = {"farm", "--headless", "--frames", "3", "--screenshot", path.c_str()};
@@ -66,7 +70,62 @@ TEST_F(DesktopHostTest, HeadlessRunWritesTheScreenshotAfterTheLastFrame) {
     EXPECT_EQ(shot.getHeight(), 640);
     EXPECT_EQ(shot.pixelAt(480, 320), 0xFF0000FFu);
     EXPECT_FALSE(Renderer::getInstance().hasContext());
-    std::filesystem::remove(path);
+}
+
+// A red square sliding across the screen; records the step of every frame.
+class SlidingSquare : public RedScreen {
+public:
+    std::vector<float> steps;
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create({0, 0, 0, 255}));
+        LayerColor* square = LayerColor::create({255, 0, 0, 255}, 40, 40);
+        square->runAction(MoveBy::create(10, Point(3000, 0)));
+        scene->addChild(square);
+        scene->schedule([this](float dt) { steps.push_back(dt); }, "steps");
+        Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+};
+
+// Headless, every frame is one animation interval of game time however long it took to draw, so
+// --frames N is N/30 s and two runs write the same screenshot byte for byte.
+TEST_F(DesktopHostTest, HeadlessFramesStepTheVirtualClockSoRunsRepeatExactly) {
+    testsupport::ScratchFolder folder;
+    // The clock in place before a run comes back after it.
+    struct Installed {
+        explicit Installed(Clock* clock) { Clock::install(clock); }
+        ~Installed() { Clock::install(nullptr); }
+    };
+    VirtualClock outer;
+    outer.set(100);
+    Installed installed(&outer);
+    std::vector<std::string> shots;
+    for (const char* name : {"first.png", "second.png"}) {
+        shots.push_back(folder.file(name));
+        HostOptions options;
+        std::string error;
+        const char* argv[] = {"farm", "--headless", "--frames", "6", "--screenshot", shots.back().c_str()};
+        ASSERT_TRUE(HostOptions::parse(6, argv, options, error)) << error;
+        SlidingSquare application;
+        EXPECT_EQ(DesktopHost(options).run(application), 0);
+        EXPECT_EQ(application.steps,
+                  std::vector<float>(6, static_cast<float>(Director::kDefaultAnimationInterval)));
+        EXPECT_EQ(&Clock::current(), &outer);
+        Director::destroyInstance();
+        AutoreleasePool::current().drain();
+    }
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_FALSE(bytes(shots[0]).empty());
+    EXPECT_EQ(bytes(shots[0]), bytes(shots[1]));
+    Image shot;
+    ASSERT_TRUE(shot.initWithFile(shots[0]));
+    // 6 frames of 1/30 s at 300 points a second: the square has moved 60 points.
+    EXPECT_EQ(shot.pixelAt(61, 630), 0xFF0000FFu);
+    EXPECT_EQ(shot.pixelAt(59, 630), 0x000000FFu);
 }
 
 // A window on SDL's offscreen video driver: clicks pushed as SDL events reach a menu as touches.

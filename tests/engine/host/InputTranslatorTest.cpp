@@ -20,6 +20,7 @@ public:
     void touchesCancelled(const std::vector<HostTouch>& t) override { record("cancelled", t); }
     void keyBack() override { calls.push_back("back"); }
     void textInput(const std::string& text) override { calls.push_back("text " + text); }
+    void textEditing(const std::string& text) override { calls.push_back("editing " + text); }
     void deleteBackward() override { calls.push_back("delete"); }
     void enterBackground() override { calls.push_back("background"); }
     void enterForeground() override { calls.push_back("foreground"); }
@@ -105,14 +106,19 @@ TEST_F(InputTranslatorTest, FingersGetTheirOwnIdsForMultiTouch) {
     EXPECT_EQ(input.activeTouchCount(), 2u);
 }
 
-TEST_F(InputTranslatorTest, MinimiseCancelsTouchesAndGoesToTheBackgroundOnce) {
-    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
+TEST_F(InputTranslatorTest, MinimiseCancelsTouchesWhereTheyLastWereAndGoesToTheBackgroundOnce) {
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 200, 80));
+    input.handle(mouseMotion(220, 100));
+    input.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    input.handle(finger(SDL_FINGERMOTION, 77, 0.5f, 0.25f));
+    sink.calls.clear();
     input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     input.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
     input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
     input.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));  // not minimised any more: nothing
     EXPECT_EQ(sink.calls,
-              (std::vector<std::string>{"began 0@0,640", "cancelled 0@0,0", "background", "foreground"}));
+              (std::vector<std::string>{"cancelled 0@110,590 1@480,480", "background", "foreground"}));
+    EXPECT_EQ(input.activeTouchCount(), 0u);
 }
 
 TEST_F(InputTranslatorTest, KeysTextAndQuit) {
@@ -132,6 +138,29 @@ TEST_F(InputTranslatorTest, KeysTextAndQuit) {
     quit.type = SDL_QUIT;
     input.handle(quit);
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"back", "delete", "text \n", "text ab", "quit"}));
+}
+
+// An input method's composition (pinyin turning into characters) is passed on while it is typed; the
+// chosen characters arrive as text input, and an empty composition ends it.
+TEST_F(InputTranslatorTest, CompositionOfAnInputMethodIsPassedOn) {
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::snprintf(editing.edit.text, sizeof editing.edit.text, "%s", "nong");
+    input.handle(editing);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "农");
+    input.handle(text);
+    editing.edit.text[0] = 0;
+    input.handle(editing);
+    // A long composition comes in its own heap text.
+    const std::string longText(40, 'x');
+    SDL_Event extended{};
+    extended.type = SDL_TEXTEDITING_EXT;
+    extended.editExt.text = SDL_strdup(longText.c_str());
+    input.handle(extended);
+    EXPECT_EQ(sink.calls,
+              (std::vector<std::string>{"editing nong", "text 农", "editing ", "editing " + longText}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "tests/engine/net/TlsLoopbackServer.h"
@@ -75,6 +76,19 @@ TEST_F(HttpClientTest, DestroyedClientCallsNoPendingCallback) {
     HttpClient::destroyInstance();
     testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_FALSE(called);
+}
+
+TEST_F(HttpClientTest, ResponseWaitsWhileTheDirectorIsPaused) {
+    Director::getInstance()->pause();
+    bool called = false;
+    auto* request = HttpRequest::create();
+    request->setUrl("http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/x");
+    request->setResponseCallback([&called](HttpClient*, HttpResponse*) { called = true; });
+    HttpClient::getInstance()->send(request);
+    EXPECT_FALSE(testsupport::pumpUntil([&] { return called; }, std::chrono::milliseconds(300)));
+    Director::getInstance()->resume();
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return called; }));
+    Director::destroyInstance();
 }
 
 TEST_F(HttpClientTest, TargetStaysAliveUntilTheCallbackAndIsThenReleased) {

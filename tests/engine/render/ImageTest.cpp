@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
+
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -23,14 +25,14 @@ TEST(ImageTest, PngRoundTripKeepsStraightAlpha) {
 TEST(ImageTest, JpegIsChosenByExtensionAndDecodes) {
     Image image(16, 16);
     image.fillRect(0, 0, 16, 16, 0, 0, 255, 255);
-    const auto path = std::filesystem::temp_directory_path() / "farm_image_test.JPG";
-    ASSERT_TRUE(image.saveToFile(path.string()));
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("image.JPG");
+    ASSERT_TRUE(image.saveToFile(path));
     Image decoded;
-    ASSERT_TRUE(decoded.initWithFile(path.string()));
+    ASSERT_TRUE(decoded.initWithFile(path));
     std::uint32_t p = decoded.pixelAt(8, 8);
     EXPECT_LT(p >> 24, 8u);
     EXPECT_GT((p >> 8) & 0xFF, 240u);
-    std::filesystem::remove(path);
 }
 
 TEST(ImageTest, RefusesWhatItCannotDecode) {

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,8 @@ protected:
 
 TEST_F(TextureCacheTest, LoadsAFileOnceAndGivesSizesWithoutGL) {
     Image image(12, 7);
-    const auto path = (std::filesystem::temp_directory_path() / "farm_cache_test.png").string();
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("cache.png");
     ASSERT_TRUE(image.saveToFile(path));
     Texture2D* first = cache.addImage(path);
     ASSERT_NE(first, nullptr);
@@ -31,7 +33,6 @@ TEST_F(TextureCacheTest, LoadsAFileOnceAndGivesSizesWithoutGL) {
     EXPECT_EQ(cache.textureForKey(path), first);
     cache.removeTextureForKey(path);
     EXPECT_EQ(cache.textureForKey(path), nullptr);
-    std::filesystem::remove(path);
 }
 
 TEST_F(TextureCacheTest, DecodedImageUnderAKeyAndRemoval) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "tests/support/HeadlessRuntime.h"
 
@@ -65,6 +66,48 @@ TEST_F(EditBoxTest, PasswordShowsDotsAndATapElsewhereEndsEditing) {
     box->setMaxLength(3);
     box->setText("abcdef");
     EXPECT_EQ(box->getText(), "abc");
+}
+
+// An input method's composition shows in the box while it is typed, without being text yet; the
+// chosen characters then arrive as typed text. The caret stands after what is shown and blinks.
+TEST_F(EditBoxTest, CompositionShowsWhileComposingAndTheCaretFollowsTheText) {
+    EditBox* box = makeBox();
+    box->setPlaceHolder("name");
+    box->setComposition("ignored");  // not editing
+    EXPECT_EQ(box->displayedText(), "name");
+    EXPECT_FALSE(box->getCaret()->isVisible());
+    tap(Point(480, 320));
+    ASSERT_TRUE(box->isEditing());
+    EXPECT_TRUE(box->getCaret()->isVisible());
+    EXPECT_FLOAT_EQ(box->getCaret()->getPositionX(), box->getLabel()->getPositionX());  // placeholder shown
+
+    box->setComposition("nong");
+    EXPECT_EQ(box->getText(), "");
+    EXPECT_EQ(box->getComposition(), "nong");
+    EXPECT_EQ(box->getLabel()->getString(), "nong");
+    const float composingEnd = box->getLabel()->getPositionX() + box->getLabel()->getContentSize().width;
+    EXPECT_FLOAT_EQ(box->getCaret()->getPositionX(), composingEnd);
+    box->insertText("农");
+    EXPECT_EQ(box->getText(), "农");
+    EXPECT_EQ(box->getComposition(), "");
+    EXPECT_EQ(box->getLabel()->getString(), "农");
+    box->setComposition("chang");
+    EXPECT_EQ(box->getLabel()->getString(), "农chang");
+    box->setComposition("");  // the input method gave up
+    EXPECT_EQ(box->getLabel()->getString(), "农");
+    EXPECT_FLOAT_EQ(box->getCaret()->getPositionX(),
+                    box->getLabel()->getPositionX() + box->getLabel()->getContentSize().width);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "changed 农"}));
+
+    stepSeconds(EditBox::kCaretBlinkInterval);
+    EXPECT_FALSE(box->getCaret()->isVisible());
+    stepSeconds(EditBox::kCaretBlinkInterval);
+    EXPECT_TRUE(box->getCaret()->isVisible());
+    box->setComposition("x");
+    box->endEditing();
+    EXPECT_FALSE(box->getCaret()->isVisible());
+    EXPECT_EQ(box->getComposition(), "");  // an unfinished composition is dropped
+    EXPECT_EQ(box->displayedText(), "农");
 }
 
 }  // namespace

@@ -137,6 +137,28 @@ TEST_F(LayerTest, ChangingThePriorityWhileRegisteredTakesEffect) {
     EXPECT_EQ(log, (Log{"a began 0", "a ended 0"}));
 }
 
+// A window moved up the stack (or made to swallow) while a finger drags on it keeps that finger.
+TEST_F(LayerTest, PriorityOrSwallowChangeDuringADragKeepsTheDrag) {
+    struct Case {
+        const char* name;
+        std::function<void(Layer*)> change;
+    } cases[] = {
+        {"priority", [](Layer* layer) { layer->setTouchPriority(-40); }},
+        {"swallow", [](Layer* layer) { layer->setSwallowsTouches(false); }},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        ModalLayer* window = ModalLayer::create(&log, "window", -10);
+        scene()->addChild(window);
+        touchBegan({1, 1});
+        c.change(window);
+        touchMoved({2, 2});
+        touchEnded({3, 3});
+        EXPECT_EQ(log, (Log{"window began 1", "window moved 2", "window ended 3"})) << c.name;
+        window->removeFromParent();
+    }
+}
+
 TEST_F(LayerTest, MultiTouchModeGetsAllTouchesAtOnce) {
     ModalLayer* map = ModalLayer::create(&log, "map", 0);
     map->setTouchMode(Layer::TouchMode::AllAtOnce);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/render/TextureCache.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
@@ -69,6 +73,45 @@ TEST_F(MenuTest, ACallbackThatRemovesTheMenuIsSafe) {
     tap(Point(480, 320));
     drainAutoreleasePool();
     EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
+// A refresh (a player-info change) rebuilds a menu's items while a finger is on one: the removed item
+// is neither touched after it is gone nor activated; the finger may still press the new items.
+TEST_F(MenuTest, ItemsRebuiltWhilePressedAreForgotten) {
+    std::vector<std::string> activated;
+    auto makeItem = [&](const std::string& name) {
+        MenuItem* item = MenuItem::create([&activated, name](Ref*) { activated.push_back(name); });
+        item->setContentSize(Size(100, 40));
+        return item;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Menu*)> rebuild;
+    } cases[] = {
+        {"remove all", [](Menu* menu) { menu->removeAllChildren(); }},
+        {"remove all without cleanup", [](Menu* menu) { menu->removeAllChildrenWithCleanup(false); }},
+        {"remove the item", [](Menu* menu) { menu->getChildren().front()->removeFromParent(); }},
+    };
+    for (const Case& c : cases) {
+        activated.clear();
+        Menu* menu = Menu::createWithItems({makeItem("old")});
+        menu->setPosition(Point(0, 0));
+        scene()->addChild(menu);
+        touchBegan(Point(10, 10));
+        c.rebuild(menu);
+        menu->addChild(makeItem("new"));
+        drainAutoreleasePool();  // the old item is gone
+        touchEnded(Point(10, 10));
+        EXPECT_TRUE(activated.empty()) << c.name;
+        touchBegan(Point(10, 10));
+        c.rebuild(menu);
+        menu->addChild(makeItem("newer"));
+        drainAutoreleasePool();
+        touchMoved(Point(12, 10));  // the finger finds the item now under it
+        touchEnded(Point(12, 10));
+        EXPECT_EQ(activated, std::vector<std::string>{"newer"}) << c.name;
+        menu->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -156,6 +157,31 @@ TEST_F(SceneLayoutTest, BitmapFontAndCharMapLabelSizes) {
     }
     EXPECT_EQ(LabelAtlas::create("1", dir + "number.png", 0, 20, '.'), nullptr);
     EXPECT_EQ(LabelAtlas::create("1", dir + "missing.png", 16, 20, '.'), nullptr);
+}
+
+// Without cap insets a nine-slice stretches the middle third of its picture; given insets are kept
+// inside the picture.
+TEST_F(SceneLayoutTest, NineSliceCentreIsTheMiddleThirdUnlessGiven) {
+    struct Case {
+        int width, height;
+        Rect insets;
+        Rect centre;
+    } cases[] = {
+        {30, 30, {}, {10, 10, 10, 10}},
+        {90, 60, {}, {30, 20, 30, 20}},
+        {90, 60, {5, 6, 70, 40}, {5, 6, 70, 40}},
+        {90, 60, {80, 50, 40, 40}, {80, 50, 10, 10}},
+    };
+    for (const Case& c : cases) {
+        const std::string file = writablePath() + "frame" + std::to_string(c.width) + ".png";
+        test::writePicture(file, c.width, c.height, {255, 255, 255, 255});
+        Scale9Sprite* frame = c.insets.size.width > 0
+                                  ? Scale9Sprite::create(file, Rect(0, 0, c.width, c.height), c.insets)
+                                  : Scale9Sprite::create(file);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->getCapInsets(), c.centre) << c.width << "x" << c.height;
+        EXPECT_EQ(frame->getContentSize(), Size(c.width, c.height));
+    }
 }
 
 TEST_F(SceneLayoutTest, ProgressBarShowsThePartItsMidpointAndRateSay) {

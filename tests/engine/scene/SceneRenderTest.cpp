@@ -8,6 +8,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/LabelAtlas.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ProgressTimer.h"
@@ -174,6 +175,42 @@ TEST_F(SceneRenderTest, EveryKindOfNodeDrawsWhereItShould) {
     ASSERT_TRUE(saved.initWithFile(screenshot));
     EXPECT_EQ(saved.getWidth(), 960);
     EXPECT_EQ(saved.pixelAt(50, 640 - 1 - 50), kRed);
+}
+
+// Each character takes its own glyph of the map: a map of 4 x 3 glyphs, each of its own colour, and
+// texts whose characters fall in every row and column.
+TEST_F(SceneRenderTest, CharMapLabelDrawsTheGlyphOfEachCharacter) {
+    constexpr int kGlyph = 10, kColumns = 4, kRows = 3;
+    auto glyphColor = [](int cell) {
+        return Color4B{static_cast<std::uint8_t>(20 * cell + 20), static_cast<std::uint8_t>(240 - 20 * cell),
+                       100, 255};
+    };
+    Image map(kGlyph * kColumns, kGlyph * kRows);
+    for (int cell = 0; cell < kColumns * kRows; ++cell) {
+        const Color4B c = glyphColor(cell);
+        map.fillRect(cell % kColumns * kGlyph, cell / kColumns * kGlyph, kGlyph, kGlyph, c.r, c.g, c.b, c.a);
+    }
+    ASSERT_TRUE(map.saveToFile(dir + "chars.png"));
+    struct Case {
+        const char* text;
+        int first;  // character code of glyph 0
+    } cases[] = {{"0369", '0'}, {"47258", '0'}, {"/.9", '.'}};
+    for (const Case& c : cases) {
+        LabelAtlas* label = LabelAtlas::create(c.text, dir + "chars.png", kGlyph, kGlyph, c.first);
+        ASSERT_NE(label, nullptr);
+        label->setAnchorPoint(Point());
+        label->setPosition(Point(300, 300));
+        scene()->addChild(label);
+        stepFrames(1);
+        for (int i = 0; c.text[i]; ++i) {
+            const Color4B want = glyphColor(c.text[i] - c.first);
+            const std::uint32_t rgba = std::uint32_t(want.r) << 24 | std::uint32_t(want.g) << 16 |
+                                       std::uint32_t(want.b) << 8 | want.a;
+            EXPECT_TRUE(test::colorNear(at(300 + kGlyph * i + kGlyph / 2, 300 + kGlyph / 2), rgba, 2))
+                << c.text << " character " << i;
+        }
+        label->removeFromParent();
+    }
 }
 
 TEST_F(SceneRenderTest, BatchDrawsAllItsSpritesInOneCall) {

@@ -58,28 +58,55 @@ protected:
     Rows rows;
 };
 
-TEST_F(TableViewTest, FillOrderPlacesTheFirstCellAtTheTopOrBottom) {
+// Either fill order opens on the top end of the content: row 0 at the top of a top-down table, the
+// last rows (19, 18, ...) at the top of a bottom-up one.
+TEST_F(TableViewTest, TableOpensShowingTheTopEndOfItsContent) {
     struct Case {
         TableView::VerticalFillOrder order;
         Point firstCell;
         Point lastCell;
-        Point offset;
+        std::vector<unsigned> visible;
+        unsigned topRow;
     } cases[] = {
-        {TableView::VerticalFillOrder::TopDown, {0, 760}, {0, 0}, {0, -600}},
-        {TableView::VerticalFillOrder::BottomUp, {0, 0}, {0, 760}, {0, 0}},
+        {TableView::VerticalFillOrder::TopDown, {0, 760}, {0, 0}, {0, 1, 2, 3, 4}, 0},
+        {TableView::VerticalFillOrder::BottomUp, {0, 0}, {0, 760}, {15, 16, 17, 18, 19}, 19},
     };
     for (const Case& c : cases) {
         TableView* table = makeTable(c.order);
         EXPECT_EQ(table->offsetFromIndex(0), c.firstCell);
         EXPECT_EQ(table->offsetFromIndex(19), c.lastCell);
-        EXPECT_EQ(table->getContentOffset(), c.offset);
+        EXPECT_EQ(table->getContentOffset(), Point(0, -600));
         EXPECT_EQ(table->getContentSize(), Size(100, 800));
-        // The first five cells are the visible ones either way.
-        EXPECT_EQ(liveIndices(table), (std::vector<unsigned>{0, 1, 2, 3, 4}));
-        EXPECT_EQ(table->cellAtIndex(0)->getPosition(), c.firstCell);
+        EXPECT_EQ(liveIndices(table), c.visible);
+        EXPECT_EQ(table->cellAtIndex(c.visible.front())->getPosition(),
+                  table->offsetFromIndex(c.visible.front()));
         EXPECT_EQ(table->indexFromOffset(c.firstCell + Point(5, 5)), 0u);
+        // The top row of the view (y 260..300 on screen) is the one a tap there touches.
+        rows.events.clear();
+        tap(Point(150, 290));
+        ASSERT_FALSE(rows.events.empty());
+        EXPECT_EQ(rows.events.back(), "touched " + std::to_string(c.topRow));
         table->removeFromParent();
     }
+}
+
+TEST_F(TableViewTest, ReloadKeepsTheScrollPositionOnlyWhenAsked) {
+    TableView* table = makeTable(TableView::VerticalFillOrder::BottomUp);
+    table->setContentOffset(Point(0, -200));
+    table->reloadData(true);  // a row changed after a claim: the list stays where it was
+    EXPECT_EQ(table->getContentOffset(), Point(0, -200));
+    EXPECT_EQ(liveIndices(table), (std::vector<unsigned>{5, 6, 7, 8, 9}));
+    rows.count = 10;  // fewer rows: the kept offset is brought back within the limits
+    table->reloadData(true);
+    EXPECT_EQ(table->getContentOffset(), Point(0, -200));
+    rows.count = 6;
+    table->reloadData(true);
+    EXPECT_EQ(table->getContentOffset(), Point(0, -40));
+    table->reloadData();
+    EXPECT_EQ(table->getContentOffset(), Point(0, -40));
+    table->setContentOffset(Point(0, 0));
+    table->reloadData();  // a plain reload opens at the top again
+    EXPECT_EQ(table->getContentOffset(), Point(0, -40));
 }
 
 TEST_F(TableViewTest, ScrollingReusesCellsThatLeftTheView) {

@@ -1,5 +1,0 @@
-#include "app/CommandManager.h"
-
-std::string CommandManager::getCommandTypeListner(int type) {
-    return "commandType:" + std::to_string(type);
-}

@@ -1,0 +1,62 @@
+#include "app/PresentationWiring.h"
+
+#include "app/BuildingManager.h"
+#include "app/ExploreManager.h"
+#include "app/FriendManager.h"
+#include "app/GridLayer.h"
+#include "app/HelloWorld.h"
+#include "app/MoveAbleManager.h"
+#include "app/PlayerOrderManager.h"
+#include "app/TutoLayer.h"
+#include "state/ScreenSeams.h"
+#include "ui/DialogManager.h"
+#include "ui/GameView.h"
+#include "ui/TipManager.h"
+#include "ui/TopLayer.h"
+#include "ui/WindowManager.h"
+
+namespace {
+
+// A layer of the registry, or null while there is none.
+template <typename LayerSeam, typename Layer>
+void installLayer(Layer* (GameView::*getter)() const) {
+    LayerSeam::install([getter]() -> LayerSeam* {
+        return GameView::exists() ? (GameView::getInstance()->*getter)() : nullptr;
+    });
+}
+
+class PresentationRestart : public RestartSeam {
+public:
+    void destroyWindowManagers() override {
+        TipManager::Destory();
+        DialogManager::Destory();
+        WindowManager::Destory();
+        BuildingManager::Destory();
+    }
+    void destroyMoveAbleManager() override { MoveAbleManager::Destory(); }
+    void destroyFeatureManagers() override {
+        PlayerOrderManager::Destory();
+        FriendManager::Destory();
+        ExploreManager::Destory();
+    }
+    void forgetLayers() override { GameView::destroyInstance(); }
+    void rebuildRootScene() override { GameView::restartGame(); }
+};
+
+}  // namespace
+
+void installPresentation() {
+    WindowManagerSeam::install([] { return WindowManager::getInstance(); });
+    DialogManagerSeam::install([] { return DialogManager::getInstance(); });
+    TipManagerSeam::install([] { return TipManager::getInstance(); });
+    GameViewSeam::install([] { return GameView::getInstance(); });
+    MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
+    installLayer<TopLayerSeam>(&GameView::getTopLayer);
+    installLayer<GridLayerSeam>(&GameView::getGridLayer);
+    installLayer<TutoLayerSeam>(&GameView::getTutoLayer);
+    RestartSeam::install([]() -> RestartSeam* {
+        static PresentationRestart restart;
+        return &restart;
+    });
+    GameView::setRootSceneMaker(&HelloWorld::scene);
+}

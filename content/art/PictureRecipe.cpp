@@ -1,0 +1,16 @@
+#include "content/art/PictureSpec.h"
+#include "content/art/RecipeContext.h"
+#include "content/art/RecipeKinds.h"
+
+namespace art {
+
+void makePicture(const Json::Value& recipe, RecipeContext& context) {
+    checkKeys(recipe, {kPictureKeys, kSelectionKeys, {"kind", "file"}});
+    const std::string file = requiredText(recipe, "file");
+    for (const Vars& vars : context.expand(recipe)) {
+        const std::string path = RecipeContext::fill(file, vars);
+        context.addFile(path, PictureSpec::read(recipe, vars, path).paint().png());
+    }
+}
+
+}  // namespace art

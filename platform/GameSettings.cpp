@@ -1,0 +1,27 @@
+#include "platform/GameSettings.h"
+
+#include <cstdlib>
+#include <string_view>
+
+GameSettings& GameSettings::current() {
+    static GameSettings settings;
+    return settings;
+}
+
+void GameSettings::loadFromEnvironment() {
+    if (const char* dir = std::getenv("FARM_SAVE_DIR"); dir && *dir)
+        saveBase = dir;
+    if (const char* url = std::getenv("FARM_SERVER_LIST_URL"); url && *url)
+        serverListUrl = url;
+}
+
+void GameSettings::applyArguments(int argc, const char* const* argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view name = argv[i];
+        if (name == kSaveDirOption) {
+            saveBase = argv[++i];
+        } else if (name == kServerListOption) {
+            serverListUrl = argv[++i];
+        }
+    }
+}

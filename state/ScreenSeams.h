@@ -1,0 +1,143 @@
+#pragma once
+
+// What the game's core (model/, state/) asks of the screens above it. Each interface is named after
+// the presentation class that implements it and keeps that class's method names, so a call from the
+// core reads as the documented call: `WindowManagerSeam::get()->showBuyMaterial(...)`. The app's
+// wiring (app/PresentationWiring.cpp) installs the implementations at start-up; until then, and in the
+// core's own tests, every call does nothing (tests put recorders in place with replaceImplementation).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "platform/Seam.h"
+
+namespace engine {
+class Dictionary;
+}
+class Building;
+class LevelRewardConfig;
+
+// The modal windows (ui/WindowManager).
+class WindowManagerSeam : public Seam<WindowManagerSeam> {
+public:
+    using Callback = std::function<void(int)>;
+    using MaterialCallback = Callback;
+
+    // The purchase for what the host lacks of a need (material dictionary or item-list text).
+    virtual void showBuyMaterial(engine::Dictionary* /*need*/, MaterialCallback /*callback*/, int /*flag*/) {}
+    virtual void showBuyMaterial(const std::string& /*need*/, MaterialCallback /*callback*/, int /*flag*/) {}
+    virtual void showBuyGoldWindows() {}
+    virtual void showBuyMoneyWindows() {}
+    // Storage kind 1 granary, 2 warehouse.
+    virtual void showCapacityNoEnough(int /*kind*/) {}
+    virtual void showLevelUpWindows(LevelRewardConfig* /*row*/) {}
+    virtual void showGetItemWindow(const std::string& /*picture*/, int /*count*/) {}
+    virtual void showStarLevelUp(Building* /*building*/) {}
+    // The callback gets the pressed button's tag.
+    virtual void showUseLastItemWindows(engine::Dictionary* /*items*/, Callback /*callback*/) {}
+};
+
+// The player's messages and the fatal dialogs (ui/DialogManager).
+class DialogManagerSeam : public Seam<DialogManagerSeam> {
+public:
+    using Answer = std::function<void(int button)>;
+
+    // Button styles of the in-game messages.
+    static constexpr int kStyleOk = 1;
+    static constexpr int kStyleOkCancel = 2;
+    static constexpr int kStyleOkBack = 4;
+    static constexpr int kStyleRetryCancel = 5;
+
+    // The in-game message; the answer gets 1 for OK or Retry, 0 for Cancel or Back.
+    virtual void showCommonMessage(const std::string& /*title*/, const std::string& /*text*/,
+                                   Answer /*answer*/, int /*style*/) {}
+    // No title, no answer, style 1.
+    virtual void showCommonMessage(const std::string& text) {
+        showCommonMessage("", text, nullptr, kStyleOk);
+    }
+    // The connection failure of a site: Restart only, or Retry and Quit.
+    virtual void showNetWorkError(bool /*restartOnly*/, int /*site*/) {}
+    // State that contradicts the server: Restart only.
+    virtual void throwDataNoSync() {}
+    virtual void showSessionTimeout() {}
+    // Maintenance notice with the given text.
+    virtual void showSystemInRemian(const std::string& /*text*/) {}
+    // Type 0 Okay, 1 Restart, 2 Quit, other types no button; inGame shows it as an in-game message.
+    virtual void showMessageFromServer(const std::string& /*text*/, int /*type*/, int /*inGame*/) {}
+    virtual void showNeedDownloadNewClient(const std::string& /*text*/) {}
+};
+
+// The floating one-line tips (ui/TipManager).
+class TipManagerSeam : public Seam<TipManagerSeam> {
+public:
+    // A yellow tip.
+    virtual void showTipInfo(const std::string& /*text*/) {}
+};
+
+// The overlay's banners (ui/TopLayer, the one in the layer registry).
+class TopLayerSeam : public Seam<TopLayerSeam> {
+public:
+    // The new-event poster.
+    virtual void showHasNewActivityAni() {}
+    // The achievement banner with its name.
+    virtual void showArchCanGetAni(const std::string& /*name*/) {}
+};
+
+// The fly-ins of gained and spent items (ui/GameView, through the home screen).
+class GameViewSeam : public Seam<GameViewSeam> {
+public:
+    virtual void showGetItem(int /*itemId*/, int /*count*/, const engine::Point& /*from*/) {}
+    virtual void showDropItem(int /*itemId*/, int /*count*/, const engine::Point& /*from*/) {}
+};
+
+// The farm map (mox::GridLayer).
+class GridLayerSeam : public Seam<GridLayerSeam> {
+public:
+    // Redraws the locked and unlocked land after an expansion opened.
+    virtual void refreshUnlockArea() {}
+};
+
+// The scripted tutorial (TutoLayer): the state the core reads and writes.
+class TutoLayerSeam : public Seam<TutoLayerSeam> {
+public:
+    // 0: no tutorial sub-stage runs.
+    int subStage = 0;
+    // Levels reached while a sub-stage ran; their level-up windows open when the tutorial ends.
+    std::vector<int> deferredLevelUps;
+};
+
+// The movers on the roads (MoveAbleManager): the delivery cart and the visitors bringing orders.
+class MoveAbleManagerSeam : public Seam<MoveAbleManagerSeam> {
+public:
+    // The cart: whether its figure is on the map, whether it is driving, the centre of its start tiles
+    // on the map, its departure and the pop-up over it when a load is collected.
+    virtual bool hasCar() const { return false; }
+    virtual bool isCarMoving() const { return false; }
+    virtual engine::Point getCarInitPosition() const { return {}; }
+    virtual void showReadyToGoAni() {}
+    virtual void showCarCollectEffect() {}
+    // The figure of the visitor bringing an order (by the order's object id): on the map, where, and
+    // sent walking back.
+    virtual bool hasNpcForSystemOrder(int /*gid*/) const { return false; }
+    virtual engine::Point getNpcPositionBySystemOrderGid(int /*gid*/) const { return {}; }
+    virtual void moveBackNpc(int /*gid*/) {}
+    // The mystery-box figure leaves the map.
+    virtual void removeSteryBox() {}
+};
+
+// What a restart asks of the presentation (the app's wiring): its managers go at their places in the
+// restart order among the core's (GameData::purgeGameState), and after the global state is gone a
+// fresh root scene is built (GameView::restartGame).
+class RestartSeam : public Seam<RestartSeam> {
+public:
+    // TipManager, DialogManager, WindowManager, BuildingManager.
+    virtual void destroyWindowManagers() {}
+    virtual void destroyMoveAbleManager() {}
+    // PlayerOrderManager, FriendManager, ExploreManager.
+    virtual void destroyFeatureManagers() {}
+    // Forgets the layer registry, which points into the scene that the restart empties next.
+    virtual void forgetLayers() {}
+    virtual void rebuildRootScene() {}
+};

@@ -1,0 +1,30 @@
+#include "platform/GameSettings.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+namespace {
+
+TEST(GameSettingsTest, CommandLineWinsOverTheEnvironment) {
+    GameSettings settings;
+    EXPECT_EQ(settings.saveFolderName, "harrowminttarnbeck_en");
+    EXPECT_EQ(settings.serverListUrl, GAMEDEFINE_URL);
+    EXPECT_TRUE(settings.saveBase.empty());
+
+    setenv("FARM_SAVE_DIR", "/tmp/env-save", 1);
+    setenv("FARM_SERVER_LIST_URL", "http://127.0.0.1:1/list.plist", 1);
+    settings.loadFromEnvironment();
+    unsetenv("FARM_SAVE_DIR");
+    unsetenv("FARM_SERVER_LIST_URL");
+    EXPECT_EQ(settings.saveBase, "/tmp/env-save");
+    EXPECT_EQ(settings.serverListUrl, "http://127.0.0.1:1/list.plist");
+
+    const char* argv[] = {"farm",          "--headless",    "--save-dir",
+                          "/tmp/arg-save", "--server-list", "http://127.0.0.1:2/list.plist",
+                          "--save-dir"};
+    settings.applyArguments(7, argv);
+    EXPECT_EQ(settings.saveBase, "/tmp/arg-save");
+    EXPECT_EQ(settings.serverListUrl, "http://127.0.0.1:2/list.plist");
+}
+
+}  // namespace
