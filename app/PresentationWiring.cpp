@@ -6,6 +6,7 @@
 #include "app/GridLayer.h"
 #include "app/HelloWorld.h"
 #include "app/MoveAbleManager.h"
+#include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
 #include "state/ScreenSeams.h"
@@ -51,6 +52,7 @@ void installPresentation() {
     TipManagerSeam::install([] { return TipManager::getInstance(); });
     GameViewSeam::install([] { return GameView::getInstance(); });
     MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
+    MoxGoldManagerSeam::install([] { return MoxGoldManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);

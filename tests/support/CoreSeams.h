@@ -15,7 +15,7 @@ void resetSeams() {
 
 inline void resetCoreSeams() {
     resetSeams<WindowManagerSeam, DialogManagerSeam, TipManagerSeam, TopLayerSeam, GameViewSeam,
-               GridLayerSeam, TutoLayerSeam, MoveAbleManagerSeam, RestartSeam>();
+               GridLayerSeam, TutoLayerSeam, MoveAbleManagerSeam, MoxGoldManagerSeam, RestartSeam>();
 }
 
 }  // namespace testsupport
