@@ -109,7 +109,8 @@ private:
         std::uint32_t holders;   // nodes sharing it
         std::uint32_t count;     // entries in items(); 0 once the engine array holds the children
         std::uint32_t capacity;  // entries allocated after the header
-        // Values in the subtree, counting what references repeat (saturating); the reader's check.
+        // Values in the subtree, counting what references repeat; the reader refuses a packet whose
+        // count would pass its bound.
         std::uint32_t expanded;
         engine::Array* array;  // retained; built by getChildren(), then it holds the children
         MoxNodeText className;

@@ -27,8 +27,9 @@ constexpr std::size_t kHeaderSize = sizeof(Chunk);
 static_assert(MoxNodePool::kMaxBlock <= MoxNodePool::kChunkSize - kHeaderSize);
 std::atomic<std::size_t> chunkBytes{0};
 
-// Chunks are carved from 2 MiB slabs mapped and populated at once: the first large tree of a process
-// (the configuration) then pays for its memory in a few dozen calls instead of thousands of faults.
+// Chunks are carved from 2 MiB slabs mapped and populated at once, on huge pages where the system
+// allows them: the first large tree of a process (the configuration) then pays for its memory in a
+// few dozen calls instead of thousands of page faults.
 constexpr std::size_t kSlabSize = 2 * 1024 * 1024;
 
 // Emptied chunks are kept for the next tree rather than handed back to the system, which would make
@@ -95,8 +96,9 @@ private:
             munmap(mapped, slab - start);
         if (slab + kSlabSize < start + span)
             munmap(reinterpret_cast<void*>(slab + kSlabSize), start + span - slab - kSlabSize);
-        // Its pages in one call rather than a fault each (a kernel without the call faults them in
-        // as they are touched).
+        // Backed by a huge page where the system allows it, and populated in one call rather than a
+        // fault per page (a kernel without either call faults the pages in as they are touched).
+        madvise(reinterpret_cast<void*>(slab), kSlabSize, MADV_HUGEPAGE);
         madvise(reinterpret_cast<void*>(slab), kSlabSize, MADV_POPULATE_WRITE);
         // Handed out from the lowest address up, so that a tree fills the slab in order.
         for (std::size_t offset = kSlabSize; offset > MoxNodePool::kChunkSize;) {
