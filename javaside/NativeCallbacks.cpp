@@ -6,59 +6,47 @@ namespace javaside {
 
 namespace {
 
-// The callback's address by its symbol name; decltype keeps this file from linking the game.
-template <typename Function>
-Function* lookUp(const char* symbol) {
-    return reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, symbol));
+// Calls the function of that symbol name in the running program, when there is one; the type comes
+// from the declaration (decltype), so this file does not link the game.
+template <typename Function, typename... Arguments>
+bool callBySymbol(const char* symbol, Arguments... arguments) {
+    auto* callback = reinterpret_cast<Function*>(dlsym(RTLD_DEFAULT, symbol));
+    if (callback)
+        callback(arguments...);
+    return callback != nullptr;
 }
-
-#define FARM_NATIVE_CALLBACK(function) lookUp<decltype(function)>(#function)
 
 }  // namespace
 
+#define FARM_CALL_NATIVE(function, ...) callBySymbol<decltype(function)>(#function __VA_OPT__(, ) __VA_ARGS__)
+
 bool callNativeGetProductPriceSucc(const std::string& prices) {
-    auto* callback = FARM_NATIVE_CALLBACK(Java_com_velquorn_VelquornJniHelper_nativeGetProductPriceSucc);
-    if (callback)
-        callback(prices.c_str());
-    return callback != nullptr;
+    return FARM_CALL_NATIVE(Java_com_velquorn_VelquornJniHelper_nativeGetProductPriceSucc, prices.c_str());
 }
 
 bool callNativeGetFreeGoldSucc(int count, const std::string& info) {
-    auto* callback = FARM_NATIVE_CALLBACK(Java_com_velquorn_VelquornJniHelper_nativeGetFreeGoldSucc);
-    if (callback)
-        callback(count, info.c_str());
-    return callback != nullptr;
+    return FARM_CALL_NATIVE(Java_com_velquorn_VelquornJniHelper_nativeGetFreeGoldSucc, count, info.c_str());
 }
 
 bool callNativeCallBuyGold(int type, const std::string& productId, const std::string& purchaseData,
                            const std::string& dataSignature) {
-    auto* callback = FARM_NATIVE_CALLBACK(Java_com_velquorn_VelquornJniHelper_nativeCallBuyGold);
-    if (callback)
-        callback(type, productId.c_str(), purchaseData.c_str(), dataSignature.c_str());
-    return callback != nullptr;
+    return FARM_CALL_NATIVE(Java_com_velquorn_VelquornJniHelper_nativeCallBuyGold, type, productId.c_str(),
+                            purchaseData.c_str(), dataSignature.c_str());
 }
 
 bool callNaviteNotifyEvent(const std::string& name) {
-    auto* callback = FARM_NATIVE_CALLBACK(Java_com_velquorn_VelquornJniHelper_naviteNotifyEvent);
-    if (callback)
-        callback(name.c_str());
-    return callback != nullptr;
+    return FARM_CALL_NATIVE(Java_com_velquorn_VelquornJniHelper_naviteNotifyEvent, name.c_str());
 }
 
 bool callNaviteNotifyEventWithObject(const std::string& name, int value) {
-    auto* callback = FARM_NATIVE_CALLBACK(Java_com_velquorn_VelquornJniHelper_naviteNotifyEventWithObject);
-    if (callback)
-        callback(name.c_str(), value);
-    return callback != nullptr;
+    return FARM_CALL_NATIVE(Java_com_velquorn_VelquornJniHelper_naviteNotifyEventWithObject, name.c_str(),
+                            value);
 }
 
 bool callNativeReEnterGame() {
-    auto* callback = FARM_NATIVE_CALLBACK(Java_com_velquorn_VelquornJniHelper_nativeReEnterGame);
-    if (callback)
-        callback();
-    return callback != nullptr;
+    return FARM_CALL_NATIVE(Java_com_velquorn_VelquornJniHelper_nativeReEnterGame);
 }
 
-#undef FARM_NATIVE_CALLBACK
+#undef FARM_CALL_NATIVE
 
 }  // namespace javaside

@@ -225,6 +225,9 @@ void MoxGoldManager::buyGoldSucc(engine::Ref* object) {
             std::string token = serverTimeText();
             // On disk before the report leaves: whatever happens to the report, entry sends it again.
             saveBuyIngotInfo(productId, token, purchaseData, signature);
+            // Before log-in there is no one to report for: the game entry reports the record.
+            if (!GameData::getInstance()->getPlayer())
+                return;
             if (PlayerManager::getInstance()->buyIngotAction(productId, token, purchaseData, signature) ==
                 PlayerManager::kDone)
                 AudioManager::getInstance()->addSoundToList(kPurchaseSound);

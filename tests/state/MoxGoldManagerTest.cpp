@@ -300,4 +300,21 @@ TEST_F(MoxGoldManagerTest, FreeCurrencyRewardIsReportedAtOnceWithTheServerTime) 
     EXPECT_EQ(fields[1].size() - fields[1].find('.'), 7u);
 }
 
+// A purchase the store hands over before log-in (billing started early) is only recorded: the game
+// entry reports it, with a session and a player to credit.
+class MoxGoldManagerBeforeLogInTest : public PurchaseFixture {};
+
+TEST_F(MoxGoldManagerBeforeLogInTest, PurchaseBeforeLogInWaitsForTheGameEntry) {
+    connect();
+    store().scriptOutcomes({Outcome::Success});
+    MoxGoldManager::getInstance()->buyGold(kPack);
+    ASSERT_TRUE(waitFor([&] { return records().size() == 1; }));
+    EXPECT_TRUE(queue()->getQueue().empty());
+    EXPECT_FALSE(queue()->isAwaitingReply());
+    ASSERT_TRUE(logIn());
+    enterGame();
+    ASSERT_TRUE(waitForSettled(1));
+    EXPECT_EQ(hostMoney(), kStartMoney + kPackMoney);
+}
+
 }  // namespace
