@@ -1,7 +1,6 @@
 #include "app/GameLoadingLayer.h"
 
 #include "app/HelloWorld.h"
-#include "app/MoxGoldManager.h"
 #include "app/VersionCheckAnswer.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -18,7 +17,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/PropertyList.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "javaside/JavaHelper.h"
 #include "model/GameError.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
@@ -35,6 +33,7 @@
 #include "state/CommandManager.h"
 #include "state/DataManager.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/ScreenSeams.h"
 #include "ui/DialogManager.h"
 #include "ui/GameView.h"
@@ -58,9 +57,6 @@ constexpr int kCreateThirdPartCommand = 1003;
 constexpr const char* kReconnectEvent = "RECONNECT_EVENT";
 constexpr const char* kDownloadClientEvent = "NEED_DOWNLOAD_CLIENT_ERROR";
 constexpr int kRetryButton = 0;
-
-// The Java side's push token (operation 102).
-constexpr int kOptDeviceToken = 102;
 
 constexpr int kChannelOpen = 1;
 constexpr int kChannelConnecting = 0;
@@ -604,13 +600,14 @@ void GameLoadingLayer::enterGame() {
     GameData* data = GameData::getInstance();
     mox::Player* player = data->getPlayer();
     if (commitOnEnter_ && player) {
-        const std::string token = ThirdPartyManager::getInstance()->thirdPartOpt(kOptDeviceToken, "");
+        ThirdPartyManager* bridge = ThirdPartyManager::getInstance();
+        const std::string token = bridge->getDeviceToken();
         if (!token.empty())
             data->pushToken = token;
         if (!data->pushToken.empty() && data->pushToken != player->cDeviceToken)
             PlayerManager::getInstance()->regeditTokenAction(data->pushToken);
         data->savePlayerAccountInfo(player->uuid, ServerListInfo::text(chosenServer_, "id"), data->password);
-        javaside::JavaHelper::current().onPlayerLoginSucc(player->uuid);
+        bridge->onPlayLoginSucc(player->uuid);
     }
     unscheduleUpdate();
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(kHomeAtlas);

@@ -26,8 +26,6 @@ namespace {
 
 constexpr const char* kSignedInEvent = "EVENT_FACEBOOK_GETUSERID_SUCC";
 constexpr int kLookUpCommand = 1005;
-// The Java side's operation that starts a social sign-in (the kind as decimal text).
-constexpr int kOptThirdPartAccess = 400;
 
 constexpr const char* kBackground = "ui/loading/loading_bg.jpg";
 constexpr const char* kButtonImage = "ui/thirdpart/015017.png";
@@ -178,7 +176,7 @@ void ChooseLoginView::thirdPartLogin(thirdPartTypeInfo kind) {
         return;
     }
     // The finished sign-in comes back as kSignedInEvent.
-    bridge->thirdPartOpt(kOptThirdPartAccess, std::to_string(kind));
+    bridge->thirdPartAccess(kind);
 }
 
 void ChooseLoginView::onOnThridPartLoginSucc(engine::Ref* /*object*/) {

@@ -15,6 +15,8 @@ void GameSettings::loadFromEnvironment() {
         serverListUrl = url;
     if (const char* dir = std::getenv("FARM_RESOURCE_DIR"); dir && *dir)
         resourceRoot = dir;
+    if (const char* key = std::getenv("FARM_STORE_KEY"); key && *key)
+        storePublicKey = key;
 }
 
 void GameSettings::applyArguments(int argc, const char* const* argv) {

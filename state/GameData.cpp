@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -189,6 +190,7 @@ GameData::~GameData() {
     GameConfig::setCurrentConfig(nullptr);
     GameConfig::setHostLevelSource(nullptr);
     engine::releaseAndClear(configTables_);
+    engine::releaseAndClear(rewardList_);
     engine::releaseAndClear(dataManager_);
     engine::releaseAndClear(serverList_);
     engine::releaseAndClear(random_);
@@ -199,6 +201,10 @@ void GameData::initialize() {
     if (!dataManager_)
         dataManager_ = DataManager::create();
     dataManager_->initialize();
+}
+
+void GameData::setRewardList(engine::Array* list) {
+    engine::assignRetained(rewardList_, list);
 }
 
 void GameData::replaceDataManager(DataManager* queue) {

@@ -16,9 +16,11 @@
 namespace engine {
 class Array;
 class Dictionary;
+class Node;
 }  // namespace engine
 class Building;
 class LevelRewardConfig;
+class Reward;
 
 // The modal windows (ui/WindowManager).
 class WindowManagerSeam : public Seam<WindowManagerSeam> {
@@ -112,7 +114,8 @@ public:
     std::vector<int> deferredLevelUps;
 };
 
-// The movers on the roads (MoveAbleManager): the delivery cart and the visitors bringing orders.
+// The movers on the roads (MoveAbleManager): the delivery cart, the visitors bringing orders and the
+// reward gifts.
 class MoveAbleManagerSeam : public Seam<MoveAbleManagerSeam> {
 public:
     // The cart: whether its figure is on the map, whether it is driving, the centre of its start tiles
@@ -129,6 +132,10 @@ public:
     virtual void moveBackNpc(int /*gid*/) {}
     // The mystery-box figure leaves the map.
     virtual void removeSteryBox() {}
+    // The gift figure that holds a reward letter (null when none stands on the map), and the gifts
+    // rebuilt from the global state's reward letters.
+    virtual engine::Node* getRewardNode(Reward* /*reward*/) const { return nullptr; }
+    virtual void refreshRewardList() {}
 };
 
 // What a restart asks of the presentation (the app's wiring): its managers go at their places in the

@@ -27,6 +27,7 @@
 #include "platform/GameSettings.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/PlayerFacts.h"
 #include "state/ResourceRequest.h"
 #include "tests/support/CoreSeams.h"
@@ -104,6 +105,8 @@ protected:
         GameData::purgeGameState();
         KPResourceCenter::replaceSharedInstance(nullptr);
         KPResourceCenter::setDownloadAll({});
+        // It outlives a restart, not the engine the test ran on.
+        MoxGoldManager::Destory();
         testsupport::resetCoreSeams();
         AudioManager::Destroy();
         setResourceRequestHandler({});
