@@ -480,7 +480,9 @@ void GameLoadingLayer::getPlayerInfoByLocalUUID(const std::string& uuid) {
         return;
     }
     data->password = savedPassword_;
-    PlayerManager::getInstance()->requestPlayerInfoAction(uuid, savedPassword_);
+    // A saved account that cannot go into a command (a separator in it) is no account to log in with.
+    if (PlayerManager::getInstance()->requestPlayerInfoAction(uuid, savedPassword_) != PlayerManager::kDone)
+        setState(kNoPlayer);
 }
 
 void GameLoadingLayer::getPlayerInfoResultComeBack(engine::Ref* object) {
@@ -521,22 +523,26 @@ void GameLoadingLayer::loginPlayerSuccByThirdPart(mox::MoxASObject* reply) {
 void GameLoadingLayer::createPlayer() {
     GameData* data = GameData::getInstance();
     data->setHostPlayer(nullptr);
-    PlayerManager::getInstance()->createPlayerAction("Guest", data->getDeviceID());
-    engine::Dictionary* parameters = engine::Dictionary::create();
-    parameters->setObject(engine::String::create("Guest"), "inputName");
-    ThirdPartyManager::getInstance()->logEvent("BUTTON_NAME", parameters);
-    removeChooseLoginView();
-    showLoadView();
+    if (PlayerManager::getInstance()->createPlayerAction("Guest", data->getDeviceID()) !=
+        PlayerManager::kDone)
+        return;  // refused (a separator in the device id): the choice stays
+    accountRequested("Guest");
 }
 
 void GameLoadingLayer::createPlayerByThirdPartInfo(int kind, const std::string& item0,
                                                    const std::string& item1, const std::string& item2) {
     GameData* data = GameData::getInstance();
     data->setHostPlayer(nullptr);
-    PlayerManager::getInstance()->createPlayerWithThirdPartAction(kind, "Guest", data->getDeviceID(), item0,
-                                                                  item1, item2);
+    if (PlayerManager::getInstance()->createPlayerWithThirdPartAction(
+            kind, "Guest", data->getDeviceID(), item0, item1, item2) != PlayerManager::kDone) {
+        return;  // refused (a separator in a profile text): the choice stays
+    }
+    accountRequested("FBGuest");
+}
+
+void GameLoadingLayer::accountRequested(const char* inputName) {
     engine::Dictionary* parameters = engine::Dictionary::create();
-    parameters->setObject(engine::String::create("FBGuest"), "inputName");
+    parameters->setObject(engine::String::create(inputName), "inputName");
     ThirdPartyManager::getInstance()->logEvent("BUTTON_NAME", parameters);
     removeChooseLoginView();
     showLoadView();

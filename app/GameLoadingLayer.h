@@ -122,6 +122,8 @@ private:
     bool onPlayerInfoReadSucc(mox::MoxASObject* reply);
     void createPlayerSucc(mox::MoxASObject* reply);
     void createChooseLoginView();
+    // An account request went out: the analytics event, the loading screen in place of the choice.
+    void accountRequested(const char* inputName);
 
     // Replies observed.
     void gameConfigVersionresultComeBack(engine::Ref* object);

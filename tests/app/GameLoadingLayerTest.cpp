@@ -247,6 +247,17 @@ TEST_F(SocialLogInTest, FacebookThenGooglePlusBeforeTheSignInReportsLooksUpTheSe
     EXPECT_TRUE(sent("1003|2,Guest," + deviceId() + ",g-7,Gus,gus.example"));
 }
 
+TEST_F(SocialLogInTest, AProfileTextWithASeparatorMakesNoAccountAndKeepsTheChoice) {
+    signIn(java_, ChooseLoginView::kFacebook, "fb-100", "Fiona", "fiona,example");
+    freshToTheChoice();
+    tapSocial(ChooseLoginView::kFacebookTag);
+    ASSERT_TRUE(runUntil([&] { return sentType(1005); }));
+    stepFrames(10);
+    EXPECT_FALSE(sentType(1003));
+    EXPECT_NE(choice(), nullptr);
+    EXPECT_EQ(loading()->getState(), GameLoadingLayer::kWaitChoice);
+}
+
 class TipRecorder : public TipManager {
 public:
     void showTipInfo(const std::string& text) override { tips.push_back(text); }
@@ -587,6 +598,16 @@ TEST_F(StartUpFailureTest, WithoutASavedPasswordNoLogInIsSentAndTheChoiceOpensTw
     EXPECT_NE(childOfLoading<ChooseLoginView>(), nullptr);
     EXPECT_FALSE(sentType(1001));
     EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, "uuid-mirror");
+}
+
+TEST_F(StartUpFailureTest, ASavedAccountThatCannotGoIntoACommandLeadsToTheChoice) {
+    server_->content().setGeneratedFile(devserver::DevServer::kServerListName,
+                                        serverList(*server_, {{"1", 1}}));
+    GameData::getInstance()->initGameInfo();
+    GameData::getInstance()->savePlayerAccountInfo("uuid,extra", "1", "secret");
+    launch();
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
+    EXPECT_FALSE(sentType(1001));
 }
 
 struct ServerChoiceCase {
