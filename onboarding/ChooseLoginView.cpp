@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
@@ -13,6 +12,7 @@
 #include "net/codec/MoxASObject.h"
 #include "onboarding/GameLoadingLayerSeam.h"
 #include "onboarding/LoadingInputView.h"
+#include "onboarding/StartUpLayout.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "platform/ThirdPartyManager.h"
@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kSignedInEvent = "EVENT_FACEBOOK_GETUSERID_SUCC";
 constexpr int kLookUpCommand = 1005;
 
-constexpr const char* kBackground = "ui/loading/loading_bg.jpg";
 constexpr const char* kButtonImage = "ui/thirdpart/015017.png";
 constexpr const char* kFacebookIcon = "ui/thirdpart/015018.png";
 constexpr const char* kGooglePlusIcon = "ui/thirdpart/015019.png";
@@ -82,13 +81,7 @@ ChooseLoginView::~ChooseLoginView() {
 bool ChooseLoginView::init() {
     if (!CustomerLayer::init())
         return false;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Point origin = director->getVisibleOrigin();
-    if (engine::Sprite* background = engine::Sprite::create(kBackground)) {
-        background->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
-        addChild(background);
-    }
+    StartUpLayout::addBackground(this);
     engine::Menu* menu = engine::Menu::create();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const ButtonSpec& spec = kButtons[i];
@@ -132,7 +125,7 @@ void ChooseLoginView::refreshPosition(int serverStatus, bool showBack) {
         buttons_[kNameLoginIndex]->setVisible(false);
     if (buttons_[kBackIndex])
         buttons_[kBackIndex]->setVisible(showBack);
-    const float x = engine::Director::getInstance()->getVisibleSize().width / 2;
+    const float x = StartUpLayout::visibleSize().width / 2;
     std::size_t shown = 0;
     for (MenuItemImageLabel* button : buttons_) {
         if (!button || !button->isVisible() || shown >= kButtonTops.size())

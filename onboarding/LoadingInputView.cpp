@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -11,6 +10,7 @@
 #include "model/PlayerManager.h"
 #include "net/codec/MoxASObject.h"
 #include "onboarding/GameLoadingLayerSeam.h"
+#include "onboarding/StartUpLayout.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "state/CommandManager.h"
@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int kLoginByNameCommand = 1006;
-constexpr const char* kBackground = "ui/loading/loading_bg.jpg";
 constexpr const char* kBoxFrame = "ui/loading/new_user_label.png";
 constexpr const char* kButtonNormal = "ui/common/130X48_1.png";
 constexpr const char* kButtonSelected = "ui/common/130X48_2.png";
@@ -51,24 +50,16 @@ LoadingInputView::~LoadingInputView() {
 bool LoadingInputView::init() {
     if (!CustomerLayer::init())
         return false;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Point origin = director->getVisibleOrigin();
-    if (engine::Sprite* background = engine::Sprite::create(kBackground)) {
-        background->setPosition({origin.x + visible.width / 2, origin.y + visible.height / 2});
-        addChild(background);
-    }
+    StartUpLayout::addBackground(this);
     setKeypadEnabled(true);
     return true;
 }
 
 engine::EditBox* LoadingInputView::createBox(const char* placeholderKey, const char* placeholder, float y,
                                              int maxLength) {
-    engine::Director* director = engine::Director::getInstance();
-    const float x = director->getVisibleOrigin().x + director->getVisibleSize().width / 2;
-    const float bottom = director->getVisibleOrigin().y;
+    const engine::Point bottomCentre = StartUpLayout::bottomCentre();
     engine::EditBox* box = engine::EditBox::create(kBoxSize, nullptr);
-    box->setPosition({x, bottom + y});
+    box->setPosition({bottomCentre.x, bottomCentre.y + y});
     box->setFont("", kFontSize);
     box->setFontColor(kTextColour);
     box->setPlaceHolder(getLocalizedString(placeholderKey, placeholder));
@@ -83,13 +74,11 @@ void LoadingInputView::initWithType(int type) {
     type_ = type;
     if (type != kNameAndPasswordType)
         return;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Point origin = director->getVisibleOrigin();
-    const engine::Point centre{origin.x + visible.width / 2, origin.y + visible.height / 2};
+    const engine::Point centre = StartUpLayout::centre();
+    const engine::Point bottomCentre = StartUpLayout::bottomCentre();
     for (float y : {kNameFrameY, kPasswordFrameY}) {
         if (engine::Sprite* frame = engine::Sprite::create(kBoxFrame)) {
-            frame->setPosition({centre.x, origin.y + y});
+            frame->setPosition({bottomCentre.x, bottomCentre.y + y});
             addChild(frame);
         }
     }

@@ -1,18 +1,17 @@
 #include "onboarding/LoadingView.h"
 
-#include "engine/core/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
 #include "onboarding/LoadingTips.h"
+#include "onboarding/StartUpLayout.h"
 #include "platform/GameSettings.h"
 #include "state/GameData.h"
 #include "ui/CustomerProgress.h"
 
 namespace {
 
-constexpr const char* kBackground = "ui/loading/loading_bg.jpg";
 constexpr const char* kLogo = "ui/loading/game_logo.png";
 constexpr const char* kBarFrame = "ui/loading/loading-body.png";
 constexpr const char* kBarImage = "ui/loading/loading-back.png";
@@ -47,16 +46,11 @@ int LoadingView::tipCounter() {
 bool LoadingView::init() {
     if (!CustomerLayer::init())
         return false;
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    const engine::Point origin = engine::Director::getInstance()->getVisibleOrigin();
-    const engine::Point centre{origin.x + visible.width / 2, origin.y + visible.height / 2};
-    const engine::Point bottomCentre{centre.x, origin.y};
-    const engine::Point rightBottom{origin.x + visible.width, origin.y};
-
-    if (engine::Sprite* background = engine::Sprite::create(kBackground)) {
-        background->setPosition(centre);
-        addChild(background);
-    }
+    const engine::Point centre = StartUpLayout::centre();
+    const engine::Point bottomCentre = StartUpLayout::bottomCentre();
+    const engine::Point rightBottom{StartUpLayout::origin().x + StartUpLayout::visibleSize().width,
+                                    StartUpLayout::origin().y};
+    StartUpLayout::addBackground(this);
     contentLayer_ = engine::Layer::create();
     addChild(contentLayer_);
 

@@ -3,12 +3,12 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "onboarding/GameLoadingLayerSeam.h"
 #include "onboarding/ServerListInfo.h"
+#include "onboarding/StartUpLayout.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr const char* kBackground = "ui/loading/loading_bg.jpg";
 constexpr const char* kListFrame = "ui/server/serverList.png";
 constexpr const char* kRowImage = "ui/server/serverBtn.png";
 constexpr const char* kButtonNormal = "ui/common/130X48_1.png";
@@ -58,15 +57,9 @@ engine::Color3B ServerSelectViewController::statusColour(int status) {
 bool ServerSelectViewController::init() {
     if (!CustomerLayer::init())
         return false;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    const engine::Point origin = director->getVisibleOrigin();
-    const engine::Point centre{origin.x + visible.width / 2, origin.y + visible.height / 2};
-
-    if (engine::Sprite* background = engine::Sprite::create(kBackground)) {
-        background->setPosition(centre);
-        addChild(background);
-    }
+    const engine::Point centre = StartUpLayout::centre();
+    const engine::Point origin = StartUpLayout::origin();
+    StartUpLayout::addBackground(this);
     float frameHeight = 0;
     if (engine::Sprite* frame = engine::Sprite::create(kListFrame)) {
         frame->setPosition(centre);
