@@ -610,6 +610,18 @@ TEST_F(StartUpFailureTest, ASavedAccountThatCannotGoIntoACommandLeadsToTheChoice
     EXPECT_FALSE(sentType(1001));
 }
 
+TEST_F(StartUpFailureTest, ServerSelectIgnoresARowWithoutAServer) {
+    launch();
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));
+    for (int row : {-1, 3, 100}) {
+        loading()->serverSelect(row);
+        EXPECT_EQ(loading()->getState(), GameLoadingLayer::kWaitServerChoice) << row;
+    }
+    EXPECT_EQ(GameData::getInstance()->getSelectedServer(), nullptr);
+    loading()->serverSelect(2);
+    EXPECT_EQ(ServerListInfo::text(GameData::getInstance()->getSelectedServer(), "id"), "3");
+}
+
 struct ServerChoiceCase {
     const char* name;
     std::vector<std::pair<std::string, int>> entries;
