@@ -58,6 +58,9 @@ constexpr const char* kReconnectEvent = "RECONNECT_EVENT";
 constexpr const char* kDownloadClientEvent = "NEED_DOWNLOAD_CLIENT_ERROR";
 constexpr int kRetryButton = 0;
 
+// The line each state reached is logged with (the headless run prints it; tests read it).
+constexpr const char* kStateLine = "start-up state %d at %.2f s";
+
 constexpr int kChannelOpen = 1;
 constexpr int kChannelConnecting = 0;
 
@@ -118,7 +121,7 @@ bool GameLoadingLayer::init() {
     scheduleUpdate();
     showLoadView();
     AudioManager::getInstance()->playLoadingMusic();
-    engine::log("start-up state %d at %.2f s", state_, 0.0);
+    engine::log(kStateLine, state_, 0.0);
     return true;
 }
 
@@ -126,7 +129,7 @@ void GameLoadingLayer::setState(int state) {
     if (state == state_)
         return;
     state_ = state;
-    engine::log("start-up state %d at %.2f s", state, engine::Clock::monotonicSeconds() - startTime_);
+    engine::log(kStateLine, state, engine::Clock::monotonicSeconds() - startTime_);
 }
 
 void GameLoadingLayer::update(float /*dt*/) {
