@@ -2,8 +2,6 @@
 
 #include "app/BuildingManager.h"
 #include "app/ExploreManager.h"
-#include "app/FriendManager.h"
-#include "app/GridLayer.h"
 #include "app/HelloWorld.h"
 #include "app/MoveAbleManager.h"
 #include "app/PlayerOrderManager.h"
@@ -14,6 +12,9 @@
 #include "ui/TipManager.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowManager.h"
+#include "views/social/FriendManager.h"
+#include "world/GameMapUtil.h"
+#include "world/GridLayer.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ void installLayer(Layer* (GameView::*getter)() const) {
         return GameView::exists() ? (GameView::getInstance()->*getter)() : nullptr;
     });
 }
+
+// The map's geometry for the core (GameMapUtil has only static operations).
+class MapGeometry : public GameMapUtilSeam {
+public:
+    engine::Point getMapPositionInScreenCenter() const override {
+        return GameMapUtil::getMapPositionInScreenCenter();
+    }
+};
 
 class PresentationRestart : public RestartSeam {
 public:
@@ -50,6 +59,10 @@ void installPresentation() {
     DialogManagerSeam::install([] { return DialogManager::getInstance(); });
     TipManagerSeam::install([] { return TipManager::getInstance(); });
     GameViewSeam::install([] { return GameView::getInstance(); });
+    GameMapUtilSeam::install([]() -> GameMapUtilSeam* {
+        static MapGeometry geometry;
+        return &geometry;
+    });
     MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);

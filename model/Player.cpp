@@ -8,7 +8,6 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
@@ -115,9 +114,9 @@ void sortByGid(engine::Array* list) {
         list->addObject(item.get());
 }
 
+// Gains and spends that belong to no building fly from the map point under the screen's middle.
 engine::Point screenCentre() {
-    engine::Size size = engine::Director::getInstance()->getWinSize();
-    return {size.width / 2, size.height / 2};
+    return GameMapUtilSeam::get()->getMapPositionInScreenCenter();
 }
 
 double now() {

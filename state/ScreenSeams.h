@@ -92,6 +92,14 @@ public:
     virtual void showDropItem(int /*itemId*/, int /*count*/, const engine::Point& /*from*/) {}
 };
 
+// The farm map's geometry (GameMapUtil).
+class GameMapUtilSeam : public Seam<GameMapUtilSeam> {
+public:
+    // The map-layer point under the middle of the visible screen, where gains and spends that belong
+    // to no building fly from.
+    virtual engine::Point getMapPositionInScreenCenter() const { return {}; }
+};
+
 // The farm map (mox::GridLayer).
 class GridLayerSeam : public Seam<GridLayerSeam> {
 public:

@@ -9,8 +9,6 @@
 
 #include "app/BuildingManager.h"
 #include "app/ExploreManager.h"
-#include "app/FriendManager.h"
-#include "app/GridLayer.h"
 #include "app/MoveAbleManager.h"
 #include "app/PlayerOrderManager.h"
 #include "model/ConsumeHelper.h"
@@ -18,9 +16,11 @@
 #include "net/MoxWebSocketManager.h"
 #include "state/DataManager.h"
 #include "ui/DialogManager.h"
-#include "ui/HomeLayer.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
+#include "views/social/FriendManager.h"
+#include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 
 inline std::vector<std::string>& probeLog() {
     static std::vector<std::string> log;
