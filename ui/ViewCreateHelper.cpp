@@ -346,6 +346,8 @@ constexpr float kAmountFontSize = 20;
 constexpr float kAmountBoxWidth = 120;
 constexpr engine::Color3B kAmountColour{255, 255, 0};
 constexpr float kAdvertScale = 0.8f;
+// What the scale takes off each side, as a fraction of the width.
+constexpr float kAdvertShift = 0.1f;
 constexpr float kAdvertLabelScale = 0.56f;
 constexpr engine::Point kAdvertLabelOffset{-27, 0};
 
@@ -445,7 +447,7 @@ private:
             return;
         advert->setScale(kAdvertScale);
         advert->setPositionX(advert->getPositionX() +
-                             std::floor((1 - kAdvertScale) / 2 * advert->getContentSize().width));
+                             std::floor(kAdvertShift * advert->getContentSize().width));
         engine::Node* label = fntLabel(getLocalizedString("freeDiamond", "FREE DIAMOND"));
         label->setScale(kAdvertLabelScale);
         label->setPosition(advert->getPosition() + kAdvertLabelOffset);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "engine/core/NotificationCenter.h"
@@ -28,6 +31,7 @@
 #include "model/SystemActivity.h"
 #include "model/SystemOrder.h"
 #include "model/SystemOrderConfig.h"
+#include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
 #include "tests/model/PlayerFixture.h"
 
@@ -338,6 +342,33 @@ TEST_F(PlayerRulesTest, StocksFollowTheStorageKind) {
     EXPECT_TRUE(player->foods->hasKey("101"));  // a count reaching 0 stays
     EXPECT_TRUE(player->checkEnoughForCID(301, 2));
     EXPECT_FALSE(player->checkEnoughForCID(301, 3));
+}
+
+// Where the fly-ins of gains and spends that belong to no building start.
+class FlyInRecorder : public GameViewSeam {
+public:
+    std::vector<std::pair<int, engine::Point>> gains, spends;
+    void showGetItem(int id, int, const engine::Point& from) override { gains.emplace_back(id, from); }
+    void showDropItem(int id, int, const engine::Point& at) override { spends.emplace_back(id, at); }
+};
+class FixedMapCentre : public GameMapUtilSeam {
+public:
+    engine::Point getMapPositionInScreenCenter() const override { return {1234, 567}; }
+};
+
+TEST_F(PlayerRulesTest, PlacelessGainsAndSpendsFlyFromTheMapUnderTheScreenCentre) {
+    auto* flyIns = new FlyInRecorder();
+    GameViewSeam::replaceImplementation(flyIns);
+    GameMapUtilSeam::replaceImplementation(new FixedMapCentre());
+    mox::Player* player = bareHost(10);
+    player->addItems(101, 5, true);
+    player->useItems(101, 2, true);
+    player->addExp(7, true);
+    player->addItems(101, 1, false);  // no fly-in asked
+    const engine::Point centre{1234, 567};
+    using Shown = std::vector<std::pair<int, engine::Point>>;
+    EXPECT_EQ(flyIns->gains, (Shown{{101, centre}, {ItemConfig::kExperience, centre}}));
+    EXPECT_EQ(flyIns->spends, (Shown{{101, centre}}));
 }
 
 TEST_F(PlayerRulesTest, AddingABuildingKindStoresNewBuildings) {

@@ -13,9 +13,11 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/core/UserDefault.h"
+#include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "model/Player.h"
@@ -408,9 +410,48 @@ TEST_F(HomeLayerTest, ScreenshotButtonSavesTheScreenUnderTheServerSecond) {
     stepFrames(3);
     engine::Renderer::getInstance().detachFrom(director());
     const long long second = static_cast<long long>(GameData::getInstance()->secondNow());
-    EXPECT_TRUE(
-        std::filesystem::exists(GameData::getInstance()->getSavePath() + "/" + std::to_string(second) + ".jpg"));
+    EXPECT_TRUE(std::filesystem::exists(GameData::getInstance()->getSavePath() + "/" +
+                                        std::to_string(second) + ".jpg"));
     EXPECT_TRUE(played("Camera_Shot.mp3"));
+}
+
+// The HUD drawn offscreen at both widths (build/<preset>/home-<width>.png), checked at chosen points.
+TEST_F(HomeLayerTest, ScreenshotsShowTheHudAtItsEdgesOnBothWidths) {
+    FARM_REQUIRE_GL();
+    for (int width : {960, 1136}) {
+        SCOPED_TRACE(width);
+        if (home_)
+            home_->removeFromParent();
+        director()->setFrameSize({static_cast<float>(width), 640});
+        director()->setDesignResolutionSize({960, 640});
+        mox::Player* player = host("new");
+        player->level = 10;
+        player->addFoods(101, 21);  // 25 of 50
+        makeHome();
+        postInfoChange();
+        stepFrames(1);
+        engine::RenderTexture* target = engine::RenderTexture::create(width, 640);
+        target->beginWithClear(0.3f, 0.45f, 0.25f, 1);
+        target->drawNode(scene());
+        target->end();
+        const engine::Image shot = target->newImage();
+        ASSERT_EQ(shot.getWidth(), width);
+        EXPECT_TRUE(
+            shot.saveToFile(std::string(FARM_BINARY_DIR) + "/home-" + std::to_string(width) + ".png"));
+        // Design points from the lower left; the image's rows run top-down.
+        auto at = [&shot](int x, int y) { return shot.pixelAt(x, 639 - y); };
+        const int right = width - 960;
+        EXPECT_TRUE(engine::test::colorNear(at(930 + right, 612), 0x43A047FF, 8));  // buy gold
+        EXPECT_TRUE(engine::test::colorNear(at(28, 392), 0x90A4AEFF, 8));           // settings
+        EXPECT_TRUE(engine::test::colorNear(at(15, 15), 0xEF5350FF, 8));            // shop
+        EXPECT_TRUE(engine::test::colorNear(at(910 + right, 25), 0x78909CFF, 8));   // screenshot
+        if (right > 0) {
+            EXPECT_FALSE(engine::test::colorNear(at(930, 612), 0x43A047FF, 8));  // nothing left behind
+        }
+        // The granary bar is half full: lit up to its middle, the panel after it.
+        EXPECT_TRUE(engine::test::colorNear(at(110, 530), 0xFDD835FF, 8));
+        EXPECT_FALSE(engine::test::colorNear(at(130, 530), 0xFDD835FF, 40));
+    }
 }
 
 }  // namespace
