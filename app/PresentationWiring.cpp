@@ -4,6 +4,7 @@
 #include "app/ExploreManager.h"
 #include "app/HelloWorld.h"
 #include "app/MoveAbleManager.h"
+#include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
 #include "state/ScreenSeams.h"
@@ -64,6 +65,7 @@ void installPresentation() {
         return &geometry;
     });
     MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
+    MoxGoldManagerSeam::install([] { return MoxGoldManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);

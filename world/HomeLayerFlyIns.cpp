@@ -10,7 +10,6 @@
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Clock.h"
-#include "engine/core/FileUtils.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
@@ -28,7 +27,6 @@ namespace {
 
 constexpr float kCountFontSize = 20;
 constexpr engine::Color3B kCountColour{0, 0, 0};
-constexpr const char* kDefaultImage = "defaultImage.png";
 constexpr const char* kSpendMoneySound = "UseDiamonds.mp3";
 constexpr const char* kOtherItemSound = "collection02.wav";
 constexpr const char* kMoneySound = "diamond01.mp3";
@@ -57,11 +55,6 @@ bool isCurrency(int id) {
 
 std::string currencyIcon(int id) {
     return "var/item/" + std::to_string(id) + ".png";
-}
-
-std::string buildingIcon(int id) {
-    std::string path = "var/build/icon/" + std::to_string(id) + ".png";
-    return engine::FileUtils::getInstance()->isFileExist(path) ? path : kDefaultImage;
 }
 
 // A request as its animation starts: the info is back in the pool and its map point, cut to whole
@@ -198,7 +191,8 @@ void HomeLayer::showGetItemAni(ShowGetItemInfo* info) {
 }
 
 void HomeLayer::showGetBuildingAni(int buildingId, const engine::Point& screen) {
-    CustomerSprite* icon = top_ ? CustomerSprite::create(buildingIcon(buildingId)) : nullptr;
+    BuildingConfig* row = GameConfig::getRow<BuildingConfig>(buildingId);
+    CustomerSprite* icon = top_ && row ? CustomerSprite::create(row->getIcon()) : nullptr;
     if (!icon)
         return;
     const engine::Point s = screen, t = targets_.building;
