@@ -37,6 +37,14 @@ enum Tag : int {
     kLevelBadge = 1002,
 };
 
+// The widest the experience label and the store labels are drawn; wider texts are scaled down.
+inline constexpr float kExpLabelWidth = 180;
+inline constexpr float kStoreLabelWidth = 100;
+
+// The head image is fitted to this size.
+inline constexpr float kHeadImageWidth = 58;
+inline constexpr float kHeadImageHeight = 56;
+
 // The touchable buttons, in the order createHomeView appends them.
 inline constexpr int kFirstButton = kGranaryButton;
 inline constexpr int kLastButton = kAdvertButton;

@@ -340,8 +340,6 @@ constexpr engine::Point kTopLeftAnchor{0, 1};
 constexpr engine::Point kTopRightAnchor{1, 1};
 constexpr engine::Point kCentreAnchor{0.5f, 0.5f};
 constexpr int kLabelZ = 1;
-constexpr float kExpLabelWidth = 180;
-constexpr float kStoreLabelWidth = 100;
 constexpr float kAmountFontSize = 20;
 constexpr float kAmountBoxWidth = 120;
 constexpr engine::Color3B kAmountColour{255, 255, 0};
@@ -388,7 +386,7 @@ private:
             layer_->addChild(frame, 0, kHeadFrame);
         }
         if (engine::Sprite* head = engine::Sprite::create("var/npc/head/1000.png")) {
-            ViewCreateHelper::fitTo(head, 58, 56);
+            ViewCreateHelper::fitTo(head, kHeadImageWidth, kHeadImageHeight);
             placeAnchored(head, kTopLeftAnchor, tl_ + engine::Point(12, -11));
             layer_->addChild(head, 0, kHeadImage);
         }

@@ -52,11 +52,9 @@ constexpr float kVisitHudDrop = 160;
 constexpr int kBadgeZ = 10;
 constexpr engine::Point kShopBadgeAt{72, 72};
 constexpr engine::Point kFriendBadgeAt{156, 72};
-constexpr float kExpLabelWidth = 180;
-constexpr float kStoreLabelWidth = 100;
 constexpr float kCapDrop = 5;
-// The chat exchange's hook runs every "userDymanicSeconds", or every 10 seconds when that is not above 0
-// or is the hour the settings use for "never".
+// The chat exchange's hook runs every "userDymanicSeconds" seconds, or every 10 when the setting is not
+// above 0 or is 3600.
 constexpr int kDefaultDynamicSeconds = 10;
 constexpr int kDynamicNever = 3600;
 constexpr const char* kDynamicKey = "updateDymanic";
@@ -241,16 +239,7 @@ void HomeLayer::showCounters() {
     engine::Node* expLabel = pieceOf(content_, kExpLabel);
     setText(expLabel, fraction(player->exp, next));
 
-    const float expFill = fillOf(player->exp, next);
-    if (expBar_) {
-        expBar_->setScaleX(expFill);
-        if (expBarCap_) {
-            expBarCap_->setPosition(expBar_->getPosition() +
-                                    engine::Point(expBar_->getContentSize().width * expFill -
-                                                      expBarCap_->getContentSize().width * 0.5f,
-                                                  kCapDrop));
-        }
-    }
+    showExpFill(fillOf(player->exp, next));
 
     setText(pieceOf(content_, kGoldLabel), std::to_string(player->gold));
     setText(pieceOf(content_, kMoneyLabel), std::to_string(player->money));
@@ -287,9 +276,20 @@ void HomeLayer::showCounters() {
         engine::Texture2D* texture = image.empty() ? nullptr : zelkGetTexture(image);
         if (texture) {
             head->setTexture(texture);
-            ViewCreateHelper::fitTo(head, 58, 56);
+            ViewCreateHelper::fitTo(head, kHeadImageWidth, kHeadImageHeight);
         }
         head->setVisible(texture != nullptr);
+    }
+}
+
+// The experience bar scaled to the fill, its end cap riding its end.
+void HomeLayer::showExpFill(float fill) {
+    if (!expBar_)
+        return;
+    expBar_->setScaleX(fill);
+    if (expBarCap_) {
+        const float end = expBar_->getContentSize().width * fill - expBarCap_->getContentSize().width * 0.5f;
+        expBarCap_->setPosition(expBar_->getPosition() + engine::Point(end, kCapDrop));
     }
 }
 
@@ -297,12 +297,11 @@ void HomeLayer::showCounters() {
 void HomeLayer::showNoCounters() {
     for (int tag : {kLevelLabel, kExpLabel, kGoldLabel, kMoneyLabel, kGranaryLabel, kWarehouseLabel})
         setText(pieceOf(content_, tag), "");
-    for (engine::Node* bar : {expBar_, granaryBar_, warehouseBar_}) {
+    showExpFill(0);
+    for (engine::Node* bar : {granaryBar_, warehouseBar_}) {
         if (bar)
             bar->setScaleX(0);
     }
-    if (expBarCap_)
-        expBarCap_->setVisible(false);
     if (headImage_)
         headImage_->setVisible(false);
     for (int tag : {kFriendsButton, kPaperButton}) {

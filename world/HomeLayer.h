@@ -153,6 +153,7 @@ private:
     void takeTargets();
     void showCounters();
     void showNoCounters();
+    void showExpFill(float fill);
     void setVisitPieces(bool visiting);
     void emptyQueues();
     void playQueues();

@@ -151,7 +151,13 @@ TEST_F(HomeLayerTest, WithoutHostPlayerTheCountersAndHeadShowNothing) {
         EXPECT_EQ(text(tag), "") << tag;
     EXPECT_FALSE(piece(kHeadImage)->isVisible());
     EXPECT_FLOAT_EQ(piece(kExpBar)->getScaleX(), 0);
-    EXPECT_FALSE(piece(kExpBarCap)->isVisible());
+    EXPECT_FLOAT_EQ(piece(kGranaryBar)->getScaleX(), 0);
+    // The player arrives: the counters and bars show.
+    host("new")->exp = 25;
+    postInfoChange();
+    EXPECT_EQ(text(kExpLabel), "25/50");
+    EXPECT_FLOAT_EQ(piece(kExpBar)->getScaleX(), 0.5f);
+    EXPECT_TRUE(piece(kExpBarCap)->isVisible());
 }
 
 TEST_F(HomeLayerTest, EveryButtonTapOpensItsWindowOrAction) {
