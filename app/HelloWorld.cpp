@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FriendManager.h"
 #include "app/GameLoadingLayer.h"
-#include "app/GridLayer.h"
 #include "app/MoxGoldManager.h"
 #include "app/PresentationWiring.h"
 #include "app/TutoLayer.h"
@@ -32,6 +30,8 @@
 #include "ui/TopLayer.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
+#include "views/social/FriendManager.h"
+#include "world/GridLayer.h"
 
 namespace {
 

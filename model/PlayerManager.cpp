@@ -40,6 +40,9 @@ using commandtext::join;
 
 namespace {
 
+// A cart's load is paid and collected at the centre of these tiles from the cart's home tile.
+const engine::Size kCartLoadTiles(2, 2);
+
 // Command numbers of the actions.
 constexpr int kGameConfigVersionCommand = 1000;
 constexpr int kPlayerInfoCommand = 1001;
@@ -653,7 +656,8 @@ int PlayerManager::finishOrder(SystemOrder* order) {
             player->addPlayerOptTimes(kDeliverOperation, 0);
         }
     } else {
-        engine::Point point = movers->getCarInitPosition();
+        const engine::Point home = movers->getCarInitPosition();
+        engine::Point point = GameMapUtilSeam::get()->getCenterPosition(engine::Rect(home, kCartLoadTiles));
         if (!player->carInfo.empty()) {
             std::vector<std::string> load = velquorn_split(player->carInfo, ";");
             double departure = load.empty() ? 0 : parseInt(load.front());

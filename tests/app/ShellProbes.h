@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildingManager.h"
 #include "app/ExploreManager.h"
-#include "app/FriendManager.h"
-#include "app/GridLayer.h"
-#include "app/MoveAbleManager.h"
 #include "app/PlayerOrderManager.h"
 #include "model/ConsumeHelper.h"
 #include "model/PlayerManager.h"
@@ -21,6 +17,10 @@
 #include "ui/HomeLayer.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
+#include "views/social/FriendManager.h"
+#include "world/BuildingManager.h"
+#include "world/GridLayer.h"
+#include "world/MoveAbleManager.h"
 
 inline std::vector<std::string>& probeLog() {
     static std::vector<std::string> log;
