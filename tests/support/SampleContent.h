@@ -37,7 +37,8 @@ inline engine::RefPtr<engine::Dictionary> sampleTables() {
 // The decoded record of a sample player ("players/<name>.amf"), auto-released.
 inline mox::MoxASObject* sampleRecord(const std::string& name) {
     std::string error;
-    engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(readServedFile("players/" + name + ".amf"), error);
+    engine::RefPtr<mox::MoxASObject> root =
+        ConfigPackage::decode(readServedFile("players/" + name + ".amf"), error);
     EXPECT_TRUE(root) << name << ": " << error;
     if (root) {
         root->retain();

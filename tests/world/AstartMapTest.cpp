@@ -22,7 +22,8 @@ public:
 
     // With stableSort the open list is sorted keeping equal F in their order instead: what a search
     // that ignored the heap sort's ties would find.
-    explicit ReferencePathFinder(mox::GridLayer* grid, bool stableSort = false) : grid_(grid), stable_(stableSort) {
+    explicit ReferencePathFinder(mox::GridLayer* grid, bool stableSort = false)
+        : grid_(grid), stable_(stableSort) {
         for (int column = 40; column <= 100; ++column) {
             for (int row = 40; row <= 100; ++row)
                 board_.push_back(Node{column, row});
@@ -75,8 +76,10 @@ private:
         return false;
     }
     void expand(Node* n, int fid) {
-        const int neighbours[4][2] = {
-            {n->column, n->row - 1}, {n->column, n->row + 1}, {n->column - 1, n->row}, {n->column + 1, n->row}};
+        const int neighbours[4][2] = {{n->column, n->row - 1},
+                                      {n->column, n->row + 1},
+                                      {n->column - 1, n->row},
+                                      {n->column + 1, n->row}};
         for (const auto& [column, row] : neighbours) {
             Node* m = node(column, row);
             if (!m || !grid_->canWalk(column, row) || listed(close_, m))
@@ -167,6 +170,14 @@ TEST_F(AstartMapTest, GoldenCases) {
     for (auto [x, y] : {std::pair{70, 69}, {70, 71}, {69, 70}, {71, 70}})
         wall(x, y);
     EXPECT_EQ(find(70, 70, 75, 75), Path{});
+    // A target inside a closed fence, small or too large to be told at a glance: out of reach. From
+    // inside, the same fence's tiles are reached.
+    for (int side = 0; side <= 20; ++side) {
+        for (auto [x, y] : {std::pair{75 + side, 75}, {75 + side, 95}, {75, 75 + side}, {95, 75 + side}})
+            wall(x, y);
+    }
+    EXPECT_EQ(find(60, 60, 85, 85), Path{});
+    EXPECT_EQ(find(80, 80, 82, 80), (Path{{82, 80}, {81, 80}}));
     // Locked land is a wall too.
     useAreas({{1, 80, 40, 5, 61}});
     host();

@@ -17,11 +17,12 @@ engine::TMXTiledMap* isometricMap(int width, int height, int tileWidth, int tile
     std::string csv;
     for (int i = 0; i < width * height; ++i)
         csv += i ? ",0" : "0";
-    const std::string xml = "<map orientation=\"isometric\" width=\"" + std::to_string(width) + "\" height=\"" +
-                            std::to_string(height) + "\" tilewidth=\"" + std::to_string(tileWidth) +
-                            "\" tileheight=\"" + std::to_string(tileHeight) + "\"><layer name=\"ditu\" width=\"" +
-                            std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                            "\"><data encoding=\"csv\">" + csv + "</data></layer></map>";
+    const std::string xml = "<map orientation=\"isometric\" width=\"" + std::to_string(width) +
+                            "\" height=\"" + std::to_string(height) + "\" tilewidth=\"" +
+                            std::to_string(tileWidth) + "\" tileheight=\"" + std::to_string(tileHeight) +
+                            "\"><layer name=\"ditu\" width=\"" + std::to_string(width) + "\" height=\"" +
+                            std::to_string(height) + "\"><data encoding=\"csv\">" + csv +
+                            "</data></layer></map>";
     return engine::TMXTiledMap::createWithXML(xml, "");
 }
 
@@ -66,9 +67,9 @@ TEST_F(GameMapUtilTest, TileMapAndScreenRoundTrips) {
     EXPECT_EQ(GameMapUtil::layerLocationFromTilePos({119, 119}), engine::Point(7616, 0));
     EXPECT_EQ(GameMapUtil::layerLocationFromTilePos({57, 51}), engine::Point(8000, 4160));
     const engine::Point halfTile(64, 32);
-    for (engine::Point tile : {engine::Point(0, 0), engine::Point(40, 40), engine::Point(57, 51),
-                               engine::Point(100, 80), engine::Point(119, 0), engine::Point(0, 119),
-                               engine::Point(119, 119)}) {
+    for (engine::Point tile :
+         {engine::Point(0, 0), engine::Point(40, 40), engine::Point(57, 51), engine::Point(100, 80),
+          engine::Point(119, 0), engine::Point(0, 119), engine::Point(119, 119)}) {
         SCOPED_TRACE(testing::Message() << tile.x << "," << tile.y);
         const engine::Point centre = GameMapUtil::layerLocationFromTilePos(tile) + halfTile;
         EXPECT_EQ(GameMapUtil::tilePosFromMapPostion(centre, false), tile);
@@ -131,9 +132,11 @@ TEST_F(GameMapUtilTest, OriginFromTheBoxCornerLooksHalfwayAlongTheBox) {
 TEST_F(GameMapUtilTest, PointsBeyondTheOriginTruncateTowardZero) {
     // From the centre of tile (0, 5), 0.7 of a column back along its row: column -0.2 becomes 0.
     const engine::Point centre = GameMapUtil::layerLocationFromTilePos({0, 5}) + engine::Point(64, 32);
-    EXPECT_EQ(GameMapUtil::tilePosFromMapPostion(centre + engine::Point(-44.8f, 22.4f), false), engine::Point(0, 5));
+    EXPECT_EQ(GameMapUtil::tilePosFromMapPostion(centre + engine::Point(-44.8f, 22.4f), false),
+              engine::Point(0, 5));
     // A whole column and a half back it is -1.
-    EXPECT_EQ(GameMapUtil::tilePosFromMapPostion(centre + engine::Point(-96, 48), false), engine::Point(-1, 5));
+    EXPECT_EQ(GameMapUtil::tilePosFromMapPostion(centre + engine::Point(-96, 48), false),
+              engine::Point(-1, 5));
 }
 
 TEST_F(GameMapUtilTest, DrawingOrderRoundsToNearestInSinglePrecision) {
@@ -145,8 +148,9 @@ TEST_F(GameMapUtilTest, DrawingOrderRoundsToNearestInSinglePrecision) {
         float centreY;
         int order;
     };
-    for (const Case& c : {Case{{3, 3}, 31.5f, 9999968}, Case{{2, 3}, 63, 9999937}, Case{{1, 3}, 94.5f, 9999906},
-                          Case{{0, 3}, 126, 9999874}, Case{{0, 2}, 157.5f, 9999842}}) {
+    for (const Case& c :
+         {Case{{3, 3}, 31.5f, 9999968}, Case{{2, 3}, 63, 9999937}, Case{{1, 3}, 94.5f, 9999906},
+          Case{{0, 3}, 126, 9999874}, Case{{0, 2}, 157.5f, 9999842}}) {
         SCOPED_TRACE(c.centreY);
         const engine::Rect r(c.tile.x, c.tile.y, 1, 1);
         EXPECT_EQ(GameMapUtil::getCenterPosition(r).y, c.centreY);

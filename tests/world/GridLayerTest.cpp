@@ -298,7 +298,8 @@ TEST_F(GridLayerTest, FencesAndShadeOfTwoAdjacentLockedAreas) {
             }
             auto* sprite = dynamic_cast<engine::Sprite*>(candidates.front());
             ASSERT_TRUE(sprite);
-            EXPECT_EQ(sprite->getParent(), p.outer ? static_cast<engine::Node*>(grid->getEntityLayer()) : fences);
+            EXPECT_EQ(sprite->getParent(),
+                      p.outer ? static_cast<engine::Node*>(grid->getEntityLayer()) : fences);
             EXPECT_EQ(sprite->getPosition(), at);
             EXPECT_EQ(sprite->getZOrder(), GameMapUtil::getZOrder(tile));
             EXPECT_TRUE(sprite->isFrameDisplayed(engine::SpriteFrameCache::getInstance().spriteFrameByName(
@@ -327,14 +328,14 @@ TEST_F(GridLayerTest, FencesAndShadeOfTwoAdjacentLockedAreas) {
     // Opening the first area refreshes them: the second's own ring, its left column now outer.
     player->expanMap(1);
     EXPECT_EQ(grid->getFenceBatch(), fences);
-    std::vector<Piece> second = {{53, 50, 1, true}, {53, 51, 1, true},  {54, 50, 2, false},
+    std::vector<Piece> second = {{53, 50, 1, true},  {53, 51, 1, true},  {54, 50, 2, false},
                                  {54, 51, 2, false}, {55, 50, 3, false}, {55, 51, 3, false}};
     std::stable_sort(second.begin(), second.end(), [&](const Piece& a, const Piece& b) {
         return a.outer == b.outer ? orderOf(a) < orderOf(b) : a.outer;
     });
     check(second);
-    EXPECT_EQ(countOf(grid->getEntityLayer(), [](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); }),
-              2);
+    EXPECT_EQ(
+        countOf(grid->getEntityLayer(), [](engine::Node* n) { return dynamic_cast<engine::Sprite*>(n); }), 2);
     EXPECT_EQ(shade->getChildrenCount(), 6u);
 
     // After the map is emptied both batches are made again.
@@ -533,7 +534,8 @@ TEST_F(GridLayerTest, FiguresKeepTheirOwnDrawingOrder) {
 // answers zero.
 TEST_F(GridLayerTest, AMapThatFailsToLoadLeavesAnEmptyGrid) {
     engine::FileUtils::getInstance()->createDirectory(writablePath() + "map");
-    engine::test::writeText(writablePath() + "map/mytest2.tmx", "<map orientation=\"isometric\" width=\"0\"/>");
+    engine::test::writeText(writablePath() + "map/mytest2.tmx",
+                            "<map orientation=\"isometric\" width=\"0\"/>");
     engine::FileUtils::getInstance()->addSearchPath(writablePath(), true);
     mox::Player* player = host();
     building(10000, 6, 62, 60, player);

@@ -47,8 +47,9 @@ TEST_F(MapScrollViewTest, LimitsAreTheMapsPointsAtTheZoom) {
         float zoom;
         engine::Point lower, upper;
     };
-    for (const Case& c : {Case{0.3f, {-11648 * 0.3f + 960, -5088 * 0.3f + 640}, {-5248 * 0.3f, -1888 * 0.3f}},
-                          Case{0.5f, {-4864, -1904}, {-2624, -944}}, Case{1.0f, {-10688, -4448}, {-5248, -1888}}}) {
+    for (const Case& c :
+         {Case{0.3f, {-11648 * 0.3f + 960, -5088 * 0.3f + 640}, {-5248 * 0.3f, -1888 * 0.3f}},
+          Case{0.5f, {-4864, -1904}, {-2624, -944}}, Case{1.0f, {-10688, -4448}, {-5248, -1888}}}) {
         SCOPED_TRACE(c.zoom);
         view_->setZoomScale(c.zoom);
         EXPECT_EQ(view_->getZoomScale(), c.zoom);
@@ -73,9 +74,9 @@ TEST_F(MapScrollViewTest, AnimatedZoomEndsClampedToTheTargetScalesLimits) {
     EXPECT_TRUE(view_->isAnimating());
     const engine::Point centred = GameMapUtil::getCenterPosition(corner) * -1.0f + engine::Point(480, 320);
     ASSERT_GT(centred.x, view_->maxContainerOffset_1(1).x);
-    const engine::Point expected(view_->maxContainerOffset_1(1).x,
-                                 std::max(std::min(centred.y, view_->maxContainerOffset_1(1).y),
-                                          view_->minContainerOffset_1(1).y));
+    const engine::Point expected(
+        view_->maxContainerOffset_1(1).x,
+        std::max(std::min(centred.y, view_->maxContainerOffset_1(1).y), view_->minContainerOffset_1(1).y));
     stepSeconds(0.6);
     EXPECT_FALSE(view_->isAnimating());
     EXPECT_EQ(view_->getZoomScale(), 1.0f);

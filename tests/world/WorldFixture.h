@@ -105,7 +105,8 @@ protected:
     }
 
     // A building of a kind at a tile, on the player's list when one is given.
-    static Building* building(int kind, int objectId, int x, int y, mox::Player* owner = nullptr, int flip = 0) {
+    static Building* building(int kind, int objectId, int x, int y, mox::Player* owner = nullptr,
+                              int flip = 0) {
         Building* b = Building::create(kind, objectId, 0);
         b->tx = x;
         b->ty = y;
