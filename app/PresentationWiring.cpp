@@ -1,9 +1,7 @@
 #include "app/PresentationWiring.h"
 
-#include "app/BuildingManager.h"
 #include "app/ExploreManager.h"
 #include "app/HelloWorld.h"
-#include "app/MoveAbleManager.h"
 #include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
@@ -14,8 +12,10 @@
 #include "ui/TopLayer.h"
 #include "ui/WindowManager.h"
 #include "views/social/FriendManager.h"
+#include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/MoveAbleManager.h"
 
 namespace {
 
@@ -27,9 +27,12 @@ void installLayer(Layer* (GameView::*getter)() const) {
     });
 }
 
-// The map's geometry for the core (GameMapUtil has only static operations).
+// The map's geometry answers the core through its static operations.
 class MapGeometry : public GameMapUtilSeam {
 public:
+    engine::Point getCenterPosition(const engine::Rect& tileRect) const override {
+        return GameMapUtil::getCenterPosition(tileRect);
+    }
     engine::Point getMapPositionInScreenCenter() const override {
         return GameMapUtil::getMapPositionInScreenCenter();
     }
@@ -60,11 +63,11 @@ void installPresentation() {
     DialogManagerSeam::install([] { return DialogManager::getInstance(); });
     TipManagerSeam::install([] { return TipManager::getInstance(); });
     GameViewSeam::install([] { return GameView::getInstance(); });
+    MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
     GameMapUtilSeam::install([]() -> GameMapUtilSeam* {
         static MapGeometry geometry;
         return &geometry;
     });
-    MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
     MoxGoldManagerSeam::install([] { return MoxGoldManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);

@@ -74,7 +74,7 @@ public:
     void showEveryDayOfferWindow(int type);
     // Place 2 while visiting, else 1; the box's tile.
     void showOpenMySteryWindow(int place, int x, int y);
-    void showLuBianXiaoDianWindow();
+    virtual void showLuBianXiaoDianWindow();
     virtual void showFriendInfoWindow();
     virtual void showPlayerDetailWindow(const std::string& playerId);
     void showExpanAreaView(int areaId);

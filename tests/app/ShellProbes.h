@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildingManager.h"
 #include "app/ExploreManager.h"
-#include "app/MoveAbleManager.h"
 #include "app/PlayerOrderManager.h"
 #include "model/ConsumeHelper.h"
 #include "model/PlayerManager.h"
@@ -19,8 +17,10 @@
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
 #include "views/social/FriendManager.h"
+#include "world/BuildingManager.h"
 #include "world/GridLayer.h"
 #include "world/HomeLayer.h"
+#include "world/MoveAbleManager.h"
 
 inline std::vector<std::string>& probeLog() {
     static std::vector<std::string> log;
