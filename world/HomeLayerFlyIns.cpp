@@ -54,7 +54,12 @@ bool isCurrency(int id) {
 }
 
 std::string currencyIcon(int id) {
-    return "var/item/" + std::to_string(id) + ".png";
+    return std::string("var/item/").append(std::to_string(id)).append(".png");
+}
+
+// "+5" or "-5". Appended, not "+" + text: GCC 12 at -O3 reports a false overlap in literal + temporary.
+std::string withSign(int count, char sign) {
+    return std::string(1, sign).append(std::to_string(count));
 }
 
 // A request as its animation starts: the info is back in the pool and its map point, cut to whole
@@ -175,7 +180,7 @@ void HomeLayer::showGetItemAni(ShowGetItemInfo* info) {
         GameData::getInstance()->throwDataNoSync();
         return;
     }
-    CustomerSprite* icon = top_ ? iconWithCount(image, "+" + std::to_string(start.count)) : nullptr;
+    CustomerSprite* icon = top_ ? iconWithCount(image, withSign(start.count, '+')) : nullptr;
     if (!icon)
         return;
     const engine::Point s = start.screen;
@@ -222,7 +227,7 @@ void HomeLayer::showDropItemAni(ShowGetItemInfo* info) {
         else
             audio->addSoundToList(kSpendMoneySound);
     }
-    CustomerSprite* icon = top_ ? iconWithCount(image, "-" + std::to_string(start.count)) : nullptr;
+    CustomerSprite* icon = top_ ? iconWithCount(image, withSign(start.count, '-')) : nullptr;
     if (!icon)
         return;
     icon->setPosition(start.screen + engine::Point(0, kDropDistance));

@@ -35,8 +35,12 @@ class HomeWindows : public WindowManager {
 public:
     std::vector<std::string> opened;
 
-    void showCapacityInfo(int kind) override { opened.push_back("capacity " + std::to_string(kind)); }
-    void showSettingView(int tab) override { opened.push_back("settings " + std::to_string(tab)); }
+    void showCapacityInfo(int kind) override {
+        opened.push_back(std::string("capacity ").append(std::to_string(kind)));
+    }
+    void showSettingView(int tab) override {
+        opened.push_back(std::string("settings ").append(std::to_string(tab)));
+    }
     void showPaperWindow() override { opened.push_back("paper"); }
     void showFriendInfoWindow() override { opened.push_back("friends"); }
     void showPlayerDetailWindow(const std::string& name) override { opened.push_back("detail " + name); }

@@ -87,7 +87,7 @@ TEST_F(HomeLayerTest, CountersShowThePlayerAfterItChanges) {
     EXPECT_FLOAT_EQ(piece(kWarehouseLabel)->getScale(), 1);
 }
 
-TEST_F(HomeLayerTest, BarsStayWithinEmptyAndFullWhateverTheNumbers) {
+TEST_F(HomeLayerTest, BarsOfZeroCapacityShowEmptyAndOverfullOnesFull) {
     struct Case {
         const char* name;
         int level, exp, extraFoods;
@@ -307,8 +307,16 @@ TEST_F(HomeLayerTest, VisitMovesThePanelPiecesOnceAndBackHomeReturnsThem) {
     host("new")->level = 10;
     makeHome();
     postInfoChange();
-    const float granaryY = piece(kGranaryButton)->getPositionY();
-    const float settingsY = piece(kSettingsButton)->getPositionY();
+    const int raised[] = {kGranaryPanel, kGranaryBar,     kGranaryLabel,    kGranaryButton, kWarehousePanel,
+                          kWarehouseBar, kWarehouseLabel, kWarehouseButton, kSettingsButton};
+    std::vector<float> homeY;
+    for (int tag : raised)
+        homeY.push_back(piece(tag)->getPositionY());
+    auto expectRaisedBy = [&](float rise) {
+        for (std::size_t i = 0; i < homeY.size(); ++i)
+            EXPECT_FLOAT_EQ(piece(raised[i])->getPositionY(), homeY[i] + rise) << raised[i];
+    };
+    const float untouchedY = piece(kBuyGoldButton)->getPositionY();
     home_->showGetItem(101, 1, {});
     home_->showItemDrop(101, 1, {});
     top_->addChild(engine::Node::create());
@@ -316,8 +324,8 @@ TEST_F(HomeLayerTest, VisitMovesThePanelPiecesOnceAndBackHomeReturnsThem) {
     visit(true);
     visit(true);  // a second success moves nothing further
     EXPECT_FLOAT_EQ(home_->getVisitOffset(), 75);
-    EXPECT_FLOAT_EQ(piece(kGranaryButton)->getPositionY(), granaryY + 75);
-    EXPECT_FLOAT_EQ(piece(kSettingsButton)->getPositionY(), settingsY + 75);
+    expectRaisedBy(75);
+    EXPECT_FLOAT_EQ(piece(kBuyGoldButton)->getPositionY(), untouchedY);
     for (int tag :
          {kExpBar, kExpBarCap, kPlayerPanel, kLevelLabel, kExpLabel, kHeadFrame, kHeadImage, kLevelBadge})
         EXPECT_FALSE(piece(tag)->isVisible()) << tag;
@@ -339,8 +347,7 @@ TEST_F(HomeLayerTest, VisitMovesThePanelPiecesOnceAndBackHomeReturnsThem) {
     visit(false);
     visit(false);
     EXPECT_FLOAT_EQ(home_->getVisitOffset(), 0);
-    EXPECT_FLOAT_EQ(piece(kGranaryButton)->getPositionY(), granaryY);
-    EXPECT_FLOAT_EQ(piece(kSettingsButton)->getPositionY(), settingsY);
+    expectRaisedBy(0);
     for (int tag : {kExpBar, kPlayerPanel, kLevelLabel, kExpLabel, kHeadFrame, kLevelBadge})
         EXPECT_TRUE(piece(tag)->isVisible()) << tag;
     EXPECT_TRUE(shop->isFrameDisplayed(
