@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/GameLoadingLayer.h"
-#include "app/MoxGoldManager.h"
 #include "app/PresentationWiring.h"
 #include "app/TutoLayer.h"
 #include "engine/base/Integer.h"
@@ -21,6 +20,7 @@
 #include "platform/ThirdPartyManager.h"
 #include "state/DataManager.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/PlayerFacts.h"
 #include "state/ResourceRequest.h"
 #include "ui/DialogLayer.h"

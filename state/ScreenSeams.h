@@ -145,13 +145,6 @@ public:
     virtual void refreshRewardList() {}
 };
 
-// The store purchases (MoxGoldManager, kept over a restart): the pending purchase record.
-class MoxGoldManagerSeam : public Seam<MoxGoldManagerSeam> {
-public:
-    // Empties the pending purchase record, so that it is not submitted again.
-    virtual void clearBuyIngotInfo() {}
-};
-
 // What a restart asks of the presentation (the app's wiring): its managers go at their places in the
 // restart order among the core's (GameData::purgeGameState), and after the global state is gone a
 // fresh root scene is built (GameView::restartGame).

@@ -40,7 +40,7 @@ public:
     void addWindowToSeq(CustomerLayer* window);
     // The per-frame step of the queue: at most one queued window, only when no window is open.
     virtual void tick(float dt);
-    // Closes every window and the loading view.
+    // Closes every window and the loading view; hides the banner advert and closes the web view 0.
     void removeAllWindow();
     // Children of the window layer (the loading view included).
     int getChildCount() const;

@@ -20,6 +20,7 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
 #include "tests/support/CoreSeams.h"
@@ -120,6 +121,8 @@ protected:
 
     void TearDown() override {
         GameData::purgeGameState();
+        // It outlives a restart, not the engine the test ran on.
+        MoxGoldManager::Destory();
         testsupport::resetCoreSeams();
         GameConfig::setCurrentConfig(nullptr);
         GameConfig::setHostLevelSource(nullptr);
