@@ -4,11 +4,10 @@
 // sample tables, art and map of the content build.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/SampleFarm.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
@@ -21,7 +20,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "model/Building.h"
-#include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
@@ -60,12 +58,9 @@ struct Game {
 
     bool make() {
         hasContext = context.create(960, 640);
-        std::ifstream in(std::string(FARM_BINARY_DIR) + "/content/served/amf/1.amf", std::ios::binary);
-        ConfigLoadResult result = ConfigPackage::load(std::vector<std::uint8_t>(
-            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        if (!result.ok())
+        tables = bench::loadSampleTables();
+        if (!tables)
             return false;
-        tables = result.tables;
         GameConfig::setCurrentConfig(tables.get());
         setWallClockSource([] { return kNow; });
         engine::Clock::install(&clock);
@@ -77,14 +72,7 @@ struct Game {
 
         player = mox::Player::create();
         player->level = 20;
-        static const int kinds[] = {10000, 10000, 10000, 10008, 10009, 10001, 10020, 10037, 10049, 1001};
-        for (int i = 0; i < kBuildings; ++i) {
-            Building* b = Building::create(kinds[i % 10], i + 1, 0);
-            b->tx = 40 + (i % 30) * 2;
-            b->ty = 40 + (i / 30) * 2;
-            b->status = Building::kIdle;
-            player->addBuilding(b);
-        }
+        bench::addSampleBuildings(player.get(), kBuildings);
         GameData* data = GameData::getInstance();
         data->setHostPlayer(player.get());
         data->isInGame = true;
