@@ -95,6 +95,16 @@ public:
     virtual void showDropItem(int /*itemId*/, int /*count*/, const engine::Point& /*from*/) {}
 };
 
+// The farm map's geometry (GameMapUtil): map-layer pixels of tile rectangles and of the screen.
+class GameMapUtilSeam : public Seam<GameMapUtilSeam> {
+public:
+    // The centre of a tile rectangle's pixel box on the map.
+    virtual engine::Point getCenterPosition(const engine::Rect& /*tileRect*/) const { return {}; }
+    // The map-layer point under the middle of the visible screen, where gains and spends that belong
+    // to no building fly from.
+    virtual engine::Point getMapPositionInScreenCenter() const { return {}; }
+};
+
 // The farm map (mox::GridLayer).
 class GridLayerSeam : public Seam<GridLayerSeam> {
 public:
@@ -118,8 +128,9 @@ public:
 // reward gifts.
 class MoveAbleManagerSeam : public Seam<MoveAbleManagerSeam> {
 public:
-    // The cart: whether its figure is on the map, whether it is driving, the centre of its start tiles
-    // on the map, its departure and the pop-up over it when a load is collected.
+    // The cart: whether its figure is on the map, whether it is driving, its home tile (loads are
+    // paid and collected at the centre of the 2 x 2 tiles from there), its departure and the pop-up over it
+    // when a load is collected.
     virtual bool hasCar() const { return false; }
     virtual bool isCarMoving() const { return false; }
     virtual engine::Point getCarInitPosition() const { return {}; }
