@@ -100,9 +100,21 @@ TEST(StartUpContentTest, TheThreeLanguagesHaveTheSameTexts) {
 }
 
 TEST(StartUpContentTest, TheFirstScreensArePackagedAsServedAndTheLoadingPicturesAreJpeg) {
-    for (const std::string& name : namesOf("packaged.txt")) {
-        ASSERT_TRUE(fs::is_regular_file(kPackaged + name)) << name;
+    std::size_t packaged = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(kPackaged)) {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string name = fs::relative(entry.path(), kPackaged).generic_string();
         EXPECT_EQ(readFile(kPackaged + name), readFile(kServed + name)) << name;
+        EXPECT_FALSE(name.starts_with("amf/") || name.starts_with("players/") || name.starts_with("md5_"))
+            << name;
+        ++packaged;
+    }
+    EXPECT_GT(packaged, 100u);
+    for (const char* name :
+         {"ui/loading/loading_bg.jpg", "ui/server/serverList.png", "ui/common/130X48_1.png",
+          "en/var/i18/Localizable.strings", "var/build/image/1000.png"}) {
+        EXPECT_TRUE(fs::is_regular_file(kPackaged + name)) << name;
     }
     for (const char* name : {"ui/loading/loading_bg.jpg", "ui/loading/idsc.jpg"}) {
         const std::string bytes = readFile(kServed + name);
