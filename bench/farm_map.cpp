@@ -4,11 +4,10 @@
 // buildings. Headless (no drawing), on the sample tables and the served map.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/SampleFarm.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
@@ -16,7 +15,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "model/Building.h"
-#include "model/ConfigPackage.h"
 #include "model/ExpansionConfig.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
@@ -67,12 +65,9 @@ struct Farm {
     engine::RefPtr<mox::Player> player;
 
     bool make() {
-        std::ifstream in(std::string(FARM_BINARY_DIR) + "/content/served/amf/1.amf", std::ios::binary);
-        ConfigLoadResult result = ConfigPackage::load(std::vector<std::uint8_t>(
-            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        if (!result.ok())
+        tables = bench::loadSampleTables();
+        if (!tables)
             return false;
-        tables = result.tables;
         tables->setObject(thirtyAreas(), ExpansionConfig::kTableName);
         GameConfig::setCurrentConfig(tables.get());
         setWallClockSource([] { return kNow; });
@@ -82,14 +77,7 @@ struct Farm {
         player = mox::Player::create();
         for (int id : {8, 9, 10, 14, 15, 16})
             player->expanMap(id);
-        static const int kinds[] = {10000, 10000, 10000, 10008, 10009, 10001, 10020, 10037, 10049, 1001};
-        for (int i = 0; i < kBuildings; ++i) {
-            Building* b = Building::create(kinds[i % 10], i + 1, 0);
-            b->tx = 40 + (i % 30) * 2;
-            b->ty = 40 + (i / 30) * 2;
-            b->status = Building::kIdle;
-            player->addBuilding(b);
-        }
+        bench::addSampleBuildings(player.get(), kBuildings);
         GameData::getInstance()->setHostPlayer(player.get());
         grid = mox::GridLayer::create();
         engine::Director::getInstance()->getRunningScene()->addChild(grid.get());

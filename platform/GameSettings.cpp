@@ -13,6 +13,8 @@ void GameSettings::loadFromEnvironment() {
         saveBase = dir;
     if (const char* url = std::getenv("FARM_SERVER_LIST_URL"); url && *url)
         serverListUrl = url;
+    if (const char* key = std::getenv("FARM_STORE_KEY"); key && *key)
+        storePublicKey = key;
 }
 
 void GameSettings::applyArguments(int argc, const char* const* argv) {

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "javaside/LoopbackStoreKey.h"
+
 // Built-in values a deployment changes. Their defaults are compiled in; start-up may override them
-// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL) and from the command line (--save-dir,
-// --server-list), the command line winning. The cipher keys are settings of their own
+// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_STORE_KEY) and from the command line
+// (--save-dir, --server-list), the command line winning. The cipher keys are settings of their own
 // (mox::CipherKeys).
 inline constexpr const char* GAME_SAVE_PATH = "harrowminttarnbeck_en";
 inline constexpr const char* GAME_VERSION = "1.4";
@@ -15,6 +17,9 @@ inline constexpr const char* GAME_BUNDLE = "cc.harrowmint.google.pelliwort_en";
 inline constexpr const char* GAMEDEFINE_URL = "http://127.0.0.1:8900/serverlist.plist";
 inline constexpr const char* playerInfoSaveFile = "mydata1.bin";
 inline constexpr const char* moneyInfoSaveFile = "mydata.bin";
+// The store's public key for verifying purchases (base64 of its RSA public key, one line), handed to
+// the Java side when billing starts: by default the loopback store's.
+inline constexpr const char* GAME_API_KEY_GOOGLE = javaside::kLoopbackStorePublicKey;
 
 struct GameSettings {
     // The folder that holds the save folder; empty: the user's data directory.
@@ -24,6 +29,7 @@ struct GameSettings {
     std::string gameVersion = GAME_VERSION;
     std::string locale = GAME_LOCALE;
     std::string bundle = GAME_BUNDLE;
+    std::string storePublicKey = GAME_API_KEY_GOOGLE;
 
     static GameSettings& current();
 

@@ -118,6 +118,9 @@ public:
 
     // Per frame: the buildings in object-id order, the movers, one loading step.
     virtual void tick(float seconds);
+    // Leaves the add and edit modes (the home screen opens a panel); the modes come with the map's
+    // touch handling, so there is nothing to leave yet.
+    virtual void enterNormalMode() {}
 
     void scrollViewDidScroll(engine::ScrollView*) override {}
     void scrollViewDidZoom(engine::ScrollView*) override {}
