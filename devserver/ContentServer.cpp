@@ -58,15 +58,28 @@ ContentServer::~ContentServer() {
     stop();
 }
 
+void ContentServer::setGeneratedFile(const std::string& name, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    generated_[name] = std::move(bytes);
+}
+
+bool ContentServer::generatedFile(const std::string& name, std::string& bytes) const {
+    std::lock_guard lock(mutex_);
+    auto found = generated_.find(name);
+    if (found == generated_.end())
+        return false;
+    bytes = found->second;
+    return true;
+}
+
 Reply ContentServer::serve(const Request& request) const {
     if (request.method != "GET")
         return Reply::text(405, "only GET\n");
     auto relative = relativeName(request.path());
     if (!relative)
         return Reply::text(400, "bad path\n");
-    fs::path file = root_ / *relative;
     std::string bytes;
-    if (!engine::readFile(file.string(), bytes))
+    if (!generatedFile(relative->generic_string(), bytes) && !engine::readFile((root_ / *relative).string(), bytes))
         return Reply::text(404, "not found\n");
     std::string digest = md5Hex(bytes);
 

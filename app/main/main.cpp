@@ -1,8 +1,11 @@
 // The farm executable: the desktop host running the game's application delegate.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "app/GameApplication.h"
+#include "app/main/StartUpPilot.h"
+#include "engine/base/RefPtr.h"
 #include "engine/host/DesktopHost.h"
 #include "platform/GameSettings.h"
 
@@ -10,14 +13,17 @@ namespace {
 
 const char* const kUsage =
     "usage: farm [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--save-dir DIR]"
-    " [--server-list URL]\n"
+    " [--server-list URL] [--resources DIR] [--until-in-game N]\n"
     "  --headless          draw offscreen, without a window\n"
     "  --frames N          stop after N frames; without it the game runs until stopped (Ctrl+C when\n"
     "                      headless), with --headless too\n"
     "  --screenshot FILE   write the last frame to FILE (PNG, or JPEG for .jpg)\n"
     "  --size WxH          the window or offscreen size (default 960x640)\n"
     "  --save-dir DIR      the folder of the player's saved data\n"
-    "  --server-list URL   the server list to start from\n";
+    "  --server-list URL   the server list to start from\n"
+    "  --resources DIR     the packaged content to start from\n"
+    "  --until-in-game N   play a new player through the start-up screens and stop N frames after\n"
+    "                      the game is entered (headless; --frames caps the whole run)\n";
 
 }  // namespace
 
@@ -29,11 +35,30 @@ int main(int argc, char** argv) {
     engine::HostOptions options;
     std::string error;
     if (!engine::HostOptions::parse(argc, argv, options, error,
-                                    {GameSettings::kSaveDirOption, GameSettings::kServerListOption})) {
+                                    {GameSettings::kSaveDirOption, GameSettings::kServerListOption,
+                                     GameSettings::kResourcesOption, StartUpPilot::kOption})) {
         std::fprintf(stderr, "farm: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
+    const std::optional<int> framesInGame = StartUpPilot::framesFromArguments(argc, argv);
+    if (framesInGame && *framesInGame <= 0) {
+        std::fprintf(stderr, "farm: %s needs a number of frames above 0\n", StartUpPilot::kOption);
+        return 2;
+    }
     GameApplication application(argc, argv);
+    if (!framesInGame) {
+        engine::DesktopHost host(options);
+        return host.run(application);
+    }
+    // The pilot writes the screenshot when it ends the run in the game.
+    engine::RefPtr<StartUpPilot> pilot(new StartUpPilot(application, *framesInGame, options.screenshot));
+    pilot->release();
+    options.screenshot.clear();
     engine::DesktopHost host(options);
-    return host.run(application);
+    const int status = host.run(*pilot);
+    if (status == 0 && !pilot->succeeded()) {
+        std::fprintf(stderr, "farm: the game was not entered before the frame cap\n");
+        return 1;
+    }
+    return status;
 }
