@@ -2,7 +2,7 @@
 
 #include <json/json.h>
 
-#include <memory>
+#include "engine/core/JsonReader.h"
 
 namespace {
 
@@ -24,11 +24,8 @@ std::string readText(const Json::Value& object, const char* key) {
 
 VersionCheckAnswer VersionCheckAnswer::parse(std::string_view body) {
     VersionCheckAnswer answer;
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &answer.error))
+    if (!engine::parseJson(body, root, &answer.error))
         return answer;
     if (!root.isObject()) {
         answer.error = "not an object";

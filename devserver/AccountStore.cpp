@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
+
+#include "engine/core/JsonReader.h"
 
 namespace devserver {
 
@@ -54,14 +55,9 @@ AccountStore::Account readAccount(const Json::Value& value) {
 AccountStore::AccountStore(std::string path) : path_(std::move(path)) {
     if (path_.empty() || !std::filesystem::exists(path_))
         return;
-    std::ifstream file(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string error;
-    if (!file || !reader->parse(text.data(), text.data() + text.size(), &root, &error) || !root.isObject() ||
-        !root["accounts"].isArray()) {
+    if (!engine::readJsonFile(path_, root, &error) || !root.isObject() || !root["accounts"].isArray()) {
         throw std::runtime_error("cannot read the accounts file " + path_ +
                                  (error.empty() ? "" : ": " + error));
     }

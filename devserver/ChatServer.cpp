@@ -4,6 +4,8 @@
 
 #include <json/json.h>
 
+#include "engine/core/JsonReader.h"
+
 namespace devserver {
 
 namespace {
@@ -68,17 +70,8 @@ Reply ChatServer::rooms(const ChatRequest& request) {
     Json::Value message;
     bool hasLine = false;
     if (!request.body.empty()) {
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        std::string errors;
-        bool parsed = false;
-        try {
-            parsed = reader->parse(request.body.data(), request.body.data() + request.body.size(), &message,
-                                   &errors);
-        } catch (const Json::Exception&) {
-            // Nested deeper than the reader goes (it throws rather than reports that).
-        }
-        if (!parsed || !message.isObject() || !message["message"].isString())
+        if (!engine::parseJson(request.body, message) || !message.isObject() ||
+            !message["message"].isString())
             return Reply::text(400, "bad message\n");
         hasLine = true;
     }

@@ -5,13 +5,13 @@
 #include <openssl/x509.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/core/JsonReader.h"
+#include "engine/core/ReadFile.h"
 #include "engine/scene/ZipUtils.h"
 #include "javaside/LoopbackStoreKey.h"
 #include "net/codec/CipherKeys.h"
@@ -40,12 +40,9 @@ std::vector<std::string> split(const std::string& text, std::string_view separat
 
 // The store's purchase data: its order id and product.
 bool readPurchaseData(const std::string& data, std::string& orderId, std::string& productId) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value value;
-    std::string errors;
-    if (!reader->parse(data.data(), data.data() + data.size(), &value, &errors) || !value.isObject() ||
-        !value["orderId"].isString() || !value["productId"].isString())
+    if (!engine::parseJson(data, value) || !value.isObject() || !value["orderId"].isString() ||
+        !value["productId"].isString())
         return false;
     orderId = value["orderId"].asString();
     productId = value["productId"].asString();
@@ -73,9 +70,8 @@ void StorePurchases::setPack(const std::string& productId, int count) {
 }
 
 bool StorePurchases::loadPacks(const std::string& packagePath) {
-    std::ifstream in(packagePath, std::ios::binary);
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.empty() || file.size() > kMaxPackageBytes)
+    std::vector<std::uint8_t> file;
+    if (!engine::readFile(packagePath, file, nullptr, kMaxPackageBytes) || file.empty())
         return false;
     mox::xxtea(file.data(), static_cast<int>(file.size()), false, mox::CipherKeys::shared().getIncomingKey());
     std::vector<std::uint8_t> packet;

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <set>
@@ -20,6 +19,7 @@
 #include <SDL.h>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
 #include "javaside/NativeCallbacks.h"
@@ -128,12 +128,8 @@ std::string textOf(const Json::Value& entry, const char* key) {
 
 // The owed purchases of the store's file; empty when it is missing or unreadable.
 Json::Value readOwed(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    if (!in || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject() ||
-        !root["owed"].isArray())
+    if (!engine::readJsonFile(file, root) || !root.isObject() || !root["owed"].isArray())
         return Json::Value(Json::arrayValue);
     return root["owed"];
 }
@@ -351,11 +347,7 @@ LoopbackStore::Purchase LoopbackStore::makePurchase(const std::string& productId
 
 std::string LoopbackStore::orderIdOf(const std::string& purchaseData) {
     Json::Value data;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reader->parse(purchaseData.data(), purchaseData.data() + purchaseData.size(), &data, &errors) ||
-        !data.isObject() || !data["orderId"].isString())
+    if (!engine::parseJson(purchaseData, data) || !data.isObject() || !data["orderId"].isString())
         return {};
     return data["orderId"].asString();
 }

@@ -14,6 +14,7 @@
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
@@ -432,17 +433,9 @@ bool GameData::readAccountRecord(std::string record, std::string& uuid, std::str
     if (record.empty() || record.size() > static_cast<std::size_t>(INT32_MAX))
         return false;
     beta1(record.data(), static_cast<int>(record.size()), false);
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value fields;
-    std::string errors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(record.data(), record.data() + record.size(), &fields, &errors);
-    } catch (const Json::Exception&) {
-        // Nested deeper than the reader goes: as unreadable as any other broken record.
-    }
-    if (!parsed || !fields.isObject() || !fields[kUuidKey].isString() || fields[kUuidKey].asString().empty())
+    if (!engine::parseJson(record, fields) || !fields.isObject() || !fields[kUuidKey].isString() ||
+        fields[kUuidKey].asString().empty())
         return false;
     auto member = [&](const char* key) {
         return fields[key].isString() ? fields[key].asString() : std::string();

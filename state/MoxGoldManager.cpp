@@ -13,6 +13,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "model/GameConfig.h"
@@ -64,12 +65,9 @@ std::string serverTimeText() {
 
 // The order id of the store's purchase data; purchase data without one names itself.
 std::string orderIdOf(const std::string& purchaseData) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value data;
-    std::string errors;
-    if (reader->parse(purchaseData.data(), purchaseData.data() + purchaseData.size(), &data, &errors) &&
-        data.isObject() && data["orderId"].isString() && !data["orderId"].asString().empty())
+    if (engine::parseJson(purchaseData, data) && data.isObject() && data["orderId"].isString() &&
+        !data["orderId"].asString().empty())
         return data["orderId"].asString();
     return purchaseData;
 }
@@ -276,11 +274,8 @@ std::optional<MoxGoldManager::PendingPurchase> MoxGoldManager::decodeRecord(cons
         return std::nullopt;
     std::string text(reinterpret_cast<const char*>(data), length);
     beta1(text.data(), static_cast<int>(text.size()), false);
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value record;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &record, &errors) || !record.isObject())
+    if (!engine::parseJson(text, record) || !record.isObject())
         return std::nullopt;
     auto member = [&](const char* key) {
         return record[key].isString() ? record[key].asString() : std::string();

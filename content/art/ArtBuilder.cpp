@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "content/art/RecipeKinds.h"
+#include "engine/core/JsonReader.h"
 #include "engine/core/ReadFile.h"
 
 namespace art {
@@ -45,7 +46,7 @@ bool ArtBuilder::addFolder(const std::string& recipesDir, std::string& error) {
     std::sort(sources.begin(), sources.end());
     for (const std::filesystem::path& source : sources) {
         Json::Value root;
-        if (!readJsonFile(source.string(), root, error) ||
+        if (!engine::readJsonFile(source.string(), root, &error) ||
             !addRecipes(root, source.filename().string(), error))
             return false;
     }

@@ -1,11 +1,8 @@
 #include "content/art/RecipeContext.h"
 
-#include <json/reader.h>
-
 #include <algorithm>
-#include <memory>
 
-#include "engine/core/ReadFile.h"
+#include "engine/core/JsonReader.h"
 
 namespace art {
 
@@ -73,28 +70,6 @@ void checkKeys(const Json::Value& spec, std::initializer_list<std::initializer_l
     }
 }
 
-bool readJsonFile(const std::string& path, Json::Value& out, std::string& error) {
-    std::string text;
-    if (!engine::readFile(path, text, &error)) {
-        error = "cannot read " + error;
-        return false;
-    }
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string reason;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(text.data(), text.data() + text.size(), &out, &reason);
-    } catch (const Json::Exception& refused) {
-        reason = refused.what();  // nested deeper than the reader goes: it throws rather than reports
-    }
-    if (!parsed) {
-        error = path + ": " + reason;
-        return false;
-    }
-    return true;
-}
-
 std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -125,7 +100,7 @@ const Json::Value& RecipeContext::rows(const std::string& table) {
     const std::string path = tablesDir_ + "/" + table + ".json";
     Json::Value root;
     std::string error;
-    if (!readJsonFile(path, root, error))
+    if (!engine::readJsonFile(path, root, &error))
         throw RecipeError("no table " + table + ": " + error);
     if (!root["rows"].isArray())
         throw RecipeError("no rows in " + path);

@@ -72,9 +72,6 @@ void checkKeys(const Json::Value& spec, std::initializer_list<std::initializer_l
 extern const std::initializer_list<const char*> kPictureKeys;
 extern const std::initializer_list<const char*> kSelectionKeys;
 
-// Reads a JSON file; false with a reason.
-bool readJsonFile(const std::string& path, Json::Value& out, std::string& error);
-
 // Text for an XML attribute or element.
 std::string xmlEscape(const std::string& text);
 // The text form of a scalar JSON value ("12", "bakery"); empty for others.

@@ -1,11 +1,7 @@
 #include "content/tools/TablePacker.h"
 
-#include <json/reader.h>
-
-#include <memory>
-
 #include "engine/base/Array.h"
-#include "engine/core/ReadFile.h"
+#include "engine/core/JsonReader.h"
 #include "model/GameConfig.h"
 #include "net/codec/MoxASObject.h"
 
@@ -22,36 +18,15 @@ mox::MoxASObject* doubleNode(double value) {
 bool TablePacker::readFolder(const std::string& dir, std::string& error) {
     for (const char* name : GameConfig::tableNames()) {
         std::string path = dir + "/" + name + ".json";
-        std::string text;
-        if (!engine::readFile(path, text, &error)) {
-            error = "cannot read " + error;
-            return false;
-        }
         Json::Value source;
-        std::string why;
-        if (!parseJson(text, source, why)) {
-            error = path + ": " + why;
+        if (!engine::readJsonFile(path, source, &error))
             return false;
-        }
         if (!addTable(name, source, error)) {
             error = path + ": " + error;
             return false;
         }
     }
     return true;
-}
-
-bool TablePacker::parseJson(const std::string& text, Json::Value& value, std::string& error) {
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), &value, &error);
-    } catch (const Json::Exception& refused) {
-        // The reader throws, rather than reports, nesting deeper than it goes.
-        error = refused.what();
-        return false;
-    }
 }
 
 bool TablePacker::addTable(const std::string& name, const Json::Value& source, std::string& error) {

@@ -27,9 +27,6 @@ public:
     // The tree of the tables read so far (auto-released).
     mox::MoxASObject* root() const;
 
-    // Reads a JSON text; false with the reader's message for a malformed one, nesting too deep included.
-    static bool parseJson(const std::string& text, Json::Value& value, std::string& error);
-
     // A JSON value as an AMF node: integers as integers, other numbers as doubles, texts, booleans,
     // null, arrays and objects (without the "_" notes).
     static mox::MoxASObject* toNode(const Json::Value& value);

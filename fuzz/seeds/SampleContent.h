@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/tools/TablePacker.h"
+#include "engine/core/JsonReader.h"
 #include "fuzz/seeds/SeedFiles.h"
 
 namespace seeds {
@@ -16,8 +17,8 @@ inline constexpr const char* kSamplePlayers[] = {"new", "rich"};
 inline mox::MoxASObject* samplePlayer(const std::string& players, const char* name) {
     Json::Value record;
     std::string error;
-    if (!TablePacker::parseJson(contentFile(players + "/" + name + ".json"), record, error))
-        fail(std::string(name) + ": " + error);
+    if (!engine::readJsonFile(players + "/" + name + ".json", record, &error))
+        fail(error);
     return TablePacker::toNode(record);
 }
 

@@ -27,6 +27,11 @@ TEST(VersionCheckAnswerTest, ReadsTheResultAndOnlyMembersOfTheirOwnType) {
         {"not json", false, -1, false},
         {"", false, -1, false},
     };
+    // The JSON reader throws, rather than reports, nesting beyond its limit.
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    VersionCheckAnswer nested = VersionCheckAnswer::parse(deep);
+    EXPECT_FALSE(nested.isObject);
+    EXPECT_FALSE(nested.error.empty());
     for (const AnswerCase& c : cases) {
         VersionCheckAnswer answer = VersionCheckAnswer::parse(c.body);
         EXPECT_EQ(answer.isObject, c.isObject) << c.body;

@@ -10,7 +10,7 @@
 
 #include "content/tools/TablePacker.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/core/ReadFile.h"
+#include "engine/core/JsonReader.h"
 #include "model/ConfigPackage.h"
 
 int main(int argc, char** argv) {
@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <player.json> <output file>\n", argv[0]);
         return 2;
     }
-    std::string text, errors;
+    std::string errors;
     Json::Value record;
-    if (!engine::readFile(argv[1], text, &errors) || !TablePacker::parseJson(text, record, errors) ||
-        !record.isObject() || !record["uuid"].isString()) {
+    if (!engine::readJsonFile(argv[1], record, &errors) || !record.isObject() || !record["uuid"].isString()) {
         std::fprintf(stderr, "farm-pack-player: %s is not a player record with a uuid %s\n", argv[1],
                      errors.c_str());
         return 1;

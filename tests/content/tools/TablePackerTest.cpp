@@ -306,12 +306,4 @@ TEST(TablePackerTest, RefusesMalformedSources) {
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
-TEST(TablePackerTest, JsonNestedDeeperThanTheReaderGoesIsAnErrorNotAnAbort) {
-    Json::Value value;
-    std::string error;
-    EXPECT_FALSE(TablePacker::parseJson(std::string(5000, '[') + std::string(5000, ']'), value, error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_TRUE(TablePacker::parseJson(R"({"rows": [[1]]})", value, error)) << error;
-}
-
 }  // namespace
