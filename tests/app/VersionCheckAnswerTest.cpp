@@ -27,7 +27,7 @@ TEST(VersionCheckAnswerTest, ReadsTheResultAndOnlyMembersOfTheirOwnType) {
         {"not json", false, -1, false},
         {"", false, -1, false},
     };
-    // The JSON reader throws, rather than reports, nesting beyond its limit.
+    // The JSON library throws, rather than reports, nesting beyond its limit.
     const std::string deep = std::string(5000, '[') + std::string(5000, ']');
     VersionCheckAnswer nested = VersionCheckAnswer::parse(deep);
     EXPECT_FALSE(nested.isObject);

@@ -116,7 +116,7 @@ TEST_F(GameDataTest, UnreadableRecordsFallBackToTheUserDefaultsAndStayOnDisk) {
     beta1(plain.data(), static_cast<int>(plain.size()), false);
     std::string noId = "{\"PLAYER_UUID\": \"\", \"PLAYER_SERVER_PASSWORD\": \"p\"}";
     beta1(noId.data(), static_cast<int>(noId.size()), true);
-    // The JSON reader throws, rather than reports, nesting beyond its limit.
+    // The JSON library throws, rather than reports, nesting beyond its limit.
     std::string deep = std::string(5000, '[') + std::string(5000, ']');
     beta1(deep.data(), static_cast<int>(deep.size()), true);
 
