@@ -2,6 +2,7 @@
 
 #include "app/ExploreManager.h"
 #include "app/HelloWorld.h"
+#include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
 #include "state/ScreenSeams.h"
@@ -64,6 +65,7 @@ void installPresentation() {
         static MapGeometry geometry;
         return &geometry;
     });
+    MoxGoldManagerSeam::install([] { return MoxGoldManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);

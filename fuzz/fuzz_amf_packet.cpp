@@ -50,13 +50,16 @@ bool walkMessage(const mox::MoxAMFMessage* message) {
     return true;
 }
 
-// The values of a tree as text, for comparing two trees.
+// The values of a tree as text, for comparing two trees. The writer keeps only the named members of
+// an object (an unnamed one, from the indexed part of a mixed array or a sealed member without a name,
+// has no place in what it writes), so those are left out; and a header or body without a value (an
+// undefined one) is written as null.
 void describe(const mox::MoxASObject* node, std::string& out) {
+    out += std::to_string(node ? node->getType() : mox::kAmfNull);
     if (!node) {
-        out += "-;";
+        out += "||();";
         return;
     }
-    out += std::to_string(node->getType());
     out += node->getMemberName();
     out += '|';
     out += node->getClassName();
@@ -67,8 +70,12 @@ void describe(const mox::MoxASObject* node, std::string& out) {
             out.append(bytes, node->getValueLength());
     }
     out += '(';
-    for (std::size_t i = 0; i < node->getChildCount(); ++i)
-        describe(node->getChildAt(i), out);
+    for (std::size_t i = 0; i < node->getChildCount(); ++i) {
+        const mox::MoxASObject* child = node->getChildAt(i);
+        if (node->getType() == mox::kAmfObject && child->getMemberName().empty())
+            continue;
+        describe(child, out);
+    }
     out += ");";
 }
 
@@ -103,13 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
     codec->writeBytes(data, size);
     if (mox::MoxAMFMessage* message = codec->outputMessage(); message && walkMessage(message)) {
-        // What the writer makes reads back; written again, it reads as the same values. (The bytes
-        // may differ: a value shared through references is written once and then referred to.)
+        // What the writer makes of the packet reads back as the same values. (The bytes may differ:
+        // objects shared through references are written out again, and strings refer back by index.)
         mox::MoxAMFMessage* again = decode(encode(message));
-        if (!again)
-            __builtin_trap();
-        mox::MoxAMFMessage* third = decode(encode(again));
-        if (!third || describe(third) != describe(again))
+        if (!again || describe(again) != describe(message))
             __builtin_trap();
     }
 

@@ -7,11 +7,11 @@
 #include "engine/base/Integer.h"
 #include "model/ConfigKeyTable.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "model/PlayerRecord.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
-#include "state/GameData.h"
 
 AchievementConfig::~AchievementConfig() = default;
 
@@ -32,9 +32,7 @@ AchievementConfig* AchievementConfig::generateByAmf(mox::MoxASObject* node) {
 
 namespace {
 
-mox::Player* hostPlayer() {
-    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-}
+using model::hostPlayer;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "model/ExploreConfig.h"
 #include "model/GranaryConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/ModelKeyTable.h"
 #include "model/Player.h"
 #include "model/PlayerExplore.h"
@@ -31,9 +32,7 @@ constexpr int kLastBowl = 31;
 constexpr int kFirstDescribedEffect = 1;
 constexpr int kLastDescribedEffect = 3;
 
-double now() {
-    return GameData::getInstance()->secondNow();
-}
+using model::now;
 
 // Whole seconds from now until a moment, truncated toward zero, not below 0.
 int secondsUntil(double moment) {

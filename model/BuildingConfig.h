@@ -66,6 +66,22 @@ public:
 
     // The most of this kind the player may own at the host's level; -1 for no limit.
     int getMaxNum() override;
+    // Placed buildings of this kind on the host's farm (storage does not count); 0 without a host.
+    int getCurNum() override;
+    // n more fit under the limit at the host's level.
+    bool checkNumLimit(int n);
+    // The host's level has reached the kind and one more fits under the limit.
+    bool checkCanBuild();
+    // The price (id text -> count); gold grows by extGoldByNum for every copy already placed. Null
+    // for an empty price or without a host.
+    engine::Dictionary* getMaterial();
+    // The gold of the price; 0 when it asks none.
+    int createNeedGold();
+    // Pictures and clip of the kind; a missing file falls back (see the .cpp).
+    std::string getImage() override;
+    std::string getImage1() const;
+    std::string getIcon() const;
+    std::string getAni() const;
     bool checkCanOutPut(int id) const;
     // A new building of this kind with the host's next object id, started now; null without a host.
     Building* createBuilding() const;

@@ -29,4 +29,172 @@ std::string purchaseArgument(std::string_view productId, std::string_view token,
     return text;
 }
 
+namespace {
+
+constexpr bool kImmediate = true;
+constexpr bool kBatched = false;
+
+Command command(int type, std::string args, bool immediate) {
+    return Command{type, std::move(args), immediate};
+}
+
+}  // namespace
+
+Command gameConfigVersion(std::string_view version, std::string_view locale) {
+    return command(1000, join({version, locale}), kImmediate);
+}
+
+Command playerInfo(std::string_view uuid, std::string_view password) {
+    return command(1001, join({uuid, password}), kImmediate);
+}
+
+Command createPlayer(std::string_view name, std::string_view deviceId) {
+    return command(1002, join({name, deviceId}), kImmediate);
+}
+
+Command createPlayerWithThirdPart(int kind, std::string_view name, std::string_view deviceId,
+                                  std::string_view s1, std::string_view s2, std::string_view s3) {
+    return command(1003, join({kind, name, deviceId, s1, s2, s3}), kImmediate);
+}
+
+Command thirdPartPlayer(int kind, std::string_view s1, std::string_view s2) {
+    return command(1005, join({kind, s1, s2}), kImmediate);
+}
+
+Command loginByName(std::string_view name, std::string_view digest) {
+    return command(1006, join({name, digest}), kImmediate);
+}
+
+Command pushToken(std::string_view token) {
+    return command(2000, std::string(token), kBatched);
+}
+
+Command bindThirdPart(int kind, std::string_view s1, std::string_view s2, std::string_view s3) {
+    return command(2003, join({kind, s1, s2, s3}), kImmediate);
+}
+
+Command loginName(std::string_view name, std::string_view password) {
+    return command(2006, join({name, password}), kBatched);
+}
+
+Command cityName(std::string_view name) {
+    return command(60014, std::string(name), kImmediate);
+}
+
+Command notifyOption(int bits) {
+    return command(60017, join({bits}), kBatched);
+}
+
+Command freeGold(int n, std::string_view s1, std::string_view s2) {
+    return command(2001, join({n, s1, s2}), kImmediate);
+}
+
+Command buyIngot(std::string_view productId, std::string_view token, std::string_view purchaseData,
+                 std::string_view signature) {
+    return command(2002, purchaseArgument(productId, token, purchaseData, signature), kImmediate);
+}
+
+Command moneyToGold(int mode, int value) {
+    return command(2005, join({mode, value}), kBatched);
+}
+
+Command buyMaterial(const std::vector<std::pair<int, int>>& bought) {
+    std::string text;
+    for (const auto& [id, count] : bought)
+        text += std::to_string(id) + ":" + std::to_string(count) + kFieldSeparator;
+    return command(60000, std::move(text), kBatched);
+}
+
+Command dailyOffer() {
+    return command(60008, "", kBatched);
+}
+
+Command buyHead(int k) {
+    return command(60015, join({k}), kBatched);
+}
+
+Command changeHead(int k) {
+    return command(60016, join({k}), kBatched);
+}
+
+Command dailyInfo() {
+    return command(60010, "", kBatched);
+}
+
+Command giftCards() {
+    return command(60011, "", kBatched);
+}
+
+Command openWheel() {
+    return command(60005, "", kBatched);
+}
+
+Command wheelTime() {
+    return command(60006, "", kBatched);
+}
+
+Command openBox(int box, int paid) {
+    return command(60007, join({box, paid}), kBatched);
+}
+
+Command cancelBox(int box) {
+    return command(60009, join({box}), kBatched);
+}
+
+Command cardExchange(int row) {
+    return command(60012, join({row}), kBatched);
+}
+
+Command archiveReward(int id) {
+    return command(60013, join({id}), kBatched);
+}
+
+Command systemActivity() {
+    return command(60018, "", kImmediate);
+}
+
+Command activityContribution(int n) {
+    return command(60019, join({n}), kBatched);
+}
+
+Command activityPersonalReward() {
+    return command(60020, "", kBatched);
+}
+
+Command rewardList() {
+    return command(60021, "", kBatched);
+}
+
+Command claimReward(std::string_view rewardKey) {
+    return command(60022, std::string(rewardKey), kBatched);
+}
+
+Command otpInfo(int event, int value) {
+    return command(2008, join({event, value}), kBatched);
+}
+
+Command finishOrder(int orderId) {
+    return command(60001, join({orderId}), kBatched);
+}
+
+Command cancelOrder(int orderId, int expired) {
+    return command(60002, join({orderId, expired}), kBatched);
+}
+
+Command speedOrderCool(int orderId) {
+    return command(60003, join({orderId}), kBatched);
+}
+
+Command collectCar() {
+    return command(60004, "", kBatched);
+}
+
+Command orderLeaveTime(int orderId) {
+    return command(60023, join({orderId}), kBatched);
+}
+
+Command tutoStage(int bits) {
+    return command(2007, join({bits}), kBatched);
+}
+
 }  // namespace commandtext

@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 // Argument texts of the commands sent to the server. Fields are joined with "," and commands with
 // "|", so a text field must hold neither: isSafeField is the check made before a text reaches a
-// command. Every command's argument is built here from typed fields.
+// command. Every command is built here from typed fields: its number, its argument and whether it
+// is sent at once.
 namespace commandtext {
 
 inline constexpr char kFieldSeparator = ',';
@@ -41,5 +44,63 @@ bool isSafeField(std::string_view text);
 std::string purchaseArgument(std::string_view productId, std::string_view token,
                              std::string_view purchaseData, std::string_view signature);
 inline constexpr std::string_view kPurchaseSeparator = "topjbpdhwvrgeunv";
+
+// One command for the queue (DataManager::addCommand): number, argument text, sent at once or batched.
+struct Command {
+    int type = 0;
+    std::string args;
+    bool immediate = false;
+};
+
+// Account and log-in.
+Command gameConfigVersion(std::string_view version, std::string_view locale);
+Command playerInfo(std::string_view uuid, std::string_view password);
+Command createPlayer(std::string_view name, std::string_view deviceId);
+Command createPlayerWithThirdPart(int kind, std::string_view name, std::string_view deviceId,
+                                  std::string_view s1, std::string_view s2, std::string_view s3);
+Command thirdPartPlayer(int kind, std::string_view s1, std::string_view s2);
+Command loginByName(std::string_view name, std::string_view digest);
+Command pushToken(std::string_view token);
+Command bindThirdPart(int kind, std::string_view s1, std::string_view s2, std::string_view s3);
+Command loginName(std::string_view name, std::string_view password);
+Command cityName(std::string_view name);
+Command notifyOption(int bits);
+
+// Purchases, currency and materials.
+Command freeGold(int n, std::string_view s1, std::string_view s2);
+Command buyIngot(std::string_view productId, std::string_view token, std::string_view purchaseData,
+                 std::string_view signature);
+Command moneyToGold(int mode, int value);
+// Every bought entry as id ":" count followed by "," (the last "," stays).
+Command buyMaterial(const std::vector<std::pair<int, int>>& bought);
+Command dailyOffer();
+Command buyHead(int k);
+Command changeHead(int k);
+
+// Friends and the daily record.
+Command dailyInfo();
+Command giftCards();
+
+// Events and rewards.
+Command openWheel();
+Command wheelTime();
+Command openBox(int box, int paid);
+Command cancelBox(int box);
+Command cardExchange(int row);
+Command archiveReward(int id);
+Command systemActivity();
+Command activityContribution(int n);
+Command activityPersonalReward();
+Command rewardList();
+Command claimReward(std::string_view rewardKey);
+Command otpInfo(int event, int value);
+
+// Orders, the delivery cart and the tutorial stage.
+Command finishOrder(int orderId);
+Command cancelOrder(int orderId, int expired);
+Command speedOrderCool(int orderId);
+Command collectCar();
+Command orderLeaveTime(int orderId);
+Command tutoStage(int bits);
 
 }  // namespace commandtext

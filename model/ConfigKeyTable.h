@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
@@ -19,41 +18,48 @@ struct ConfigKey {
     enum class Kind : std::uint8_t { kInt, kText, kFloat, kIntList, kTextList };
     using List = engine::RefPtr<engine::Array>;
 
-    ConfigKey(std::string_view keyName, int Row::*field) : name(keyName), kind(Kind::kInt), intField(field) {}
-    ConfigKey(std::string_view keyName, std::string Row::*field)
+    constexpr ConfigKey() = default;
+    constexpr ConfigKey(std::string_view keyName, int Row::*field)
+        : name(keyName), kind(Kind::kInt), intField(field) {}
+    constexpr ConfigKey(std::string_view keyName, std::string Row::*field)
         : name(keyName), kind(Kind::kText), textField(field) {}
-    ConfigKey(std::string_view keyName, float Row::*field)
+    constexpr ConfigKey(std::string_view keyName, float Row::*field)
         : name(keyName), kind(Kind::kFloat), floatField(field) {}
-    static ConfigKey intList(std::string_view keyName, List Row::*field) {
+    static constexpr ConfigKey intList(std::string_view keyName, List Row::*field) {
         return ConfigKey(keyName, Kind::kIntList, field);
     }
-    static ConfigKey textList(std::string_view keyName, List Row::*field) {
+    static constexpr ConfigKey textList(std::string_view keyName, List Row::*field) {
         return ConfigKey(keyName, Kind::kTextList, field);
     }
 
     std::string_view name;
-    Kind kind;
+    Kind kind = Kind::kInt;
     int Row::*intField = nullptr;
     std::string Row::*textField = nullptr;
     float Row::*floatField = nullptr;
     List Row::*listField = nullptr;
 
 private:
-    ConfigKey(std::string_view keyName, Kind listKind, List Row::*field)
+    constexpr ConfigKey(std::string_view keyName, Kind listKind, List Row::*field)
         : name(keyName), kind(listKind), listField(field) {}
 };
 
 // The keys of a row class. Filling a row walks the node's members once: each member whose name is a
 // key fills that key's field (the first member of a name wins, as a lookup by name finds it), members
-// of other names are ignored and absent keys keep the defaults.
+// of other names are ignored and absent keys keep the defaults. The table is built by the compiler:
+// a row class with more keys than it holds does not compile.
 template <typename Row>
 class ConfigKeyTable {
 public:
     static constexpr std::size_t kMaxKeys = 64;
 
-    ConfigKeyTable(std::initializer_list<ConfigKey<Row>> keys) : keys_(keys) {
+    consteval ConfigKeyTable(std::initializer_list<ConfigKey<Row>> keys) {
+        if (keys.size() > kMaxKeys)
+            throw "a row class has more keys than ConfigKeyTable::kMaxKeys";
         slots_.fill(kEmpty);
-        for (std::size_t i = 0; i < keys_.size() && i < kMaxKeys; ++i) {
+        for (const ConfigKey<Row>& key : keys)
+            keys_[count_++] = key;
+        for (std::size_t i = 0; i < count_; ++i) {
             std::size_t slot = hash(keys_[i].name) & kSlotMask;
             while (slots_[slot] != kEmpty)
                 slot = (slot + 1) & kSlotMask;
@@ -80,7 +86,7 @@ private:
     static constexpr std::uint8_t kEmpty = 0xFF;
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-    static std::size_t hash(std::string_view text) {
+    static constexpr std::size_t hash(std::string_view text) {
         std::uint32_t value = 2166136261u;  // FNV-1a
         for (char c : text)
             value = (value ^ static_cast<unsigned char>(c)) * 16777619u;
@@ -132,6 +138,7 @@ private:
         }
     }
 
-    std::vector<ConfigKey<Row>> keys_;
-    std::array<std::uint8_t, kSlots> slots_;
+    std::array<ConfigKey<Row>, kMaxKeys> keys_{};
+    std::size_t count_ = 0;
+    std::array<std::uint8_t, kSlots> slots_{};
 };

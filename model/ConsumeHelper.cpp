@@ -6,15 +6,14 @@
 #include "engine/base/Integer.h"
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 
 namespace {
 
-mox::Player* hostPlayer() {
-    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-}
+using model::hostPlayer;
 
 int countOf(engine::Ref* value) {
     auto* count = dynamic_cast<engine::Integer*>(value);

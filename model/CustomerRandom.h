@@ -19,7 +19,9 @@ public:
         int value = rand_int();
         if (a == b)
             return b;
-        return a + static_cast<int>(static_cast<long long>(value) % (static_cast<long long>(b) - a));
+        // In 64 bits: neither b - a nor the sum may overflow (the sum wraps only when b < a leads
+        // beyond the int range).
+        return static_cast<int>(a + value % (static_cast<long long>(b) - a));
     }
 
     std::uint32_t seed;

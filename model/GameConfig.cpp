@@ -71,7 +71,7 @@ std::string GameConfig::getDesc() {
 }
 
 std::string GameConfig::getImage() {
-    return "defaultImage.png";
+    return kDefaultImage;
 }
 
 int GameConfig::getMaxNum() {
@@ -154,11 +154,29 @@ engine::Array* GameConfig::createStringArray(mox::MoxASObject* node) {
         return nullptr;
     engine::Array* children = node->getChildren();
     auto* list = engine::Array::createWithCapacity(children->count());
+    // Only nulls are dropped, so that every other element keeps its index; a number becomes its
+    // decimal text and any other kind an empty text.
     for (engine::Ref* child : children->snapshot()) {
         auto* element = static_cast<mox::MoxASObject*>(child);
-        if (element->getType() != mox::kAmfString)
-            continue;
-        list->addObject(engine::String::create(element->getStringValue()));
+        switch (element->getType()) {
+            case mox::kAmfNull:
+                continue;
+            case mox::kAmfString:
+                list->addObject(engine::String::create(element->getStringValue()));
+                break;
+            case mox::kAmfInteger:
+                list->addObject(engine::String::create(std::to_string(element->getIntValue())));
+                break;
+            case mox::kAmfDouble: {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.17g", element->getDoubleValue());
+                list->addObject(engine::String::create(text));
+                break;
+            }
+            default:
+                list->addObject(engine::String::create(""));
+                break;
+        }
     }
     return list;
 }

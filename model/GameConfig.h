@@ -27,6 +27,8 @@ class ConfigKeyTable;
 class GameConfig : public engine::Ref {
 public:
     static constexpr std::size_t kTableCount = 28;
+    // The picture of a row without one of its own.
+    static constexpr const char* kDefaultImage = "defaultImage.png";
     // The table names in load order; also the members of the package's root object.
     static const std::array<const char*, kTableCount>& tableNames();
 

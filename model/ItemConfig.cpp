@@ -1,11 +1,12 @@
 #include "model/ItemConfig.h"
 
 #include "engine/base/Array.h"
+#include "engine/core/Log.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/ConfigKeyTable.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
-#include "state/GameData.h"
 
 ItemConfig::~ItemConfig() = default;
 
@@ -35,13 +36,20 @@ constexpr int kGoldEffect = 1;
 constexpr int kExpEffect = 2;
 constexpr int kTimeEffect = 3;
 constexpr double kPercent = 100.0;
+// The clip shown for an item without its own.
+constexpr int kFallbackAni = 100031;
+
+std::string aniPath(int id) {
+    return "var/animation/item/" + std::to_string(id);
+}
+
 }  // namespace
 
 int ItemConfig::starAdjusted(int plain, int effect, bool cut) const {
-    if (machineId == 0 || !GameData::exists())
+    mox::Player* host = model::hostPlayer();
+    if (machineId == 0 || host == nullptr)
         return plain;
-    mox::Player* host = GameData::getInstance()->getPlayer();
-    Building* machine = host ? host->getBuildByCid(machineId) : nullptr;
+    Building* machine = host->getBuildByCid(machineId);
     int e = machine ? machine->curEffect(effect) : 0;
     if (e <= 0)
         return plain;
@@ -62,7 +70,7 @@ int ItemConfig::curProductNeedTime() const {
 }
 
 bool ItemConfig::checkIsInProductInTuDi() const {
-    mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+    mox::Player* host = model::hostPlayer();
     if (host == nullptr || !host->buildList)
         return false;
     for (engine::Ref* value : host->buildList->snapshot()) {
@@ -71,4 +79,26 @@ bool ItemConfig::checkIsInProductInTuDi() const {
             return true;
     }
     return false;
+}
+
+int ItemConfig::getCurNum() {
+    mox::Player* host = model::hostPlayer();
+    return host != nullptr ? host->getItems(gid) : 0;
+}
+
+engine::Dictionary* ItemConfig::getMaterial() const {
+    return model::hostPlayer() != nullptr ? createItemDict(material) : nullptr;
+}
+
+std::string ItemConfig::getImage() {
+    std::string path = "var/item/" + std::to_string(gid) + ".png";
+    return model::fileExists(path) ? path : kDefaultImage;
+}
+
+std::string ItemConfig::getAni() const {
+    std::string name = aniPath(gid);
+    if (model::fileExists(name + ".ani"))
+        return name;
+    engine::log("----------------------------ItemAni not exist %d", gid);
+    return aniPath(kFallbackAni);
 }

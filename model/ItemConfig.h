@@ -6,7 +6,8 @@
 
 namespace engine {
 class Array;
-}
+class Dictionary;
+}  // namespace engine
 
 // One item: storage kind, production, prices, order pay and the machine that makes it.
 class ItemConfig : public GameConfig {
@@ -47,6 +48,13 @@ public:
     int curProductNeedTime() const;
     // Some placed farmland of the host player is growing this item.
     bool checkIsInProductInTuDi() const;
+    // The host's stock of the item; 0 without a host.
+    int getCurNum() override;
+    // The materials that make one (id text -> count); null when none or without a host.
+    engine::Dictionary* getMaterial() const;
+    // The item's picture and clip; a missing file falls back (see the .cpp).
+    std::string getImage() override;
+    std::string getAni() const;
 
 private:
     int starAdjusted(int plain, int effect, bool cut) const;

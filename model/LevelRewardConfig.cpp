@@ -1,6 +1,10 @@
 #include "model/LevelRewardConfig.h"
 
+#include <cstdlib>
+
 #include "model/ConfigKeyTable.h"
+#include "model/ModelHelpers.h"
+#include "model/Player.h"
 
 LevelRewardConfig::~LevelRewardConfig() = default;
 
@@ -11,4 +15,12 @@ LevelRewardConfig* LevelRewardConfig::generateByAmf(mox::MoxASObject* node) {
         {"rewards", &LevelRewardConfig::rewards},
     };
     return keys.create(node);
+}
+
+void LevelRewardConfig::rewardPlayer() const {
+    mox::Player* host = model::hostPlayer();
+    if (host == nullptr)
+        return;
+    for (const auto& [id, count] : parseItemList(rewards))
+        host->addItems(std::atoi(id.c_str()), count, false);
 }

@@ -15,6 +15,9 @@ public:
 
     std::string rewards;
 
+    // Adds every reward entry to the host player, without the fly-in; nothing without a host.
+    void rewardPlayer() const;
+
 private:
     friend class ConfigKeyTable<LevelRewardConfig>;
     LevelRewardConfig() = default;

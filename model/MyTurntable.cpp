@@ -144,7 +144,7 @@ engine::Dictionary* MyTurntable::open() {
     }
     double now = data->secondNow();
     if (now - lastOpenTime >= kDay)
-        host->addPlayerOptTimes(kSpinOperation, 0);
+        host->addDropItems(host->addPlayerOptTimes(kSpinOperation, 0));
     lastOpenTime = static_cast<int>(now);
     openTime += 1;
     freeTime -= 1;

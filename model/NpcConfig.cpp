@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* kDefaultAni = "var/animation/npc/30001";
-constexpr const char* kDefaultImage = "defaultImage.png";
 
 bool exists(const std::string& path) {
     return engine::FileUtils::getInstance()->isFileExist(path);
@@ -33,7 +32,7 @@ std::string pictureOf(const char* folder, int resourceId, int rowId) {
             return path;
     }
     std::string path = folder + std::to_string(rowId) + ".png";
-    return exists(path) ? path : std::string(kDefaultImage);
+    return exists(path) ? path : std::string(GameConfig::kDefaultImage);
 }
 
 }  // namespace

@@ -191,6 +191,10 @@ public:
     int getHasNewFriendAddReq() const;
     // Counts an operation; the collection drop that fell due, or null.
     engine::Dictionary* addPlayerOptTimes(int op, int sub, int n = 1);
+    // Grants a drop (id text -> count) entry by entry, flying in from a point (the screen centre
+    // without one); nothing for null.
+    void addDropItems(engine::Dictionary* drop, const engine::Point& from);
+    void addDropItems(engine::Dictionary* drop);
     int getPlayerOptTimes(int op, int sub) const;
     void addReceiveArch(int id, int value);
     // The first achievement (in table order) whose reward can be taken; 0 when none.

@@ -179,6 +179,18 @@ engine::Array* PlayerExplore::getHelperExplorItems() const {
 void PlayerExplore::startExplore() {
     GameData* data = GameData::getInstance();
     mox::Player* host = data->getPlayer();
+    std::vector<int> party;
+    for (engine::Ref* value : npcList ? npcList->snapshot() : std::vector<engine::Ref*>())
+        party.push_back(static_cast<engine::Integer*>(value)->getValue());
+    // An adventurer the player does not hold cannot roll: the server would draw for it, so the model
+    // is out of step with it, and rolling fewer times would put every later draw out of step too.
+    for (int oid : party) {
+        if (host != nullptr && host->myPlayerExploreNPC(oid) == nullptr) {
+            engine::log("startExplore without adventurer %d", oid);
+            data->throwDataNoSync();
+            return;
+        }
+    }
     startTime = static_cast<int>(data->secondNow());
     status = kExploring;
     ExploreConfig* row = getConfig();
@@ -191,16 +203,8 @@ void PlayerExplore::startExplore() {
     if (useExtItem >= 1 && settings != nullptr)
         clover = static_cast<float>(settings->cloverAddition) / 100.0f;
 
-    std::vector<int> party;
-    for (engine::Ref* value : npcList ? npcList->snapshot() : std::vector<engine::Ref*>())
-        party.push_back(static_cast<engine::Integer*>(value)->getValue());
     for (int oid : party) {
         PlayerExploreNPC* npc = host->myPlayerExploreNPC(oid);
-        if (npc == nullptr) {
-            // An adventurer the player does not hold cannot roll; the server refuses the start as well.
-            engine::log("startExplore without adventurer %d", oid);
-            continue;
-        }
         float factor = npc->curExporeGetFactor(row->type, npc->curLevel());
         int outcome = rollOutcome(host->nextRandValue(0, 100), factor, clover, row->probability.get());
         npc->exporeItems = row->exploreGetItems(exploreLevel, outcome);

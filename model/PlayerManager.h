@@ -12,12 +12,20 @@ class Dictionary;
 namespace mox {
 class Player;
 }
+namespace commandtext {
+struct Command;
+}
+class Reward;
+class SystemActivity;
+class SystemConfig;
 class SystemOrder;
 
 // The player's account, purchase, reward and order actions. Each action checks what the local model
 // allows, changes the host player, queues its command and re-publishes the host; the server repeats
 // the change when the command arrives. Results: kDone, kRefused (after the out-of-step dialog, a tip,
-// or silently), kShort (a purchase or capacity window is open).
+// or silently), kShort (a purchase or capacity window is open). The actions are defined by topic:
+// PlayerManagerAccount.cpp, PlayerManagerShop.cpp, PlayerManagerDaily.cpp, PlayerManagerRewards.cpp
+// and PlayerManagerOrders.cpp; the shared steps are in PlayerManager.cpp.
 class PlayerManager : public SingletonSeam<PlayerManager> {
 public:
     static constexpr int kDone = 1;
@@ -72,7 +80,13 @@ public:
     // The reward of the achievement row's current phase, the fly-in from the point.
     int getRewardFromArchiveAction(const engine::Point& point, int id);
     int getSystemActivityAction();
+    // Hands in n contributions to the running event: its items, paid in gold at their order price.
+    int putItemToSystemActivityAction(int n);
+    // The reward of the running event's next personal phase, when the score reaches it and it fits.
+    int getSystemActivityPersonlRewardAction();
     virtual void getRewardListAction();
+    // Claims a reward letter: its items fly in from its gift on the map, and it leaves the list.
+    int getRewardAction(Reward* reward);
     virtual void logPlayerOtpInfo(int event, int value);
 
     // Orders, the delivery cart and the level-up.
@@ -98,9 +112,11 @@ public:
 private:
     // The shared steps of every action.
     static mox::Player* host();
+    static SystemConfig* settings();
     static int outOfStep();
-    static void queue(int type, const std::string& args, bool immediate);
+    static void queue(const commandtext::Command& command);
     static void publish();
+    static void tip(const char* key, const char* fallback);
     // kDone after spending premium money with the spend animation at the point (null: the screen
     // centre), kShort (the premium shop is open) when the host cannot pay.
     static int payMoney(int price, const engine::Point* at);
@@ -110,4 +126,6 @@ private:
     static int activityBonus(int amount, float factor);
     // False (after a log line) when a received text could add fields to a command.
     static bool checkReceivedText(std::string_view what, std::string_view text);
+    // The host's current event while it runs; null (after the "finished" tip) otherwise.
+    static SystemActivity* runningEvent(mox::Player& player);
 };

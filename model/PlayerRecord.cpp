@@ -3,6 +3,7 @@
 #include "engine/base/Integer.h"
 #include "model/AchievementConfig.h"
 #include "model/CollectDropConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/ModelKeyTable.h"
 #include "platform/AudioManager.h"
 #include "state/ScreenSeams.h"
@@ -11,12 +12,7 @@ namespace {
 
 constexpr const char* kAchievementSound = "Achievemennt_Done.mp3";
 
-int countIn(const engine::Dictionary* map, const std::string& key) {
-    if (map == nullptr)
-        return 0;
-    auto* value = dynamic_cast<engine::Integer*>(map->objectForKey(key));
-    return value != nullptr ? value->getValue() : 0;
-}
+using model::countIn;
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kBonusType = 1;
 constexpr int kExploreWorld = 0;
 constexpr int kFirstSite = 1011;
 constexpr int kLastSite = 1099;

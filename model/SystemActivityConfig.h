@@ -14,6 +14,8 @@ class SystemActivityConfig : public GameConfig {
 public:
     static constexpr const char* kTableName = "SystemActivityConfig";
     static constexpr const char* kStoredTableName = "SystemActivityConfig";
+    // `type` of a bonus event (every other type collects contributions).
+    static constexpr int kBonusType = 1;
 
     static SystemActivityConfig* generateByAmf(mox::MoxASObject* node);
     ~SystemActivityConfig() override;

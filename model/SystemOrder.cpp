@@ -7,6 +7,7 @@
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/ModelKeyTable.h"
 #include "model/NpcConfig.h"
 #include "model/Player.h"
@@ -25,9 +26,7 @@ SystemConfig* settings() {
     return GameConfig::getRow<SystemConfig>(SystemConfig::kRowId);
 }
 
-double now() {
-    return GameData::getInstance()->secondNow();
-}
+using model::now;
 
 // The entries "id:count" of a need text that have both fields.
 std::vector<std::pair<std::string, int>> needEntries(const std::string& text) {

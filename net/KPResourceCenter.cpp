@@ -336,171 +336,202 @@ void KPResourceCenter::tick() {
     }
 }
 
-void KPResourceCenter::handle() {
-    const Endpoint where = endpoint();
-    std::set<std::string> inProgress;
-    std::vector<int> freeSlots;
-    std::vector<int> started;
-    auto take = [&](const std::string& name, std::function<void(const std::string&)> completion) {
-        int index = freeSlots.back();
-        freeSlots.pop_back();
-        slots_[index]->setName(name);
-        slots_[index]->setCompletion(std::move(completion));
-        started.push_back(index);
-        inProgress.insert(name);
-    };
+// What one worker pass knows about its slots.
+struct KPResourceCenter::Pass {
+    Endpoint where;
+    std::set<std::string> inProgress;  // names of running slots and of slots given out in this pass
+    std::vector<int> freeSlots;        // a slot taken is the last free one
+    std::vector<int> started;          // slots given out in this pass, in order
+};
 
-    // 1. Service the running slots.
+void KPResourceCenter::handle() {
+    Pass pass{endpoint(), {}, {}, {}};
+    serviceSlots(pass);
+    assignRequests(pass);
+    requestList(pass);
+    assignNeededFiles(pass);
+    assignBackgroundFiles(pass);
+    startTransfers(pass);
+    countIdlePass();
+}
+
+void KPResourceCenter::take(Pass& pass, const std::string& name,
+                            std::function<void(const std::string&)> completion) {
+    int index = pass.freeSlots.back();
+    pass.freeSlots.pop_back();
+    slots_[index]->setName(name);
+    slots_[index]->setCompletion(std::move(completion));
+    pass.started.push_back(index);
+    pass.inProgress.insert(name);
+}
+
+// 1. Running slots receive what has arrived; finished ones hand in their result and become free.
+void KPResourceCenter::serviceSlots(Pass& pass) {
     for (auto& slot : slots_) {
         Worker& worker = *slot;
         if (worker.requestSent() && worker.socket() >= 0) {
             std::string digest;
             switch (worker.receive(timing_.idleReadLimit)) {
                 case Worker::ReadResult::Pending:
-                    inProgress.insert(worker.name());
+                    pass.inProgress.insert(worker.name());
                     continue;
                 case Worker::ReadResult::Complete: {
-                    Outcome outcome = judgeTransfer(worker, where, digest);
-                    finishWorker(worker, where, outcome, digest);
+                    Outcome outcome = judgeTransfer(worker, pass.where, digest);
+                    finishWorker(worker, pass.where, outcome, digest);
                     break;
                 }
                 case Worker::ReadResult::Failed:
-                    finishWorker(worker, where, Outcome::FailedAttempt);
+                    finishWorker(worker, pass.where, Outcome::FailedAttempt);
                     break;
                 case Worker::ReadResult::ClosedEarly:
-                    finishWorker(worker, where, Outcome::FailedFinish);
+                    finishWorker(worker, pass.where, Outcome::FailedFinish);
                     break;
             }
             worker.closeSocket();
         }
         worker.reset();
-        freeSlots.push_back(worker.index());
+        pass.freeSlots.push_back(worker.index());
     }
+}
 
-    // 2. Requests waiting for a transfer.
-    {
-        std::lock_guard lock(waitingMutex_);
-        for (const auto& [name, entry] : waitingTable_) {
-            if (freeSlots.empty())
-                break;
-            if (entry.status < kLastAttemptStatus || entry.status > 0 || inProgress.count(name))
-                continue;
-            take(name, nullptr);
-        }
-    }
-
-    // 3. The resource list, when the start-up wants it or after a long quiet time.
-    int state = resourceState_.load();
-    if (!freeSlots.empty() && (state == kStateListWanted ||
-                               (state > kStateListRequested && idlePasses_ > kIdlePassesBeforeListRefresh))) {
-        listForStartUp_ = state == kStateListWanted;
-        resourceState_.store(kStateListRequested);
-        {
-            std::lock_guard lock(md5Mutex_);
-            remoteDigests_.clear();
-            listedDigests_.clear();
-        }
-        neededFailures_.clear();
-        take(where.listName, [this](const std::string& path) { parseResourceList(path); });
-    }
-
-    // Gives a slot to each name whose local copy differs from the list, while `enough` holds.
-    auto fetchDiffering = [&](const std::vector<std::string>& names, auto enough, bool& sawWork) {
-        for (const std::string& name : names) {
-            if (!enough())
-                return false;
-            if (inProgress.count(name)) {
-                sawWork = true;
-                continue;
-            }
-            bool differs;
-            {
-                std::lock_guard lock(md5Mutex_);
-                differs = differsFromRemoteLocked(name, where.savePath);
-            }
-            if (differs) {
-                take(name, nullptr);
-                sawWork = true;
-            }
-        }
-        return true;
-    };
-    auto copyLocked = [this](const std::vector<std::string>& list) {
-        std::lock_guard lock(md5Mutex_);
-        return list;
-    };
-
-    // 4. Files the game needs before it may start.
-    if (resourceState_.load() == kStateListParsed) {
-        bool sawWork = false;
-        bool fullScan = fetchDiffering(
-            copyLocked(needList_), [&] { return !freeSlots.empty(); }, sawWork);
-        if (fullScan && !sawWork)
-            resourceState_.store(kStateReady);
-    }
-
-    // 5. Background files, leaving room for requests.
-    if (resourceState_.load() == kStateReady) {
-        auto roomForBackground = [&] { return freeSlots.size() >= kFreeSlotsForBackground; };
-        bool sawWork = false;
-        fetchDiffering(copyLocked(asYouCanList_), roomForBackground, sawWork);
-        {
-            std::lock_guard lock(md5Mutex_);
-            std::size_t visited = 0;
-            for (; visited < staleList_.size() && roomForBackground(); ++visited) {
-                if (!inProgress.count(staleList_[visited]))
-                    take(staleList_[visited], nullptr);
-            }
-            staleList_.erase(staleList_.begin(), staleList_.begin() + static_cast<std::ptrdiff_t>(visited));
-        }
-        std::function<bool()> downloadAll;
-        {
-            std::lock_guard lock(s_downloadAllMutex);
-            downloadAll = s_downloadAll;
-        }
-        if (downloadAll && downloadAll()) {
-            std::vector<std::string> names;
-            {
-                std::lock_guard lock(md5Mutex_);
-                for (const auto& [name, digest] : remoteDigests_)
-                    names.push_back(name);
-            }
-            fetchDiffering(names, roomForBackground, sawWork);
-        }
-    }
-
-    // 6. Start the transfers given out above.
-    bool hostUnresolved = false;
-    for (int index : started) {
-        Worker& worker = *slots_[index];
-        if (hostUnresolved) {
-            worker.reset();
+// 2. Requests waiting for a transfer; a name whose download must wait for a new list stays queued.
+void KPResourceCenter::assignRequests(Pass& pass) {
+    std::lock_guard lock(waitingMutex_);
+    for (const auto& [name, entry] : waitingTable_) {
+        if (pass.freeSlots.empty())
+            break;
+        if (entry.status < kLastAttemptStatus || entry.status > 0 || pass.inProgress.count(name) ||
+            heldForList_.count(name)) {
             continue;
         }
-        std::string error;
-        int errorNumber = 0;
-        Worker::OpenResult opened = worker.open(where.host, where.port, error, errorNumber);
-        if (opened == Worker::OpenResult::Unresolved) {
-            std::fprintf(stderr, "%s:host %d''%s/n", error.c_str(), errorNumber, where.host.c_str());
-            hostUnresolved = true;
+        take(pass, name, nullptr);
+    }
+}
+
+// 3. The resource list, when the start-up wants it, after a long quiet time, or when a download did
+// not match its digest. The digests in force stay until the new list is parsed.
+void KPResourceCenter::requestList(Pass& pass) {
+    int state = resourceState_.load();
+    if (state == kStateListWanted || state == kStateListRequested)
+        listRefreshWanted_ = false;  // a list is on its way anyway
+    bool refresh =
+        state > kStateListRequested && (idlePasses_ > kIdlePassesBeforeListRefresh || listRefreshWanted_);
+    if (pass.freeSlots.empty() || !(state == kStateListWanted || refresh))
+        return;
+    listForStartUp_ = state == kStateListWanted;
+    listRefreshWanted_ = false;
+    resourceState_.store(kStateListRequested);
+    neededFailures_.clear();
+    take(pass, pass.where.listName, [this](const std::string& path) { parseResourceList(path); });
+}
+
+// Gives a slot to each name whose local copy differs from the list, while at least `minimumFree`
+// slots are free; false when it stopped for want of slots. sawWork tells whether a name was found
+// in progress or given a slot.
+bool KPResourceCenter::fetchDiffering(Pass& pass, const std::vector<std::string>& names,
+                                      std::size_t minimumFree, bool& sawWork) {
+    for (const std::string& name : names) {
+        if (pass.freeSlots.size() < minimumFree)
+            return false;
+        if (pass.inProgress.count(name) || heldForList_.count(name)) {
+            sawWork = true;
+            continue;
         }
-        std::string request;
-        if (opened == Worker::OpenResult::Opened) {
-            std::string digest;
-            {
-                std::lock_guard lock(md5Mutex_);
-                digest = localDigestLocked(worker.name(), where.savePath + worker.name());
-            }
-            request = Worker::buildRequest(where.host, where.port, where.basePath, worker.name(), digest);
+        bool differs;
+        {
+            std::lock_guard lock(md5Mutex_);
+            differs = differsFromRemoteLocked(name, pass.where.savePath);
         }
-        if (request.empty() || !worker.send(request)) {
-            worker.closeSocket();
-            finishWorker(worker, where, Outcome::FailedAttempt);
-            worker.reset();
+        if (differs) {
+            take(pass, name, nullptr);
+            sawWork = true;
         }
     }
+    return true;
+}
 
-    // 7. Count quiet passes; free slots keep no socket.
+std::vector<std::string> KPResourceCenter::copyLocked(const std::vector<std::string>& list) {
+    std::lock_guard lock(md5Mutex_);
+    return list;
+}
+
+// 4. Files the game needs before it may start; once all are current the start-up may go on.
+void KPResourceCenter::assignNeededFiles(Pass& pass) {
+    if (resourceState_.load() != kStateListParsed)
+        return;
+    bool sawWork = false;
+    bool fullScan = fetchDiffering(pass, copyLocked(needList_), 1, sawWork);
+    if (fullScan && !sawWork)
+        resourceState_.store(kStateReady);
+}
+
+// 5. Background files, leaving room for requests.
+void KPResourceCenter::assignBackgroundFiles(Pass& pass) {
+    if (resourceState_.load() != kStateReady)
+        return;
+    bool sawWork = false;
+    fetchDiffering(pass, copyLocked(asYouCanList_), kFreeSlotsForBackground, sawWork);
+    {
+        std::lock_guard lock(md5Mutex_);
+        std::size_t visited = 0;
+        for (; visited < staleList_.size() && pass.freeSlots.size() >= kFreeSlotsForBackground; ++visited) {
+            if (!pass.inProgress.count(staleList_[visited]))
+                take(pass, staleList_[visited], nullptr);
+        }
+        staleList_.erase(staleList_.begin(), staleList_.begin() + static_cast<std::ptrdiff_t>(visited));
+    }
+    std::function<bool()> downloadAll;
+    {
+        std::lock_guard lock(s_downloadAllMutex);
+        downloadAll = s_downloadAll;
+    }
+    if (downloadAll && downloadAll()) {
+        std::vector<std::string> names;
+        {
+            std::lock_guard lock(md5Mutex_);
+            for (const auto& [name, digest] : remoteDigests_)
+                names.push_back(name);
+        }
+        fetchDiffering(pass, names, kFreeSlotsForBackground, sawWork);
+    }
+}
+
+// 6. The slots given out above connect and send their requests. A slot that does not get its request
+// out ends here as a failed attempt, so that its waiters (or the start-up, for the list) hear of it;
+// after a host that cannot be resolved, no later slot of the pass tries.
+void KPResourceCenter::startTransfers(Pass& pass) {
+    bool hostUnresolved = false;
+    for (int index : pass.started) {
+        Worker& worker = *slots_[index];
+        if (!hostUnresolved && sendRequest(worker, pass.where, hostUnresolved))
+            continue;
+        worker.closeSocket();
+        finishWorker(worker, pass.where, Outcome::FailedAttempt);
+        worker.reset();
+    }
+}
+
+bool KPResourceCenter::sendRequest(Worker& worker, const Endpoint& where, bool& hostUnresolved) {
+    std::string error;
+    int errorNumber = 0;
+    Worker::OpenResult opened = worker.open(where.host, where.port, error, errorNumber);
+    if (opened == Worker::OpenResult::Unresolved) {
+        std::fprintf(stderr, "%s:host %d''%s/n", error.c_str(), errorNumber, where.host.c_str());
+        hostUnresolved = true;
+    }
+    if (opened != Worker::OpenResult::Opened)
+        return false;
+    std::string digest;
+    {
+        std::lock_guard lock(md5Mutex_);
+        digest = localDigestLocked(worker.name(), where.savePath + worker.name());
+    }
+    std::string request = Worker::buildRequest(where.host, where.port, where.basePath, worker.name(), digest);
+    return !request.empty() && worker.send(request);
+}
+
+// 7. Count quiet passes; free slots keep no socket.
+void KPResourceCenter::countIdlePass() {
     int freeCount = 0;
     for (auto& slot : slots_) {
         if (slot->requestSent())
@@ -534,9 +565,19 @@ KPResourceCenter::Outcome KPResourceCenter::writeBody(Worker& worker, const Endp
         if (listed != listedDigests_.end())
             expected = listed->second;
     }
-    // A body that is not what the list announced never replaces the cached copy.
-    if (!expected.empty() && expected != digest)
+    // A body that is not what the list announced never replaces the cached copy. The file may have
+    // changed on the server since the list was fetched: the list is fetched again once, and the
+    // file waits for it before it is fetched and checked again.
+    if (!expected.empty() && expected != digest) {
+        auto refreshed = refreshedFor_.find(name);
+        if (resourceState_.load() != kStateIdle &&
+            (refreshed == refreshedFor_.end() || refreshed->second != expected)) {
+            refreshedFor_[name] = expected;
+            heldForList_.insert(name);
+            listRefreshWanted_ = true;
+        }
         return Outcome::FailedAttempt;
+    }
     if (!isSafeResourceName(name))
         return Outcome::FailedFinish;
     for (std::size_t slash = name.find('/', 1); slash != std::string::npos;
@@ -584,9 +625,20 @@ void KPResourceCenter::finishWorker(Worker& worker, const Endpoint& where, Outco
     }
     worker.setFinished();
 
-    if (isList && listForStartUp_ && resourceState_.load() == kStateListRequested) {
-        listForStartUp_ = false;
-        reportNetworkError(name);
+    if (outcome == Outcome::Success)
+        refreshedFor_.erase(name);
+    if (isList) {
+        // Whatever became of the list, the downloads that waited for it go on.
+        heldForList_.clear();
+        if (resourceState_.load() == kStateListRequested) {
+            if (listForStartUp_) {
+                listForStartUp_ = false;
+                reportNetworkError(name);
+            } else {
+                // A refresh that failed: the list parsed before stays in force.
+                resourceState_.store(kStateListParsed);
+            }
+        }
     }
     if (!needed)
         return;
@@ -604,8 +656,8 @@ void KPResourceCenter::parseResourceList(const std::string& path) {
     std::optional<KPResourceList> list = KPResourceList::parseFile(path);
     if (!list)
         return;  // the state stays at 2
-    for (const auto& [name, digest] : list->digests)
-        remoteDigests_.insert_or_assign(name, digest);
+    // The new list replaces the digests of the previous one only now that it has been read.
+    remoteDigests_ = list->digests;
     listedDigests_ = std::move(list->digests);
     asYouCanList_ = std::move(list->asYouCan);
     needList_ = std::move(list->need);

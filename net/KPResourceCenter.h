@@ -110,9 +110,24 @@ private:
     };
     enum class Outcome { Success, FailedAttempt, FailedFinish };
 
+    struct Pass;
+
     void runResourceThread();
-    // One pass of the worker thread over its slots (worker thread only).
+    // One pass of the worker thread over its slots (worker thread only), in the steps below.
     void handle();
+    void serviceSlots(Pass& pass);
+    void assignRequests(Pass& pass);
+    void requestList(Pass& pass);
+    void assignNeededFiles(Pass& pass);
+    void assignBackgroundFiles(Pass& pass);
+    void startTransfers(Pass& pass);
+    void countIdlePass();
+    void take(Pass& pass, const std::string& name, std::function<void(const std::string&)> completion);
+    bool fetchDiffering(Pass& pass, const std::vector<std::string>& names, std::size_t minimumFree,
+                        bool& sawWork);
+    std::vector<std::string> copyLocked(const std::vector<std::string>& list);
+    // Connects the slot and sends its request; false when it did not get out.
+    bool sendRequest(Worker& worker, const Endpoint& where, bool& hostUnresolved);
     Endpoint endpoint() const;
     std::string localDigestLocked(const std::string& name, const std::string& path);
     bool differsFromRemoteLocked(const std::string& name, const std::string& savePath);
@@ -151,6 +166,11 @@ private:
     int idlePasses_ = 0;
     bool listForStartUp_ = false;
     std::map<std::string, int> neededFailures_;
+    // A download did not match its listed digest: the list is fetched again, and these names wait
+    // for it. refreshedFor_ holds, by name, the digest for which that was done (once per digest).
+    bool listRefreshWanted_ = false;
+    std::set<std::string> heldForList_;
+    std::map<std::string, std::string> refreshedFor_;
 
     const Timing timing_;
     std::atomic<bool> running_{false};

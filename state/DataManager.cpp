@@ -12,7 +12,9 @@
 #include "model/GameConfig.h"
 #include "model/GameError.h"
 #include "model/Player.h"
+#include "model/PlayerDailyInfo.h"
 #include "model/PlayerManager.h"
+#include "model/SystemActivity.h"
 #include "model/SystemConfig.h"
 #include "net/MoxWebSocketManager.h"
 #include "net/codec/MoxASObject.h"
@@ -32,6 +34,9 @@ constexpr const char* kUnknownErrorMessage = "未知错误";
 // The class of the server's error object.
 constexpr std::string_view kErrorClassName = "com.velquorn.zelk.model.GameError";
 constexpr int kFreeGoldCommand = 2001;
+constexpr int kDailyInfoCommand = 60010;
+constexpr int kChangeNameCommand = 60014;
+constexpr int kSystemActivityCommand = 60018;
 // Pushed news of activities: posted, then the activities are asked for again.
 constexpr int kNewActivityEvent = 61001;
 constexpr int kActivityChangedEvent = 61002;
@@ -272,11 +277,53 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
         case kFreeGoldCommand:
             TipManagerSeam::get()->showTipInfo(getLocalizedString("getFreeGoldSucc", "获取钻石成功！"));
             return;
+        case kDailyInfoCommand:
+            applyDailyInfo(payload);
+            // The friends window's visitors tab refreshes on it.
+            post(CommandManager::getCommandTypeListner(type), payload);
+            return;
+        case kChangeNameCommand:
+            applyNameChange(payload);
+            return;
+        case kSystemActivityCommand:
+            applyActivities(payload);
+            post(CommandManager::getCommandTypeListner(type), payload);
+            return;
         default:
             // The log-in replies (1000-1003) and every command without a handler of its own.
             post(CommandManager::getCommandTypeListner(type), payload);
             return;
     }
+}
+
+void DataManager::applyDailyInfo(mox::MoxASObject* payload) {
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    if (!host || !payload)
+        return;
+    // The record stamps its time of receipt.
+    if (PlayerDailyInfo* daily = PlayerDailyInfo::generateByAmf(payload->valueForKey("PlayerDailyInfo")))
+        host->dailyInfo = daily;
+}
+
+void DataManager::applyNameChange(mox::MoxASObject* payload) {
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    TipManagerSeam* tips = TipManagerSeam::get();
+    if (payload && GameConfig::intValue(payload->valueForKey("succ")) > 0) {
+        if (host)
+            host->showName = GameConfig::textValue(payload->valueForKey("name"));
+        tips->showTipInfo(getLocalizedString("changeNameSucc", "change name succ"));
+    } else {
+        tips->showTipInfo(getLocalizedString("invalidname", "invalid name"));
+    }
+}
+
+void DataManager::applyActivities(mox::MoxASObject* payload) {
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    if (!host || !payload)
+        return;
+    // A missing key leaves the player without that activity.
+    host->curActivity = SystemActivity::generateByAmf(payload->valueForKey("curActivity"));
+    host->lastActivity = SystemActivity::generateByAmf(payload->valueForKey("lastActivity"));
 }
 
 void DataManager::handNormalDataBack(mox::MoxASObject* payload) {

@@ -62,6 +62,10 @@ private:
     // "needDownLoad", "gameConfig", "flash"; false when the dispatch ends here.
     bool applyCommonKeys(mox::MoxASObject* payload);
     void dispatchBatch(mox::MoxASObject* payload);
+    // Replies 60010 (the day's record), 60014 (a new farm name) and 60018 (the activities).
+    static void applyDailyInfo(mox::MoxASObject* payload);
+    static void applyNameChange(mox::MoxASObject* payload);
+    static void applyActivities(mox::MoxASObject* payload);
 
     std::vector<std::string> queue_;
     double lastSendTime_ = 0;

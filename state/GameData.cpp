@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
@@ -22,6 +23,7 @@
 #include "engine/scene/Sprite.h"
 #include "model/ConfigPackage.h"
 #include "model/ConsumeHelper.h"
+#include "model/CustomerRandom.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
@@ -167,16 +169,6 @@ public:
 
 }  // namespace
 
-// The local random source for cosmetic choices: a linear congruential generator of 15-bit values.
-struct GameData::Random {
-    explicit Random(std::uint32_t start) : seed(start) {}
-    int next() {
-        seed = seed * 214013u + 2531011u;
-        return static_cast<int>((seed >> 16) & 0x7FFF);
-    }
-    std::uint32_t seed;
-};
-
 GameData* GameData::getInstance() {
     if (!s_instance)
         s_instance = new GameData();
@@ -198,8 +190,10 @@ GameData::~GameData() {
     GameConfig::setCurrentConfig(nullptr);
     GameConfig::setHostLevelSource(nullptr);
     engine::releaseAndClear(configTables_);
+    engine::releaseAndClear(rewardList_);
     engine::releaseAndClear(dataManager_);
     engine::releaseAndClear(serverList_);
+    engine::releaseAndClear(random_);
     selectedServer_ = nullptr;
 }
 
@@ -207,6 +201,10 @@ void GameData::initialize() {
     if (!dataManager_)
         dataManager_ = DataManager::create();
     dataManager_->initialize();
+}
+
+void GameData::setRewardList(engine::Array* list) {
+    engine::assignRetained(rewardList_, list);
 }
 
 void GameData::replaceDataManager(DataManager* queue) {
@@ -360,12 +358,10 @@ double GameData::secondNow() const {
 }
 
 int GameData::randomValue(int a, int b) {
+    // The local source for cosmetic choices, seeded once with the whole seconds of the server clock.
     if (!random_)
-        random_ = std::make_unique<Random>(static_cast<std::uint32_t>(static_cast<long long>(secondNow())));
-    int value = random_->next();
-    if (a == b)
-        return b;
-    return a + value % (b - a);
+        random_ = new CustomerRandom(static_cast<std::uint32_t>(static_cast<long long>(secondNow())));
+    return random_->rand_int(a, b);
 }
 
 bool GameData::checkCapacityEnough(int itemId, int count, bool showUi) {

@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class Array;
 class Dictionary;
 struct Rect;
 }  // namespace engine
@@ -12,6 +13,7 @@ struct Rect;
 namespace mox {
 class Player;
 }
+class CustomerRandom;
 class DataManager;
 class PlayerFacts;
 class SystemConfig;
@@ -63,6 +65,9 @@ public:
     void setVisitedPlayer(mox::Player* player);
     void setVisitedPlayer(std::shared_ptr<PlayerFacts> player);
     void setVisitedPlayer(std::nullptr_t) { setVisitedPlayer(std::shared_ptr<PlayerFacts>()); }
+    // The reward letters (Reward) the server mailed, held by the global state; null before any arrived.
+    engine::Array* getRewardList() const { return rewardList_; }
+    void setRewardList(engine::Array* list);
     DataManager* getDataManager() const { return dataManager_; }
     // Puts another command queue in place (tests drive the tick with a recording one).
     void replaceDataManager(DataManager* queue);
@@ -159,6 +164,6 @@ private:
     mox::Player* visitedModel_ = nullptr;  // held by visitedPlayer_
     DataManager* dataManager_ = nullptr;
     engine::Dictionary* configTables_ = nullptr;  // retained
-    struct Random;
-    std::unique_ptr<Random> random_;
+    engine::Array* rewardList_ = nullptr;         // retained
+    CustomerRandom* random_ = nullptr;            // owned
 };

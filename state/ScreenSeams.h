@@ -15,9 +15,11 @@
 
 namespace engine {
 class Dictionary;
-}
+class Node;
+}  // namespace engine
 class Building;
 class LevelRewardConfig;
+class Reward;
 
 // The modal windows (ui/WindowManager).
 class WindowManagerSeam : public Seam<WindowManagerSeam> {
@@ -115,7 +117,8 @@ public:
     std::vector<int> deferredLevelUps;
 };
 
-// The movers on the roads (MoveAbleManager): the delivery cart and the visitors bringing orders.
+// The movers on the roads (MoveAbleManager): the delivery cart, the visitors bringing orders and the
+// reward gifts.
 class MoveAbleManagerSeam : public Seam<MoveAbleManagerSeam> {
 public:
     // The cart: whether its figure is on the map, whether it is driving, its home tile (loads are
@@ -133,6 +136,17 @@ public:
     virtual void moveBackNpc(int /*gid*/) {}
     // The mystery-box figure leaves the map.
     virtual void removeSteryBox() {}
+    // The gift figure that holds a reward letter (null when none stands on the map), and the gifts
+    // rebuilt from the global state's reward letters.
+    virtual engine::Node* getRewardNode(Reward* /*reward*/) const { return nullptr; }
+    virtual void refreshRewardList() {}
+};
+
+// The store purchases (MoxGoldManager, kept over a restart): the pending purchase record.
+class MoxGoldManagerSeam : public Seam<MoxGoldManagerSeam> {
+public:
+    // Empties the pending purchase record, so that it is not submitted again.
+    virtual void clearBuyIngotInfo() {}
 };
 
 // What a restart asks of the presentation (the app's wiring): its managers go at their places in the

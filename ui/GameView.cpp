@@ -33,8 +33,9 @@ void GameView::restartGame() {
     if (engine::Scene* running = director->getRunningScene())
         running->removeAllChildren();
     destroyInstance();
-    engine::Scene* scene = rootSceneMaker() ? rootSceneMaker()() : engine::Scene::create();
+    // Purged before the new root layer loads its atlas ("ui/home.plist"), which must stay cached.
     director->purgeCachedData();
+    engine::Scene* scene = rootSceneMaker() ? rootSceneMaker()() : engine::Scene::create();
     director->replaceScene(scene);
 }
 

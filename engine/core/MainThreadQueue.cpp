@@ -49,6 +49,14 @@ std::size_t MainThreadQueue::pending() const {
     return work_.size();
 }
 
+void MainThreadQueue::discard() {
+    std::vector<Work> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(work_);
+    }
+}
+
 void MainThreadQueue::setHoldingResults(bool hold) {
     std::lock_guard lock(mutex_);
     holding_ = hold;

@@ -22,6 +22,9 @@ public:
     void postResult(std::function<void()> work);
     void drain();
     std::size_t pending() const;
+    // Drops what was never run: at exit, work that holds network sessions must go before the
+    // network thread's context does.
+    void discard();
 
     // The director holds results while it is paused.
     void setHoldingResults(bool hold);

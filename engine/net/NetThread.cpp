@@ -34,6 +34,8 @@ NetThread::~NetThread() {
     running_->guard.reset();
     context_.stop();
     running_->thread.join();
+    // Undelivered results hold sessions whose sockets belong to the context destroyed next.
+    MainThreadQueue::instance().discard();
 }
 
 boost::asio::ssl::context& NetThread::tlsContext(bool verifyPeer) {

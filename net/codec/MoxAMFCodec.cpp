@@ -505,6 +505,7 @@ void MoxAMFCodec::clearTables() {
 
 void MoxAMFCodec::clearWriteTables() {
     writtenStrings_.clear();
+    writtenTexts_ = 0;
 }
 
 MoxAMFMessage* MoxAMFCodec::outputMessage() {
@@ -563,6 +564,9 @@ void MoxAMFCodec::inputAMFInt(int value) {
 void MoxAMFCodec::inputUTFString(std::string_view text, bool amf3) {
     if (amf3) {
         inputVarInt(static_cast<std::uint32_t>(text.size() << 1 | 1));
+        // A reader enters every non-empty inline text in its string table, names included.
+        if (!text.empty())
+            ++writtenTexts_;
     } else {
         // The envelope length has 16 bits; a longer text is cut rather than desynchronising the packet.
         if (text.size() > 0xFFFF)
@@ -579,7 +583,9 @@ void MoxAMFCodec::inputStringObject(const MoxASObject* node) {
         writeByte(0x01);
         return;
     }
-    const std::uint32_t seen = writtenStrings_.findOrAdd(node);
+    // A reference names the node's place in the reader's string table, which counts member and
+    // class names written inline as well as string values.
+    const std::uint32_t seen = writtenStrings_.findOrAdd(node, writtenTexts_);
     if (seen != MoxNodeIndex::kAbsent) {
         inputVarInt(seen << 1);
         return;

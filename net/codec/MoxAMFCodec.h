@@ -74,8 +74,10 @@ private:
     std::vector<std::string_view> traitNames_;
     std::vector<MoxASObject*> pending_;  // children being collected, innermost container last
     std::uint64_t tablesGeneration_ = 0;
-    // Write table: string nodes written inline, by identity, with their index.
+    // Write tables: string nodes written inline, by identity, with their index in the reader's
+    // string table; and the number of texts that table holds so far.
     MoxNodeIndex writtenStrings_;
+    std::uint32_t writtenTexts_ = 0;
 };
 
 }  // namespace mox

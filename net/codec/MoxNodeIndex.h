@@ -8,14 +8,15 @@ namespace mox {
 
 class MoxASObject;
 
-// Numbers nodes in the order they are first seen (the writer's table of string nodes written
-// inline). Open addressing over node addresses: a packet writes hundreds of thousands of strings.
+// Remembers a number for each node (the writer's string nodes written inline, with their index in
+// the reader's string table). Open addressing over node addresses: a packet writes hundreds of
+// thousands of strings.
 class MoxNodeIndex {
 public:
     static constexpr std::uint32_t kAbsent = 0xFFFFFFFF;
 
-    // The number of a node seen before, or kAbsent after giving it the next number.
-    std::uint32_t findOrAdd(const MoxASObject* node) {
+    // The number of a node seen before, or kAbsent after giving it `number`.
+    std::uint32_t findOrAdd(const MoxASObject* node, std::uint32_t number) {
         if ((count_ + 1) * 2 > slots_.size())
             grow();
         std::size_t i = slotOf(node);
@@ -24,7 +25,8 @@ public:
                 return slots_[i].number;
             i = (i + 1) & (slots_.size() - 1);
         }
-        slots_[i] = {node, count_++};
+        slots_[i] = {node, number};
+        ++count_;
         return kAbsent;
     }
 

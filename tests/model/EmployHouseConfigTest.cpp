@@ -4,7 +4,10 @@
 
 #include "engine/base/Array.h"
 #include "model/EmployInfo.h"
+#include "model/NpcConfig.h"
 #include "tests/model/PlayerFixture.h"
+
+using amftree::integer;
 
 namespace {
 
@@ -39,6 +42,23 @@ TEST_F(EmployHouseConfigTest, HireList) {
         EXPECT_EQ(player->employInfo->lastEmployNpcRefreshTime, static_cast<int>(kNow));
         EXPECT_TRUE(player->employInfo->employNpcIndexInfo.empty());
     }
+}
+
+// Adventurer rows stored out of id order, with ids whose text order differs from their number order:
+// the list is drawn from the ids in ascending numbers. Key 1 draws 41 rem 4 = 1: the second, 96, goes.
+TEST_F(EmployHouseConfigTest, HireListIsDrawnFromTheIdsInAscendingOrder) {
+    clearTable<NpcConfig>();
+    for (int id : {9100, 95, 120, 96, 97})
+        putRow(NpcConfig::generateByAmf(
+            amftree::object({{"gid", integer(id)}, {"type", integer(id == 97 ? 2 : 1)}})));
+    putRow(EmployHouseConfig::generateByAmf(
+        amftree::object({{"gid", integer(EmployHouseConfig::kRowId)}, {"refreshEmployNpcNum", integer(3)}})));
+    mox::Player* player = bareHost(20);
+    player->randomKey = 1;
+    player->employInfo = EmployInfo::generateByAmf(amftree::object({}));
+    tavern()->refreshCanEmployNpc();
+    EXPECT_EQ(ints(player->employInfo->canEmployNpcList.get()), (std::vector<int>{95, 120, 9100}));
+    EXPECT_EQ(player->randomKey, 3);
 }
 
 TEST_F(EmployHouseConfigTest, WithoutHiringStateNothingIsDrawn) {

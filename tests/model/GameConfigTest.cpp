@@ -103,6 +103,15 @@ TEST_F(GameConfigTest, ListsAndMapsFollowTheIntegerRule) {
     EXPECT_EQ(static_cast<engine::String*>(texts->objectAtIndex(0))->getString(), "11;12;13");
     EXPECT_EQ(static_cast<engine::String*>(texts->objectAtIndex(1))->getString(), "");
 
+    // Elements other than nulls keep their places: entry 2 of a site's drop texts stays entry 2.
+    engine::Array* mixed = GameConfig::createStringArray(
+        array({text("a"), integer(1012), null(), number(2.5), boolean(true), text("b")}));
+    ASSERT_NE(mixed, nullptr);
+    std::vector<std::string> kept;
+    for (engine::Ref* v : *mixed)
+        kept.push_back(static_cast<engine::String*>(v)->getString());
+    EXPECT_EQ(kept, (std::vector<std::string>{"a", "1012", "2.5", "", "b"}));
+
     engine::Dictionary* map =
         GameConfig::createIntegerValueKey(object({{"1", integer(3)}, {"1:101", text("9")}}));
     ASSERT_NE(map, nullptr);

@@ -4,9 +4,18 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
+#include "engine/core/Director.h"
+#include "model/CollectDropConfig.h"
+#include "model/DropConfig.h"
+#include "model/ItemConfig.h"
 #include "model/PlayerRecord.h"
 #include "model/TurntableConfig.h"
 #include "tests/model/PlayerFixture.h"
+
+using amftree::array;
+using amftree::integer;
+using amftree::object;
+using amftree::text;
 
 namespace {
 
@@ -147,6 +156,53 @@ TEST_F(MyTurntableTest, WheelWithoutItsDropTableIsRenewedWithoutSectors) {
     EXPECT_EQ(player->myTurntable->items, "");
     EXPECT_EQ(player->myTurntable->freeTime, 1);
     EXPECT_EQ(player->randomKey, 12345);
+}
+
+// The day's first spin counts operation 15, whose collection drop is granted and flies in from the
+// screen centre: key 2 draws 5 over ten sectors (the fifth item sector), then 1 over the drop's
+// weights 1 and 3 (two of 91303).
+TEST_F(MyTurntableTest, CollectionDropOfTheDailySpinIsPaid) {
+    RecordingFlyIns* flyIns = recordFlyIns();
+    for (int id : {91301, 91303})
+        putRow(ItemConfig::generateByAmf(object({{"gid", integer(id)}, {"putType", integer(0)}})));
+    putRow(DropConfig::generateByAmf(object({{"gid", integer(93)},
+                                             {"items", text("91301:1:1,91303:2:3")},
+                                             {"type", integer(3)},
+                                             {"typeNum", integer(1)}})));
+    putRow(CollectDropConfig::generateByAmf(
+        object({{"gid", integer(15)}, {"dropId", array({integer(93)})}, {"pickNum", integer(1)}})));
+    mox::Player* player = bareHost(5);
+    MyTurntable* table = wheel(player, kEightSectors);
+    table->lastOpenTime = static_cast<int>(kNow) - 86400;
+    player->randomKey = 2;
+    engine::Dictionary* result = table->open();
+    EXPECT_EQ(intIn(result, "102"), 5);
+    EXPECT_EQ(player->getItems(91303), 2);
+    EXPECT_EQ(player->randomKey, 11);
+    ASSERT_FALSE(flyIns->gains.empty());
+    engine::Size screen = engine::Director::getInstance()->getWinSize();
+    EXPECT_EQ(flyIns->gains.back(),
+              (RecordingFlyIns::FlyIn{91303, 2, {screen.width / 2, screen.height / 2}}));
+}
+
+// Wheel rows stored out of id order: the renewal takes the first by id whose level covers the
+// host, not the first stored.
+TEST_F(MyTurntableTest, RenewalChoosesTheWheelByIdNotByStoredOrder) {
+    clearTable<TurntableConfig>();
+    for (auto [id, lockLevel] : {std::pair{93, 30}, std::pair{91, 10}, std::pair{92, 20}})
+        putRow(TurntableConfig::generateByAmf(object(
+            {{"gid", integer(id)}, {"lockLevel", integer(lockLevel)}, {"dropId", array({integer(999)})}})));
+    struct Case {
+        int level, wheel;
+    };
+    for (const Case& c : {Case{5, 91}, Case{10, 91}, Case{11, 92}, Case{25, 93}, Case{40, 93}}) {
+        mox::Player* player = bareHost(c.level);
+        player->myTurntable = MyTurntable::create();
+        player->myTurntable->refresh();
+        EXPECT_EQ(player->myTurntable->cid, c.wheel) << c.level;
+        GameData::getInstance()->setHostPlayer(nullptr);
+        drainAutoreleasePool();
+    }
 }
 
 }  // namespace

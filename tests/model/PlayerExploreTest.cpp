@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Array.h"
+#include "engine/base/Integer.h"
 #include "model/EmployInfo.h"
 #include "model/ExploreConfig.h"
 #include "model/PlayerExploreNPC.h"
@@ -35,6 +36,20 @@ protected:
         return explore;
     }
 };
+
+// An adventurer in the party that the player does not hold: the server would roll for it, so the
+// model is out of step; nothing is rolled or started, where the roll used to skip it and draw less.
+TEST_F(PlayerExploreTest, PartyMemberThePlayerDoesNotHoldIsOutOfStep) {
+    mox::Player* player = withAdventurers({{501, 30101, 0}});
+    player->randomKey = 12345;
+    PlayerExplore* explore = party(1011, 1, {501});
+    explore->npcList->addObject(engine::Integer::create(777));
+    explore->startExplore();
+    EXPECT_EQ(dialogs_->outOfStep, 1);
+    EXPECT_EQ(player->randomKey, 12345);
+    EXPECT_EQ(explore->status, PlayerExplore::kIdle);
+    EXPECT_EQ(player->myPlayerExploreNPC(501)->favor, 0);
+}
 
 // Site 1011 (kind 1, outcome weights 20, 50, 30; level 1 drops 11, 12, 13).
 TEST_F(PlayerExploreTest, RollsEachAdventurerThenTheHelper) {

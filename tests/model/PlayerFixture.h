@@ -15,6 +15,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/core/FileUtils.h"
 #include "model/Building.h"
 #include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
@@ -58,7 +59,26 @@ public:
 class CountingDialogs : public DialogManagerSeam {
 public:
     int outOfStep = 0;
+    std::vector<std::string> messages;
+    using DialogManagerSeam::showCommonMessage;
     void throwDataNoSync() override { ++outOfStep; }
+    void showCommonMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+// What the model asked to fly in.
+class RecordingFlyIns : public GameViewSeam {
+public:
+    struct FlyIn {
+        int item;
+        int count;
+        engine::Point from;
+        bool operator==(const FlyIn&) const = default;
+    };
+    std::vector<FlyIn> gains;
+
+    void showGetItem(int item, int count, const engine::Point& from) override {
+        gains.push_back({item, count, from});
+    }
 };
 
 class CountingPlayerManager : public PlayerManager {
@@ -68,9 +88,11 @@ public:
 };
 
 class PlayerFixture : public engine::test::HeadlessRuntime {
-protected:
+public:
+    // The server clock while a test runs (moved with advance).
     static constexpr double kNow = 1700000000;
 
+protected:
     void SetUp() override {
         HeadlessRuntime::SetUp();
         setWallClockSource([this] { return kNow + offset_; });
@@ -102,6 +124,13 @@ protected:
     }
 
     void advance(double seconds) { offset_ += seconds; }
+
+    // A recorder of the fly-ins in place of the screens'.
+    RecordingFlyIns* recordFlyIns() {
+        auto* flyIns = new RecordingFlyIns();
+        GameViewSeam::replaceImplementation(flyIns);
+        return flyIns;
+    }
 
     // The decoded record of a sample player.
     static mox::MoxASObject* sampleRecord(const std::string& name) {
@@ -141,6 +170,35 @@ protected:
         if (mox::Player* player = GameData::getInstance()->getPlayer())
             player->addBuilding(building);
         return building;
+    }
+
+    // Puts a row built in the test into its table of the current tables (the table made when absent),
+    // under its id, so that a test does not depend on which sample row has which id.
+    template <typename Row>
+    Row* putRow(Row* row) {
+        auto* table = dynamic_cast<engine::Dictionary*>(tables_->objectForKey(Row::kTableName));
+        if (table == nullptr) {
+            table = engine::Dictionary::create();
+            tables_->setObject(table, Row::kTableName);
+        }
+        table->setObject(row, std::to_string(row->gid));
+        return row;
+    }
+
+    // Empties Row's table of the current tables (rows put afterwards are the only ones).
+    template <typename Row>
+    void clearTable() {
+        tables_->setObject(engine::Dictionary::create(), Row::kTableName);
+    }
+
+    // Empty files at these content paths, found through a search path of the test's own.
+    void addArt(const std::vector<std::string>& paths) {
+        std::filesystem::path root = std::filesystem::path(writablePath()) / "art";
+        for (const std::string& path : paths) {
+            std::filesystem::create_directories((root / path).parent_path());
+            std::ofstream(root / path).put('\0');
+        }
+        engine::FileUtils::getInstance()->addSearchPath(root.string() + "/", true);
     }
 
     static int intIn(engine::Dictionary* map, const std::string& key) {

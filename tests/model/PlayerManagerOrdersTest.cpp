@@ -1,16 +1,52 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/base/Array.h"
 #include "engine/core/NotificationCenter.h"
+#include "model/CollectDropConfig.h"
+#include "model/DropConfig.h"
+#include "model/ItemConfig.h"
+#include "model/NpcConfig.h"
 #include "model/PlayerManager.h"
+#include "model/SystemActivity.h"
+#include "model/SystemActivityConfig.h"
 #include "model/SystemConfig.h"
 #include "model/SystemOrder.h"
+#include "model/SystemOrderConfig.h"
 #include "tests/model/ActionFixture.h"
 
+using amftree::array;
 using amftree::integer;
+using amftree::object;
 using amftree::text;
 
 namespace {
+
+// An independent model of the shared draw, for the golden vectors: the value the server draws from a
+// key (one step of seed x 214013 + 2531011, bits 16 to 30, remainder over the range), the key then
+// becoming key x 2 + 1 modulo 10,000,000; and the weighted pick over it.
+struct ServerDraw {
+    long long key;
+
+    int next(int a, int b) {
+        if (a == b)
+            return a;
+        std::uint32_t seed = static_cast<std::uint32_t>(key) * 214013u + 2531011u;
+        key = (key * 2 + 1) % 10000000;
+        return a + static_cast<int>((seed >> 16) & 0x7FFF) % (b - a);
+    }
+    std::size_t pick(const std::vector<int>& weights) {
+        int total = 0;
+        for (int w : weights)
+            total += w;
+        int r = next(0, total);
+        std::size_t j = 0;
+        while (j + 1 < weights.size() && r > weights[j])
+            r -= weights[j++];
+        return j;
+    }
+};
 
 // The movers with one visitor figure standing at a point and a cart at home on tile (50, 60) that may
 // be driving.
@@ -69,6 +105,26 @@ protected:
     }
 
     static SystemConfig* system() { return GameData::getSystemConfig(); }
+
+    template <typename Row>
+    Row* row(const std::vector<std::pair<std::string, mox::MoxASObject*>>& members) {
+        return putRow(Row::generateByAmf(object(members)));
+    }
+    // Items 91301 and 91303 (stored with the others) and a collection drop for an operation: every
+    // time, drop table 93 picks one of two of 91301 (weight 1) or two of 91303 (weight 3).
+    void collectionDrop(int operation) {
+        row<ItemConfig>({{"gid", integer(91301)},
+                         {"putType", integer(0)},
+                         {"orderGold", integer(7)},
+                         {"orderExp", integer(3)}});
+        row<ItemConfig>({{"gid", integer(91303)}, {"putType", integer(0)}});
+        row<DropConfig>({{"gid", integer(93)},
+                         {"items", text("91301:1:1,91303:2:3")},
+                         {"type", integer(3)},
+                         {"typeNum", integer(1)}});
+        row<CollectDropConfig>(
+            {{"gid", integer(operation)}, {"dropId", array({integer(93)})}, {"pickNum", integer(1)}});
+    }
     static std::size_t count(const engine::RefPtr<engine::Array>& list) { return list ? list->count() : 0; }
 
     RecordingMovers* movers_ = nullptr;
@@ -297,6 +353,191 @@ TEST_F(PlayerManagerOrdersTest, LevelUpRefillsCartThenVisitorsInDrawOrder) {
     GameData::getInstance()->setHostPlayer(player);
     EXPECT_EQ(player->level, 6);
     EXPECT_TRUE(player->myTurntable);
+}
+
+}  // namespace
+
+namespace {
+
+// Visitors of the test's own: 990, 91001, 91002 and 91004 bring visitor orders; 91002 brings
+// template 92 (two goods, two count draws), the others template 91 (one good, one count draw).
+class PlayerManagerRedrawTest : public PlayerManagerOrdersTest {
+protected:
+    void SetUp() override {
+        PlayerManagerOrdersTest::SetUp();
+        collectionDrop(91);  // the item rows; operation 91 is never counted
+        for (int id : {990, 91001, 91004})
+            row<NpcConfig>({{"gid", integer(id)}, {"type", integer(2)}, {"orderIds", text("91")}});
+        row<NpcConfig>({{"gid", integer(91002)}, {"type", integer(2)}, {"orderIds", text("92")}});
+        row<SystemOrderConfig>({{"gid", integer(91)},
+                                {"maxLevel", integer(99)},
+                                {"minType", integer(1)},
+                                {"maxType", integer(1)},
+                                {"items", text("91301:2:2")}});
+        row<SystemOrderConfig>({{"gid", integer(92)},
+                                {"maxLevel", integer(99)},
+                                {"minType", integer(2)},
+                                {"maxType", integer(2)},
+                                {"items", text("91301:1:1;91303:1:1")}});
+    }
+};
+
+// A refused visitor keeps its character through the redraw, so neither it nor the character of
+// another visitor order can bring the new one. Favours are inserted out of order and 990 sorts
+// before 91004 only as a number. Key 1 draws 41: over 990:30 and 91004:40 the pick is 91004; had the
+// refused 91002 (favour 49) stayed a candidate, it would have been picked with template 92 and one
+// more draw.
+TEST_F(PlayerManagerRedrawTest, RefusedVisitorIsNoCandidateOfItsOwnRedraw) {
+    mox::Player* player = bareHost(10);
+    player->addNpcFavor(91002, 50);
+    player->addNpcFavor(91004, 40);
+    player->addNpcFavor(91001, 20);
+    player->addNpcFavor(990, 30);
+    SystemOrder* refused = order(player, SystemOrder::kVisitor, "91301:1", 91002);
+    order(player, SystemOrder::kVisitor, "91301:1", 91001);
+    player->randomKey = 1;
+
+    ServerDraw server{1};
+    std::size_t picked = server.pick({30, 40});  // 990, 91004
+    server.next(0, 1);                           // the template of the one the character brings
+    server.next(2, 3);                           // its count
+    ASSERT_EQ(picked, 1u);
+    ASSERT_EQ(server.key, 15);
+    ServerDraw otherReading{1};
+    ASSERT_EQ(otherReading.pick({30, 49, 40}), 1u);  // 91002
+
+    EXPECT_EQ(actions()->cancelOrder(refused, 0), 1);
+    EXPECT_EQ(refused->npcId, 91004);
+    EXPECT_EQ(refused->cid, 91);
+    EXPECT_EQ(refused->needItems, "91301:2");
+    EXPECT_EQ(refused->exp, 6);
+    EXPECT_EQ(refused->gold, 14);
+    EXPECT_EQ(player->randomKey, server.key);
+    EXPECT_EQ(refused->status, SystemOrder::kCooling);
+    EXPECT_EQ(intIn(player->npcFavor.get(), "91002"), 49);
+    EXPECT_EQ(queued(), std::vector<std::string>{"60002|" + std::to_string(refused->gid) + ",0"});
+}
+
+// A delivery clears the character first: the one who brought the order may bring the next.
+TEST_F(PlayerManagerRedrawTest, DeliveredVisitorMayBringTheNextOrder) {
+    mox::Player* player = bareHost(10);
+    player->addNpcFavor(91004, 40);
+    player->addOthers(91301, 1);
+    SystemOrder* delivered = order(player, SystemOrder::kVisitor, "91301:1", 91004);
+    player->randomKey = 1;
+    EXPECT_EQ(actions()->finishOrder(delivered), 1);
+    EXPECT_EQ(delivered->npcId, 91004);
+    EXPECT_EQ(intIn(player->npcFavor.get(), "91004"), 41);
+    EXPECT_EQ(delivered->status, SystemOrder::kActive);
+}
+
+// "50;;30;20": the empty piece weighs 0 and keeps its place, so a draw of 51 (key 4) walks past it to
+// the third weight, card item 6.
+TEST_F(PlayerManagerOrdersTest, CardWeightsKeepTheirPlaces) {
+    struct Case {
+        const char* rates;
+        long long key;
+        int card;
+    };
+    for (const Case& c : {Case{"50;;30;20", 4, 6}, Case{"50;x;30;20", 4, 6}, Case{"50;30;20", 4, 5},
+                          Case{"50abc;30;20", 4, 5}, Case{"", 4, 0}}) {
+        SCOPED_TRACE(c.rates);
+        mox::Player* player = bareHost(10);
+        system()->cardRates = c.rates;
+        player->randomKey = c.key;
+        ServerDraw server{c.key};
+        if (*c.rates != '\0')
+            server.next(0, 100);
+        actions()->showGetItems(0, 0, -1, {1, 2});
+        for (int card = 4; card <= 7; ++card)
+            EXPECT_EQ(player->getItems(card), card == c.card ? 1 : 0) << card;
+        EXPECT_EQ(player->randomKey, server.key);
+        GameData::getInstance()->setHostPlayer(nullptr);
+        drainAutoreleasePool();
+    }
+}
+
+// A load's fields are read by their leading integers, as the server writes them.
+TEST_F(PlayerManagerOrdersTest, CartLoadFieldsAreLeadingIntegers) {
+    mox::Player* player = bareHost(10);
+    player->carInfo = "1000;50xp;80 ;0;5.9;8";
+    EXPECT_EQ(actions()->collectCarItems({1, 2}), 1);
+    EXPECT_EQ(player->exp, 55);
+    EXPECT_EQ(player->gold, 88);
+}
+
+// Collection drops of the cart (operation 3) and of a visitor's delivery (4) are granted and fly in
+// where the load or the visitor is: the cart's card is drawn first, then the drop.
+TEST_F(PlayerManagerOrdersTest, CollectionDropsOfCartAndVisitorArePaid) {
+    RecordingFlyIns* flyIns = recordFlyIns();
+    collectionDrop(3);
+    collectionDrop(4);
+    system()->cardRates = "50;;30;20";
+
+    mox::Player* player = bareHost(10);
+    player->carInfo = "1000;50;80;-1;0;0";
+    player->randomKey = 4;
+    ServerDraw server{4};
+    std::size_t card = server.pick({50, 0, 30, 20});
+    std::size_t drop = server.pick({1, 3});
+    ASSERT_EQ(card, 2u);
+    ASSERT_EQ(drop, 0u);
+    EXPECT_EQ(actions()->collectCarItems({50, 60}), 1);
+    EXPECT_EQ(player->getItems(6), 1);
+    EXPECT_EQ(player->getItems(91301), 1);
+    EXPECT_EQ(player->randomKey, server.key);
+    EXPECT_EQ(player->randomKey, 19);
+    ASSERT_FALSE(flyIns->gains.empty());
+    EXPECT_EQ(flyIns->gains.back(), (RecordingFlyIns::FlyIn{91301, 1, {50, 60}}));
+
+    flyIns->gains.clear();
+    player->addOthers(91301, 1);
+    SystemOrder* visitor = order(player, SystemOrder::kVisitor, "91301:1");
+    movers_->npcOrder = visitor->gid;
+    player->randomKey = 5;
+    server = ServerDraw{5};
+    ASSERT_EQ(server.pick({1, 3}), 1u);
+    EXPECT_EQ(actions()->finishOrder(visitor), 1);  // no favours: the redraw draws nothing
+    EXPECT_EQ(player->getItems(91303), 2);
+    EXPECT_EQ(player->randomKey, server.key);
+    EXPECT_EQ(player->randomKey, 11);
+    ASSERT_FALSE(flyIns->gains.empty());
+    EXPECT_EQ(flyIns->gains.back(), (RecordingFlyIns::FlyIn{91303, 2, {7, 8}}));
+}
+
+// A running bonus event of family 0 adds to the cart's load, of family 1 to a visitor's pay; each
+// family leaves the other kind of order alone. Factor 150 %: half of the order's 30 experience and
+// 40 gold again.
+TEST_F(PlayerManagerOrdersTest, DeliveryWithAnEventBonus) {
+    struct Case {
+        int family;
+        int type;
+        int bonusExp, bonusGold;
+    };
+    for (const Case& c : {Case{0, SystemOrder::kCart, 15, 20}, Case{1, SystemOrder::kCart, 0, 0},
+                          Case{1, SystemOrder::kVisitor, 15, 20}, Case{0, SystemOrder::kVisitor, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.family) + " " + std::to_string(c.type));
+        row<SystemActivityConfig>({{"gid", integer(95)},
+                                   {"type", integer(1)},
+                                   {"personalType", integer(c.family)},
+                                   {"personalAddType", integer(3)},
+                                   {"addFactor", integer(150)}});
+        mox::Player* player = bareHost(10);
+        player->curActivity = SystemActivity::generateByAmf(object({{"cid", integer(95)}}));
+        player->addFoods(101, 1);
+        SystemOrder* made = order(player, c.type, "101:1");
+        movers_->npcOrder = made->gid;
+        EXPECT_EQ(actions()->finishOrder(made), 1);
+        if (c.type == SystemOrder::kCart) {
+            EXPECT_EQ(player->carInfo, std::to_string(static_cast<long long>(kNow)) + ";30;40;-1;" +
+                                           std::to_string(c.bonusExp) + ";" + std::to_string(c.bonusGold));
+        } else {
+            EXPECT_EQ(player->exp, 30 + c.bonusExp);
+            EXPECT_EQ(player->gold, 40 + c.bonusGold);
+        }
+        GameData::getInstance()->setHostPlayer(nullptr);
+        drainAutoreleasePool();
+    }
 }
 
 }  // namespace

@@ -4,13 +4,31 @@
 
 #include <functional>
 
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "model/AchievementConfig.h"
+#include "model/CardBonusConfig.h"
+#include "model/DropConfig.h"
+#include "model/ItemConfig.h"
+#include "model/MoneyToGoldConfig.h"
+#include "model/MyTurntable.h"
+#include "model/MysteryBox.h"
+#include "model/MysteryBoxConfig.h"
+#include "model/OfferConfig.h"
+#include "model/PlayerDailyInfo.h"
+#include "model/Reward.h"
+#include "model/SystemActivity.h"
+#include "model/SystemActivityConfig.h"
 #include "model/SystemOrder.h"
+#include "model/TurntableConfig.h"
 #include "platform/GameSettings.h"
 #include "tests/model/ActionFixture.h"
 
+using amftree::array;
 using amftree::integer;
+using amftree::object;
+using amftree::text;
 
 namespace {
 
@@ -20,6 +38,12 @@ constexpr int kBatched = 0;
 
 // Sample tables: moneyToGold 100, buyHeadMoney 5, lipinkaMaxLimit 40; items 103 and 104 cost 2 and 3
 // premium money; MoneyToGoldConfig row 2 is 50 money for 5000 gold; pack 6 is the one-time offer.
+// Rows of the test's own (addActionRows): item 91301 (others, 2 money, order gold 7) and 91302
+// (granary), gift cards 8; exchange row 91 (0 money for 100 gold); wheel 91 (extra spins 5, 10, 20);
+// box row 1 (7 money, drop 91: two of 91301); offer 91 (ten of 91301 at half price: 10 money); card
+// exchange 91 (3 cards for 300 gold or 2 money, no drop); achievement 91 (2 of operation 91: 5
+// experience and 1 money); events 91 (two of 91301 per contribution, phase 0 at 10 for three of
+// 91301), 92 (a bonus event) and 93 (phase 0 pays three of 91302).
 struct ActionCase {
     const char* name;
     std::function<void(mox::Player&)> setup;
@@ -40,6 +64,42 @@ engine::Dictionary* need(const std::vector<std::pair<std::string, int>>& entries
 }
 
 const std::string kPurchaseData = R"({"orderId":"a,b","note":"%n%s"})";
+
+constexpr int kWheelSectors = 8;
+const int kNow = static_cast<int>(PlayerFixture::kNow);
+
+// The host's wheel of the test's row: eight sectors, ascending pieces of item 91301.
+MyTurntable* wheel(int freeTime, int openTime) {
+    std::string items;
+    for (int i = 1; i <= kWheelSectors; ++i)
+        items += (i > 1 ? ";91301:" : "91301:") + std::to_string(i);
+    return MyTurntable::generateByAmf(object({{"items", text(items)},
+                                              {"freeTime", integer(freeTime)},
+                                              {"openTime", integer(openTime)},
+                                              {"cid", integer(91)}}));
+}
+
+// A running event of a row: started 10 s ago, ending in 100 s (or ended 1 s ago).
+SystemActivity* event(int cid, int myScore, bool running = true) {
+    return SystemActivity::generateByAmf(object({{"gid", text("e1")},
+                                                 {"startTime", integer(kNow - 10)},
+                                                 {"endTime", integer(running ? kNow + 100 : kNow - 1)},
+                                                 {"myScore", integer(myScore)},
+                                                 {"totalScore", integer(500)},
+                                                 {"cid", integer(cid)}}));
+}
+
+// One reward letter in the global state's list.
+void letter(const std::string& key) {
+    engine::Array* letters = engine::Array::create();
+    letters->addObject(Reward::generateByAmf(object(
+        {{"rewardItems", text("91301:4;3:9")}, {"rewardKey", text(key)}, {"endTime", integer(kNow + 100)}})));
+    GameData::getInstance()->setRewardList(letters);
+}
+
+Reward* firstLetter() {
+    return static_cast<Reward*>(GameData::getInstance()->getRewardList()->objectAtIndex(0));
+}
 
 std::vector<ActionCase> actionCases() {
     auto none = [](mox::Player&) {};
@@ -395,14 +455,333 @@ std::vector<ActionCase> actionCases() {
          1,
          {{"2007|6", kBatched}},
          [](const mox::Player& p) { EXPECT_EQ(p.tutoStage, 6); }},
+        {"freeGoldIsRecordedInTheDailyRecord",
+         [](mox::Player& p) {
+             p.dailyInfo = PlayerDailyInfo::generateByAmf(object({{"freeMoney", integer(2)}}));
+         },
+         [](PlayerManager& m) { return m.getFreeGoldAction(5, "ad", "t1"); },
+         1,
+         {{"2001|5,ad,t1", kImmediate}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.dailyInfo->freeMoney, 7);
+             EXPECT_EQ(p.dailyInfo->freeMoneyTime, 1);
+             EXPECT_EQ(p.money, 0);  // the money comes with the reply
+         }},
+        {"moneyToGoldFreeRow",
+         none,
+         [at](PlayerManager& m) { return m.moneyToGoldAction(1, 91, at); },
+         1,
+         {{"2005|1,91", kBatched}},
+         [](const mox::Player& p) { EXPECT_EQ(p.gold, 100); }},
+        {"buyMaterialNothing",
+         money(3),
+         [at](PlayerManager& m) { return m.buyMaterial(need({}), at, at, true); },
+         1,
+         {{"60000|", kBatched}},
+         [](const mox::Player& p) { EXPECT_EQ(p.money, 3); }},
+        {"wheelSpin",
+         [](mox::Player& p) { p.myTurntable = wheel(1, 0); },
+         [](PlayerManager& m) { return m.openTruntable(); },
+         1,
+         {{"60005|", kBatched}},
+         [](const mox::Player& p) {
+             // Key 0 draws 38 over ten sectors: sector 8, the seventh item sector (two before it are
+             // lucky gold and spin again).
+             EXPECT_EQ(p.getItems(91301), 7);
+             EXPECT_EQ(p.myTurntable->freeTime, 0);
+             EXPECT_EQ(p.randomKey, 1);
+         }},
+        {"wheelExtraSpin",
+         [](mox::Player& p) {
+             p.money = 12;
+             p.myTurntable = wheel(0, 2);
+         },
+         [](PlayerManager& m) { return m.addTruntableTime(); },
+         1,
+         {{"60006|", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 2);  // the second extra spin of the day
+             EXPECT_EQ(p.myTurntable->freeTime, 1);
+         }},
+        {"wheelExtraSpinShort",
+         [](mox::Player& p) {
+             p.money = 9;
+             p.myTurntable = wheel(0, 2);
+         },
+         [](PlayerManager& m) { return m.addTruntableTime(); },
+         3,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.money, 9); },
+         0,
+         0,
+         {"buyMoney"}},
+        {"paidBoxChargesMoney",
+         [](mox::Player& p) {
+             p.money = 9;
+             p.mySteryBox = MysteryBox::generateByAmf(object({{"nextOpenBoxTime1", integer(kNow + 50)}}));
+         },
+         [](PlayerManager& m) { return m.openMySteryBox(1, 1, 3, 4); },
+         1,
+         {{"60007|1,1", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 2);
+             EXPECT_EQ(p.getItems(91301), 2);
+             EXPECT_EQ(p.mySteryBox->openTime1, 1);
+             EXPECT_EQ(p.mySteryBox->nextOpenBoxTime1, kNow + 50);
+         }},
+        {"freeBox",
+         [](mox::Player& p) { p.mySteryBox = MysteryBox::generateByAmf(object({})); },
+         [](PlayerManager& m) { return m.openMySteryBox(1, 0, 3, 4); },
+         1,
+         {{"60007|1,0", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 0);
+             EXPECT_EQ(p.getItems(91301), 2);
+             EXPECT_EQ(p.mySteryBox->nextOpenBoxTime1, kNow + 86400);
+         }},
+        {"freeBoxNotDue",
+         [](mox::Player& p) {
+             p.mySteryBox = MysteryBox::generateByAmf(object({{"nextOpenBoxTime1", integer(kNow + 50)}}));
+         },
+         [](PlayerManager& m) { return m.openMySteryBox(1, 0, 3, 4); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.getItems(91301), 0); },
+         1},
+        {"dismissBox",
+         [](mox::Player& p) { p.mySteryBox = MysteryBox::generateByAmf(object({})); },
+         [](PlayerManager& m) { return m.cancelOpenMySteryBox(1, 0, 0); },
+         1,
+         {{"60009|1", kBatched}},
+         [](const mox::Player& p) { EXPECT_EQ(p.mySteryBox->lastOpenBoxTime1, kNow); }},
+        {"dailyOffer",
+         [](mox::Player& p) {
+             p.money = 10;
+             p.offerId = 91;
+         },
+         [](PlayerManager& m) { return m.buyOfferEveryDay(); },
+         1,
+         {{"60008|", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.money, 0);
+             EXPECT_EQ(p.getItems(91301), 10);
+             EXPECT_EQ(p.offerId, 0);
+         }},
+        {"dailyOfferShort",
+         [](mox::Player& p) {
+             p.money = 9;
+             p.offerId = 91;
+         },
+         [](PlayerManager& m) { return m.buyOfferEveryDay(); },
+         3,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.offerId, 91); },
+         0,
+         0,
+         {"buyMoney"}},
+        {"cardExchange",
+         [](mox::Player& p) { p.addOthers(8, 4); },
+         [](PlayerManager& m) { return m.changeRewardByLPC(91); },
+         1,
+         {{"60012|91", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.getItems(8), 1);
+             EXPECT_EQ(p.gold, 300);  // key 0 draws 38 over two outcomes: the first
+             EXPECT_EQ(p.money, 0);
+         }},
+        {"cardExchangeShort",
+         [](mox::Player& p) { p.addOthers(8, 2); },
+         [](PlayerManager& m) { return m.changeRewardByLPC(91); },
+         1,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.getItems(8), 2); },
+         0,
+         0,
+         {"buyMaterial"}},
+        {"cardExchangeMissingRow",
+         none,
+         [](PlayerManager& m) { return m.changeRewardByLPC(99); },
+         2,
+         {},
+         nothing,
+         1},
+        {"achievementReward",
+         [](mox::Player& p) { p.addPlayerOptTimes(91, 0, 2); },
+         [at](PlayerManager& m) { return m.getRewardFromArchiveAction(at, 91); },
+         1,
+         {{"60013|91", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.exp, 5);
+             EXPECT_EQ(p.money, 1);
+             auto* phase = dynamic_cast<engine::Integer*>(p.archMap->objectForKey("91"));
+             EXPECT_EQ(phase ? phase->getValue() : 0, 1);
+         }},
+        {"achievementNotReached",
+         [](mox::Player& p) { p.addPlayerOptTimes(91, 0, 1); },
+         [at](PlayerManager& m) { return m.getRewardFromArchiveAction(at, 91); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.money, 0); },
+         1},
+        {"contribution",
+         [](mox::Player& p) {
+             p.curActivity = event(91, 0);
+             p.addOthers(91301, 5);
+         },
+         [](PlayerManager& m) { return m.putItemToSystemActivityAction(2); },
+         1,
+         {{"60019|2", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.getItems(91301), 1);
+             EXPECT_EQ(p.gold, 28);  // four pieces at 7 gold
+             EXPECT_EQ(p.curActivity->myScore, 2);
+             EXPECT_EQ(p.curActivity->totalScore, 502);
+         }},
+        {"contributionShort",
+         [](mox::Player& p) {
+             p.curActivity = event(91, 0);
+             p.addOthers(91301, 3);
+         },
+         [](PlayerManager& m) { return m.putItemToSystemActivityAction(2); },
+         3,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.getItems(91301), 3); },
+         0,
+         0,
+         {"buyMaterial"}},
+        {"contributionAfterTheEnd",
+         [](mox::Player& p) {
+             p.curActivity = event(91, 0, false);
+             p.addOthers(91301, 5);
+         },
+         [](PlayerManager& m) { return m.putItemToSystemActivityAction(2); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.getItems(91301), 5); },
+         0,
+         1},
+        {"contributionToABonusEvent",
+         [](mox::Player& p) { p.curActivity = event(92, 0); },
+         [](PlayerManager& m) { return m.putItemToSystemActivityAction(2); },
+         2,
+         {},
+         nothing,
+         1},
+        {"contributionOfNothing",
+         [](mox::Player& p) { p.curActivity = event(91, 0); },
+         [](PlayerManager& m) { return m.putItemToSystemActivityAction(0); },
+         2,
+         {},
+         nothing,
+         1},
+        {"personalReward",
+         [](mox::Player& p) { p.curActivity = event(91, 10); },
+         [](PlayerManager& m) { return m.getSystemActivityPersonlRewardAction(); },
+         1,
+         {{"60020|", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.getItems(91301), 3);
+             EXPECT_EQ(p.curActivity->myPhase, 1);
+         }},
+        {"personalRewardNotReached",
+         [](mox::Player& p) { p.curActivity = event(91, 9); },
+         [](PlayerManager& m) { return m.getSystemActivityPersonlRewardAction(); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.curActivity->myPhase, 0); },
+         1},
+        {"personalRewardWithoutRoom",
+         [](mox::Player& p) { p.curActivity = event(93, 10); },
+         [](PlayerManager& m) { return m.getSystemActivityPersonlRewardAction(); },
+         2,
+         {},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.getItems(91302), 0);
+             EXPECT_EQ(p.curActivity->myPhase, 0);
+         },
+         0,
+         0,
+         {"capacity1"}},
+        {"personalRewardAfterTheEnd",
+         [](mox::Player& p) { p.curActivity = event(91, 10, false); },
+         [](PlayerManager& m) { return m.getSystemActivityPersonlRewardAction(); },
+         2,
+         {},
+         nothing,
+         0,
+         1},
+        {"rewardLetter",
+         [](mox::Player&) { letter("rk-7"); },
+         [](PlayerManager& m) { return m.getRewardAction(firstLetter()); },
+         1,
+         {{"60022|rk-7", kBatched}},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.getItems(91301), 4);
+             EXPECT_EQ(p.exp, 9);
+             EXPECT_EQ(GameData::getInstance()->getRewardList()->count(), 0u);
+         }},
+        {"rewardLetterKeyWithSeparators",
+         [](mox::Player&) { letter("rk|60000|2:9"); },
+         [](PlayerManager& m) { return m.getRewardAction(firstLetter()); },
+         2,
+         {},
+         [](const mox::Player& p) {
+             EXPECT_EQ(p.getItems(91301), 0);
+             EXPECT_EQ(GameData::getInstance()->getRewardList()->count(), 1u);
+         }},
     };
 }
 
-class PlayerManagerTest : public ActionFixture {};
+class PlayerManagerTest : public ActionFixture {
+protected:
+    template <typename Row>
+    void row(const std::vector<std::pair<std::string, mox::MoxASObject*>>& members) {
+        putRow(Row::generateByAmf(object(members)));
+    }
+
+    void addActionRows() {
+        row<ItemConfig>({{"gid", integer(91301)},
+                         {"putType", integer(0)},
+                         {"buyMoney", integer(2)},
+                         {"orderGold", integer(7)}});
+        row<ItemConfig>({{"gid", integer(91302)}, {"putType", integer(1)}});
+        row<ItemConfig>({{"gid", integer(8)}, {"putType", integer(0)}});
+        row<MoneyToGoldConfig>({{"gid", integer(91)}, {"money", integer(0)}, {"gold", integer(100)}});
+        row<TurntableConfig>(
+            {{"gid", integer(91)}, {"reTryMoney", array({integer(5), integer(10), integer(20)})}});
+        row<DropConfig>({{"gid", integer(91)}, {"items", text("91301:2")}, {"typeNum", integer(1)}});
+        row<MysteryBoxConfig>({{"gid", integer(1)},
+                               {"dropId", array({integer(91)})},
+                               {"coolTime", integer(3600)},
+                               {"needMoney", integer(7)}});
+        row<OfferConfig>({{"gid", integer(91)},
+                          {"itemId", integer(91301)},
+                          {"itemNum", integer(10)},
+                          {"offerRate", integer(50)}});
+        row<CardBonusConfig>({{"gid", integer(91)}, {"items", text("1:300;2:2")}, {"needCard", integer(3)}});
+        row<AchievementConfig>({{"gid", integer(91)},
+                                {"optType", integer(91)},
+                                {"nums", array({integer(2)})},
+                                {"exps", array({integer(5)})},
+                                {"moneys", array({integer(1)})}});
+        row<SystemActivityConfig>({{"gid", integer(91)},
+                                   {"type", integer(2)},
+                                   {"targetIds", text("91301:2")},
+                                   {"personalNums", array({integer(10)})},
+                                   {"personalRewards", array({text("91301:3")})}});
+        row<SystemActivityConfig>(
+            {{"gid", integer(92)}, {"type", integer(1)}, {"targetIds", text("91301:2")}});
+        row<SystemActivityConfig>({{"gid", integer(93)},
+                                   {"type", integer(2)},
+                                   {"personalNums", array({integer(10)})},
+                                   {"personalRewards", array({text("91302:3")})}});
+    }
+};
 
 // Each case runs twice on a fresh host: on an awaiting queue, where its command text stays in the
 // queue, and on an idle one, where an immediate command is sent at once and a batched one waits.
 TEST_F(PlayerManagerTest, EveryActionChecksChangesAndQueuesItsCommand) {
+    addActionRows();
     for (const ActionCase& c : actionCases()) {
         SCOPED_TRACE(c.name);
         for (bool awaiting : {true, false}) {
@@ -522,6 +901,31 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
     EXPECT_EQ(player->level, 4);
     EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 100);
     EXPECT_EQ(tuto->deferredLevelUps, std::vector<int>{4});
+}
+
+}  // namespace
+
+namespace {
+
+// A purchase whose texts hold a separator can never be sent: the player is told and the pending
+// record is emptied, where it used to be submitted again at every game entry.
+TEST_F(PlayerManagerTest, UnsendablePurchaseIsReportedAndNotRetried) {
+    struct Purchases : MoxGoldManagerSeam {
+        int cleared = 0;
+        void clearBuyIngotInfo() override { ++cleared; }
+    };
+    auto* purchases = new Purchases();
+    MoxGoldManagerSeam::replaceImplementation(purchases);
+    bareHost(10);
+    EXPECT_EQ(actions()->buyIngotAction("farm.gems.100", "t0", "{}|60000|2:9", "sig"), 2);
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(dialogs_->messages.size(), 1u);
+    EXPECT_EQ(purchases->cleared, 1);
+
+    // A purchase that can be sent keeps its record until the server confirms it.
+    EXPECT_EQ(actions()->buyIngotAction("farm.gems.100", "t0", "{}", "sig"), 1);
+    EXPECT_EQ(purchases->cleared, 1);
+    EXPECT_EQ(dialogs_->messages.size(), 1u);
 }
 
 }  // namespace

@@ -244,10 +244,64 @@ TEST_F(KPResourceCenterTest, CorruptedBodyNeverReplacesTheCachedCopy) {
     cache("a.txt", "good");
     serve("a.txt", "good");
     startWithList("a.txt " + digestOf("good") + "\n");
-    serve("a.txt", "tampered");  // the server's file no longer matches the list
+    serve("a.txt", "tampered");  // the server's file no longer matches the list, nor the list again
     EXPECT_EQ(load("a.txt", 2), (Answer{"", 2, false}));
     EXPECT_EQ(cached("a.txt"), "good");
     EXPECT_EQ(requestsFor("/a.txt").size(), 4u);
+    EXPECT_EQ(requestsFor("/md5_en.txt").size(), 2u);  // fetched again once, after the first mismatch
+    // The list said the same again: a later request does not fetch it once more.
+    EXPECT_EQ(load("a.txt", 2), (Answer{"", 2, false}));
+    EXPECT_EQ(requestsFor("/md5_en.txt").size(), 2u);
+}
+
+TEST_F(KPResourceCenterTest, FileChangedOnTheServerIsFetchedOnceMoreWithTheNewListAndUsed) {
+    const std::string name = "en/var/i18/Localizable.strings";
+    serve(name, "\"hello\"=\"Hello\";");
+    startWithList(name + " " + digestOf("\"hello\"=\"Hello\";") + "\n");
+    EXPECT_EQ(load(name, 1), (Answer{savePath(name), 0, true}));
+    // Mid-session the server gets a new strings file and a new list.
+    const std::string updated = "\"hello\"=\"Hello again\";";
+    serve(name, updated);
+    serve("md5_en.txt", name + " " + digestOf(updated) + "\n");
+    EXPECT_EQ(load(name, 2), (Answer{savePath(name), 0, true}));
+    EXPECT_EQ(cached(name), updated);
+    EXPECT_EQ(requestsFor("/" + name).size(), 3u);
+    EXPECT_EQ(requestsFor("/md5_en.txt").size(), 2u);
+    EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateReady);
+}
+
+TEST_F(KPResourceCenterTest, DigestsOfThePreviousListStayInForceUntilANewListIsParsed) {
+    cache("a.txt", "good");
+    serve("a.txt", "good");
+    startWithList("a.txt " + digestOf("good") + "\n");
+    // The refresh that a mismatch asks for fails: the list read before still checks every download.
+    server_->injectFault("/md5_en.txt", Fault::of(Kind::NotFound));
+    serve("a.txt", "tampered");
+    EXPECT_EQ(load("a.txt", 2), (Answer{"", 2, false}));
+    EXPECT_EQ(cached("a.txt"), "good");
+    EXPECT_EQ(requestsFor("/md5_en.txt").size(), 2u);
+    EXPECT_TRUE(tickUntil([&] { return center_->getResourceState() == KPResourceCenter::kStateReady; }));
+    EXPECT_TRUE(networkErrors_.empty());  // not the start-up's list
+}
+
+TEST_F(KPResourceCenterTest, UnresolvableHostEndsEveryStartedSlotAsAFailedAttemptAndTellsItsWaiters) {
+    // As the start-up begins: the server list is asked for and the resource list is wanted, from a
+    // host that no resolver knows (an empty label fails without asking a name server).
+    center_->init("http://unresolvable..invalid/", (root_ / "save").string());
+    std::vector<Answer> answers;
+    for (const char* name : {"server.plist", "other.plist"}) {
+        center_->loadResource(
+            name, 1,
+            [&](const std::string& p, int e, bool u) {
+                answers.push_back({p, e, u});
+            },
+            nullptr);
+    }
+    center_->setResourceState(KPResourceCenter::kStateListWanted);
+    ASSERT_TRUE(tickUntil([&] { return answers.size() == 2 && !networkErrors_.empty(); }));
+    EXPECT_EQ(answers, (std::vector<Answer>{{"", 2, false}, {"", 2, false}}));
+    EXPECT_EQ(networkErrors_, std::vector<std::string>{"md5_en.txt"});
+    EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateListRequested);
 }
 
 TEST_F(KPResourceCenterTest, NamesOutsideTheSaveFolderAreRefused) {
@@ -279,6 +333,27 @@ TEST_F(KPResourceCenterTest, ModeZeroAnswersAStaleCopyAtOnceAndRefreshesItLater)
     EXPECT_EQ(answers, (std::vector<Answer>{{savePath("strings.txt"), 0, false}}));
     EXPECT_TRUE(tickUntil([&] { return cached("strings.txt") == "new"; }));
     EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(KPResourceCenterTest, ModeOneWithACachedCopyAsksTheServerBeforeTheListIsParsed) {
+    struct Case {
+        const char* served;
+        Answer answer;
+    };
+    cache("a.txt", "old");
+    cache("b.txt", "same");
+    serve("a.txt", "new");
+    serve("b.txt", "same");
+    for (auto [name, c] : {std::pair{"a.txt", Case{"new", {savePath("a.txt"), 0, true}}},
+                           std::pair{"b.txt", Case{"same", {savePath("b.txt"), 0, false}}}}) {
+        EXPECT_EQ(load(name, 1), c.answer) << name;
+        EXPECT_EQ(cached(name), c.served) << name;
+        std::vector<devserver::Request> requests = requestsFor(std::string("/") + name);
+        ASSERT_EQ(requests.size(), 1u) << name;
+        EXPECT_EQ(requests[0].header("If-None-Match"),
+                  digestOf(name == std::string("a.txt") ? "old" : "same"));
+    }
+    EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateIdle);
 }
 
 TEST_F(KPResourceCenterTest, ModeOneWithAStaleCopyDownloadsAndModeTwoAlwaysAsks) {
@@ -490,6 +565,37 @@ TEST_F(KPResourceCenterTest, BackgroundFetchesAsYouCanFilesThenEveryListedFileWh
     KPResourceCenter::setDownloadAll([] { return true; });
     EXPECT_TRUE(tickUntil([&] { return cached("other.png") == "other"; }));
     KPResourceCenter::setDownloadAll(nullptr);
+}
+
+TEST_F(KPResourceCenterTest, BackgroundFilesLeaveFourSlotsFree) {
+    // Three files to fetch when slots are free, each dribbled in over about half a second: with five
+    // slots free, two may start (each start must leave four free before it), the third only when one
+    // of them is done.
+    std::string list;
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "bg" + std::to_string(i) + ".png";
+        serve(name, "0123456789");
+        server_->injectFault("/" + name, Fault::stall(50ms));
+        list += name + " " + digestOf("0123456789") + "\n";
+    }
+    startWithList(list + "downasyoucan 0 1 2\n");
+    auto background = [&] {
+        std::size_t n = 0;
+        for (int i = 0; i < 3; ++i)
+            n += requestsFor("/bg" + std::to_string(i) + ".png").size();
+        return n;
+    };
+    auto done = [&] {
+        int n = 0;
+        for (int i = 0; i < 3; ++i)
+            n += fs::exists(savePath("bg" + std::to_string(i) + ".png"));
+        return n;
+    };
+    ASSERT_TRUE(tickUntil([&] { return background() >= 2; }));
+    std::this_thread::sleep_for(150ms);  // many passes, none of the transfers done
+    EXPECT_EQ(done(), 0);
+    EXPECT_EQ(background(), 2u);
+    EXPECT_TRUE(tickUntil([&] { return done() == 3; }));
 }
 
 }  // namespace

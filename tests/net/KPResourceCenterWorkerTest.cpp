@@ -1,5 +1,11 @@
 #include "net/KPResourceCenterWorker.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +90,61 @@ TEST(KPResourceCenterWorkerTest, LargeBodyGrowsTheBufferAndResetKeepsNameAndStat
     EXPECT_EQ(worker.receivedLength(), 0u);
     EXPECT_EQ(worker.name(), "big.bin");
     EXPECT_EQ(worker.status(), 200);
+}
+
+// A loopback listener that accepts one connection and answers only what the test writes.
+class SilentPeer {
+public:
+    SilentPeer() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+            ::listen(listener_, 1) == 0 &&
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~SilentPeer() {
+        if (peer_ >= 0)
+            ::close(peer_);
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+    void accept() { peer_ = ::accept(listener_, nullptr, nullptr); }
+    bool write(const std::string& bytes) {
+        return ::send(peer_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int listener_ = -1;
+    int peer_ = -1;
+    int port_ = 0;
+};
+
+TEST(KPResourceCenterWorkerTest, ExactlyTheIdleReadLimitIsToleratedAndDataStartsTheCountAgain) {
+    for (int limit : {0, 3}) {
+        SilentPeer peer;
+        ASSERT_NE(peer.port(), 0);
+        Worker worker(0);
+        std::string error;
+        int errorNumber = 0;
+        ASSERT_EQ(worker.open("127.0.0.1", peer.port(), error, errorNumber), Worker::OpenResult::Opened);
+        peer.accept();
+        ASSERT_TRUE(worker.send("GET / HTTP/1.1\r\n\r\n"));
+        if (limit > 0) {
+            EXPECT_EQ(worker.receive(limit), Worker::ReadResult::Pending);
+            // Data starts the count again.
+            ASSERT_TRUE(peer.write("HTTP/1.1 200 OK\r\n"));
+            pollfd waiting{worker.socket(), POLLIN, 0};
+            ASSERT_EQ(::poll(&waiting, 1, 5000), 1);
+        }
+        for (int read = 0; read < limit; ++read)
+            EXPECT_EQ(worker.receive(limit), Worker::ReadResult::Pending) << limit << " read " << read;
+        EXPECT_EQ(worker.receive(limit), Worker::ReadResult::Failed) << limit;
+    }
 }
 
 TEST(KPResourceCenterWorkerTest, RequestText) {

@@ -5,6 +5,9 @@
 #include <atomic>
 
 #include "net/codec/CipherKeys.h"
+#include "net/codec/MoxAMFCodec.h"
+#include "net/codec/MoxAMFMessage.h"
+#include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
 #include "tests/app/ChannelFixture.h"
 #include "tests/net/codec/AmfTestBytes.h"
@@ -54,6 +57,57 @@ TEST_F(MoxWebSocketManagerTest, TextAndUnreadableFramesAreDropped) {
     PostCounter posts({"commandType:81005"});
     channel_->pushRaw("{\"c\":81005}", false);
     channel_->pushRaw(std::string(40, '\x7f'), true);
+    channel_->pushNow(81005, GameChannel::object(0));
+    ASSERT_TRUE(waitFor([&] { return posts.count("commandType:81005") == 1; }));
+    EXPECT_EQ(dialogs_->fatalCount(), 0);
+}
+
+// Whether the bytes are well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF), as a
+// WebSocket text frame must be.
+bool isUtf8(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : 3;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || i + extra >= bytes.size())
+            return false;
+        unsigned code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        const unsigned smallest[] = {0, 0x80, 0x800, 0x10000};
+        if (code < smallest[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+TEST_F(MoxWebSocketManagerTest, AValidEncipheredPacketInATextFrameIsDropped) {
+    connect();
+    // A packet whose body is null: read as a reply, it would open the connection dialog of site 8.
+    // Its response number is chosen so that the enciphered bytes happen to be valid UTF-8, which a
+    // text frame must carry.
+    mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
+    mox::MoxAMFMessageBody* body =
+        mox::MoxAMFMessageBody::messageBodyWithTarget("", 1, mox::MoxASObject::create());
+    message->addBody(body);
+    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+    std::string frame;
+    for (int n = 1; frame.empty() && n < 50000000; ++n) {
+        body->setResponse(n);
+        codec->inputMessage(message);
+        std::string bytes(reinterpret_cast<const char*>(codec->getData()), codec->getLength());
+        mox::xxtea(bytes.data(), static_cast<int>(bytes.size()), true,
+                   mox::CipherKeys::shared().getIncomingKey());
+        if (isUtf8(bytes))
+            frame = bytes;
+    }
+    ASSERT_FALSE(frame.empty());
+    PostCounter posts({"commandType:81005"});
+    channel_->pushRaw(frame, false);
     channel_->pushNow(81005, GameChannel::object(0));
     ASSERT_TRUE(waitFor([&] { return posts.count("commandType:81005") == 1; }));
     EXPECT_EQ(dialogs_->fatalCount(), 0);

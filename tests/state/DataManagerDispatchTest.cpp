@@ -4,6 +4,8 @@
 
 #include "engine/base/Array.h"
 #include "model/GameError.h"
+#include "model/PlayerDailyInfo.h"
+#include "model/SystemActivity.h"
 #include "state/CommandManager.h"
 #include "state/DataManager.h"
 #include "tests/app/ChannelFixture.h"
@@ -201,6 +203,70 @@ TEST_F(DataManagerDispatchTest, FreeGoldAndFlashTextsAreTips) {
     }
     EXPECT_EQ(tips_->tips, (std::vector<std::string>{"获取钻石成功！", "double harvest today"}));
     EXPECT_EQ(dialogs_->messages, std::vector<std::string>{"double harvest today"});
+}
+
+TEST_F(DataManagerDispatchTest, DailyRecordRepliesReplaceItAndArePosted) {
+    engine::RefPtr<mox::Player> host(mox::Player::create());
+    GameData::getInstance()->setHostPlayer(host.get());
+    PostCounter posts({"commandType:60010"});
+    MoxASObject* daily = GameChannel::object(1);
+    GameChannel::add(daily, "freeMoney", MoxASObject::objectWithInt(3));
+    MoxASObject* payload = GameChannel::object(1);
+    GameChannel::add(payload, "PlayerDailyInfo", daily);
+    reply(60010, payload);
+    ASSERT_TRUE(host->dailyInfo);
+    EXPECT_EQ(host->dailyInfo->freeMoney, 3);
+    EXPECT_EQ(host->dailyInfo->loadTime, static_cast<int>(GameData::getInstance()->secondNow()));
+    EXPECT_EQ(posts.count("commandType:60010"), 1);
+    EXPECT_EQ(posts.objects["commandType:60010"], payload);
+
+    // Without a record the old one stays; the visitors tab still hears of the reply.
+    PlayerDailyInfo* kept = host->dailyInfo.get();
+    reply(60010, GameChannel::object(0));
+    EXPECT_EQ(host->dailyInfo.get(), kept);
+    EXPECT_EQ(posts.count("commandType:60010"), 2);
+}
+
+TEST_F(DataManagerDispatchTest, NameChangeReplyRenamesOnlyOnSuccess) {
+    engine::RefPtr<mox::Player> host(mox::Player::create());
+    GameData::getInstance()->setHostPlayer(host.get());
+    host->showName = "Old Farm";
+    PostCounter posts({"commandType:60014"});
+    struct Case {
+        int succ;
+        const char* showName;
+        const char* tip;
+    };
+    for (Case c : {Case{0, "Old Farm", "invalid name"}, Case{1, "Green Acres", "change name succ"}}) {
+        tips_->tips.clear();
+        MoxASObject* payload = GameChannel::object(2);
+        GameChannel::add(payload, "succ", MoxASObject::objectWithInt(c.succ));
+        GameChannel::add(payload, "name", MoxASObject::objectWithString("Green Acres"));
+        reply(60014, payload);
+        EXPECT_EQ(host->showName, c.showName) << c.succ;
+        EXPECT_EQ(tips_->tips, std::vector<std::string>{c.tip}) << c.succ;
+    }
+    EXPECT_EQ(posts.count("commandType:60014"), 0);
+}
+
+TEST_F(DataManagerDispatchTest, ActivityReplyReplacesTheCurrentAndTheLastActivity) {
+    engine::RefPtr<mox::Player> host(mox::Player::create());
+    GameData::getInstance()->setHostPlayer(host.get());
+    MoxASObject* previous = GameChannel::object(1);
+    GameChannel::add(previous, "gid", MoxASObject::objectWithString("spring"));
+    host->lastActivity = SystemActivity::generateByAmf(previous);
+    PostCounter posts({"commandType:60018"});
+    MoxASObject* current = GameChannel::object(2);
+    GameChannel::add(current, "gid", MoxASObject::objectWithString("summer"));
+    GameChannel::add(current, "myScore", MoxASObject::objectWithInt(40));
+    MoxASObject* payload = GameChannel::object(1);
+    GameChannel::add(payload, "curActivity", current);
+    reply(60018, payload);
+    ASSERT_TRUE(host->curActivity);
+    EXPECT_EQ(host->curActivity->gid, "summer");
+    EXPECT_EQ(host->curActivity->myScore, 40);
+    EXPECT_FALSE(host->lastActivity);  // absent from the reply: none
+    EXPECT_EQ(posts.count("commandType:60018"), 1);
 }
 
 TEST_F(DataManagerDispatchTest, ServerMessageIsShownWithItsTypes) {

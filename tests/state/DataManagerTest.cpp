@@ -4,6 +4,7 @@
 
 #include "app/PresentationWiring.h"
 #include "app/TutoLayer.h"
+#include "model/SystemActivity.h"
 #include "tests/app/ChannelFixture.h"
 #include "ui/GameView.h"
 #include "ui/TopLayer.h"
@@ -147,6 +148,56 @@ TEST_F(DataManagerTest, KeepAliveAfterTickTimePlusCommitTimeAndNoneWithTickTimeZ
     ASSERT_TRUE(waitForAnswers(2));
     stepSeconds(200);
     EXPECT_EQ(channel_->batches().size(), 2u);
+}
+
+TEST_F(DataManagerTest, ZeroOrNegativeTimingsKeepTheDefaults) {
+    dialogs_->pauses = false;
+    for (int timing : {0, -5}) {
+        SCOPED_TRACE(timing);
+        setTimings(timing, timing, timing, 0);
+        PostCounter posts({"NOTIFIC_WAITING"});
+        std::size_t before = channel_->batches().size();
+        channel_->holdReplies(true);
+        queue()->addCommand(30001, "1", 0);
+        // The submit timer runs 3 s.
+        EXPECT_NEAR(stepUntilBatches(before + 1, 5), 3.0, 1.5 / 30);
+        // The overlay comes 3 s and the connection dialog 30 s after the send.
+        stepSeconds(2.9);
+        EXPECT_EQ(posts.count("NOTIFIC_WAITING"), 0);
+        stepSeconds(0.2);
+        EXPECT_EQ(posts.count("NOTIFIC_WAITING"), 1);
+        stepSeconds(26.8);
+        EXPECT_TRUE(dialogs_->networkErrors.empty());
+        stepSeconds(0.2);
+        EXPECT_EQ(dialogs_->networkErrors, (std::vector<RecordingDialogs::NetworkError>{{true, 7}}));
+        dialogs_->networkErrors.clear();
+        channel_->holdReplies(false);
+        channel_->releaseReplies();
+        ASSERT_TRUE(waitForAnswers(before + 1));
+    }
+}
+
+TEST_F(DataManagerTest, NoKeepAliveBeforeEnteringTheGame) {
+    setTimings(3, 3, 30, 60);
+    GameData::getInstance()->isInGame = false;
+    stepSeconds(200);
+    EXPECT_TRUE(channel_->batches().empty());
+}
+
+TEST_F(DataManagerTest, APushWithoutSideEffectsDuringABatchLetsNoSecondBatchLeave) {
+    setTimings(3, 3, 30, 0);
+    PostCounter posts({"commandType:81005"});
+    channel_->holdReplies(true);
+    queue()->addCommand(30001, "1", 1);
+    ASSERT_TRUE(waitForBatches(1));
+    channel_->pushNow(81005, GameChannel::object(0));
+    ASSERT_TRUE(waitFor([&] { return posts.count("commandType:81005") == 1; }));
+    queue()->addCommand(30001, "2", 0);
+    stepSeconds(5);
+    EXPECT_EQ(channel_->batches().size(), 1u);
+    channel_->releaseReplies();
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_GT(stepUntilBatches(2, 5), 0);
 }
 
 TEST_F(DataManagerTest, APushDuringABatchIsDispatchedAndTheBatchStillWaitsForItsReply) {
@@ -301,6 +352,25 @@ TEST_F(DataManagerTest, ActivityEventsArePostedAndAskForTheActivitiesAgain) {
     }
     GameView::getInstance()->setTopLayer(nullptr);
     GameView::getInstance()->setTutoLayer(nullptr);
+}
+
+TEST_F(DataManagerTest, AnActivityPushBringsTheNewActivityIntoTheModel) {
+    engine::RefPtr<mox::Player> host(mox::Player::create());
+    GameData::getInstance()->setHostPlayer(host.get());
+    channel_->setHandler(60018, [](const GameChannel::Command&) {
+        mox::MoxASObject* activity = GameChannel::object(2);
+        GameChannel::add(activity, "gid", mox::MoxASObject::objectWithString("harvest-week"));
+        GameChannel::add(activity, "cid", mox::MoxASObject::objectWithInt(2));
+        mox::MoxASObject* payload = GameChannel::object(1);
+        GameChannel::add(payload, "curActivity", activity);
+        return payload;
+    });
+    PostCounter posts({"commandType:60018"});
+    channel_->pushNow(61002, GameChannel::object(0));
+    ASSERT_TRUE(waitFor([&] { return posts.count("commandType:60018") == 1; }));
+    ASSERT_TRUE(host->curActivity);
+    EXPECT_EQ(host->curActivity->gid, "harvest-week");
+    EXPECT_EQ(host->curActivity->cid, 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "model/GameConfig.h"
 #include "model/SystemConfig.h"
 #include "net/codec/MoxASObject.h"
@@ -13,6 +14,7 @@
 #include "state/GameData.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
+#include "tests/engine/scene/SceneFixtures.h"
 #include "ui/GameView.h"
 
 namespace {
@@ -178,6 +180,22 @@ TEST_F(GameDataLifecycleTest, BackgroundRestartsOnlyAfterMoreThan300Seconds) {
     EXPECT_EQ(GameData::getInstance()->configVersion, 0);
     ASSERT_NE(GameView::getInstance()->getRootLayer(), nullptr);
     EXPECT_NE(GameView::getInstance()->getRootLayer()->getTag(), kFirstRootTag);
+}
+
+TEST_F(GameDataLifecycleTest, RestartPurgesTheCachesBeforeTheNewRootLayerLoadsTheHomeAtlas) {
+    writeResource("ui/home.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>frames</key><dict>
+<key>ui/home/bar.png</key><dict><key>frame</key><string>{{0,0},{20,10}}</string><key>offset</key><string>{0,0}</string>
+<key>rotated</key><false/><key>sourceSize</key><string>{20,10}</string></dict>
+</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>home.png</string></dict>
+</dict></plist>)");
+    engine::test::writePicture(resourceRoot_ + "/ui/home.png", 32, 32, {255, 255, 255, 255});
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::getInstance();
+    EXPECT_EQ(frames.spriteFrameByName("ui/home/bar.png"), nullptr);  // not there when the game started
+
+    engine::NotificationCenter::getInstance()->postNotification("GAME_RESTART_EVENT");
+    stepFrames(1);
+    EXPECT_NE(frames.spriteFrameByName("ui/home/bar.png"), nullptr);
 }
 
 TEST_F(GameDataLifecycleTest, RestartTearsDownInOrderAndKeepsTheSurvivors) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -11,6 +12,7 @@
 #include "engine/base/String.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/UserDefault.h"
+#include "model/CustomerRandom.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "net/codec/MoxASObject.h"
@@ -155,7 +157,16 @@ TEST_F(GameDataTest, DeviceIdIsCachedOrRememberedAsUnavailable) {
 }
 
 TEST_F(GameDataTest, RandomValueRanges) {
+    // The shared generator seeded with the whole seconds of the server clock at the first draw.
+    CustomerRandom expected(static_cast<std::uint32_t>(kWallStart));
+    EXPECT_EQ(data()->randomValue(0, 100), expected.rand_int(0, 100));
     EXPECT_EQ(data()->randomValue(5, 5), 5);
+    expected.rand_int();
+    // The widest ranges overflow nothing; a range given backwards counts up from its first bound.
+    EXPECT_EQ(data()->randomValue(INT_MIN, INT_MAX), expected.rand_int(INT_MIN, INT_MAX));
+    int backwards = data()->randomValue(10, 0);
+    EXPECT_GE(backwards, 10);
+    EXPECT_LT(backwards, 20);
     for (int i = 0; i < 200; ++i) {
         int v = data()->randomValue(0, 2);
         EXPECT_TRUE(v == 0 || v == 1);

@@ -69,6 +69,25 @@ TEST(WebSocketTest, EventsWaitWhileTheDirectorIsPaused) {
     Director::destroyInstance();
 }
 
+// Events still queued for the main thread when the process ends hold their session; the session's
+// socket must go before the network thread's context does (ASan reported a use after free).
+TEST(WebSocketTest, UndeliveredEventsAtExitEndCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process with its own network thread
+    EXPECT_EXIT(
+        {
+            RecordingDelegate delegate;
+            auto* ws = new WebSocket();
+            ws->init(delegate, "ws://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/");
+            // "error" and "close" queued, and the network thread done with the session.
+            while (MainThreadQueue::instance().pending() < 2)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            delete ws;  // the queued events are now all that hold the session
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(WebSocketTest, UnusableAddressIsRefusedWithoutCallbacks) {
     RecordingDelegate delegate;
     for (const char* url : {"", "http://127.0.0.1/", "ws://", "ws://h:99999/"}) {

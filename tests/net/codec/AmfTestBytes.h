@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/codec/MoxAMFCodec.h"
+#include "net/codec/MoxASObject.h"
 
 namespace amftest {
 
@@ -55,6 +56,31 @@ inline mox::MoxAMFCodec* codecWith(const std::vector<std::uint8_t>& bytes) {
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
     codec->writeBytes(bytes.data(), bytes.size());
     return codec;
+}
+
+// A value tree as text (type, member name, class name, value bytes, children), for comparing trees.
+inline void treeText(const mox::MoxASObject* node, std::string& out) {
+    if (!node) {
+        out += "-;";
+        return;
+    }
+    out += std::to_string(node->getType());
+    out += node->getMemberName();
+    out += '|';
+    out += node->getClassName();
+    out += '|';
+    if (!node->getChildren() && node->getValue())
+        out.append(static_cast<const char*>(node->getValue()), node->getValueLength());
+    out += '(';
+    for (std::size_t i = 0; i < node->getChildCount(); ++i)
+        treeText(node->getChildAt(i), out);
+    out += ");";
+}
+
+inline std::string treeText(const mox::MoxASObject* node) {
+    std::string out;
+    treeText(node, out);
+    return out;
 }
 
 // The envelope of a packet without headers whose single body (target "", response "/1") holds the

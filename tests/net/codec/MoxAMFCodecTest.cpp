@@ -44,6 +44,14 @@ protected:
         return codec->getError();
     }
 
+    // A codec holding the bytes the writer makes of the message, to read them back.
+    static MoxAMFCodec* rewritten(const MoxAMFMessage* message) {
+        MoxAMFCodec* writer = MoxAMFCodec::create();
+        writer->inputMessage(message);
+        return codecWith(
+            std::vector<std::uint8_t>(writer->getData(), writer->getData() + writer->getLength()));
+    }
+
     static std::string writeValue(MoxASObject* node) {
         MoxAMFCodec* codec = MoxAMFCodec::create();
         codec->inputASObject(node);
@@ -118,6 +126,52 @@ TEST_F(MoxAMFCodecTest, StringNodeWrittenTwiceBecomesAReference) {
     EXPECT_EQ(writeValue(array), "09 09 01 06 05 63 64 06 05 61 62 06 05 61 62 06 02");
 }
 
+TEST_F(MoxAMFCodecTest, StringReferencesCountTheNamesWrittenInlineAsAReaderDoes) {
+    struct Case {
+        const char* what;
+        const char* read;     // a value whose second object refers to the first
+        const char* written;  // the first object's string is referred to by its place among all texts
+    };
+    const Case cases[] = {
+        // [ {k: "vv"}, ref ]: the reader's table holds "k", "vv", then "k" again.
+        {"member name", "09 05 01 0a 0b 01 03 6b 06 05 76 76 01 0a 02",
+         "09 05 01 0a 0b 01 03 6b 06 05 76 76 01 0a 0b 01 03 6b 06 02 01"},
+        // [ C{k: "vv"}, ref ]: "C", "k", "vv", then "C" and "k" again.
+        {"class name", "09 05 01 0a 0b 03 43 03 6b 06 05 76 76 01 0a 02",
+         "09 05 01 0a 0b 03 43 03 6b 06 05 76 76 01 0a 0b 03 43 03 6b 06 04 01"},
+    };
+    for (const Case& c : cases) {
+        MoxAMFCodec* reader = codecWith(hex(c.read));
+        MoxASObject* tree = reader->getASObject();
+        ASSERT_NE(tree, nullptr) << c.what << ": " << reader->getError();
+        EXPECT_EQ(writeValue(tree), c.written) << c.what;
+        MoxASObject* again = codecWith(hex(c.written))->getASObject();
+        ASSERT_NE(again, nullptr) << c.what;
+        EXPECT_STREQ(again->getChildAt(1)->valueForKey("k")->getStringValue(), "vv") << c.what;
+        EXPECT_EQ(amftest::treeText(again), amftest::treeText(tree)) << c.what;
+    }
+}
+
+TEST_F(MoxAMFCodecTest, PacketWithSharedStringsObjectsAndTraitsRoundTrips) {
+    // Header "h": [ "ab", ref "ab", C{a: "x"} sealed, C by traits reference {a: ref "x"}, ref object 2 ];
+    // body: { "ab": "ab", "list": [ ref "ab", {"ab": 1}, ref object 2 ] }. The body's tables start
+    // afresh.
+    const std::string packet =
+        "00 03 00 01 00 01 68 00 00 00 00 00 11"
+        " 09 0b 01 06 05 61 62 06 00 0a 13 03 43 03 61 06 03 78 0a 01 06 06 0a 04"
+        " 00 01 00 00 00 02 2f 31 00 00 00 00 11"
+        " 0a 0b 01 05 61 62 06 00 09 6c 69 73 74 09 07 01 06 00 0a 0b 01 00 04 01 01 0a 04 01";
+    MoxAMFCodec* reader = codecWith(hex(packet));
+    MoxAMFMessage* first = reader->outputMessage();
+    ASSERT_NE(first, nullptr) << reader->getError();
+    EXPECT_STREQ(first->getHeaderDataByName("h")->getChildAt(3)->valueForKey("a")->getStringValue(), "x");
+    MoxAMFCodec* again = rewritten(first);
+    MoxAMFMessage* second = again->outputMessage();
+    ASSERT_NE(second, nullptr) << again->getError();
+    EXPECT_EQ(amftest::treeText((*second)(0)->getValue()), amftest::treeText((*first)(0)->getValue()));
+    EXPECT_EQ(amftest::treeText((*second)[0]->getValue()), amftest::treeText((*first)[0]->getValue()));
+}
+
 TEST_F(MoxAMFCodecTest, FirstKeepAliveRequestIs28Bytes) {
     // [session token (empty before log-in), sequence 1, command 2, empty argument]
     MoxASObject* request = MoxASObject::objectArrayWithCapacity(4);
@@ -142,11 +196,7 @@ TEST_F(MoxAMFCodecTest, PacketWithHeadersRoundTrips) {
     member->setMemberName("k");
     object->getChildren()->addObject(member);
     message->addBody(MoxAMFMessageBody::messageBodyWithTarget("game.call", 7, object));
-    MoxAMFCodec* writer = MoxAMFCodec::create();
-    writer->inputMessage(message);
-
-    MoxAMFCodec* reader =
-        codecWith(std::vector<std::uint8_t>(writer->getData(), writer->getData() + writer->getLength()));
+    MoxAMFCodec* reader = rewritten(message);
     MoxAMFMessage* back = reader->outputMessage();
     ASSERT_NE(back, nullptr) << reader->getError();
     EXPECT_EQ(back->getVersion(), 3);
@@ -286,6 +336,12 @@ TEST_F(MoxAMFCodecTest, RefusesMalformedPackets) {
         {"string reference", body + " 06 02", "string reference out of range"},
         {"object reference", body + " 09 02", "object reference out of range"},
         {"traits reference", body + " 0a 05", "traits reference out of range"},
+        // An index equal to the size of its table: one string, one object (the open array), one traits.
+        {"string reference at the table size", body + " 09 05 01 06 03 61 06 02",
+         "string reference out of range"},
+        {"object reference at the table size", body + " 09 03 01 09 02", "object reference out of range"},
+        {"traits reference at the table size", body + " 09 05 01 0a 13 03 43 03 61 04 01 0a 05",
+         "traits reference out of range"},
         {"self reference", body + " 0a 0b 01 03 61 0a 00 01", "contains it"},
         {"reference to the enclosing array", body + " 09 03 01 09 00", "contains it"},
         {"string length", body + " 06 81 01 61 62", "string longer than the data"},

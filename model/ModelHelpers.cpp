@@ -1,0 +1,40 @@
+#include "model/ModelHelpers.h"
+
+#include "engine/base/Dictionary.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Integer.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "state/GameData.h"
+
+namespace model {
+
+double now() {
+    return GameData::getInstance()->secondNow();
+}
+
+mox::Player* hostPlayer() {
+    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+}
+
+mox::Player* shownPlayer() {
+    return GameData::exists() ? GameData::getInstance()->getCurShowPlayer() : nullptr;
+}
+
+int countIn(const engine::Dictionary* map, const std::string& key) {
+    if (map == nullptr)
+        return 0;
+    auto* value = dynamic_cast<engine::Integer*>(map->objectForKey(key));
+    return value != nullptr ? value->getValue() : 0;
+}
+
+bool fileExists(const std::string& path) {
+    return engine::FileUtils::getInstance()->isFileExist(path);
+}
+
+engine::Point screenCentre() {
+    engine::Size size = engine::Director::getInstance()->getWinSize();
+    return {size.width / 2, size.height / 2};
+}
+
+}  // namespace model
