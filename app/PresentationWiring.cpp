@@ -1,6 +1,5 @@
 #include "app/PresentationWiring.h"
 
-#include "app/ExploreManager.h"
 #include "app/HelloWorld.h"
 #include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
@@ -11,6 +10,7 @@
 #include "ui/TipManager.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowManager.h"
+#include "views/social/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"

@@ -77,7 +77,7 @@ public:
     virtual void showLuBianXiaoDianWindow();
     void showFriendInfoWindow();
     void showPlayerDetailWindow(const std::string& playerId);
-    void showExpanAreaView(int areaId);
+    void showExpanAreaView(int areaId) override;
     void showBuildStarInfoWindow(BuildingLayer* layer);
     void showSystemNPCOrder(SystemOrder* order);
     void showMyLiJuanWindow();
