@@ -50,7 +50,11 @@ run_game() {
         sleep 0.1
     done
     [ -n "$content" ] || { echo "The loopback servers did not start." >&2; exit 1; }
-    local args=(--server-list "${content}serverlist.plist")
+    local socket
+    socket=$(awk '$1 == "game" { print $3 }' "$server_ports")
+    # The developer test scene (--dev-test-scene) reads the served content and talks to the loopback
+    # game server; the game itself ignores both settings.
+    local args=(--server-list "${content}serverlist.plist" --dev-socket "$socket" --dev-content "$out/content/served")
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         args+=(--headless --frames 150 --screenshot "$out/farm-screenshot.png")
         echo "No display: running headless; the last frame goes to $out/farm-screenshot.png"

@@ -15,6 +15,8 @@ void GameSettings::loadFromEnvironment() {
         serverListUrl = url;
     if (const char* url = std::getenv("FARM_DEV_SOCKET_URL"); url && *url)
         devSocketUrl = url;
+    if (const char* dir = std::getenv("FARM_DEV_CONTENT_DIR"); dir && *dir)
+        devContentDir = dir;
 }
 
 void GameSettings::applyArguments(int argc, const char* const* argv) {
@@ -29,6 +31,8 @@ void GameSettings::applyArguments(int argc, const char* const* argv) {
             serverListUrl = argv[++i];
         } else if (name == kDevSocketOption && hasValue) {
             devSocketUrl = argv[++i];
+        } else if (name == kDevContentOption && hasValue) {
+            devContentDir = argv[++i];
         }
     }
 }

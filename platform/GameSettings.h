@@ -3,10 +3,10 @@
 #include <string>
 
 // Built-in values a deployment changes. Their defaults are compiled in; start-up may override them
-// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_DEV_SOCKET_URL) and from the command
-// line (--save-dir, --server-list, --dev-socket), the command line winning. --dev-test-scene starts
-// the developer test scene instead of the game. The cipher keys are settings of their own
-// (mox::CipherKeys).
+// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_DEV_SOCKET_URL, FARM_DEV_CONTENT_DIR)
+// and from the command line (--save-dir, --server-list, --dev-socket, --dev-content), the command line
+// winning. --dev-test-scene starts the developer test scene instead of the game. The cipher keys are settings
+// of their own (mox::CipherKeys).
 inline constexpr const char* GAME_SAVE_PATH = "harrowminttarnbeck_en";
 inline constexpr const char* GAME_VERSION = "1.4";
 inline constexpr const char* GAME_LOCALE = "en";
@@ -28,16 +28,20 @@ struct GameSettings {
     std::string locale = GAME_LOCALE;
     std::string bundle = GAME_BUNDLE;
     std::string devSocketUrl = DEV_SOCKET_URL;
+    // A folder of content files the developer test scene reads first (the content build's served
+    // folder); empty: the usual look-up only.
+    std::string devContentDir;
     bool devTestScene = false;
 
     static GameSettings& current();
 
     void loadFromEnvironment();
-    // Reads "--save-dir DIR", "--server-list URL", "--dev-socket URL" and the flag "--dev-test-scene";
-    // other arguments are left to their owners.
+    // Reads "--save-dir DIR", "--server-list URL", "--dev-socket URL", "--dev-content DIR" and the flag
+    // "--dev-test-scene"; other arguments are left to their owners.
     void applyArguments(int argc, const char* const* argv);
     static constexpr const char* kSaveDirOption = "--save-dir";
     static constexpr const char* kServerListOption = "--server-list";
     static constexpr const char* kDevSocketOption = "--dev-socket";
+    static constexpr const char* kDevContentOption = "--dev-content";
     static constexpr const char* kDevTestSceneFlag = "--dev-test-scene";
 };

@@ -385,7 +385,6 @@ void BuildingLayer::createBuildingCreatingAni(const std::string& name, bool list
         creationClip_->setRepeat(-1);
         if (listenRound) {
             BuildingLayerMovieListener* listener = BuildingLayerMovieListener::create(this, name);
-            listeners_.emplace_back(listener);
             creationClip_->addEventListener(KPXMovieClipInstance::kEventRound,
                                             kpx_event_selector(BuildingLayerMovieListener::onEventListener),
                                             listener);
@@ -408,7 +407,6 @@ void BuildingLayer::showStartCreateAni() {
     createBuildingCreatingAni("building", true, false);
     if (creationClip_) {
         BuildingLayerEveryFrameListener* listener = BuildingLayerEveryFrameListener::create(this);
-        listeners_.emplace_back(listener);
         creationClip_->addEventListener(KPXMovieClipInstance::kEnterFrame,
                                         kpx_event_selector(BuildingLayerEveryFrameListener::onFrame),
                                         listener);
@@ -421,6 +419,10 @@ void BuildingLayer::showNormalScaleForCreating(float /*seconds*/) {
         return;
     creationStage_->setPosition(0, 0);
     creationStage_->setScale(fittedCreationScale());
+}
+
+void BuildingLayer::rememberListener(BuildingLayerMovieListener* listener) {
+    listeners_.emplace_back(listener);
 }
 
 void BuildingLayer::showTutoJianTou(const engine::Point& point) {

@@ -18,10 +18,11 @@ int main(int argc, char** argv) {
     std::string error;
     if (!engine::HostOptions::parse(static_cast<int>(hostArgs.size()), hostArgs.data(), options, error,
                                     {GameSettings::kSaveDirOption, GameSettings::kServerListOption,
-                                     GameSettings::kDevSocketOption})) {
+                                     GameSettings::kDevSocketOption, GameSettings::kDevContentOption})) {
         std::fprintf(stderr,
                      "farm: %s\nusage: farm [--headless] [--frames N] [--screenshot FILE] [--size WxH]"
-                     " [--save-dir DIR] [--server-list URL] [--dev-test-scene [--dev-socket URL]]\n",
+                     " [--save-dir DIR] [--server-list URL]\n"
+                     "       [--dev-test-scene [--dev-socket URL] [--dev-content DIR]]\n",
                      error.c_str());
         return 2;
     }

@@ -28,3 +28,29 @@ TEST(GameSettingsTest, CommandLineWinsOverTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSettingsTest, DeveloperTestSceneFlagAndItsServerAndContent) {
+    GameSettings settings;
+    EXPECT_FALSE(settings.devTestScene);
+    EXPECT_EQ(settings.devSocketUrl, DEV_SOCKET_URL);
+    EXPECT_TRUE(settings.devContentDir.empty());
+    setenv("FARM_DEV_SOCKET_URL", "ws://127.0.0.1:3/", 1);
+    settings.loadFromEnvironment();
+    unsetenv("FARM_DEV_SOCKET_URL");
+    EXPECT_EQ(settings.devSocketUrl, "ws://127.0.0.1:3/");
+
+    // The flag takes no value, even as the last argument; a value-taking option without one is left.
+    const char* argv[] = {"farm",          "--dev-socket", "ws://127.0.0.1:4/",
+                          "--dev-content", "/tmp/served",  "--dev-test-scene"};
+    settings.applyArguments(6, argv);
+    EXPECT_TRUE(settings.devTestScene);
+    EXPECT_EQ(settings.devSocketUrl, "ws://127.0.0.1:4/");
+    EXPECT_EQ(settings.devContentDir, "/tmp/served");
+    const char* dangling[] = {"farm", "--dev-content"};
+    settings.applyArguments(2, dangling);
+    EXPECT_EQ(settings.devContentDir, "/tmp/served");
+}
+
+}  // namespace
