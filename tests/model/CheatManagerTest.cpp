@@ -1,0 +1,82 @@
+// The two developer cheats against the in-process loopback game server: each changes the host and
+// goes out at once, without waiting for the batch time.
+#include "model/CheatManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "devserver/GameChannel.h"
+#include "devserver/GameServer.h"
+#include "engine/core/MainThreadQueue.h"
+#include "net/MoxWebSocketManager.h"
+#include "state/DataManager.h"
+#include "tests/model/PlayerFixture.h"
+#include "tests/support/MainThreadPump.h"
+
+namespace {
+
+class CheatManagerTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        server_ = std::make_unique<devserver::GameServer>(0);
+        channel_ =
+            std::make_unique<devserver::GameChannel>(*server_, devserver::GameChannel::postToMainThread());
+        MoxWebSocketManager::setNextPacketNumber(1);
+        DataManager* queue = DataManager::create();
+        GameData::getInstance()->replaceDataManager(queue);
+        queue->release();
+        ASSERT_TRUE(MoxWebSocketManager::getInstance()->startConnect(server_->webSocketUrl().c_str()));
+        ASSERT_TRUE(testsupport::pumpUntil([&] {
+            return MoxWebSocketManager::getInstance()->getReadyState() == 1 &&
+                   !server_->connections().empty();
+        }));
+    }
+    void TearDown() override {
+        PlayerFixture::TearDown();
+        channel_.reset();
+        server_.reset();
+        engine::MainThreadQueue::instance().drain();
+    }
+    // The commands the server has received, waiting (no frame, no virtual time) for the n-th.
+    std::vector<std::string> received(std::size_t n) {
+        testsupport::pumpUntil([&] { return channel_->commands().size() >= n; });
+        std::vector<std::string> texts;
+        for (const devserver::GameChannel::Command& command : channel_->commands())
+            texts.push_back(std::to_string(command.type) + "|" + command.args);
+        return texts;
+    }
+
+    std::unique_ptr<devserver::GameServer> server_;
+    std::unique_ptr<devserver::GameChannel> channel_;
+};
+
+TEST_F(CheatManagerTest, LevelUpAndMoneyGoOutAtOnce) {
+    mox::Player* player = host("new");
+    const int level = player->level;
+    const int need = player->nextLevelNeedExp();
+    ASSERT_GT(need, 0);
+    EXPECT_EQ(CheatManager::getInstance()->cheatLevelUp(), 1);
+    EXPECT_EQ(player->level, level + 1);  // the re-publish takes the level step
+    EXPECT_EQ(received(1), std::vector<std::string>{"3000|"});
+
+    // Once the first is answered, the next goes out at once too.
+    ASSERT_TRUE(
+        testsupport::pumpUntil([] { return !GameData::getInstance()->getDataManager()->isAwaitingReply(); }));
+    const int money = player->money;
+    EXPECT_EQ(CheatManager::getInstance()->cheatAddMoney(500), 1);
+    EXPECT_EQ(player->money, money + 500);
+    EXPECT_EQ(received(2), (std::vector<std::string>{"3000|", "3001|500"}));
+    CheatManager::Destory();
+}
+
+TEST_F(CheatManagerTest, WithoutAHostNothingIsSent) {
+    EXPECT_EQ(CheatManager::getInstance()->cheatAddMoney(500), 2);
+    EXPECT_EQ(CheatManager::getInstance()->cheatLevelUp(), 2);
+    testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(channel_->commands().empty());
+    CheatManager::Destory();
+}
+
+}  // namespace
