@@ -1,7 +1,6 @@
 #include "app/PresentationWiring.h"
 
 #include "app/HelloWorld.h"
-#include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
 #include "state/ScreenSeams.h"
@@ -32,6 +31,9 @@ class MapGeometry : public GameMapUtilSeam {
 public:
     engine::Point getCenterPosition(const engine::Rect& tileRect) const override {
         return GameMapUtil::getCenterPosition(tileRect);
+    }
+    engine::Point getMapPositionInScreenCenter() const override {
+        return GameMapUtil::getMapPositionInScreenCenter();
     }
 };
 
@@ -65,7 +67,6 @@ void installPresentation() {
         static MapGeometry geometry;
         return &geometry;
     });
-    MoxGoldManagerSeam::install([] { return MoxGoldManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);

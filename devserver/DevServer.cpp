@@ -7,8 +7,11 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
       game_(std::make_unique<GameServer>(options.gamePort)),
       channel_(std::make_unique<GameChannel>(*game_, std::move(channelExecutor))),
       chat_(std::make_unique<ChatServer>(options.chatPort)) {
-    // Log-in answers with the sample new player when the content build made it.
+    // Log-in answers with the sample new player when the content build made it; purchases credit the
+    // packs of the configuration it serves.
     channel_->loadPlayerRecord(options.contentDir + "/players/new.amf");
+    channel_->purchases().loadPacks(options.contentDir + "/amf/" + std::to_string(game_->configVersion()) +
+                                    ".amf");
 }
 
 std::string DevServer::describe() const {

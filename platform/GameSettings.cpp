@@ -17,6 +17,8 @@ void GameSettings::loadFromEnvironment() {
         devSocketUrl = url;
     if (const char* dir = std::getenv("FARM_DEV_CONTENT_DIR"); dir && *dir)
         devContentDir = dir;
+    if (const char* key = std::getenv("FARM_STORE_KEY"); key && *key)
+        storePublicKey = key;
 }
 
 void GameSettings::applyArguments(int argc, const char* const* argv) {

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "javaside/LoopbackStoreKey.h"
+
 // Built-in values a deployment changes. Their defaults are compiled in; start-up may override them
-// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_DEV_SOCKET_URL, FARM_DEV_CONTENT_DIR)
-// and from the command line (--save-dir, --server-list, --dev-socket, --dev-content), the command line
-// winning. --dev-test-scene starts the developer test scene instead of the game. The cipher keys are settings
-// of their own (mox::CipherKeys).
+// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_STORE_KEY, FARM_DEV_SOCKET_URL,
+// FARM_DEV_CONTENT_DIR) and from the command line (--save-dir, --server-list, --dev-socket,
+// --dev-content), the command line winning. --dev-test-scene starts the developer test scene instead of
+// the game. The cipher keys are settings of their own (mox::CipherKeys).
 inline constexpr const char* GAME_SAVE_PATH = "harrowminttarnbeck_en";
 inline constexpr const char* GAME_VERSION = "1.4";
 inline constexpr const char* GAME_LOCALE = "en";
@@ -18,6 +20,9 @@ inline constexpr const char* GAMEDEFINE_URL = "http://127.0.0.1:8900/serverlist.
 inline constexpr const char* DEV_SOCKET_URL = "ws://127.0.0.1:8901/";
 inline constexpr const char* playerInfoSaveFile = "mydata1.bin";
 inline constexpr const char* moneyInfoSaveFile = "mydata.bin";
+// The store's public key for verifying purchases (base64 of its RSA public key, one line), handed to
+// the Java side when billing starts: by default the loopback store's.
+inline constexpr const char* GAME_API_KEY_GOOGLE = javaside::kLoopbackStorePublicKey;
 
 struct GameSettings {
     // The folder that holds the save folder; empty: the user's data directory.
@@ -27,6 +32,7 @@ struct GameSettings {
     std::string gameVersion = GAME_VERSION;
     std::string locale = GAME_LOCALE;
     std::string bundle = GAME_BUNDLE;
+    std::string storePublicKey = GAME_API_KEY_GOOGLE;
     std::string devSocketUrl = DEV_SOCKET_URL;
     // A folder of content files the developer test scene reads first (the content build's served
     // folder); empty: the usual look-up only.

@@ -6,11 +6,18 @@
 #include "engine/core/Log.h"
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
+#include "platform/MoxWebview.h"
+#include "platform/ThirdPartyManager.h"
 #include "ui/CustomerLayer.h"
 #include "ui/GameView.h"
 #include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
+
+namespace {
+// The web view that lies over the windows.
+constexpr int kWebViewTag = 0;
+}  // namespace
 
 WindowManager::WindowManager()
     : queue_(engine::Array::create()), windowLayer_(GameView::getInstance()->getWindowLayer()) {
@@ -70,6 +77,9 @@ void WindowManager::removeAllWindow() {
     if (windowLayer_)
         windowLayer_->removeAllChildren();
     loadingView_ = nullptr;
+    // The overlays the Java side draws over the windows go with them.
+    ThirdPartyManager::getInstance()->hideBannerAd();
+    MoxWebview::getInstance()->removeWebView(kWebViewTag);
 }
 
 int WindowManager::getChildCount() const {

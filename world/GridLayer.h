@@ -151,7 +151,6 @@ public:
 
     // Per frame: the buildings in object-id order, the movers, one loading step.
     virtual void tick(float seconds);
-
     void scrollViewDidScroll(engine::ScrollView*) override {}
     // A zoom disarms the pending tap.
     void scrollViewDidZoom(engine::ScrollView*) override;

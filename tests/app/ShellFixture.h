@@ -25,6 +25,7 @@
 #include "platform/GameSettings.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/PlayerFacts.h"
 #include "state/ResourceRequest.h"
 #include "tests/support/CoreSeams.h"
@@ -90,6 +91,8 @@ protected:
 
     void TearDown() override {
         GameData::purgeGameState();
+        // It outlives a restart, not the engine the test ran on.
+        MoxGoldManager::Destory();
         testsupport::resetCoreSeams();
         AudioManager::Destroy();
         setResourceRequestHandler({});

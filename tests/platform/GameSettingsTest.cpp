@@ -27,6 +27,17 @@ TEST(GameSettingsTest, CommandLineWinsOverTheEnvironment) {
     EXPECT_EQ(settings.serverListUrl, "http://127.0.0.1:2/list.plist");
 }
 
+// The store key is a setting of its own, by default the loopback store's.
+TEST(GameSettingsTest, StoreKeyDefaultsToTheLoopbackStoresAndComesFromTheEnvironment) {
+    GameSettings settings;
+    EXPECT_EQ(settings.storePublicKey, javaside::kLoopbackStorePublicKey);
+    EXPECT_EQ(settings.storePublicKey.size(), 392u);
+    setenv("FARM_STORE_KEY", "MIIBIjANBgkq", 1);
+    settings.loadFromEnvironment();
+    unsetenv("FARM_STORE_KEY");
+    EXPECT_EQ(settings.storePublicKey, "MIIBIjANBgkq");
+}
+
 }  // namespace
 
 namespace {

@@ -105,13 +105,22 @@ TEST_F(WindowManagerTest, QueuedWindowsComeOutOnePerFrameIntoAnEmptyLayer) {
     EXPECT_EQ(manager()->getChildCount(), 1);
 }
 
-TEST_F(WindowManagerTest, RemoveAllWindowEmptiesTheLayer) {
+// Closing every window also takes away what the Java side draws over them: the banner advert
+// (operation 203) and the web view 0.
+TEST_F(WindowManagerTest, RemoveAllWindowEmptiesTheLayerAndHidesTheOverlays) {
     openWindow();
     openWindow();
+    MoxWebview::getInstance()->setVisible(true);
     manager()->removeAllWindow();
     EXPECT_EQ(manager()->getChildCount(), 0);
     EXPECT_EQ(manager()->getLoadingView(), nullptr);
     manager()->hideLoadingView();
+    auto banner = java_.callsOf("thirdpartOpt");
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_EQ(banner[0].code, 203);
+    ASSERT_EQ(java_.callsOf("closeWeb").size(), 1u);
+    EXPECT_EQ(java_.callsOf("closeWeb")[0].code, 0);
+    EXPECT_FALSE(MoxWebview::getInstance()->isVisible());
 }
 
 TEST_F(WindowManagerTest, ShowSecondOptWindowOpensAboveTheOpenWindows) {

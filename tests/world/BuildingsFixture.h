@@ -1,19 +1,16 @@
 #pragma once
 
-// A farm on the map for the building tests: the sample tables and a sample player as the host (server
-// clock fixed at kNow, moved with advance), the served art, the map grid with the player's buildings
-// and the home screen's panel host in the running scene, and recorders at the window, tip, dialog and
-// fly-in seams and at the audio engine. Commands are held in the queue (a batch awaits its reply), so
-// their texts stay visible; connectLoopback() sends them to the in-process loopback game server
-// instead.
+// A farm on the map for the building tests, on the world tests' fixture: a sample player as the host
+// (the server clock following the frames from kNow, moved further with advance), the map grid with the
+// player's buildings and the home screen in the running scene, and recorders at the window, tip,
+// dialog, fly-in and tutorial seams and at the audio engine. Commands are held in the queue (a batch awaits
+// its reply), so their texts stay visible; connectLoopback() sends them to the in-process loopback game
+// server instead.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,11 +28,9 @@
 #include "engine/scene/Scene.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
-#include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
 #include "net/MoxWebSocketManager.h"
-#include "net/codec/MoxASObject.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
 #include "state/DataManager.h"
@@ -44,24 +39,16 @@
 #include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
 #include "tests/support/MainThreadPump.h"
+#include "tests/world/WorldFixture.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/MoveAbleManager.h"
 
 namespace buildings_test {
-
-inline std::string servedFolder() {
-    return std::string(FARM_BINARY_DIR) + "/content/served/";
-}
-
-inline std::vector<std::uint8_t> readServed(const std::string& name) {
-    std::ifstream in(std::filesystem::path(servedFolder()) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What the buildings asked of the windows.
 class Windows : public WindowManagerSeam {
@@ -117,28 +104,20 @@ public:
     void colleckAnimalCheck() override { calls.push_back("colleckAnimalCheck"); }
 };
 
-class BuildingsFixture : public engine::test::HeadlessRuntime {
+class BuildingsFixture : public world_test::WorldFixture {
 protected:
-    static constexpr double kNow = 1700000000;
     static constexpr int kHomePriority = -301000;
     static constexpr int kHomeZ = 1000;
-    static constexpr int kGridZ = 100;
 
     void SetUp() override {
-        HeadlessRuntime::SetUp();
+        WorldFixture::SetUp();
         // The server clock follows the frames, and advance() moves it further.
         setWallClockSource([this] { return wallNow(); });
-        engine::FileUtils::getInstance()->addSearchPath(servedFolder(), true);
         auto audio = std::make_unique<engine::RecordingAudioEngine>();
         audio_ = audio.get();
         engine::AudioEngine::setInstance(std::move(audio));
         AudioManager::getInstance()->initSound();
         audio_->clearCalls();
-
-        ConfigLoadResult result = ConfigPackage::load(readServed("amf/1.amf"));
-        ASSERT_TRUE(result.ok()) << result.error;
-        tables_ = result.tables;
-        GameConfig::setCurrentConfig(tables_.get());
         windows_ = new Windows();
         WindowManagerSeam::replaceImplementation(windows_);
         tips_ = new Tips();
@@ -155,47 +134,26 @@ protected:
     void TearDown() override {
         if (queueTicking_)
             director()->getScheduler()->unscheduleUpdate(commands());
-        if (grid_)
-            grid_->removeFromParent();
         if (home_)
             home_->removeFromParent();
-        grid_ = nullptr;
         home_ = nullptr;
-        GameView::destroyInstance();
-        GameData::purgeGameState();
-        BuildingManager::Destory();
-        MoveAbleManager::Destory();
-        testsupport::resetCoreSeams();
-        GameConfig::setCurrentConfig(nullptr);
-        GameConfig::setHostLevelSource(nullptr);
-        tables_ = nullptr;
         AudioManager::Destroy();
-        drainAutoreleasePool();
-        HeadlessRuntime::TearDown();
+        WorldFixture::TearDown();
         engine::AudioEngine::end();
-        setWallClockSource({});
         channel_.reset();
         server_.reset();
         engine::MainThreadQueue::instance().drain();
     }
 
     // The sample player as the host, its farm on the map (the staged loading run to its end) and the
-    // home screen's panel host.
+    // home screen.
     mox::Player* loadFarm(const std::string& name) {
-        std::string error;
-        engine::RefPtr<mox::MoxASObject> root =
-            ConfigPackage::decode(readServed("players/" + name + ".amf"), error);
-        EXPECT_TRUE(root) << name << ": " << error;
-        host_ = mox::Player::generateByAmf(root.get());
-        GameData::getInstance()->setHostPlayer(host_);
+        host_ = sampleHost(name);
         home_ = HomeLayer::create(kHomePriority);
         scene()->addChild(home_, kHomeZ);
         GameView::getInstance()->setHomeLayer(home_);
-        grid_ = mox::GridLayer::create();
-        scene()->addChild(grid_, kGridZ);
-        GameView::getInstance()->setGridLayer(grid_);
+        makeGrid();
         GridLayerSeam::install([this]() -> GridLayerSeam* { return grid_; });
-        grid_->initInfo();
         grid_->initBuildList(host_->buildList.get());
         for (int i = 0; i < 64 && grid_->getLoadingPhase() != 5; ++i)
             grid_->tick(0);
@@ -302,7 +260,6 @@ protected:
     }
 
     mox::Player* host_ = nullptr;
-    mox::GridLayer* grid_ = nullptr;
     HomeLayer* home_ = nullptr;
     Windows* windows_ = nullptr;
     Tips* tips_ = nullptr;
@@ -310,7 +267,6 @@ protected:
     FlyIns* flyIns_ = nullptr;
     Tutorial* tutorial_ = nullptr;
     engine::RecordingAudioEngine* audio_ = nullptr;
-    engine::RefPtr<engine::Dictionary> tables_;
     std::unique_ptr<devserver::GameServer> server_;
     std::unique_ptr<devserver::GameChannel> channel_;
     bool queueTicking_ = false;
