@@ -103,18 +103,21 @@ Farm* farm(benchmark::State& state) {
     return ok ? &made : nullptr;
 }
 
-// Every area opened (each new tile still asks the table of areas which one holds it); the start in the
-// open, 20 tiles from the target.
-engine::RefPtr<engine::Array> openAllLand(Farm& f) {
-    engine::RefPtr<engine::Array> opened = f.player->expansionIds;
-    f.player->expansionIds = nullptr;
+// A search from (65, 65) on the emptied map with these walls and every area opened (each new tile
+// still asks the table of areas which one holds it); the target must stay out of reach.
+void search(benchmark::State& state, const std::vector<std::pair<int, int>>& walls, int targetCol,
+            int targetRow) {
+    Farm* f = farm(state);
+    if (!f)
+        return;
+    f->grid->removeAllBuilding();
+    engine::RefPtr<BuildingLayer> wall = BuildingLayer::create();
+    for (auto [x, y] : walls)
+        f->grid->setBuilding(x, y, wall.get());
+    engine::RefPtr<engine::Array> opened = f->player->expansionIds;
+    f->player->expansionIds = nullptr;
     for (int id = 1; id <= 30; ++id)
-        f.player->expanMap(id);
-    return opened;
-}
-
-void search(benchmark::State& state, Farm& f, int targetCol, int targetRow) {
-    engine::RefPtr<engine::Array> opened = openAllLand(f);
+        f->player->expanMap(id);
     std::vector<engine::Point> path;
     for (auto _ : state) {
         AstartMap::getInstance()->findPath(65, 65, targetCol, targetRow, path);
@@ -122,38 +125,26 @@ void search(benchmark::State& state, Farm& f, int targetCol, int targetRow) {
     }
     if (!path.empty())
         state.SkipWithError("the target was reached");
-    f.grid->remove(40, 40, 61, 61);
-    f.player->expansionIds = opened;
+    f->grid->remove(40, 40, 61, 61);
+    f->player->expansionIds = opened;
 }
 
 }  // namespace
 
-// The target walled in by four buildings: the search cannot end there, whatever its rounds.
+// The target walled in by four buildings, 20 tiles from the start in the open: the search cannot end
+// there, whatever its rounds.
 static void BM_PathFindingWorstCase(benchmark::State& state) {
-    Farm* farmPtr = farm(state);
-    if (!farmPtr)
-        return;
-    Farm& f = *farmPtr;
-    f.grid->removeAllBuilding();
-    engine::RefPtr<BuildingLayer> wall = BuildingLayer::create();
-    for (auto [x, y] : {std::pair{85, 84}, {85, 86}, {84, 85}, {86, 85}})
-        f.grid->setBuilding(x, y, wall.get());
-    search(state, f, 85, 85);
+    search(state, {{85, 84}, {85, 86}, {84, 85}, {86, 85}}, 85, 85);
 }
 BENCHMARK(BM_PathFindingWorstCase)->Unit(benchmark::kMicrosecond);
 
 // The target reachable only round the far end of a wall across the board: all 1001 rounds run and end
 // without it.
 static void BM_PathFindingAllRounds(benchmark::State& state) {
-    Farm* farmPtr = farm(state);
-    if (!farmPtr)
-        return;
-    Farm& f = *farmPtr;
-    f.grid->removeAllBuilding();
-    engine::RefPtr<BuildingLayer> wall = BuildingLayer::create();
+    std::vector<std::pair<int, int>> wall;
     for (int x = 40; x < 100; ++x)
-        f.grid->setBuilding(x, 75, wall.get());
-    search(state, f, 65, 85);
+        wall.emplace_back(x, 75);
+    search(state, wall, 65, 85);
 }
 BENCHMARK(BM_PathFindingAllRounds)->Unit(benchmark::kMicrosecond);
 
