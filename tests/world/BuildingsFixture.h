@@ -181,9 +181,13 @@ protected:
         GameData::getInstance()->replaceDataManager(queue);
         queue->release();
         queue->onConfigReadSucc();
+        // Every frame the server's clock is the test's, so no reply moves the game's clock, and the
+        // queue runs its timers (the root layer's tick).
         channel_->setServerTime(wallNow());
-        director()->getScheduler()->scheduleUpdate(queue, 0, false,
-                                                   [](float) { commands()->tickForSubmitCommand(); });
+        director()->getScheduler()->scheduleUpdate(queue, 0, false, [this](float) {
+            channel_->setServerTime(wallNow());
+            commands()->tickForSubmitCommand();
+        });
         queueTicking_ = true;
         ASSERT_TRUE(MoxWebSocketManager::getInstance()->startConnect(server_->webSocketUrl().c_str()));
         ASSERT_TRUE(testsupport::pumpUntil(
@@ -200,13 +204,14 @@ protected:
             texts.push_back(std::to_string(command.type) + "|" + command.args);
         return texts;
     }
-    // Steps frames until the server has answered every request sent (bounded).
-    bool settle(int frames = 200) {
+    // Steps frames until the queue is empty and its last batch answered; a batch in flight is waited
+    // for in real time, without frames (bounded).
+    bool settle(int frames = 300) {
         for (int i = 0; i < frames; ++i) {
-            channel_->setServerTime(wallNow());  // the replies keep the test's clock
             stepFrames(1);
-            testsupport::pumpUntil([&] { return channel_->batchesAnswered() >= channel_->batches().size(); },
-                                   std::chrono::milliseconds(200));
+            if (commands()->isAwaitingReply())
+                testsupport::pumpUntil([] { return !commands()->isAwaitingReply(); },
+                                       std::chrono::seconds(10));
             if (commands()->getQueue().empty() && !commands()->isAwaitingReply())
                 return true;
         }
