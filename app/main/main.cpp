@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "app/GameApplication.h"
 #include "app/main/StartUpPilot.h"
@@ -14,6 +16,7 @@ namespace {
 const char* const kUsage =
     "usage: farm [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--save-dir DIR]"
     " [--server-list URL] [--resources DIR] [--until-in-game N]\n"
+    "       [--dev-test-scene [--dev-socket URL]]\n"
     "  --headless          draw offscreen, without a window\n"
     "  --frames N          stop after N frames; without it the game runs until stopped (Ctrl+C when\n"
     "                      headless), with --headless too\n"
@@ -23,7 +26,9 @@ const char* const kUsage =
     "  --server-list URL   the server list to start from\n"
     "  --resources DIR     the packaged content to start from\n"
     "  --until-in-game N   play a new player through the start-up screens and stop N frames after\n"
-    "                      the game is entered (headless; --frames caps the whole run)\n";
+    "                      the game is entered (headless; --frames caps the whole run)\n"
+    "  --dev-test-scene    the developer test scene in place of the game\n"
+    "  --dev-socket URL    the command channel the test scene connects to\n";
 
 }  // namespace
 
@@ -32,11 +37,18 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    // The host reads its own options and those that take a value; the game's flags are the game's.
+    std::vector<char*> hostArgs;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string_view(argv[i]) != GameSettings::kDevTestSceneFlag)
+            hostArgs.push_back(argv[i]);
+    }
     engine::HostOptions options;
     std::string error;
-    if (!engine::HostOptions::parse(argc, argv, options, error,
-                                    {GameSettings::kSaveDirOption, GameSettings::kServerListOption,
-                                     GameSettings::kResourcesOption, StartUpPilot::kOption})) {
+    if (!engine::HostOptions::parse(
+            static_cast<int>(hostArgs.size()), hostArgs.data(), options, error,
+            {GameSettings::kSaveDirOption, GameSettings::kServerListOption, GameSettings::kResourcesOption,
+             StartUpPilot::kOption, GameSettings::kDevSocketOption})) {
         std::fprintf(stderr, "farm: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
