@@ -22,8 +22,8 @@ namespace {
 
 constexpr std::size_t kTintCapacity = 29;
 constexpr const char* kOpenImageKey = "showCreateFinishAniFinish";
-const engine::Color3B kPlaceable(255, 255, 255);
-const engine::Color3B kNotPlaceable(255, 0, 0);
+const engine::Color3B kPlaceable{255, 255, 255};
+const engine::Color3B kNotPlaceable{255, 0, 0};
 
 bool isVisiting() {
     return GameData::exists() && GameData::getInstance()->isInVisit();
