@@ -2,8 +2,6 @@
 // "map/mytest2.tmx" without a fault, leave an empty grid when they are refused (or have no ground
 // layer "ditu"), and answer its geometry, placement and scrolling for any map and tile size the file
 // gives.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,7 +11,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
+#include "fuzz/FuzzSupport.h"
 #include "net/KPResourceCenter.h"
 #include "state/GameData.h"
 #include "world/GameMapUtil.h"
@@ -23,19 +21,18 @@
 
 namespace {
 
-// A folder of this process's own, first in the file lookup, that holds the map file.
+// The map file, in a folder of this run first in the file lookup.
 std::string mapFile() {
     static const std::string file = [] {
-        engine::setLogSink([](std::string_view) {});  // refusals are expected
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("fuzz_map_grid-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "map");
-        engine::FileUtils::getInstance()->addSearchPath(folder.string() + "/", true);
+        fuzz::quiet();  // refusals are expected
+        const std::string folder = fuzz::scratchFolder();
+        std::filesystem::create_directories(folder + "map");
+        engine::FileUtils::getInstance()->addSearchPath(folder, true);
         // The singletons a farm load makes, made once here so that no run seems to keep memory.
         GameData::getInstance();
         MoveAbleManager::getInstance();
         KPResourceCenter::sharedInstance();
-        return (folder / "map" / "mytest2.tmx").string();
+        return folder + "map/mytest2.tmx";
     }();
     return file;
 }
@@ -58,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             GameMapUtil::getZOrder(rect);
             GameMapUtil::getScreenRect(rect);
             GameMapUtil::tilePosFromLocation(GameMapUtil::getScreenPositionByTileRect(rect, 1));
-            grid->checkRegionPlaceable(static_cast<int>(rect.origin.x), static_cast<int>(rect.origin.y), 2, 2);
+            grid->checkRegionPlaceable(static_cast<int>(rect.origin.x), static_cast<int>(rect.origin.y), 2,
+                                       2);
             grid->centerTileMapOnTileCoord(rect, true);
         }
         GameMapUtil::getTheCenterTilePoint();
