@@ -17,3 +17,12 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+if(FARM_FUZZ)
+  # The image codec built from its headers, instrumented (cmake/StbImage.c); the name takes the place
+  # of the packaged library wherever a target links "stb". Its own undefined-behaviour checks are off:
+  # the fuzzer is after our readers and the memory errors behind them, not the codec's shift idioms.
+  add_library(stb STATIC ${CMAKE_CURRENT_LIST_DIR}/StbImage.c)
+  target_include_directories(stb PRIVATE ${STB_INCLUDE_DIR})
+  target_compile_options(stb PRIVATE -fno-sanitize=undefined,float-cast-overflow)
+  set_target_properties(stb PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endif()
