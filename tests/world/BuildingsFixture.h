@@ -115,6 +115,8 @@ public:
     void next(bool keepStep) override { calls.push_back(keepStep ? "next(true)" : "next"); }
     void feedAnimalCheck() override { calls.push_back("feedAnimalCheck"); }
     void colleckAnimalCheck() override { calls.push_back("colleckAnimalCheck"); }
+    void buyFeedAnimalCheck() override { calls.push_back("buyFeedAnimalCheck"); }
+    void speedAnimalCheck() override { calls.push_back("speedAnimalCheck"); }
 };
 
 class BuildingsFixture : public engine::test::HeadlessRuntime {
@@ -247,8 +249,13 @@ protected:
         for (int i = 0; i < frames; ++i) {
             channel_->setServerTime(wallNow());  // the replies keep the test's clock
             stepFrames(1);
-            testsupport::pumpUntil([&] { return channel_->batchesAnswered() >= channel_->batches().size(); },
-                                   std::chrono::milliseconds(200));
+            // The server's answer reaches the client on its network thread: wait for both.
+            testsupport::pumpUntil(
+                [&] {
+                    return channel_->batchesAnswered() >= channel_->batches().size() &&
+                           !commands()->isAwaitingReply();
+                },
+                std::chrono::milliseconds(200));
             if (commands()->getQueue().empty() && !commands()->isAwaitingReply())
                 return true;
         }
