@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "devserver/FarmObjects.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -173,6 +174,14 @@ mox::MoxASObject* GameChannel::payloadFor(const Command& command) {
 }
 
 mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
+    if (FarmObjects::isAnimalCommand(command.type)) {
+        std::string record;
+        {
+            std::lock_guard lock(mutex_);
+            record = playerRecord_;
+        }
+        return FarmObjects(record.empty() ? nullptr : valueFromBytes(record)).answerAnimalCommand(command);
+    }
     if (command.type != kLoginCommand && command.type != kCreateGuestCommand &&
         command.type != kCreateThirdPartCommand) {
         return object(0);  // acknowledged
