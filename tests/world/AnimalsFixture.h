@@ -20,6 +20,7 @@
 #include "world/AnimalPetSprite.h"
 #include "world/AnimalPoulSprite.h"
 #include "world/AnimalSprite.h"
+#include "world/AnimalStatusBar.h"
 #include "world/ItemSelectListLayer.h"
 #include "world/OperateLayer.h"
 

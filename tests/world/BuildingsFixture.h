@@ -81,6 +81,7 @@ public:
     }
     void showBuyGoldWindows() override { calls.push_back("buyGold"); }
     void showBuyMoneyWindows() override { calls.push_back("buyMoney"); }
+    void showCapacityNoEnough(int kind) override { calls.push_back("capacity" + std::to_string(kind)); }
     void showExpanAreaView(int areaId) override { calls.push_back("expansion" + std::to_string(areaId)); }
 };
 
