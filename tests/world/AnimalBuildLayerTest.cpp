@@ -98,16 +98,18 @@ TEST_F(AnimalBuildLayerTest, BowlsShowTheirFoodByLook) {
         bool visible;
         const char* picture;
     };
-    for (const Bowl& b : {Bowl{kRichPetHouse, 0, true, "var/animal/tool/1_full.png"},
-                          Bowl{kRichPetHouse, 1, true, "var/animal/tool/1_empty.png"},
-                          Bowl{kRichStable, 0, true, "var/animal/tool/3_full.png"},
-                          Bowl{kRichStable, 1, false, nullptr}, Bowl{kRichStable, 2, true, "var/animal/tool/3_full.png"}}) {
+    for (const Bowl& b :
+         {Bowl{kRichPetHouse, 0, true, "var/animal/tool/1_full.png"},
+          Bowl{kRichPetHouse, 1, true, "var/animal/tool/1_empty.png"},
+          Bowl{kRichStable, 0, true, "var/animal/tool/3_full.png"}, Bowl{kRichStable, 1, false, nullptr},
+          Bowl{kRichStable, 2, true, "var/animal/tool/3_full.png"}}) {
         SCOPED_TRACE(std::to_string(b.house) + ":" + std::to_string(b.bowl));
         AnimalBuildLayer* house = houseOf(b.house);
         ASSERT_EQ(house->getBowlSprites().size(), 3u);
         engine::Sprite* bowl = house->getBowlSprites()[static_cast<std::size_t>(b.bowl)];
         EXPECT_EQ(bowl->isVisible(), b.visible);
-        EXPECT_EQ(bowl->getPosition(), AnimalBuildLayer::getFoodPositionByType(house->getAnimalConfig()->aType, b.bowl));
+        EXPECT_EQ(bowl->getPosition(),
+                  AnimalBuildLayer::getFoodPositionByType(house->getAnimalConfig()->aType, b.bowl));
         if (b.picture) {
             EXPECT_EQ(bowl->getTexture(), zelkGetTexture(b.picture));
         }
@@ -122,7 +124,8 @@ TEST_F(AnimalBuildLayerTest, BowlsShowTheirFoodByLook) {
 TEST_F(AnimalBuildLayerTest, BowlsFromTheFourthOnShareTheThirdsPlaceAndOnlyBowlsUpTo31ArePromised) {
     for (int look : {1, 2, 3, 9}) {
         for (int bowl : {3, 7, 40})
-            EXPECT_EQ(AnimalBuildLayer::getFoodPositionByType(look, bowl), AnimalBuildLayer::getFoodPositionByType(look, 2));
+            EXPECT_EQ(AnimalBuildLayer::getFoodPositionByType(look, bowl),
+                      AnimalBuildLayer::getFoodPositionByType(look, 2));
     }
     AnimalBuildLayer* house = houseOf(kRichPetHouse);
     house->setIndexInEat(31);
@@ -144,7 +147,8 @@ TEST_F(AnimalBuildLayerTest, BowlsFromTheFourthOnShareTheThirdsPlaceAndOnlyBowls
 
 TEST_F(AnimalBuildLayerTest, RedrawingAPetHouseTakesTheOldPetsOffTheMapAndTheMoverList) {
     AnimalBuildLayer* house = houseOf(kRichPetHouse);
-    std::vector<engine::RefPtr<AnimalSprite>> old(house->getAnimalSpList().begin(), house->getAnimalSpList().end());
+    std::vector<engine::RefPtr<AnimalSprite>> old(house->getAnimalSpList().begin(),
+                                                  house->getAnimalSpList().end());
     house->setIsFlip(true);
     ASSERT_EQ(house->getAnimalSpList().size(), 3u);
     for (const engine::RefPtr<AnimalSprite>& pet : old) {
@@ -167,7 +171,8 @@ TEST_F(AnimalBuildLayerTest, APetWhoseHouseLeavesTheMapDropsItsWalkBowlAndMeal) 
     ASSERT_TRUE(puppy);
     puppy->callBack(house->getNullPositionForAnimal());
     // Home, then at the bowl: the eating round begins.
-    for (int frame = 0; frame < 30 * 20 && !(puppy->getClip() && puppy->getClip()->getName() == "eat"); ++frame)
+    for (int frame = 0; frame < 30 * 20 && !(puppy->getClip() && puppy->getClip()->getName() == "eat");
+         ++frame)
         stepFrames(1);
     ASSERT_EQ(puppy->getBowl(), 0);
     ASSERT_EQ(puppy->getClip()->getName(), "eat");

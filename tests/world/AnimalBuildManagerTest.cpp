@@ -52,15 +52,20 @@ TEST_P(AnimalBuyRefusalTest, NothingIsBoughtOrSent) {
     EXPECT_TRUE(queuedOf(20000).empty());
     EXPECT_EQ(host_->gold, gold);
     EXPECT_TRUE(coop->getAnimalSpList().empty());
-    EXPECT_EQ(windows_->calls, GetParam().buyWindow ? std::vector<std::string>{"buyMaterial"} : std::vector<std::string>{});
+    EXPECT_EQ(windows_->calls,
+              GetParam().buyWindow ? std::vector<std::string>{"buyMaterial"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, AnimalBuyRefusalTest,
     ::testing::Values(
-        Refusal{"ClosedHouse", [](mox::Player*, AnimalBuildLayer* coop) { coop->getBuilding()->status = Building::kBuilt; },
+        Refusal{"ClosedHouse",
+                [](mox::Player*, AnimalBuildLayer* coop) { coop->getBuilding()->status = Building::kBuilt; },
                 false},
-        Refusal{"LockedKind", [](mox::Player*, AnimalBuildLayer*) { GameConfig::getRow<FeedAnimalConfig>(kChicken)->lockLevel = 2; },
+        Refusal{"LockedKind",
+                [](mox::Player*, AnimalBuildLayer*) {
+                    GameConfig::getRow<FeedAnimalConfig>(kChicken)->lockLevel = 2;
+                },
                 false},
         Refusal{"FullHouse",
                 [](mox::Player*, AnimalBuildLayer* coop) {
@@ -68,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                     coop->getConfig()->capacity = "1:0";
                 },
                 false},
-        Refusal{"CountLimit", [](mox::Player*, AnimalBuildLayer*) { GameConfig::getRow<FeedAnimalConfig>(kChicken)->numLimits = "1:0"; },
+        Refusal{"CountLimit",
+                [](mox::Player*, AnimalBuildLayer*) {
+                    GameConfig::getRow<FeedAnimalConfig>(kChicken)->numLimits = "1:0";
+                },
                 false},
         Refusal{"ShortPrice", [](mox::Player* host, AnimalBuildLayer*) { host->gold = 49; }, true}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
@@ -138,8 +146,9 @@ TEST_F(AnimalBuildManagerTest, TheItemsOfferedFollowTheAnimalsAndTheTutorial) {
         int subStage;
         std::vector<int> items;
     };
-    for (const Case& c : {Case{kRichCoop, 0, {kCollectTool, kChickenFeed}}, Case{kRichCoop, 10, {kChickenFeed}},
-                          Case{kRichCoop, 11, {kCollectTool}}, Case{kRichPetHouse, 0, {kWhistle, kPetFood}}}) {
+    for (const Case& c :
+         {Case{kRichCoop, 0, {kCollectTool, kChickenFeed}}, Case{kRichCoop, 10, {kChickenFeed}},
+          Case{kRichCoop, 11, {kCollectTool}}, Case{kRichPetHouse, 0, {kWhistle, kPetFood}}}) {
         SCOPED_TRACE(std::to_string(c.house) + " at " + std::to_string(c.subStage));
         tutorial_->subStage = c.subStage;
         EXPECT_EQ(idsOf(manager()->getOptList(houseOf(c.house))), c.items);
@@ -167,7 +176,8 @@ TEST_F(AnimalBuildManagerTest, TheTutorialsSubStagesAreAdvancedWhereTheyAreGated
         tutorial_->subStage = c.subStage;
         tutorial_->step = c.step;
         coop->onClick(screenOf(55, 59));
-        EXPECT_EQ(tutorial_->calls, c.advances ? std::vector<std::string>{"next"} : std::vector<std::string>{})
+        EXPECT_EQ(tutorial_->calls,
+                  c.advances ? std::vector<std::string>{"next"} : std::vector<std::string>{})
             << c.subStage << "/" << c.step;
         tutorial_->calls.clear();
         home_->hideChild();
@@ -202,7 +212,8 @@ TEST_F(AnimalBuildManagerTest, CollectSoundsFollowTheLook) {
         int look;
         const char* sound;
     };
-    for (const Case& c : {Case{4, "Cutting0"}, Case{7, "Cutting0"}, Case{5, "collection0"}, Case{1, "collection0"}}) {
+    for (const Case& c :
+         {Case{4, "Cutting0"}, Case{7, "Cutting0"}, Case{5, "collection0"}, Case{1, "collection0"}}) {
         SCOPED_TRACE(c.look);
         audio_->clearCalls();
         kind(kChicken)->aType = c.look;
@@ -256,7 +267,12 @@ TEST_F(AnimalBuildManagerTest, PenFeedCallbackChecksTheAnimalAndThePenWhenItRuns
     };
     Animal* hungry = coop->getAnimalByOid(131)->getAnimal();
     for (const Case& c : {Case{"fed meanwhile", [&] { hungry->status = Animal::kEating; }, false},
-                          Case{"pen stored", [&] { grid_->removeBuild(coop); coop->removeFromParent(); }, false},
+                          Case{"pen stored",
+                               [&] {
+                                   grid_->removeBuild(coop);
+                                   coop->removeFromParent();
+                               },
+                               false},
                           Case{"still hungry", [] {}, true}}) {
         SCOPED_TRACE(c.name);
         engine::RefPtr<AnimalBuildLayer> keep(coop);
@@ -287,7 +303,12 @@ TEST_F(AnimalBuildManagerTest, BowlFillCallbackChecksTheBowlAndTheHouseWhenItRun
         bool filled;
     };
     for (const Case& c : {Case{"filled meanwhile", [&] { record->setHasDogFood(1); }, false},
-                          Case{"house stored", [&] { grid_->removeBuild(house); house->removeFromParent(); }, false},
+                          Case{"house stored",
+                               [&] {
+                                   grid_->removeBuild(house);
+                                   house->removeFromParent();
+                               },
+                               false},
                           Case{"still empty", [] {}, true}}) {
         SCOPED_TRACE(c.name);
         engine::RefPtr<AnimalBuildLayer> keep(house);

@@ -52,6 +52,22 @@ protected:
         BuildingsFixture::SetUp();
         AnimalSprite::forgetSoundTimes();
     }
+    void TearDown() override {
+        if (ticking_)
+            director()->getScheduler()->unscheduleUpdate(grid_);
+        BuildingsFixture::TearDown();
+    }
+
+    // The farm, with the map grid and the home screen ticked every frame as the root layer ticks them.
+    mox::Player* loadFarm(const std::string& name) {
+        mox::Player* player = BuildingsFixture::loadFarm(name);
+        director()->getScheduler()->scheduleUpdate(grid_, 0, false, [this](float seconds) {
+            grid_->tick(seconds);
+            home_->tick(seconds);
+        });
+        ticking_ = true;
+        return player;
+    }
 
     AnimalBuildLayer* houseOf(int oid) const { return dynamic_cast<AnimalBuildLayer*>(layerOf(oid)); }
     static FeedAnimalConfig* kind(int gid) { return GameConfig::getRow<FeedAnimalConfig>(gid); }
@@ -67,7 +83,8 @@ protected:
     // The map tile an animal stands on (a poultry animal's counts from its pen's origin).
     engine::Point mapTileOf(AnimalBuildLayer* house, AnimalSprite* animal) const {
         if (house->getAnimalType() == AnimalBuildLayer::kPoultry)
-            return engine::Point(static_cast<float>(house->getTileX()), static_cast<float>(house->getTileY())) +
+            return engine::Point(static_cast<float>(house->getTileX()),
+                                 static_cast<float>(house->getTileY())) +
                    animal->getTile();
         return animal->getTile();
     }
@@ -82,7 +99,8 @@ protected:
         EXPECT_NE(overlay, nullptr);
         ItemNameWithNum* cell = overlay->getStrip()->getCells().at(static_cast<std::size_t>(index));
         return overlay->getStrip()->convertToWorldSpace(
-            cell->getPosition() + engine::Point(cell->getContentSize().width / 2, cell->getContentSize().height / 2));
+            cell->getPosition() +
+            engine::Point(cell->getContentSize().width / 2, cell->getContentSize().height / 2));
     }
     // Presses the overlay's cell and drags its icon over the points, then lifts the finger.
     void dragItem(int cell, const std::vector<engine::Point>& over) {
@@ -110,6 +128,8 @@ protected:
             count += call.find(name) != std::string::npos ? 1 : 0;
         return count;
     }
+
+    bool ticking_ = false;
 };
 
 }  // namespace animals_test
