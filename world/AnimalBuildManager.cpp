@@ -22,7 +22,7 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
+#include "world/HomeLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
 

@@ -39,7 +39,7 @@ public:
     // twice as fast.
     static float needTimeToMove(int kind, const engine::Point& from, const engine::Point& to, int mode);
     // Rebuilds the gifts of the reward letters.
-    virtual void refreshRewardList() {}
+    void refreshRewardList() override {}
 
     // The cart's home tile: the host's order board (kind 1009) plus (2, 1), also while visiting;
     // without a host or a board, the tile at the middle of the screen.

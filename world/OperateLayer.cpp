@@ -17,7 +17,6 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
 #include "world/AnimalStatusBar.h"
@@ -25,6 +24,7 @@
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/ItemSelectListLayer.h"
 
 namespace {

@@ -1,17 +1,98 @@
-// The building layer on the rich sample farm: footprint, hit test, tint, click-sound throttle, tap
-// bounce, the construction and opening animations and the tutorial arrow.
+// The building layer: its tile rectangle and picture on a bare map, and on the rich sample farm its
+// hit test, tint, click-sound throttle, tap bounce, the construction and opening animations and the
+// tutorial arrow.
 #include "world/BuildingLayer.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
+#include "model/BuildingConfig.h"
 #include "model/SystemConfig.h"
 #include "net/KPResourceCenter.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "tests/world/BuildingsFixture.h"
+#include "tests/world/WorldFixture.h"
 #include "world/BuildingLayerMovieListener.h"
+
+namespace {
+
+using world_test::WorldFixture;
+
+class BuildingLayerTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        makeGrid();
+        // A 2 x 3 kind.
+        kind_ = GameConfig::getRow<BuildingConfig>(10008);
+        ASSERT_TRUE(kind_);
+        kind_->tw = 2;
+        kind_->th = 3;
+    }
+    BuildingConfig* kind_ = nullptr;
+};
+
+TEST_F(BuildingLayerTest, TileRectangleFromTheRecordTurnedWhenFlipped) {
+    Building* record = building(10008, 50, 61, 55, nullptr, 1);
+    BuildingLayer* layer = BuildingManager::createBuild(record);
+    ASSERT_TRUE(layer);
+    layer->initWithBuild(record);
+    EXPECT_TRUE(layer->isFlip());
+    EXPECT_EQ(layer->getTileX(), 61);
+    EXPECT_EQ(layer->getTileY(), 55);
+    EXPECT_EQ(layer->getTileWidth(), 3);
+    EXPECT_EQ(layer->getTileHeigth(), 2);
+    EXPECT_EQ(layer->getContentSize(), GameMapUtil::getContentSize(3, 2));
+    EXPECT_EQ(layer->getStatus(), Building::kIdle);
+    EXPECT_EQ(layer->getManager(), BuildingManager::getInstance());
+    EXPECT_TRUE(layer->isInRect({63, 56}));
+    EXPECT_FALSE(layer->isInRect({64, 56}));
+    EXPECT_FALSE(layer->isInRect({63, 57}));
+    EXPECT_EQ(layer->getPositionForAni(), GameMapUtil::getCenterPosition(engine::Rect(61, 55, 3, 2)));
+    layer->setIsFlip(false);
+    EXPECT_EQ(layer->getTileWidth(), 2);
+    EXPECT_EQ(layer->getTileHeigth(), 3);
+    layer->refreshPosition(false);
+    EXPECT_EQ(layer->getPosition(), GameMapUtil::getLeftBottomPoint(engine::Rect(61, 55, 2, 3)));
+
+    // A building being placed counts from its placement tile, truncated.
+    BuildingLayer* bought = BuildingLayer::create();
+    bought->initWithBuildConfig(kind_);
+    bought->setPlacementTile({70.8f, 60.2f});
+    EXPECT_EQ(bought->getBuilding(), nullptr);
+    EXPECT_EQ(bought->getStatus(), -1);
+    EXPECT_EQ(bought->getTileX(), 70);
+    EXPECT_EQ(bought->getTileY(), 60);
+    EXPECT_TRUE(bought->isInRect({71, 62}));
+    EXPECT_FALSE(bought->isInRect({72, 62}));
+    bought->refreshPosition(true);
+    EXPECT_EQ(bought->getPosition(), GameMapUtil::getLeftBottomPoint(engine::Rect(70.8f, 60.2f, 2, 3)));
+}
+
+TEST_F(BuildingLayerTest, ThePictureStandsOnTheFootprint) {
+    Building* record = building(1000, 7, 60, 50, nullptr, 1);
+    BuildingLayer* layer = BuildingManager::createBuild(record);
+    layer->initWithBuild(record);
+    ASSERT_EQ(layer->getChildrenCount(), 1u);
+    engine::Node* content = layer->getChildren().front();
+    EXPECT_EQ(content->getAnchorPoint(), engine::Point(0.5f, 0));
+    EXPECT_EQ(content->getPosition(), engine::Point(layer->getContentSize().width / 2, 0));
+    EXPECT_EQ(content->getContentSize(), GameMapUtil::getContentSize(3, 3));
+    ASSERT_EQ(content->getChildrenCount(), 1u);
+    auto* picture = dynamic_cast<engine::Sprite*>(content->getChildren().front());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->getAnchorPoint(), engine::Point(0.5f, 0));
+    EXPECT_EQ(picture->getPosition(), engine::Point(layer->getContentSize().width / 2, 0));
+    EXPECT_TRUE(picture->isFlipX());
+    EXPECT_GT(picture->getContentSize().width, 0);
+    // No record's row: nothing is made.
+    EXPECT_EQ(BuildingManager::createBuild(building(424242, 8, 60, 50)), nullptr);
+    EXPECT_EQ(BuildingManager::createBuild(nullptr), nullptr);
+}
+
+}  // namespace
 
 namespace {
 
@@ -20,7 +101,7 @@ using buildings_test::BuildingsFixture;
 constexpr int kFlowerBed = 146;  // a decoration at (64, 69)
 constexpr int kField = 118;      // an empty crop field at (63, 56)
 
-class BuildingLayerTest : public BuildingsFixture {
+class BuildingLayerOnTheFarmTest : public BuildingsFixture {
 protected:
     void SetUp() override {
         BuildingsFixture::SetUp();
@@ -36,28 +117,7 @@ protected:
     }
 };
 
-TEST_F(BuildingLayerTest, FootprintTurnsWithTheFlipAndCountsFromThePlacementTileWithoutARecord) {
-    BuildingConfig* kind = row(10037);
-    kind->tw = 2;
-    kind->th = 3;
-    BuildingLayer* layer = BuildingLayer::create();
-    layer->initWithBuildConfig(kind);
-    layer->setPlacementTile(engine::Point(70.9f, 60.2f));
-    EXPECT_EQ(layer->getTileX(), 70);
-    EXPECT_EQ(layer->getTileY(), 60);
-    EXPECT_EQ(layer->getTileWidth(), 2);
-    EXPECT_EQ(layer->getTileHeigth(), 3);
-    // The last placement column and row are in; one more is out.
-    EXPECT_TRUE(layer->isInRect(engine::Point(71, 62)));
-    EXPECT_FALSE(layer->isInRect(engine::Point(72, 62)));
-    EXPECT_FALSE(layer->isInRect(engine::Point(71, 63)));
-    layer->setIsFlip(true);
-    EXPECT_EQ(layer->getTileWidth(), 3);
-    EXPECT_EQ(layer->getTileHeigth(), 2);
-    EXPECT_TRUE(layer->isInRect(engine::Point(72, 61)));
-}
-
-TEST_F(BuildingLayerTest, ARecordWithoutARowShowsNothing) {
+TEST_F(BuildingLayerOnTheFarmTest, ARecordWithoutARowShowsNothing) {
     Building* unknown = Building::create(99999, 500, 0);
     BuildingLayer* layer = BuildingLayer::create();
     layer->initWithBuild(unknown);
@@ -68,7 +128,7 @@ TEST_F(BuildingLayerTest, ARecordWithoutARowShowsNothing) {
     EXPECT_FALSE(layer->canOptBuild());
 }
 
-TEST_F(BuildingLayerTest, HitTestIsThePictureBoxCentredOnTheFootprintEdgesIncluded) {
+TEST_F(BuildingLayerOnTheFarmTest, HitTestIsThePictureBoxCentredOnTheFootprintEdgesIncluded) {
     BuildingLayer* bed = layerOf(kFlowerBed);
     ASSERT_NE(bed, nullptr);
     const engine::Point origin = bed->getPosition();
@@ -83,7 +143,7 @@ TEST_F(BuildingLayerTest, HitTestIsThePictureBoxCentredOnTheFootprintEdgesInclud
     EXPECT_TRUE(bed->isInCurLayer(origin + engine::Point(256, 128)));
 }
 
-TEST_F(BuildingLayerTest, TintHasOneTileAPieceColouredByPlaceability) {
+TEST_F(BuildingLayerOnTheFarmTest, TintHasOneTileAPieceColouredByPlaceability) {
     BuildingLayer* bed = layerOf(kFlowerBed);
     bed->setIsPlaceAble(false);
     engine::SpriteBatchNode* tint = bed->getTileTint();
@@ -107,7 +167,7 @@ TEST_F(BuildingLayerTest, TintHasOneTileAPieceColouredByPlaceability) {
     EXPECT_EQ(bed->getTileTint(), nullptr);
 }
 
-TEST_F(BuildingLayerTest, ClickSoundThrottleCountsWholeSeconds) {
+TEST_F(BuildingLayerOnTheFarmTest, ClickSoundThrottleCountsWholeSeconds) {
     GameData::getSystemConfig()->soundSeconds = 2.9f;
     BuildingLayer* bed = layerOf(kFlowerBed);
     EXPECT_TRUE(bed->checkCanPlaySound());
@@ -119,7 +179,7 @@ TEST_F(BuildingLayerTest, ClickSoundThrottleCountsWholeSeconds) {
     EXPECT_TRUE(bed->checkCanPlaySound());
 }
 
-TEST_F(BuildingLayerTest, TapBouncesTreesAndDecorationsAtHomeOnly) {
+TEST_F(BuildingLayerOnTheFarmTest, TapBouncesTreesAndDecorationsAtHomeOnly) {
     BuildingLayer* field = layerOf(kField);
     BuildingLayer* bed = layerOf(kFlowerBed);
     field->onClick(engine::Point());
@@ -138,7 +198,7 @@ TEST_F(BuildingLayerTest, TapBouncesTreesAndDecorationsAtHomeOnly) {
     EXPECT_FALSE(bed->canOptBuild());
 }
 
-TEST_F(BuildingLayerTest, ConstructionDisplayBuildsItsClipOnceAndTheBoxReplacesIt) {
+TEST_F(BuildingLayerOnTheFarmTest, ConstructionDisplayBuildsItsClipOnceAndTheBoxReplacesIt) {
     BuildingLayer* bed = layerOf(kFlowerBed);
     bed->showCreateImage(BuildingLayer::kPictureUnderConstruction);
     KPXMovieClipStage* stage = bed->getCreationStage();
@@ -156,7 +216,7 @@ TEST_F(BuildingLayerTest, ConstructionDisplayBuildsItsClipOnceAndTheBoxReplacesI
     EXPECT_EQ(bed->getCreationClip()->getName(), "finish");
 }
 
-TEST_F(BuildingLayerTest, ConstructionStartSnapsOnItsFrameAndHoldsAtTheEndOfItsRound) {
+TEST_F(BuildingLayerOnTheFarmTest, ConstructionStartSnapsOnItsFrameAndHoldsAtTheEndOfItsRound) {
     BuildingLayer* bed = layerOf(kFlowerBed);
     bed->showStartCreateAni();
     EXPECT_TRUE(bed->isCreationBusy());
@@ -178,7 +238,7 @@ TEST_F(BuildingLayerTest, ConstructionStartSnapsOnItsFrameAndHoldsAtTheEndOfItsR
     EXPECT_EQ(bed->getCreationClip()->getCurrentFrame(), BuildingLayer::kCreationHoldFrame);
 }
 
-TEST_F(BuildingLayerTest, OpeningShowsThePictureAfterHalfASecondAndEndsWithItsRound) {
+TEST_F(BuildingLayerOnTheFarmTest, OpeningShowsThePictureAfterHalfASecondAndEndsWithItsRound) {
     BuildingLayer* bed = layerOf(kFlowerBed);
     bed->showCreateImage(BuildingLayer::kPictureWaitingToOpen);
     bed->showCreateFinishAni();
@@ -197,7 +257,7 @@ TEST_F(BuildingLayerTest, OpeningShowsThePictureAfterHalfASecondAndEndsWithItsRo
 
 // The "clear" round ends inside the update of a stage the layer itself holds: the layer leaves the
 // map, and it and its stage last until the frame has ended.
-TEST_F(BuildingLayerTest, ClearClipRemovingItsOwnLayerInsideItsUpdateIsSafe) {
+TEST_F(BuildingLayerOnTheFarmTest, ClearClipRemovingItsOwnLayerInsideItsUpdateIsSafe) {
     Building* rock = Building::create(2001, 900, 0);
     rock->tx = 72;
     rock->ty = 72;
@@ -222,7 +282,7 @@ TEST_F(BuildingLayerTest, ClearClipRemovingItsOwnLayerInsideItsUpdateIsSafe) {
 }
 
 // A clip that outlives its layer (a shared stage) calls no one at its next round.
-TEST_F(BuildingLayerTest, ClipOutlivingItsLayerCallsNoOne) {
+TEST_F(BuildingLayerOnTheFarmTest, ClipOutlivingItsLayerCallsNoOne) {
     KPXMovieClipStage* shared = grid_->getNodeForCiTan();
     ASSERT_NE(shared, nullptr);
     KPXMovieClipInstance* clear = shared->createMovieClipInstanceByName("clear");
@@ -239,7 +299,7 @@ TEST_F(BuildingLayerTest, ClipOutlivingItsLayerCallsNoOne) {
     stepSeconds(2);  // rounds end after the layer has gone
 }
 
-TEST_F(BuildingLayerTest, TutorialArrowBobsAndIsMadeAfreshAfterItsRemoval) {
+TEST_F(BuildingLayerOnTheFarmTest, TutorialArrowBobsAndIsMadeAfreshAfterItsRemoval) {
     BuildingLayer* bed = layerOf(kFlowerBed);
     bed->showTutoJianTou(engine::Point(50, 80));
     engine::Sprite* arrow = bed->getTutoArrow();
@@ -262,7 +322,7 @@ TEST_F(BuildingLayerTest, TutorialArrowBobsAndIsMadeAfreshAfterItsRemoval) {
     EXPECT_FALSE(bed->getTutoArrow()->isVisible());
 }
 
-TEST_F(BuildingLayerTest, ClickSoundIsOneOfTwoByTheSharedDraw) {
+TEST_F(BuildingLayerOnTheFarmTest, ClickSoundIsOneOfTwoByTheSharedDraw) {
     BuildingLayer* bed = layerOf(kFlowerBed);
     for (int i = 0; i < 6; ++i)
         bed->playNormalClickSound(0);

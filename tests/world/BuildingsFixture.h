@@ -1,25 +1,20 @@
 #pragma once
 
-// A farm on the map for the building tests: the sample tables and a sample player as the host (server
-// clock fixed at kNow, moved with advance), the served art, the map grid with the player's buildings
-// and the home screen's panel host in the running scene, and recorders at the window, tip, dialog and
-// fly-in seams and at the audio engine. Commands are held in the queue (a batch awaits its reply), so
-// their texts stay visible; connectLoopback() sends them to the in-process loopback game server
-// instead.
+// A farm on the map for the building tests, on the world tests' fixture: a sample player as the host
+// (the server clock following the frames from kNow, moved further with advance), the map grid with the
+// player's buildings and the home screen in the running scene, and recorders at the window, tip,
+// dialog, fly-in and tutorial seams and at the audio engine. Commands are held in the queue (a batch awaits
+// its reply), so their texts stay visible; connectLoopback() sends them to the in-process loopback game
+// server instead.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "devserver/GameChannel.h"
-#include "devserver/GameServer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Dictionary.h"
@@ -31,11 +26,8 @@
 #include "engine/scene/Scene.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
-#include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
-#include "net/MoxWebSocketManager.h"
-#include "net/codec/MoxASObject.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
 #include "state/DataManager.h"
@@ -43,25 +35,18 @@
 #include "state/ScreenSeams.h"
 #include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/support/LoopbackGame.h"
 #include "tests/support/MainThreadPump.h"
+#include "tests/world/WorldFixture.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/MoveAbleManager.h"
 
 namespace buildings_test {
-
-inline std::string servedFolder() {
-    return std::string(FARM_BINARY_DIR) + "/content/served/";
-}
-
-inline std::vector<std::uint8_t> readServed(const std::string& name) {
-    std::ifstream in(std::filesystem::path(servedFolder()) / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // What the buildings asked of the windows.
 class Windows : public WindowManagerSeam {
@@ -120,28 +105,20 @@ public:
     void speedAnimalCheck() override { calls.push_back("speedAnimalCheck"); }
 };
 
-class BuildingsFixture : public engine::test::HeadlessRuntime {
+class BuildingsFixture : public world_test::WorldFixture {
 protected:
-    static constexpr double kNow = 1700000000;
     static constexpr int kHomePriority = -301000;
     static constexpr int kHomeZ = 1000;
-    static constexpr int kGridZ = 100;
 
     void SetUp() override {
-        HeadlessRuntime::SetUp();
+        WorldFixture::SetUp();
         // The server clock follows the frames, and advance() moves it further.
         setWallClockSource([this] { return wallNow(); });
-        engine::FileUtils::getInstance()->addSearchPath(servedFolder(), true);
         auto audio = std::make_unique<engine::RecordingAudioEngine>();
         audio_ = audio.get();
         engine::AudioEngine::setInstance(std::move(audio));
         AudioManager::getInstance()->initSound();
         audio_->clearCalls();
-
-        ConfigLoadResult result = ConfigPackage::load(readServed("amf/1.amf"));
-        ASSERT_TRUE(result.ok()) << result.error;
-        tables_ = result.tables;
-        GameConfig::setCurrentConfig(tables_.get());
         windows_ = new Windows();
         WindowManagerSeam::replaceImplementation(windows_);
         tips_ = new Tips();
@@ -158,47 +135,25 @@ protected:
     void TearDown() override {
         if (queueTicking_)
             director()->getScheduler()->unscheduleUpdate(commands());
-        if (grid_)
-            grid_->removeFromParent();
         if (home_)
             home_->removeFromParent();
-        grid_ = nullptr;
         home_ = nullptr;
-        GameView::destroyInstance();
-        GameData::purgeGameState();
-        BuildingManager::Destory();
-        MoveAbleManager::Destory();
-        testsupport::resetCoreSeams();
-        GameConfig::setCurrentConfig(nullptr);
-        GameConfig::setHostLevelSource(nullptr);
-        tables_ = nullptr;
         AudioManager::Destroy();
-        drainAutoreleasePool();
-        HeadlessRuntime::TearDown();
+        WorldFixture::TearDown();
         engine::AudioEngine::end();
-        setWallClockSource({});
-        channel_.reset();
-        server_.reset();
+        loopback_.reset();
         engine::MainThreadQueue::instance().drain();
     }
 
     // The sample player as the host, its farm on the map (the staged loading run to its end) and the
-    // home screen's panel host.
+    // home screen.
     mox::Player* loadFarm(const std::string& name) {
-        std::string error;
-        engine::RefPtr<mox::MoxASObject> root =
-            ConfigPackage::decode(readServed("players/" + name + ".amf"), error);
-        EXPECT_TRUE(root) << name << ": " << error;
-        host_ = mox::Player::generateByAmf(root.get());
-        GameData::getInstance()->setHostPlayer(host_);
+        host_ = sampleHost(name);
         home_ = HomeLayer::create(kHomePriority);
         scene()->addChild(home_, kHomeZ);
         GameView::getInstance()->setHomeLayer(home_);
-        grid_ = mox::GridLayer::create();
-        scene()->addChild(grid_, kGridZ);
-        GameView::getInstance()->setGridLayer(grid_);
+        makeGrid();
         GridLayerSeam::install([this]() -> GridLayerSeam* { return grid_; });
-        grid_->initInfo();
         grid_->initBuildList(host_->buildList.get());
         for (int i = 0; i < 64 && grid_->getLoadingPhase() != 5; ++i)
             grid_->tick(0);
@@ -218,45 +173,28 @@ protected:
     // The in-process loopback game server, the channel open to it and the queue ticking every frame on
     // the sample timings.
     void connectLoopback() {
-        server_ = std::make_unique<devserver::GameServer>(0);
-        channel_ =
-            std::make_unique<devserver::GameChannel>(*server_, devserver::GameChannel::postToMainThread());
-        MoxWebSocketManager::setNextPacketNumber(1);
-        DataManager* queue = DataManager::create();
-        GameData::getInstance()->replaceDataManager(queue);
-        queue->release();
-        queue->onConfigReadSucc();
-        channel_->setServerTime(wallNow());
-        director()->getScheduler()->scheduleUpdate(queue, 0, false,
-                                                   [](float) { commands()->tickForSubmitCommand(); });
+        loopback_ = std::make_unique<testsupport::LoopbackGame>();
+        loopback_->channel.setServerTime(wallNow());
+        ASSERT_TRUE(loopback_->connect());
+        commands()->onConfigReadSucc();
+        // Every frame the server's clock is the test's, so no reply moves the game's clock, and the
+        // queue runs its timers (the root layer's tick).
+        director()->getScheduler()->scheduleUpdate(commands(), 0, false, [this](float) {
+            loopback_->channel.setServerTime(wallNow());
+            commands()->tickForSubmitCommand();
+        });
         queueTicking_ = true;
-        ASSERT_TRUE(MoxWebSocketManager::getInstance()->startConnect(server_->webSocketUrl().c_str()));
-        ASSERT_TRUE(testsupport::pumpUntil(
-            [&] {
-                return MoxWebSocketManager::getInstance()->getReadyState() == 1 &&
-                       !server_->connections().empty();
-            },
-            std::chrono::seconds(10)));
     }
-    // Every command text the loopback server received so far ("<type>|<args>").
-    std::vector<std::string> received() const {
-        std::vector<std::string> texts;
-        for (const devserver::GameChannel::Command& command : channel_->commands())
-            texts.push_back(std::to_string(command.type) + "|" + command.args);
-        return texts;
-    }
-    // Steps frames until the server has answered every request sent (bounded).
-    bool settle(int frames = 200) {
+    // Every command text the loopback server received so far.
+    std::vector<std::string> received() const { return loopback_->received(); }
+    // Steps frames until the queue is empty and its last batch answered; a batch in flight is waited
+    // for in real time, without frames (bounded).
+    bool settle(int frames = 300) {
         for (int i = 0; i < frames; ++i) {
-            channel_->setServerTime(wallNow());  // the replies keep the test's clock
             stepFrames(1);
-            // The server's answer reaches the client on its network thread: wait for both.
-            testsupport::pumpUntil(
-                [&] {
-                    return channel_->batchesAnswered() >= channel_->batches().size() &&
-                           !commands()->isAwaitingReply();
-                },
-                std::chrono::milliseconds(200));
+            if (commands()->isAwaitingReply())
+                testsupport::pumpUntil([] { return !commands()->isAwaitingReply(); },
+                                       std::chrono::seconds(10));
             if (commands()->getQueue().empty() && !commands()->isAwaitingReply())
                 return true;
         }
@@ -310,7 +248,6 @@ protected:
     }
 
     mox::Player* host_ = nullptr;
-    mox::GridLayer* grid_ = nullptr;
     HomeLayer* home_ = nullptr;
     Windows* windows_ = nullptr;
     Tips* tips_ = nullptr;
@@ -318,9 +255,7 @@ protected:
     FlyIns* flyIns_ = nullptr;
     Tutorial* tutorial_ = nullptr;
     engine::RecordingAudioEngine* audio_ = nullptr;
-    engine::RefPtr<engine::Dictionary> tables_;
-    std::unique_ptr<devserver::GameServer> server_;
-    std::unique_ptr<devserver::GameChannel> channel_;
+    std::unique_ptr<testsupport::LoopbackGame> loopback_;
     bool queueTicking_ = false;
     double offset_ = 0;
 };
