@@ -41,6 +41,9 @@ struct Refusal {
     std::function<void(mox::Player*, AnimalBuildLayer*)> arrange;
     bool buyWindow;
 };
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
 
 class AnimalBuyRefusalTest : public AnimalBuildManagerTest, public ::testing::WithParamInterface<Refusal> {};
 
