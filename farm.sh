@@ -56,7 +56,10 @@ run_game() {
         sleep 0.1
     done
     [ -n "$content" ] || { echo "The loopback servers did not start." >&2; exit 1; }
-    local args=(--server-list "${content}serverlist.plist" --resources "$out/content/packaged")
+    local socket
+    socket=$(awk '$1 == "game" { print $3 }' "$server_ports")
+    # The developer test scene (--dev-test-scene) talks to the loopback game server; the game ignores it.
+    local args=(--server-list "${content}serverlist.plist" --resources "$out/content/packaged" --dev-socket "$socket")
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         args+=(--headless --frames 1800 --until-in-game 30 --screenshot "$out/farm-screenshot.png")
         echo "No display: running headless until the game is entered; the screen then goes to $out/farm-screenshot.png"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/HelloWorld.h"
+#include "app/TestScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -45,7 +46,8 @@ bool GameApplication::applicationDidFinishLaunching() {
                 static_cast<double>(origin.y + visible.height),
                 static_cast<double>(director->getContentScaleFactor()));
     director->setAnimationInterval(kFrameInterval);
-    director->runWithScene(HelloWorld::scene());
+    // The developer test scene stands in for the game when asked for; nothing in the game leads there.
+    director->runWithScene(GameSettings::current().devTestScene ? TestScene::scene() : HelloWorld::scene());
     engine::HttpClient::getInstance();
     // On the desktop, ending the app stops the host's loop instead of the process.
     if (auto* desktop = dynamic_cast<javaside::DesktopJavaHelper*>(&javaside::JavaHelper::current())) {

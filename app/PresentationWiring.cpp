@@ -1,6 +1,5 @@
 #include "app/PresentationWiring.h"
 
-#include "app/ExploreManager.h"
 #include "app/GameLoadingLayer.h"
 #include "app/HelloWorld.h"
 #include "app/PlayerOrderManager.h"
@@ -12,6 +11,7 @@
 #include "ui/TipManager.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowManager.h"
+#include "views/social/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"

@@ -40,6 +40,8 @@ public:
     virtual void showStarLevelUp(Building* /*building*/) {}
     // The callback gets the pressed button's tag.
     virtual void showUseLastItemWindows(engine::Dictionary* /*items*/, Callback /*callback*/) {}
+    // The land expansion window of an area.
+    virtual void showExpanAreaView(int /*areaId*/) {}
 };
 
 // The player's messages and the fatal dialogs (ui/DialogManager).
@@ -120,8 +122,18 @@ class TutoLayerSeam : public Seam<TutoLayerSeam> {
 public:
     // 0: no tutorial sub-stage runs.
     int subStage = 0;
+    // Above 0: the building or animal kind the running script wants the shop reopened at after a
+    // failed placement.
+    int shopTarget = 0;
     // Levels reached while a sub-stage ran; their level-up windows open when the tutorial ends.
     std::vector<int> deferredLevelUps;
+
+    // Advances the tutorial: the next queued dialog, else (unless keepStep) the script's next step.
+    virtual void next(bool /*keepStep*/) {}
+    // After a successful feed, and after a successful collect, in the tutorial: points at the next
+    // animal to serve, or advances.
+    virtual void feedAnimalCheck() {}
+    virtual void colleckAnimalCheck() {}
 };
 
 // The movers on the roads (MoveAbleManager): the delivery cart, the visitors bringing orders and the

@@ -78,7 +78,7 @@ public:
     virtual void showLuBianXiaoDianWindow();
     virtual void showFriendInfoWindow();
     virtual void showPlayerDetailWindow(const std::string& playerId);
-    void showExpanAreaView(int areaId);
+    void showExpanAreaView(int areaId) override;
     void showBuildStarInfoWindow(BuildingLayer* layer);
     void showSystemNPCOrder(SystemOrder* order);
     virtual void showMyLiJuanWindow();

@@ -129,7 +129,12 @@ GridLayer::~GridLayer() {
 }
 
 bool GridLayer::init() {
-    return engine::Layer::init();
+    if (!engine::Layer::init())
+        return false;
+    setTouchPriority(kTouchPriority);
+    setTouchEnabled(true);
+    enterNormalMode();
+    return true;
 }
 
 void GridLayer::initInfo() {
@@ -574,6 +579,12 @@ void GridLayer::initSeaView() {
 }
 
 void GridLayer::removeAllBuilding() {
+    // An add or edit under way belongs to the farm that goes.
+    hideProgressSp();
+    hideEditLayer();
+    selected_ = nullptr;
+    animalInPlacement_ = nullptr;
+    mode_ = kNormalMode;
     occupancy_.clear();
     objects_.clear();
     locked_.clear();

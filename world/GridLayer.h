@@ -20,6 +20,7 @@ class TMXTiledMap;
 class Building;
 class BuildingLayer;
 class KPXMovieClipStage;
+class MapEditLayer;
 class MapScrollView;
 
 namespace mox {
@@ -28,6 +29,11 @@ namespace mox {
 // GameMapUtil::getZOrder), the table of which building takes which tile and the locked expansion
 // land with its fences and shade. It shows a farm (own or visited) in stages, one obstacle a frame,
 // and ticks the buildings and movers every frame. It is the core's GridLayerSeam.
+//
+// Its touches (GridLayerTouch.cpp): a finger scrolls and zooms the map, taps buildings, movers and
+// locked land, zooms on a double tap, picks a building up with a long press, drags a building or
+// animal bought in the shop to its place (add mode) and moves, turns or stores a building in edit
+// mode with the buttons of the edit overlay. Touch timings run on the monotonic clock seam.
 class GridLayer : public engine::Layer, public engine::ScrollViewDelegate, public GridLayerSeam {
 public:
     // Layers of the scroll view's content, over the map.
@@ -36,6 +42,33 @@ public:
     static constexpr float kMaxZoom = 1.0f;
     static constexpr float kMinZoom = 0.3f;
     static constexpr float kStartZoom = 0.5f;
+    // Modes of the map.
+    static constexpr int kNormalMode = 0;
+    static constexpr int kAddMode = 1;
+    static constexpr int kEditMode = 2;
+    // The map's touch handler, swallowing.
+    static constexpr int kTouchPriority = -1;
+    // A finger that travels further than this is no tap.
+    static constexpr int kTapDistance = 30;
+    // Long press: the bar shows after the wait and fills in the fill time.
+    static constexpr float kLongPressWait = 0.5f;
+    static constexpr float kLongPressFill = 1.0f;
+    static constexpr int kProgressZ = 1000;
+    static constexpr int kEditLayerZ = 100;
+    // Drawing orders of an object being added and of one being edited (above everything).
+    static constexpr int kAddingOrder = 10000000;
+    static constexpr int kEditingOrder = 100000000;
+    // Two taps on empty ground within this zoom to kDoubleTapZoom.
+    static constexpr float kDoubleTapSeconds = 0.2f;
+    static constexpr float kDoubleTapZoom = 0.5f;
+    static constexpr float kDoubleTapZoomSeconds = 0.5f;
+    // A drag this near an edge scrolls the map, at most once per interval.
+    static constexpr int kEdgeScrollMargin = 100;
+    static constexpr float kEdgeScrollInterval = 0.3f;
+    static constexpr float kEdgeScrollSeconds = 0.28f;
+    static constexpr const char* kPutSound = "Building_Put.mp3";
+    static constexpr const char* kCancelSound = "Building_Cancel.mp3";
+    static constexpr const char* kGetSound = "Building_Get.mp3";
 
     using Tile = std::pair<int, int>;  // (column, row)
 
@@ -118,17 +151,74 @@ public:
 
     // Per frame: the buildings in object-id order, the movers, one loading step.
     virtual void tick(float seconds);
-    // Leaves the add and edit modes (the home screen opens a panel); the modes come with the map's
-    // touch handling, so there is nothing to leave yet.
-    virtual void enterNormalMode() {}
-
     void scrollViewDidScroll(engine::ScrollView*) override {}
-    void scrollViewDidZoom(engine::ScrollView*) override {}
+    // A zoom disarms the pending tap.
+    void scrollViewDidZoom(engine::ScrollView*) override;
+
+    // --- Touch, modes and edit mode -----------------------------------------------------------------
+    // Refused while a tutorial sub-stage runs; every handler passes the touch on to the scroll view.
+    // A cancelled touch ends like a lifted finger, except in add mode, where it cancels the add.
+    bool touchBegan(engine::Touch* touch, engine::Event* event) override;
+    void touchMoved(engine::Touch* touch, engine::Event* event) override;
+    void touchEnded(engine::Touch* touch, engine::Event* event) override;
+    void touchCancelled(engine::Touch* touch, engine::Event* event) override;
+    // The three steps of a touch; the shop calls addNewBuild or addNewAnimal and then
+    // touchBeganHandler with its own touch, so the finger that chose the item drags it on the map.
+    void touchBeganHandler(engine::Touch* touch, engine::Event* event);
+    void touchMoveHandler(const engine::Point& screen);
+    void touchEndHandler(const engine::Point& screen);
+
+    int getMode() const { return mode_; }
+    void enterAddMode();
+    // A building or animal bought in the shop follows the finger until it is dropped.
+    void addNewBuild(BuildingLayer* layer, const engine::Point& screen);
+    void addNewAnimal(engine::Node* animal, const engine::Point& screen);
+    // Edit mode for the selected layer; leaving it stores a valid new place or flip, or puts the
+    // building back. enterNormalMode also ends an add (the home screen calls it when a panel opens).
+    void enterEditMode();
+    void enterNormalMode();
+    // The edit overlay's buttons: 1 turn, 2 store.
+    void editOpt(int op);
+    void showEditLayer();
+    void hideEditLayer();
+    // The long press.
+    void showProgressSp(const engine::Point& screen);
+    void showProgress(float seconds);
+    void showProgressFinish();
+    void hideProgressSp();
+    // The building whose picture covers a point although its footprint does not (tall buildings).
+    BuildingLayer* getBuildingLayerByMapPosition(const engine::Point& screen);
+    // The house an animal in placement goes to, and whether it may.
+    BuildingLayer* getAddAnimalBuildingLayer();
+    bool checkAnimalCanPlace(BuildingLayer* house);
+
+    BuildingLayer* getSelectedLayer() const { return selected_.get(); }
+    engine::Node* getAnimalInPlacement() const { return animalInPlacement_.get(); }
+    MapEditLayer* getEditLayer() const { return editLayer_; }
+    engine::Node* getProgressBar() const { return progressBar_; }
+    bool isLongPressPending() const { return longPressPending_; }
+    bool isTapArmed() const { return tapArmed_; }
 
 protected:
     GridLayer();
 
 private:
+    // Seconds and microseconds of the monotonic clock; an elapsed time is computed as the touch
+    // timings always were, in single precision.
+    struct TouchTime {
+        long long seconds = 0;
+        long long micros = 0;
+    };
+    static TouchTime touchNow();
+    static float elapsedSince(const TouchTime& then);
+    engine::Point tileUnder(const engine::Point& screen) const;
+    BuildingLayer* buildingUnder(const engine::Point& screen);
+    void finishAdd();
+    void tapInNormalMode(const engine::Point& screen);
+    void edgeScroll(const engine::Point& screen);
+    void leaveEditMode();
+    static void closeHomePanels();
+
     void initBuildingLayerPhase();
     void initSeaView();
     void addRock(int x, int y, int value);
@@ -155,6 +245,24 @@ private:
     int drawingTag_ = 1000;
     int loadingPhase_ = 0;
     int obstacleIndex_ = 0;
+
+    // Touch and modes.
+    int mode_ = kNormalMode;
+    engine::RefPtr<BuildingLayer> selected_;
+    engine::RefPtr<engine::Node> animalInPlacement_;
+    MapEditLayer* editLayer_ = nullptr;  // a child while shown
+    engine::Point touchStart_;
+    TouchTime touchStartTime_;
+    bool tapArmed_ = false;
+    bool onObject_ = false;
+    bool objectDrag_ = false;
+    bool moved_ = false;
+    bool longPressPending_ = false;
+    engine::Node* progressBar_ = nullptr;  // a child while shown
+    engine::Point barPosition_;
+    int emptyTapCount_ = 0;
+    TouchTime lastEmptyTapTime_;
+    TouchTime lastEdgeScrollTime_;
 };
 
 }  // namespace mox

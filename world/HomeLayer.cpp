@@ -35,6 +35,8 @@
 #include "views/social/VisitHomeMenuLayer.h"
 #include "world/GridLayer.h"
 #include "world/HomeContentLayer.h"
+#include "world/OperateLayer.h"
+#include "world/ShowCreateTime.h"
 
 using namespace home_view;
 
@@ -452,6 +454,14 @@ ShopView* HomeLayer::getShopView() const {
     return shop_ && shop_->getParent() ? shop_.get() : nullptr;
 }
 
+OperateLayer* HomeLayer::getOperateLayer() const {
+    return operate_ && operate_->getParent() ? operate_.get() : nullptr;
+}
+
+ShowCreateTime* HomeLayer::getCreateTimeView() const {
+    return createTime_ && createTime_->getParent() ? createTime_.get() : nullptr;
+}
+
 ProductSelectView* HomeLayer::getProductView() const {
     return productView_ && productView_->getParent() ? productView_.get() : nullptr;
 }
@@ -469,6 +479,15 @@ void HomeLayer::closeShop() {
     if (shop_)
         shop_->removeFromParent();
     shop_ = nullptr;
+}
+
+void HomeLayer::closeOperateLayer() {
+    // The overlay may be closing itself from its own touch: it lives to the end of the frame.
+    if (engine::RefPtr<OperateLayer> closing = std::move(operate_)) {
+        closing->retain();
+        closing->autorelease();
+        closing->removeFromParent();
+    }
 }
 
 void HomeLayer::closeProductView() {
@@ -495,13 +514,22 @@ void HomeLayer::showShopView(engine::Ref* object) {
 
 void HomeLayer::hideChild() {
     closeShop();
-    // The operate overlay closes here too once it is built.
+    closeOperateLayer();
     showTimeClose();
     closeProductView();
     closeChatLayer();
 }
 
-void HomeLayer::showOperateLayer(BuildingLayer* /*layer*/, engine::Array* /*items*/, int /*mode*/) {}
+void HomeLayer::showOperateLayer(BuildingLayer* layer, engine::Array* items, int mode) {
+    hideChild();
+    OperateLayer* overlay = OperateLayer::create(getTouchPriority() - kPanelStep);
+    if (!overlay)
+        return;
+    content_->addChild(overlay, kPanelZ);
+    operate_ = overlay;
+    overlay->initWithBuildLayer(layer, items, mode);
+    enterNormalMode();
+}
 
 void HomeLayer::showProductView(BuildingLayer* layer) {
     hideChild();
@@ -514,11 +542,35 @@ void HomeLayer::showProductView(BuildingLayer* layer) {
     enterNormalMode();
 }
 
-void HomeLayer::showBuildCreateTime(BuildingLayer* /*layer*/) {}
+void HomeLayer::showBuildCreateTime(BuildingLayer* layer) {
+    openCreateTime(layer, false);
+}
 
-void HomeLayer::showExporeTime(BuildingLayer* /*layer*/) {}
+void HomeLayer::showExporeTime(BuildingLayer* layer) {
+    openCreateTime(layer, true);
+}
 
-void HomeLayer::showTimeClose() {}
+void HomeLayer::openCreateTime(BuildingLayer* layer, bool exploration) {
+    hideChild();
+    ShowCreateTime* bubble = ShowCreateTime::create(getTouchPriority() - kPanelStep);
+    if (!bubble)
+        return;
+    if (exploration)
+        bubble->initWithExplore(layer);
+    else
+        bubble->initWithBuild(layer);
+    content_->addChild(bubble, kPanelZ);
+    createTime_ = bubble;
+}
+
+void HomeLayer::showTimeClose() {
+    // The bubble may be closing itself from its own update: it lives to the end of the frame.
+    if (engine::RefPtr<ShowCreateTime> closing = std::move(createTime_)) {
+        closing->retain();
+        closing->autorelease();
+        closing->removeFromParent();
+    }
+}
 
 void HomeLayer::openChatLayer() {
     closeChatLayer();
@@ -582,7 +634,8 @@ void HomeLayer::setVisitPieces(bool visiting) {
 // --- Per frame --------------------------------------------------------------------------------------
 
 void HomeLayer::tick(float dt) {
-    // The operate overlay's tick joins here once the overlay is built.
+    if (OperateLayer* overlay = getOperateLayer())
+        overlay->tick(dt);
     if (ProductSelectView* view = getProductView())
         view->tick(dt);
     playQueues();

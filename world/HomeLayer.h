@@ -16,8 +16,10 @@ class ChatLayer;
 class CustomerSprite;
 class HomeContentLayer;
 class NumNotifySprite;
+class OperateLayer;
 class ProductSelectView;
 class ShopView;
+class ShowCreateTime;
 class ShowGetItemInfo;
 class TopLayer;
 class VisitHomeMenuLayer;
@@ -80,11 +82,11 @@ public:
     // Panels over the map. Opening the operate overlay, the production strip or the countdown bubble
     // closes every other panel first; the shop and the chat window replace only their own kind.
     void hideChild();
-    // The drag-to-operate overlay (its class comes with the buildings; not built yet).
+    // The drag-to-operate overlay for a tapped building, with the items offered and the object id of
+    // the animal it serves; the map returns to normal mode.
     void showOperateLayer(BuildingLayer* layer, engine::Array* items, int mode);
     void showProductView(BuildingLayer* layer);
-    // The countdown bubble of a construction or an exploration, and its closing (its class comes with
-    // the buildings; not built yet).
+    // The countdown bubble of a construction or product, or of an exploration, and its closing.
     void showBuildCreateTime(BuildingLayer* layer);
     void showExporeTime(BuildingLayer* layer);
     void showTimeClose();
@@ -132,7 +134,9 @@ public:
     NumNotifySprite* getShopBadge() const { return shopBadge_; }
     NumNotifySprite* getFriendBadge() const { return friendBadge_; }
     ShopView* getShopView() const;
+    OperateLayer* getOperateLayer() const;
     ProductSelectView* getProductView() const;
+    ShowCreateTime* getCreateTimeView() const;
     ChatLayer* getChatLayer() const;
     float getVisitOffset() const { return visitOffset_; }
     bool isShown() const { return shown_; }
@@ -163,7 +167,9 @@ private:
     CustomerSprite* buttonAtIndex(int index) const;
     engine::Rect screenBoxOf(int tag) const;
     void closeShop();
+    void closeOperateLayer();
     void closeProductView();
+    void openCreateTime(BuildingLayer* layer, bool exploration);
     void enterNormalMode();
 
     engine::Array* chatList_ = nullptr;   // retained
@@ -180,7 +186,9 @@ private:
     HomeContentLayer* content_ = nullptr;  // a child
     // Open panels: held, and open while they still have a parent (a panel may close itself).
     engine::RefPtr<ShopView> shop_;
+    engine::RefPtr<OperateLayer> operate_;
     engine::RefPtr<ProductSelectView> productView_;
+    engine::RefPtr<ShowCreateTime> createTime_;
     engine::RefPtr<ChatLayer> chat_;
     // HUD pieces, children of the container.
     VisitHomeMenuLayer* visitLayer_ = nullptr;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/ExploreManager.h"
 #include "app/PlayerOrderManager.h"
 #include "model/ConsumeHelper.h"
 #include "model/PlayerManager.h"
@@ -16,6 +15,7 @@
 #include "ui/DialogManager.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
+#include "views/social/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"
 #include "world/GridLayer.h"

@@ -43,3 +43,26 @@ TEST(GameSettingsTest, StoreKeyDefaultsToTheLoopbackStoresAndComesFromTheEnviron
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSettingsTest, DeveloperTestSceneFlagAndItsServer) {
+    GameSettings settings;
+    EXPECT_FALSE(settings.devTestScene);
+    EXPECT_EQ(settings.devSocketUrl, DEV_SOCKET_URL);
+    setenv("FARM_DEV_SOCKET_URL", "ws://127.0.0.1:3/", 1);
+    settings.loadFromEnvironment();
+    unsetenv("FARM_DEV_SOCKET_URL");
+    EXPECT_EQ(settings.devSocketUrl, "ws://127.0.0.1:3/");
+
+    // The flag takes no value, even as the last argument; a value-taking option without one is left.
+    const char* argv[] = {"farm", "--dev-socket", "ws://127.0.0.1:4/", "--dev-test-scene"};
+    settings.applyArguments(4, argv);
+    EXPECT_TRUE(settings.devTestScene);
+    EXPECT_EQ(settings.devSocketUrl, "ws://127.0.0.1:4/");
+    const char* dangling[] = {"farm", "--dev-socket"};
+    settings.applyArguments(2, dangling);
+    EXPECT_EQ(settings.devSocketUrl, "ws://127.0.0.1:4/");
+}
+
+}  // namespace
