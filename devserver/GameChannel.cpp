@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "devserver/FarmObjects.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -174,6 +175,14 @@ mox::MoxASObject* GameChannel::payloadFor(const Command& command) {
 }
 
 mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
+    if (FarmObjects::isAnimalCommand(command.type)) {
+        std::string record;
+        {
+            std::lock_guard lock(mutex_);
+            record = playerRecord_;
+        }
+        return FarmObjects(record.empty() ? nullptr : valueFromBytes(record)).answerAnimalCommand(command);
+    }
     if (command.type == kPurchaseCommand)
         return purchasePayload(command);
     if (command.type != kLoginCommand && command.type != kCreateGuestCommand &&

@@ -14,8 +14,9 @@ class Node;
 
 // The one keeper of the map's figures that are not buildings (the cart, visitors, the mystery box,
 // gifts, wild animals, pets), and of the road rectangles and no-build points that building placement
-// keeps free. The figures themselves, their tick, taps and the gifts come with the movers; until then
-// those operations answer as if no figure stood on the map.
+// keeps free. Every figure of the list is a MapFigure: the tick and the tap routing ask each one for
+// itself. The cart, visitors, box, gifts and wild animals (their spawns and the visitor step of the
+// tick) come with the movers.
 class MoveAbleManager : public SingletonSeam<MoveAbleManager>, public MoveAbleManagerSeam {
 public:
     MoveAbleManager();
@@ -29,10 +30,14 @@ public:
     // In registration order; null before the first registration.
     engine::Array* getMoveAnimalList() const { return movers_.get(); }
 
-    // Per map tick: the visitors, every figure, the wild animals.
-    virtual void tick(float /*seconds*/) {}
-    // A tap on the map: true when a figure took it.
-    virtual bool click(const engine::Point& /*screen*/) { return false; }
+    // Per map tick: the visitors, every figure, the wild animals; nothing while the farms switch.
+    virtual void tick(float seconds);
+    // A tap on the map: true when a figure under it took it (in list order).
+    virtual bool click(const engine::Point& screen);
+    // Seconds a figure of a kind takes between two map points: a move of mode 1 (walk) or 2 (run)
+    // covers 64 points a second, any other mode 160; pets (animal kinds of a type other than 1) go
+    // twice as fast.
+    static float needTimeToMove(int kind, const engine::Point& from, const engine::Point& to, int mode);
     // Rebuilds the gifts of the reward letters.
     void refreshRewardList() override {}
 
@@ -52,7 +57,13 @@ public:
     static bool intersectsRect(const engine::Rect& a, const engine::Rect& b);
 
 private:
+    // The list as it stands, each entry held, for a pass that may change the list.
+    std::vector<engine::RefPtr<engine::Node>> snapshot() const;
+    // Whether a snapshot's entry is still listed: a figure removed during the pass is skipped.
+    bool stillListed(engine::Node* node, unsigned removalsBefore) const;
+
     std::vector<engine::Rect> roads_;
     std::vector<engine::Point> noBuildPoints_;
     engine::RefPtr<engine::Array> movers_;
+    unsigned removals_ = 0;  // counts every removal, so a pass knows whether its snapshot is stale
 };

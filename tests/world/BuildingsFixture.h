@@ -66,6 +66,7 @@ public:
     }
     void showBuyGoldWindows() override { calls.push_back("buyGold"); }
     void showBuyMoneyWindows() override { calls.push_back("buyMoney"); }
+    void showCapacityNoEnough(int kind) override { calls.push_back("capacity" + std::to_string(kind)); }
     void showExpanAreaView(int areaId) override { calls.push_back("expansion" + std::to_string(areaId)); }
 };
 
@@ -100,6 +101,8 @@ public:
     void next(bool keepStep) override { calls.push_back(keepStep ? "next(true)" : "next"); }
     void feedAnimalCheck() override { calls.push_back("feedAnimalCheck"); }
     void colleckAnimalCheck() override { calls.push_back("colleckAnimalCheck"); }
+    void buyFeedAnimalCheck() override { calls.push_back("buyFeedAnimalCheck"); }
+    void speedAnimalCheck() override { calls.push_back("speedAnimalCheck"); }
 };
 
 class BuildingsFixture : public world_test::WorldFixture {
