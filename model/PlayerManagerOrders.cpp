@@ -51,6 +51,8 @@ constexpr int kFirstNpc = 1;
 constexpr int kFirstOrderTemplate = 1;
 constexpr std::size_t kMaxCartOrders = 8;
 constexpr std::size_t kLoadFieldsWithExtras = 6;
+// A cart's load is paid and collected at the centre of these tiles from the cart's home tile.
+const engine::Size kCartLoadTiles(2, 2);
 
 std::size_t countOf(const engine::Array* list) {
     return list ? list->count() : 0;

@@ -10,6 +10,9 @@ namespace {
 
 AstartMap* s_instance = nullptr;
 
+// How far the floods that look for a walled-in target go before the search is left to decide.
+constexpr std::size_t kFloodBudget = 256;
+
 std::uint64_t openEntry(int f, int index) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f)) << 32) |
            static_cast<std::uint32_t>(index);
@@ -65,6 +68,10 @@ void AstartMap::search(int startCol, int startRow, int targetCol, int targetRow,
     const int target = indexOf(targetCol, targetRow);
     if (start < 0 || target < 0)
         return;
+    if (!connected(start, target, grid)) {
+        reset();
+        return;
+    }
     AStartNode& first = board_[start];
     first.G = first.H = first.F = 0;
     open_.push_back(openEntry(0, start));
@@ -83,6 +90,40 @@ void AstartMap::search(int startCol, int startRow, int targetCol, int targetRow,
         }
     }
     reset();
+}
+
+bool AstartMap::connected(int start, int target, mox::GridLayer* grid) {
+    if (start == target)
+        return true;
+    if (isWall(target, grid))
+        return false;
+    constexpr std::uint8_t kFromStart = 1, kFromTarget = 2;
+    reached_.fill(0);
+    std::size_t heads[2] = {0, 0}, tails[2] = {1, 1};
+    floods_[0][0] = static_cast<std::int16_t>(start);
+    floods_[1][0] = static_cast<std::int16_t>(target);
+    reached_[start] = kFromStart;
+    reached_[target] = kFromTarget;
+    while (heads[0] < tails[0] && heads[1] < tails[1]) {
+        if (heads[1] >= kFloodBudget)
+            return true;  // not a small pocket: the search decides
+        for (int side = 0; side < 2; ++side) {
+            const std::uint8_t mine = side == 0 ? kFromStart : kFromTarget;
+            const AStartNode& n = board_[floods_[side][heads[side]++]];
+            for (const auto& [column, row] :
+                 {std::pair{n.column, n.row - 1}, std::pair{n.column, n.row + 1},
+                  std::pair{n.column - 1, n.row}, std::pair{n.column + 1, n.row}}) {
+                const int m = indexOf(column, row);
+                if (m < 0 || (reached_[m] & mine) || isWall(m, grid))
+                    continue;
+                if (reached_[m] != 0)
+                    return true;  // the other flood has been here
+                reached_[m] = mine;
+                floods_[side][tails[side]++] = static_cast<std::int16_t>(m);
+            }
+        }
+    }
+    return false;
 }
 
 bool AstartMap::isWall(int index, mox::GridLayer* grid) {
@@ -141,16 +182,20 @@ void AstartMap::sortOpenList() {
 }
 
 void AstartMap::siftDown(std::size_t i, std::size_t n) {
+    // While a child is larger, the larger child (the right one only when the left is smaller) moves up
+    // into the entry's place: the plain swaps, with half the writes.
     std::uint64_t* list = open_.data();
-    while (2 * i + 1 < n) {
-        std::size_t c = 2 * i + 1;
+    const std::uint64_t entry = list[i];
+    const int f = entryF(entry);
+    for (std::size_t c = 2 * i + 1; c < n; c = 2 * i + 1) {
         if (c + 1 < n && entryF(list[c]) < entryF(list[c + 1]))
-            c = c + 1;
-        if (entryF(list[i]) >= entryF(list[c]))
-            return;
-        std::swap(list[i], list[c]);
+            ++c;
+        if (f >= entryF(list[c]))
+            break;
+        list[i] = list[c];
         i = c;
     }
+    list[i] = entry;
 }
 
 void AstartMap::reset() {

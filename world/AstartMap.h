@@ -55,6 +55,11 @@ private:
     void search(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path,
                 mox::GridLayer* grid);
     static int indexOf(int column, int row);
+    // False when the target cannot lie in the start's open ground: two floods, one from each end, grown
+    // a tile at a time in turn, one ran out before they met. A search can end at the target only in
+    // the start's open ground, so its answer would be the empty path whatever its rounds did. The
+    // floods give up (true) once the target's has grown past a small pocket.
+    bool connected(int start, int target, mox::GridLayer* grid);
     bool isWall(int index, mox::GridLayer* grid);
     void expand(int index, int fid, int targetIndex, mox::GridLayer* grid);
     void sortOpenList();
@@ -66,6 +71,9 @@ private:
     // change while a search runs).
     std::array<Listed, kTiles> listed_{};
     std::array<Ground, kTiles> ground_{};
+    // The floods of connected(): which end reached a tile, and the tiles each has to grow from.
+    std::array<std::uint8_t, kTiles> reached_{};
+    std::array<std::array<std::int16_t, kTiles>, 2> floods_{};
     // Open entries: F in the high half, the node's index in the low half; ordered by F alone.
     std::vector<std::uint64_t> open_;
     std::vector<int> close_;

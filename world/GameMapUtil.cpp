@@ -1,5 +1,9 @@
 #include "world/GameMapUtil.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/scene/TMXLayer.h"
@@ -19,9 +23,14 @@ MapState& state() {
     return s;
 }
 
-// Float to int toward zero, so -0.7 becomes 0.
+// Float to int toward zero, so -0.7 becomes 0. A value beyond int (only a map file with absurd sizes
+// gets there) stops at the limit rather than overflowing.
 int truncate(float value) {
-    return static_cast<int>(value);
+    constexpr float kLow = static_cast<float>(std::numeric_limits<int>::min());
+    constexpr float kHigh = 2147483520.0f;  // the largest float below 2^31
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, kLow, kHigh));
 }
 
 float truncated(float value) {

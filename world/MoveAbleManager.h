@@ -34,7 +34,7 @@ public:
     // A tap on the map: true when a figure took it.
     virtual bool click(const engine::Point& /*screen*/) { return false; }
     // Rebuilds the gifts of the reward letters.
-    virtual void refreshRewardList() {}
+    void refreshRewardList() override {}
 
     // The cart's home tile: the host's order board (kind 1009) plus (2, 1), also while visiting;
     // without a host or a board, the tile at the middle of the screen.

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,7 +14,6 @@
 #include "engine/base/Integer.h"
 #include "engine/core/FileUtils.h"
 #include "model/Building.h"
-#include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
@@ -28,6 +24,7 @@
 #include "tests/model/AmfTree.h"
 #include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/support/SampleContent.h"
 
 // What the model asked of the windows.
 class RecordingWindows : public WindowManagerSeam {
@@ -96,13 +93,8 @@ protected:
     void SetUp() override {
         HeadlessRuntime::SetUp();
         setWallClockSource([this] { return kNow + offset_; });
-        std::filesystem::path package = std::filesystem::path(FARM_BINARY_DIR) / "content/served/amf/1.amf";
-        std::ifstream in(package, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        ConfigLoadResult result = ConfigPackage::load(std::move(bytes));
-        ASSERT_TRUE(result.ok()) << result.error;
-        tables_ = result.tables;
+        tables_ = testsupport::sampleTables();
+        ASSERT_TRUE(tables_);
         GameConfig::setCurrentConfig(tables_.get());
         windows_ = new RecordingWindows();
         WindowManagerSeam::replaceImplementation(windows_);
@@ -133,21 +125,7 @@ protected:
     }
 
     // The decoded record of a sample player.
-    static mox::MoxASObject* sampleRecord(const std::string& name) {
-        std::filesystem::path path =
-            std::filesystem::path(FARM_BINARY_DIR) / "content/served/players" / (name + ".amf");
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::uint8_t> packet((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-        std::string error;
-        engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(packet, error);
-        EXPECT_TRUE(root) << path << ": " << error;
-        if (root) {
-            root->retain();
-            root->autorelease();
-        }
-        return root.get();
-    }
+    static mox::MoxASObject* sampleRecord(const std::string& name) { return testsupport::sampleRecord(name); }
 
     // A sample player published as the host.
     mox::Player* host(const std::string& name) {
