@@ -31,9 +31,6 @@
 
 namespace {
 
-// A cart's load is paid and collected at the centre of these tiles from the cart's home tile.
-const engine::Size kCartLoadTiles(2, 2);
-
 // Drawn cards are the items from this id on, in the order of the card weights.
 constexpr int kFirstCardItem = 4;
 constexpr int kDrawCard = -1;
