@@ -1,6 +1,7 @@
 #include "ui/HomeLayer.h"
 
 #include "ui/GameView.h"
+#include "views/economy/ProductSelectView.h"
 #include "world/GridLayer.h"
 #include "world/OperateLayer.h"
 #include "world/ShowCreateTime.h"
@@ -37,9 +38,32 @@ ShowCreateTime* HomeLayer::getCreateTimeView() const {
     return createTime_ && createTime_->getParent() ? createTime_.get() : nullptr;
 }
 
+ProductSelectView* HomeLayer::getProductView() const {
+    return productView_ && productView_->getParent() ? productView_.get() : nullptr;
+}
+
 void HomeLayer::hideChild() {
     closeOperateLayer();
     showTimeClose();
+    closeProductView();
+}
+
+void HomeLayer::closeProductView() {
+    closePanel(productView_);
+}
+
+void HomeLayer::showProductView(BuildingLayer* layer) {
+    hideChild();
+    ProductSelectView* view = ProductSelectView::create(getTouchPriority() - kPanelStep);
+    if (!view)
+        return;
+    addChild(view, kPanelZ);
+    productView_ = view;
+    view->initWithBuildLayer(layer);
+    if (GameView::exists()) {
+        if (mox::GridLayer* grid = GameView::getInstance()->getGridLayer())
+            grid->enterNormalMode();
+    }
 }
 
 void HomeLayer::closeOperateLayer() {

@@ -8,12 +8,14 @@ class Array;
 }
 class BuildingLayer;
 class OperateLayer;
+class ProductSelectView;
 class ShowCreateTime;
 
 // The home screen (HUD, panels, fly-in rewards). Placeholder: the layer with its place in the root
 // layer's stack, the operations the shell forwards to it (the fly-ins doing nothing yet) and the host
-// of the panels over the map that the buildings open: the drag-to-operate overlay and the countdown
-// bubble. Opening one closes the others; a panel may close itself (it is open while it has a parent).
+// of the panels over the map that the buildings open: the drag-to-operate overlay, the countdown
+// bubble and a machine's production window. Opening one closes the others; a panel may close itself (it is
+// open while it has a parent).
 class HomeLayer : public PriorityLayer {
 public:
     // Panels open this far below the home screen's priority, at this z.
@@ -43,10 +45,13 @@ public:
     void showExporeTime(BuildingLayer* layer);
     // Removes the countdown bubble when it is open.
     void showTimeClose();
+    // The production window of a machine (closing the other panels); the map returns to normal mode.
+    void showProductView(BuildingLayer* layer);
 
     // The open panels; null when closed.
     OperateLayer* getOperateLayer() const;
     ShowCreateTime* getCreateTimeView() const;
+    ProductSelectView* getProductView() const;
 
 protected:
     friend class engine::Layer;
@@ -54,8 +59,10 @@ protected:
 
 private:
     void closeOperateLayer();
+    void closeProductView();
     void openCreateTime(BuildingLayer* layer, bool exploration);
 
     engine::RefPtr<OperateLayer> operate_;
     engine::RefPtr<ShowCreateTime> createTime_;
+    engine::RefPtr<ProductSelectView> productView_;
 };

@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeGrid();
-        // A 2 x 3 kind.
-        kind_ = GameConfig::getRow<BuildingConfig>(10008);
+        // A 2 x 3 kind the base manager serves (a function building).
+        kind_ = GameConfig::getRow<BuildingConfig>(1010);
         ASSERT_TRUE(kind_);
         kind_->tw = 2;
         kind_->th = 3;
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(BuildingLayerTest, TileRectangleFromTheRecordTurnedWhenFlipped) {
-    Building* record = building(10008, 50, 61, 55, nullptr, 1);
+    Building* record = building(1010, 50, 61, 55, nullptr, 1);
     BuildingLayer* layer = BuildingManager::createBuild(record);
     ASSERT_TRUE(layer);
     layer->initWithBuild(record);
