@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/FarmKindHandlers.h"
+
 namespace devserver {
 
 DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor channelExecutor)
@@ -9,6 +11,8 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
       chat_(std::make_unique<ChatServer>(options.chatPort)) {
     // Log-in answers with the sample new player when the content build made it.
     channel_->loadPlayerRecord(options.contentDir + "/players/new.amf");
+    // The farm's commands are checked against that record and keep it in step.
+    installFarmKindHandlers(*channel_);
 }
 
 std::string DevServer::describe() const {
