@@ -135,6 +135,7 @@ void TreeBuildLayer::showRemoveAction() {
 }
 
 void TreeBuildLayer::showRemoveAni(float /*seconds*/) {
+    randomStart_ = false;  // the removal plays from its start
     showStageImage(kClearStage);
     if (imageClip_)
         listenRound(imageClip_, "clear");
