@@ -28,7 +28,10 @@
 #include "ui/HomeLayer.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
+#include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/ItemSelectListLayer.h"
+#include "world/OperateLayer.h"
 
 namespace kinds_test {
 
@@ -187,6 +190,26 @@ protected:
         }
     }
     void seconds(double s) { frames(static_cast<int>(s * 30 + 0.5)); }
+
+    // The screen point over the middle of a tile.
+    static engine::Point screenOf(int x, int y) {
+        return GameMapUtil::getScreenPositionByTileRect(
+            engine::Rect(static_cast<float>(x), static_cast<float>(y), 1, 1), 1);
+    }
+    // The screen point over cell i of the open overlay's strip.
+    engine::Point stripCell(int i) {
+        OperateLayer* overlay = home_->getOperateLayer();
+        EXPECT_TRUE(overlay);
+        return overlay ? overlay->getStrip()->convertToWorldSpace(engine::Point(50.0f + 100.0f * i, 80))
+                       : engine::Point();
+    }
+    // A finger presses strip cell i, drags over the tiles and lifts.
+    void dragItem(int cell, const std::vector<std::pair<int, int>>& tiles) {
+        touchBegan(stripCell(cell));
+        for (const auto& [x, y] : tiles)
+            touchMoved(screenOf(x, y));
+        touchEnded(tiles.empty() ? stripCell(cell) : screenOf(tiles.back().first, tiles.back().second));
+    }
 
     static std::vector<std::string> queued() { return GameData::getInstance()->getDataManager()->getQueue(); }
     static std::vector<std::string> sounds() { return AudioManager::getInstance()->soundQueue(); }
