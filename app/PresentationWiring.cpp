@@ -1,9 +1,10 @@
 #include "app/PresentationWiring.h"
 
+#include "app/GameLoadingLayer.h"
 #include "app/HelloWorld.h"
-#include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
+#include "onboarding/GameLoadingLayerSeam.h"
 #include "state/ScreenSeams.h"
 #include "ui/DialogManager.h"
 #include "ui/GameView.h"
@@ -32,6 +33,9 @@ class MapGeometry : public GameMapUtilSeam {
 public:
     engine::Point getCenterPosition(const engine::Rect& tileRect) const override {
         return GameMapUtil::getCenterPosition(tileRect);
+    }
+    engine::Point getMapPositionInScreenCenter() const override {
+        return GameMapUtil::getMapPositionInScreenCenter();
     }
 };
 
@@ -65,10 +69,10 @@ void installPresentation() {
         static MapGeometry geometry;
         return &geometry;
     });
-    MoxGoldManagerSeam::install([] { return MoxGoldManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);
+    installLayer<GameLoadingLayerSeam>(&GameView::getLoadingLayer);
     RestartSeam::install([]() -> RestartSeam* {
         static PresentationRestart restart;
         return &restart;

@@ -154,7 +154,7 @@ void TestScene::buildTable() {
     table_->setPosition(kTablePosition);
     // Served before the scene's own claim, which does not swallow it from the table.
     table_->setTouchPriority(kTouchPriority - 1);
-    addChild(table_);
+    addChild(table_, kGridZ + 1);
     table_->reloadData();
 }
 
@@ -166,7 +166,7 @@ void TestScene::buildMenu() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     menu->setPosition(visible.width - 80, visible.height - 40);
     menu->setTouchPriority(kTouchPriority - 128);
-    addChild(menu);
+    addChild(menu, kGridZ + 1);
 }
 
 bool TestScene::touchBegan(engine::Touch* touch, engine::Event* /*event*/) {
@@ -194,14 +194,14 @@ engine::TableViewCell* TestScene::tableCellAtIndex(engine::TableView* table, uns
     cell->removeAllChildren();
     engine::LayerColor* back = engine::LayerColor::create(kCellColours[idx % 3], kCellSide, kCellSide);
     cell->addChild(back);
-    engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(idx), "", 20);
-    label->setPosition(kCellSide / 2, kCellSide / 2);
-    cell->addChild(label);
     if (engine::Sprite* icon = engine::Sprite::create(kIconPicture)) {
         icon->setPosition(kCellSide / 2, kCellSide / 2);
         icon->setTag(kIconTag);
         cell->addChild(icon);
     }
+    engine::LabelTTF* label = engine::LabelTTF::create(std::to_string(idx), "", 20);
+    label->setPosition(kCellSide / 2, kCellSide / 2);
+    cell->addChild(label);  // over the icon
     return cell;
 }
 

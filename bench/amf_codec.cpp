@@ -3,10 +3,17 @@
 // gen_config_body.py, with its .meta beside it); without it the generator named by
 // $FARM_BENCH_GENERATOR (or found in the shared folder next to the checkout) writes one into the build
 // folder. Every decode is checked against the counts and checksums of the .meta file.
+//
+// Before the Google Benchmark runs, a report sets decode and free of the tree beside inflate of the
+// same bytes: warm (medians of interleaved repetitions in this process) and cold (the first decode of
+// a fresh process, against the first inflate of another), the tree's own size and the peak resident
+// memory of the cold runs. FARM_BENCH_COLD_RUNS and FARM_BENCH_WARM_RUNS set the repetitions (7 and
+// 15). `--once` decodes and frees once and exits (for callgrind).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +32,8 @@
 #include "net/codec/MoxASObject.h"
 #include "net/codec/MoxNodePool.h"
 #include "net/codec/Xxtea.h"
+
+#include "bench/BenchSupport.h"
 
 namespace {
 
@@ -181,51 +190,147 @@ std::string verify(const mox::MoxASObject* root) {
     return {};
 }
 
-std::size_t heapInUse() {
+// Bytes the C library hands out plus the node pool's chunks in use.
+std::size_t bytesInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return info.uordblks + info.hblkhd + mox::MoxNodePool::bytesInUse();
 }
 
 mox::MoxAMFCodec* codecWithBody() {
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
     codec->retain();
     codec->writeBytes(body().packet.data(), body().packet.size());
+    engine::AutoreleasePool::current().drain();  // the codec's pool entry, before any timing
     return codec;
+}
+
+// Decodes the codec's packet and frees the tree, as a load does; false when the packet is refused.
+// With split, the times of the two halves are added to it.
+struct Split {
+    std::vector<double> decode, free;
+};
+bool decodeAndFree(mox::MoxAMFCodec* codec, Split* split = nullptr) {
+    const bench::Clock::time_point start = bench::Clock::now();
+    mox::MoxAMFMessage* message = codec->outputMessage();
+    const bench::Clock::time_point decoded = bench::Clock::now();
+    codec->release();
+    engine::AutoreleasePool::current().drain();
+    mox::MoxNodePool::flush();
+    if (split) {
+        split->decode.push_back(std::chrono::duration<double, std::milli>(decoded - start).count());
+        split->free.push_back(bench::millisSince(decoded));
+    }
+    return message != nullptr;
+}
+
+std::vector<std::uint8_t> packedBody() {
+    const std::vector<std::uint8_t>& plain = body().packet;
+    uLongf packedSize = compressBound(plain.size());
+    std::vector<std::uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, plain.data(), plain.size(), Z_DEFAULT_COMPRESSION);
+    packed.resize(packedSize);
+    return packed;
+}
+
+bool inflateInto(const std::vector<std::uint8_t>& packed, std::uint8_t* out) {
+    uLongf outSize = body().packet.size();
+    return uncompress(out, &outSize, packed.data(), packed.size()) == Z_OK && outSize == body().packet.size();
+}
+
+// The tree of one decode, with the codec gone and the pool drained (its nodes, lists and texts).
+double treeMegabytes() {
+    mox::MoxAMFCodec* codec = codecWithBody();
+    const std::size_t before = bytesInUse();
+    mox::MoxAMFMessage* message = codec->outputMessage();
+    if (!message)
+        return -1;
+    message->retain();
+    codec->release();
+    engine::AutoreleasePool::current().drain();
+    const double bytes = static_cast<double>(bytesInUse() - before);
+    message->release();
+    mox::MoxNodePool::flush();
+    return bytes / 1e6;
+}
+
+int report() {
+    if (!body().error.empty()) {
+        std::fprintf(stderr, "%s\n", body().error.c_str());
+        return 1;
+    }
+    const int coldRuns = bench::settingOr("FARM_BENCH_COLD_RUNS", 7);
+    const int warmRuns = bench::settingOr("FARM_BENCH_WARM_RUNS", 15);
+    // Cold: the first decode of a fresh process against the first inflate of another.
+    std::vector<double> coldDecode, coldInflate, decodePeak, inflatePeak;
+    for (int run = 0; run < coldRuns; ++run) {
+        for (int step = 0; step < 2; ++step) {
+            const bool decode = (step == 0) == (run % 2 == 0);
+            const bench::FreshRun fresh = bench::inFreshProcess({decode ? "decode" : "inflate"});
+            if (fresh.ms < 0) {
+                std::fprintf(stderr, "a cold run failed\n");
+                return 1;
+            }
+            (decode ? coldDecode : coldInflate).push_back(fresh.ms);
+            (decode ? decodePeak : inflatePeak).push_back(fresh.peakGrowthMiB);
+        }
+    }
+
+    const std::vector<std::uint8_t> packed = packedBody();
+    // Warm: decode and free against inflate into the same reused buffer, one after the other.
+    const double treeMB = treeMegabytes();
+    std::vector<std::uint8_t> buffer(body().packet.size());
+    std::vector<double> warmDecode, warmInflate;
+    Split split;
+    for (int run = 0; run < warmRuns; ++run) {
+        for (int step = 0; step < 2; ++step) {
+            if ((step == 0) == (run % 2 == 0)) {
+                mox::MoxAMFCodec* reader = codecWithBody();
+                warmDecode.push_back(bench::timed([&] { decodeAndFree(reader, &split); }));
+            } else {
+                warmInflate.push_back(bench::timed([&] { inflateInto(packed, buffer.data()); }));
+            }
+        }
+    }
+    const double warmRatio = bench::median(warmDecode) / bench::median(warmInflate);
+    const double coldRatio = bench::median(coldDecode) / bench::median(coldInflate);
+    std::printf(
+        "body: %zu bytes, %lld rows, %lld members\n"
+        "warm, median of %d interleaved (ms): decode+free %.2f (decode %.2f, free %.2f), inflate %.2f; "
+        "decode+free / inflate = %.2f (target at most 1.00)\n"
+        "cold, first run of a fresh process, median of %d interleaved (ms): decode+free %.2f, inflate %.2f; "
+        "decode+free / inflate = %.2f (target at most 2.00)\n"
+        "tree alone %.1f MB; peak resident growth of a cold decode %.1f MiB, of a cold inflate %.1f MiB\n",
+        body().packet.size(), body().meta.at("rows"), body().meta.at("members"), warmRuns,
+        bench::median(warmDecode), bench::median(split.decode), bench::median(split.free),
+        bench::median(warmInflate), warmRatio, coldRuns, bench::median(coldDecode),
+        bench::median(coldInflate), coldRatio, treeMB, bench::median(decodePeak), bench::median(inflatePeak));
+    std::fflush(stdout);
+    return 0;
 }
 
 void BM_Decode(benchmark::State& state) {
     if (!body().error.empty())
         return state.SkipWithError(body().error.c_str());
-    engine::AutoreleasePool& pool = engine::AutoreleasePool::current();
-    pool.drain();
-    // Outside the timing: check the tree. What it holds is measured on the first decode of the
-    // process, before emptied node chunks are kept for reuse.
-    static double treeBytes = -1;
     {
+        // Outside the timing: check the tree.
         mox::MoxAMFCodec* codec = codecWithBody();
-        const std::size_t before = heapInUse();
         mox::MoxAMFMessage* message = codec->outputMessage();
         if (!message)
             return state.SkipWithError(codec->getError().c_str());
-        codec->release();  // the tree alone stays
-        if (treeBytes < 0)
-            treeBytes = static_cast<double>(heapInUse() - before);
         const std::string mismatch = verify((*message)[0]->getValue());
+        codec->release();
+        engine::AutoreleasePool::current().drain();
         if (!mismatch.empty())
             return state.SkipWithError(mismatch.c_str());
-        state.counters["tree_MB"] = treeBytes / 1e6;
-        pool.drain();
-        mox::MoxNodePool::flush();
     }
+    // Decode and free of the tree, the codec's tables included.
     for (auto _ : state) {
         state.PauseTiming();
         mox::MoxAMFCodec* codec = codecWithBody();
         state.ResumeTiming();
-        mox::MoxAMFMessage* message = codec->outputMessage();
-        benchmark::DoNotOptimize(message);
-        codec->release();
-        pool.drain();
+        benchmark::DoNotOptimize(decodeAndFree(codec));
     }
+    state.counters["tree_MB"] = treeMegabytes();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * body().packet.size()));
 }
 
@@ -266,22 +371,15 @@ void BM_Xxtea(benchmark::State& state) {
 void BM_Inflate(benchmark::State& state) {
     if (!body().error.empty())
         return state.SkipWithError(body().error.c_str());
-    const std::vector<std::uint8_t>& plain = body().packet;
-    uLongf packedSize = compressBound(plain.size());
-    std::vector<std::uint8_t> packed(packedSize);
-    compress2(packed.data(), &packedSize, plain.data(), plain.size(), Z_DEFAULT_COMPRESSION);
-    packed.resize(packedSize);
-    std::vector<std::uint8_t> out(plain.size());
+    const std::vector<std::uint8_t> packed = packedBody();
+    std::vector<std::uint8_t> out(body().packet.size());
     for (auto _ : state) {
-        uLongf outSize = out.size();
-        if (uncompress(out.data(), &outSize, packed.data(), packed.size()) != Z_OK ||
-            outSize != plain.size()) {
+        if (!inflateInto(packed, out.data()))
             return state.SkipWithError("inflate failed");
-        }
         benchmark::ClobberMemory();
     }
     state.counters["packed_MB"] = static_cast<double>(packed.size()) / 1e6;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * plain.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
 }
 
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
@@ -289,6 +387,46 @@ BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Xxtea)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Inflate)->Unit(benchmark::kMillisecond);
 
+// The first decode and free, or the first inflate into new storage, of this process.
+int freshRun(const std::string& step) {
+    if (!body().error.empty())
+        return 1;
+    if (step == "decode") {
+        mox::MoxAMFCodec* codec = nullptr;
+        return bench::reportFreshRun([&] { codec = codecWithBody(); },
+                                     [&] {
+                                         if (!decodeAndFree(codec))
+                                             std::exit(1);
+                                     });
+    }
+    std::vector<std::uint8_t> packed;
+    std::uint8_t* out = nullptr;
+    // Output storage as a load inflates into: new, its pages touched by the inflate.
+    return bench::reportFreshRun(
+        [&] {
+            packed = packedBody();
+            out = new std::uint8_t[body().packet.size()];
+        },
+        [&] {
+            if (!inflateInto(packed, out))
+                std::exit(1);
+        });
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--fresh")
+        return freshRun(argv[2]);
+    if (argc > 1 && std::string(argv[1]) == "--once") {
+        if (!body().error.empty())
+            return 1;
+        return decodeAndFree(codecWithBody()) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (report() != 0)
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

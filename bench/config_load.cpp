@@ -1,6 +1,11 @@
 // Configuration package load: decipher, inflate, decode and table build of a large package (about 30,000
-// rows over the 28 tables, made by repeating the rows of the sample package under new ids), and the
-// peak memory of the process.
+// rows over the 28 tables, made by repeating the rows of the sample package under new ids), the tree
+// freed as a load frees it, and the peak memory of the process.
+//
+// Before the Google Benchmark runs, a report sets the whole load (the tree's release included) beside
+// inflate of the same package: medians of interleaved repetitions, each step's share, and the first
+// load of a fresh process against its first inflate. FARM_BENCH_RUNS sets the repetitions (9).
+// `--once` loads once and exits (for callgrind).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -8,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,6 +26,8 @@
 #include "model/GameConfig.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/MoxNodePool.h"
+
+#include "bench/BenchSupport.h"
 
 namespace {
 
@@ -164,46 +172,103 @@ void drainTrees() {
     mox::MoxNodePool::flush();
 }
 
-using Clock = std::chrono::steady_clock;
-
-double millisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 long peakResidentKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-// One pass of the whole load with each step timed, as the report's figures.
-void reportSplit() {
-    std::vector<double> decipher, inflate, decode, build, whole;
+// One whole load as the game runs it; the result's tables are dropped with the frame's pool.
+void wholeLoad(std::vector<std::uint8_t> bytes) {
+    ConfigLoadResult result = ConfigPackage::load(std::move(bytes));
+    if (!result.ok()) {
+        std::fprintf(stderr, "large package refused: %s\n", result.error.c_str());
+        std::exit(1);
+    }
+}
+
+void inflateOnly(const std::vector<std::uint8_t>& compressed) {
+    std::vector<std::uint8_t> packet;
+    std::string error;
+    ConfigPackage::inflate(compressed, packet, error);
+}
+
+// The large package in a file of the build folder, for the fresh processes.
+std::string savedPackage() {
+    const std::string path = std::string(FARM_BINARY_DIR) + "/bench-data/config_load_package.bin";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(largePackage().data()),
+              static_cast<std::streamsize>(largePackage().size()));
+    return path;
+}
+
+// In a fresh process: the first whole load, or the first inflate, of the saved package.
+int freshRun(const std::string& step, const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (step == "load")
+        return bench::reportFreshRun([&] { bytes = readFile(path); }, [&] { wholeLoad(std::move(bytes)); });
+    return bench::reportFreshRun(
+        [&] {
+            bytes = readFile(path);
+            std::string error;
+            ConfigPackage::decipher(bytes, error);
+        },
+        [&] { inflateOnly(bytes); });
+}
+
+// The whole load against inflate alone, interleaved, then each step of a load timed on its own, then
+// the first load and the first inflate of fresh processes.
+void report() {
+    const int runs = bench::settingOr("FARM_BENCH_RUNS", kReportRuns);
+    // The first load of a fresh process against the first inflate of another, from the package saved.
+    const std::string saved = savedPackage();
+    std::vector<double> coldLoad, coldInflate, coldPeak;
+    for (int run = 0; run < runs; ++run) {
+        for (int step = 0; step < 2; ++step) {
+            const bool load = (step == 0) == (run % 2 == 0);
+            const bench::FreshRun fresh = bench::inFreshProcess({load ? "load" : "inflate", saved});
+            if (fresh.ms < 0) {
+                std::fprintf(stderr, "a first run in a fresh process failed\n");
+                std::exit(1);
+            }
+            (load ? coldLoad : coldInflate).push_back(fresh.ms);
+            if (load)
+                coldPeak.push_back(fresh.peakGrowthMiB);
+        }
+    }
+
+    std::vector<double> whole, inflate;
+    for (int run = 0; run < runs; ++run) {
+        for (int step = 0; step < 2; ++step) {
+            if ((step == 0) == (run % 2 == 0)) {
+                std::vector<std::uint8_t> copy = largePackage();
+                whole.push_back(bench::timed([&] { wholeLoad(std::move(copy)); }));
+                drainTrees();
+            } else {
+                inflate.push_back(bench::timed([&] { inflateOnly(largeCompressed()); }));
+            }
+        }
+    }
+
+    std::vector<double> decipher, inflateStep, decode, build, release;
     std::size_t rows = 0;
     std::size_t nodeBytes = 0;
-    for (int run = 0; run < kReportRuns; ++run) {
-        std::vector<std::uint8_t> bytes = largePackage();
+    for (int run = 0; run < runs; ++run) {
+        std::vector<std::uint8_t> copy = largePackage();
         std::vector<std::uint8_t> packet;
         std::string error;
-        Clock::time_point start = Clock::now();
-        ConfigPackage::decipher(bytes, error);
-        decipher.push_back(millisSince(start));
-        Clock::time_point step = Clock::now();
-        ConfigPackage::inflate(bytes, packet, error);
-        inflate.push_back(millisSince(step));
-        step = Clock::now();
-        engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(packet, error);
-        decode.push_back(millisSince(step));
+        decipher.push_back(bench::timed([&] { ConfigPackage::decipher(copy, error); }));
+        inflateStep.push_back(bench::timed([&] { ConfigPackage::inflate(copy, packet, error); }));
+        engine::RefPtr<mox::MoxASObject> root;
+        decode.push_back(bench::timed([&] { root = ConfigPackage::decode(packet, error); }));
         nodeBytes = std::max(nodeBytes, mox::MoxNodePool::bytesInUse());
-        step = Clock::now();
-        ConfigLoadResult result = ConfigPackage::build(root.get());
-        build.push_back(millisSince(step));
-        whole.push_back(millisSince(start));
+        ConfigLoadResult result;
+        build.push_back(bench::timed([&] { result = ConfigPackage::build(root.get()); }));
+        release.push_back(bench::timed([&] {
+            root = nullptr;
+            mox::MoxNodePool::flush();
+        }));
         if (!result.ok()) {
             std::fprintf(stderr, "large package refused: %s\n", result.error.c_str());
             std::exit(1);
@@ -211,19 +276,25 @@ void reportSplit() {
         rows = 0;
         for (const auto& entry : *result.tables)
             rows += static_cast<engine::Dictionary*>(entry.second)->count();
-        root = nullptr;
         result.tables = nullptr;
         drainTrees();
     }
-    double ratio = median(whole) / median(inflate);
     std::printf(
         "config package: %zu tables, %zu rows, %zu bytes served, %zu bytes inflated\n"
-        "median of %d loads (ms): decipher %.2f, inflate %.2f, decode %.2f, table build %.2f, whole %.2f\n"
-        "whole load / inflate = %.2f (target at most 4.00)\n"
-        "peak value-tree storage %.1f MiB, peak resident %.1f MiB\n",
-        GameConfig::kTableCount, rows, largePackage().size(), largePacket().size(), kReportRuns,
-        median(decipher), median(inflate), median(decode), median(build), median(whole), ratio,
-        nodeBytes / 1048576.0, peakResidentKiB() / 1024.0);
+        "median of %d loads (ms): decipher %.2f, inflate %.2f, decode %.2f, table build %.2f, tree release "
+        "%.2f\n"
+        "whole load with the tree's release, median of %d interleaved (ms): %.2f, inflate %.2f; "
+        "whole load / inflate = %.2f (target at most 3.00)\n"
+        "first load of a fresh process, median of %d (ms): %.2f, first inflate %.2f; ratio %.2f\n"
+        "peak value-tree storage %.1f MiB; peak resident growth of a first load %.1f MiB; peak resident of "
+        "this process %.1f MiB\n",
+        GameConfig::kTableCount, rows, largePackage().size(), largePacket().size(), runs,
+        bench::median(decipher), bench::median(inflateStep), bench::median(decode), bench::median(build),
+        bench::median(release), runs, bench::median(whole), bench::median(inflate),
+        bench::median(whole) / bench::median(inflate), runs, bench::median(coldLoad),
+        bench::median(coldInflate), bench::median(coldLoad) / bench::median(coldInflate),
+        nodeBytes / 1048576.0, bench::median(coldPeak), peakResidentKiB() / 1024.0);
+    std::fflush(stdout);
 }
 
 void BM_Decipher(benchmark::State& state) {
@@ -299,8 +370,15 @@ BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 3 && std::string(argv[1]) == "--fresh")
+        return freshRun(argv[2], argv[3]);
+    if (argc > 1 && std::string(argv[1]) == "--once") {
+        std::vector<std::uint8_t> bytes = largePackage();
+        wholeLoad(std::move(bytes));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
-    reportSplit();
+    report();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -4,11 +4,10 @@
 // buildings. Headless (no drawing), on the sample tables and the served map.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/SampleFarm.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
@@ -16,7 +15,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "model/Building.h"
-#include "model/ConfigPackage.h"
 #include "model/ExpansionConfig.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
@@ -67,12 +65,9 @@ struct Farm {
     engine::RefPtr<mox::Player> player;
 
     bool make() {
-        std::ifstream in(std::string(FARM_BINARY_DIR) + "/content/served/amf/1.amf", std::ios::binary);
-        ConfigLoadResult result = ConfigPackage::load(std::vector<std::uint8_t>(
-            (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-        if (!result.ok())
+        tables = bench::loadSampleTables();
+        if (!tables)
             return false;
-        tables = result.tables;
         tables->setObject(thirtyAreas(), ExpansionConfig::kTableName);
         GameConfig::setCurrentConfig(tables.get());
         setWallClockSource([] { return kNow; });
@@ -82,14 +77,7 @@ struct Farm {
         player = mox::Player::create();
         for (int id : {8, 9, 10, 14, 15, 16})
             player->expanMap(id);
-        static const int kinds[] = {10000, 10000, 10000, 10008, 10009, 10001, 10020, 10037, 10049, 1001};
-        for (int i = 0; i < kBuildings; ++i) {
-            Building* b = Building::create(kinds[i % 10], i + 1, 0);
-            b->tx = 40 + (i % 30) * 2;
-            b->ty = 40 + (i / 30) * 2;
-            b->status = Building::kIdle;
-            player->addBuilding(b);
-        }
+        bench::addSampleBuildings(player.get(), kBuildings);
         GameData::getInstance()->setHostPlayer(player.get());
         grid = mox::GridLayer::create();
         engine::Director::getInstance()->getRunningScene()->addChild(grid.get());
@@ -115,18 +103,21 @@ Farm* farm(benchmark::State& state) {
     return ok ? &made : nullptr;
 }
 
-// Every area opened (each new tile still asks the table of areas which one holds it); the start in the
-// open, 20 tiles from the target.
-engine::RefPtr<engine::Array> openAllLand(Farm& f) {
-    engine::RefPtr<engine::Array> opened = f.player->expansionIds;
-    f.player->expansionIds = nullptr;
+// A search from (65, 65) on the emptied map with these walls and every area opened (each new tile
+// still asks the table of areas which one holds it); the target must stay out of reach.
+void search(benchmark::State& state, const std::vector<std::pair<int, int>>& walls, int targetCol,
+            int targetRow) {
+    Farm* f = farm(state);
+    if (!f)
+        return;
+    f->grid->removeAllBuilding();
+    engine::RefPtr<BuildingLayer> wall = BuildingLayer::create();
+    for (auto [x, y] : walls)
+        f->grid->setBuilding(x, y, wall.get());
+    engine::RefPtr<engine::Array> opened = f->player->expansionIds;
+    f->player->expansionIds = nullptr;
     for (int id = 1; id <= 30; ++id)
-        f.player->expanMap(id);
-    return opened;
-}
-
-void search(benchmark::State& state, Farm& f, int targetCol, int targetRow) {
-    engine::RefPtr<engine::Array> opened = openAllLand(f);
+        f->player->expanMap(id);
     std::vector<engine::Point> path;
     for (auto _ : state) {
         AstartMap::getInstance()->findPath(65, 65, targetCol, targetRow, path);
@@ -134,38 +125,26 @@ void search(benchmark::State& state, Farm& f, int targetCol, int targetRow) {
     }
     if (!path.empty())
         state.SkipWithError("the target was reached");
-    f.grid->remove(40, 40, 61, 61);
-    f.player->expansionIds = opened;
+    f->grid->remove(40, 40, 61, 61);
+    f->player->expansionIds = opened;
 }
 
 }  // namespace
 
-// The target walled in by four buildings: the search cannot end there, whatever its rounds.
+// The target walled in by four buildings, 20 tiles from the start in the open: the search cannot end
+// there, whatever its rounds.
 static void BM_PathFindingWorstCase(benchmark::State& state) {
-    Farm* farmPtr = farm(state);
-    if (!farmPtr)
-        return;
-    Farm& f = *farmPtr;
-    f.grid->removeAllBuilding();
-    engine::RefPtr<BuildingLayer> wall = BuildingLayer::create();
-    for (auto [x, y] : {std::pair{85, 84}, {85, 86}, {84, 85}, {86, 85}})
-        f.grid->setBuilding(x, y, wall.get());
-    search(state, f, 85, 85);
+    search(state, {{85, 84}, {85, 86}, {84, 85}, {86, 85}}, 85, 85);
 }
 BENCHMARK(BM_PathFindingWorstCase)->Unit(benchmark::kMicrosecond);
 
 // The target reachable only round the far end of a wall across the board: all 1001 rounds run and end
 // without it.
 static void BM_PathFindingAllRounds(benchmark::State& state) {
-    Farm* farmPtr = farm(state);
-    if (!farmPtr)
-        return;
-    Farm& f = *farmPtr;
-    f.grid->removeAllBuilding();
-    engine::RefPtr<BuildingLayer> wall = BuildingLayer::create();
+    std::vector<std::pair<int, int>> wall;
     for (int x = 40; x < 100; ++x)
-        f.grid->setBuilding(x, 75, wall.get());
-    search(state, f, 65, 85);
+        wall.emplace_back(x, 75);
+    search(state, wall, 65, 85);
 }
 BENCHMARK(BM_PathFindingAllRounds)->Unit(benchmark::kMicrosecond);
 

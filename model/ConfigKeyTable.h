@@ -86,11 +86,15 @@ private:
     static constexpr std::uint8_t kEmpty = 0xFF;
     static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
+    // From the length and three bytes: key names differ there, and a member name is hashed once per
+    // row (tens of thousands of rows).
     static constexpr std::size_t hash(std::string_view text) {
-        std::uint32_t value = 2166136261u;  // FNV-1a
-        for (char c : text)
-            value = (value ^ static_cast<unsigned char>(c)) * 16777619u;
-        return value;
+        if (text.empty())
+            return 0;
+        const auto at = [&text](std::size_t i) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(text[i]));
+        };
+        return text.size() * 97 + at(0) * 31 + at(text.size() / 2) * 7 + at(text.size() - 1);
     }
 
     std::size_t find(std::string_view name) const {
@@ -104,12 +108,10 @@ private:
     }
 
     void fill(mox::MoxASObject* node, Row& row) const {
-        engine::Array* members = node->getChildren();
-        if (members == nullptr)
-            return;
+        const std::size_t count = node->getChildCount();
         std::uint64_t seen = 0;
-        for (engine::Ref* child : members->snapshot()) {
-            auto* member = static_cast<mox::MoxASObject*>(child);
+        for (std::size_t i = 0; i < count; ++i) {
+            mox::MoxASObject* member = node->getChildAt(i);
             std::size_t index = find(member->getMemberName());
             if (index == kNotFound)
                 continue;
@@ -120,7 +122,9 @@ private:
             const ConfigKey<Row>& key = keys_[index];
             switch (key.kind) {
                 case ConfigKey<Row>::Kind::kInt:
-                    row.*key.intField = GameConfig::intValue(member);
+                    // Most members are integers: read at once, the other kinds by the integer rule.
+                    row.*key.intField = member->getType() == mox::kAmfInteger ? member->getIntValue()
+                                                                              : GameConfig::intValue(member);
                     break;
                 case ConfigKey<Row>::Kind::kText:
                     row.*key.textField = GameConfig::textValue(member);

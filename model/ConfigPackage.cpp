@@ -7,8 +7,8 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
-#include "model/GameConfig.h"
 #include "engine/scene/ZipUtils.h"
+#include "model/GameConfig.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
@@ -53,7 +53,8 @@ bool ConfigPackage::decipher(std::vector<std::uint8_t>& bytes, std::string& erro
 bool ConfigPackage::inflate(const std::vector<std::uint8_t>& compressed, std::vector<std::uint8_t>& packet,
                             std::string& error) {
     std::string why;
-    if (engine::ZipUtils::inflateMemory(compressed.data(), compressed.size(), packet, kMaxInflatedBytes, &why))
+    if (engine::ZipUtils::inflateMemory(compressed.data(), compressed.size(), packet, kMaxInflatedBytes,
+                                        &why))
         return true;
     error = "configuration package cannot be inflated: " + why;
     return false;
@@ -66,8 +67,7 @@ engine::RefPtr<mox::MoxASObject> ConfigPackage::decode(const std::vector<std::ui
         return nullptr;
     }
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
-    codec->writeBytes(packet.data(), packet.size());
-    mox::MoxAMFMessage* message = codec->outputMessage();
+    mox::MoxAMFMessage* message = codec->outputMessage(packet.data(), packet.size());
     if (message == nullptr) {
         error = "configuration package cannot be decoded: " + codec->getError();
         return nullptr;
@@ -77,7 +77,11 @@ engine::RefPtr<mox::MoxASObject> ConfigPackage::decode(const std::vector<std::ui
         error = "configuration package has no body";
         return nullptr;
     }
-    return body->getValue();
+    // The message waits in the autorelease pool until the frame ends; the tree goes with its last
+    // holder instead, so that a load frees it before it returns.
+    engine::RefPtr<mox::MoxASObject> root(body->getValue());
+    body->setValue(nullptr);
+    return root;
 }
 
 ConfigLoadResult ConfigPackage::build(mox::MoxASObject* root) {
@@ -97,8 +101,8 @@ bool ConfigPackage::validate(mox::MoxASObject* root, std::string& error) {
         mox::MoxASObject* table = root->valueForKey(name);
         if (!isObjectLike(table))
             continue;
-        for (engine::Ref* child : table->getChildren()->snapshot()) {
-            auto* row = static_cast<mox::MoxASObject*>(child);
+        for (std::size_t i = 0; i < table->getChildCount(); ++i) {
+            const mox::MoxASObject* row = table->getChildAt(i);
             if (row->getType() == mox::kAmfNull || row->getType() == mox::kAmfObject)
                 continue;
             error = std::string("configuration table ") + name + " has a row that is not an object (\"" +

@@ -93,9 +93,9 @@ engine::Dictionary* GameConfig::createGameConfig(mox::MoxASObject* root) {
         ConfigRowGenerator generate = configRowGenerator(name);
         if (generate == nullptr)
             continue;
-        auto* table = engine::Dictionary::create();
-        for (engine::Ref* child : tableNode->getChildren()->snapshot()) {
-            auto* rowNode = static_cast<mox::MoxASObject*>(child);
+        auto* table = engine::Dictionary::createWithCapacity(tableNode->getChildCount());
+        for (std::size_t i = 0; i < tableNode->getChildCount(); ++i) {
+            mox::MoxASObject* rowNode = tableNode->getChildAt(i);
             GameConfig* row = generate(rowNode);
             if (row != nullptr)
                 table->setObject(row, std::string(rowNode->getMemberName()));
@@ -141,23 +141,22 @@ std::optional<int> GameConfig::hostLevel() {
 engine::Array* GameConfig::createIntegerArray(mox::MoxASObject* node) {
     if (!hasMembers(node))
         return nullptr;
-    engine::Array* children = node->getChildren();
-    auto* list = engine::Array::createWithCapacity(children->count());
-    for (engine::Ref* child : children->snapshot()) {
-        list->addObject(engine::Integer::create(intValue(static_cast<mox::MoxASObject*>(child))));
-    }
+    const std::size_t count = node->getChildCount();
+    auto* list = engine::Array::createWithCapacity(count);
+    for (std::size_t i = 0; i < count; ++i)
+        list->addObject(engine::Integer::create(intValue(node->getChildAt(i))));
     return list;
 }
 
 engine::Array* GameConfig::createStringArray(mox::MoxASObject* node) {
     if (!hasMembers(node))
         return nullptr;
-    engine::Array* children = node->getChildren();
-    auto* list = engine::Array::createWithCapacity(children->count());
+    const std::size_t count = node->getChildCount();
+    auto* list = engine::Array::createWithCapacity(count);
     // Only nulls are dropped, so that every other element keeps its index; a number becomes its
     // decimal text and any other kind an empty text.
-    for (engine::Ref* child : children->snapshot()) {
-        auto* element = static_cast<mox::MoxASObject*>(child);
+    for (std::size_t i = 0; i < count; ++i) {
+        const mox::MoxASObject* element = node->getChildAt(i);
         switch (element->getType()) {
             case mox::kAmfNull:
                 continue;
@@ -185,8 +184,8 @@ engine::Dictionary* GameConfig::createIntegerValueKey(mox::MoxASObject* node) {
     if (!hasMembers(node))
         return nullptr;
     auto* map = engine::Dictionary::create();
-    for (engine::Ref* child : node->getChildren()->snapshot()) {
-        auto* member = static_cast<mox::MoxASObject*>(child);
+    for (std::size_t i = 0; i < node->getChildCount(); ++i) {
+        mox::MoxASObject* member = node->getChildAt(i);
         std::string_view name = member->getMemberName();
         if (name.empty())
             continue;

@@ -2,6 +2,8 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 
 #include "engine/base/AutoreleasePool.h"
@@ -15,6 +17,27 @@ bool KPXMemTextureCache::fitsTexture(const unsigned char* bytes, std::size_t len
     if (!stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &components))
         return false;
     return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
+}
+
+const char* KPXMemTextureCache::imageKind(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto has = [&lower](const char* part) { return lower.find(part) != std::string::npos; };
+    if (has(".png"))
+        return "PNG";
+    if (has(".jpg") || has(".jpeg"))
+        return "JPEG";
+    if (has(".tif"))
+        return "TIFF";
+    if (has(".webp"))
+        return "WebP";
+    return "";
+}
+
+bool KPXMemTextureCache::isUndecodableKind(const std::string& name) {
+    const std::string kind = imageKind(name);
+    return kind == "TIFF" || kind == "WebP";
 }
 
 KPXMemTextureCache& KPXMemTextureCache::getInstance() {
@@ -32,7 +55,7 @@ engine::Texture2D* KPXMemTextureCache::takeTexture(const unsigned char* bytes, i
     }
     // The image decoder tells PNG and JPEG apart by their data, whatever the name says.
     engine::Image image;
-    if (length <= 0 || !fitsTexture(bytes, static_cast<std::size_t>(length)) ||
+    if (length <= 0 || isUndecodableKind(name) || !fitsTexture(bytes, static_cast<std::size_t>(length)) ||
         !image.initWithData(bytes, static_cast<std::size_t>(length))) {
         return nullptr;
     }

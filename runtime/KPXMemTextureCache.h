@@ -23,6 +23,11 @@ public:
     // before it is decoded (no device draws a texture that large).
     static constexpr int kMaxTextureSide = 4096;
     static bool fitsTexture(const unsigned char* bytes, std::size_t length);
+    // The image kind that an embedded image's name announces ("PNG", "JPEG", "TIFF", "WebP"), or ""
+    // when the name says nothing and the data decides.
+    static const char* imageKind(const std::string& name);
+    // Kinds that files may carry but the image decoder here cannot read.
+    static bool isUndecodableKind(const std::string& name);
     std::size_t size() const { return textures_.size(); }
 
 private:

@@ -362,6 +362,11 @@ void KPXMovieClipInstance::stepFrames(int target, double now) {
         fireFrameEvents(target, now);
         if (stopped_ || currentFrame_ == target)
             return;
+        // A listener put the clock before frame 0: the clip waits there, as after a delay.
+        if (currentFrame_ < 0) {
+            quadsDirty_ = true;
+            return;
+        }
         ++currentFrame_;
         if (currentFrame_ >= clip_->getFrameCount()) {
             endRound();
@@ -385,8 +390,9 @@ void KPXMovieClipInstance::jump(const KPXMovieEvent& event, int& target, double 
 
 void KPXMovieClipInstance::fireFrameEvents(int& target, double now) {
     std::map<std::string, const KPXMovieEvent*> previous = running_;
-    // A listener may have moved the frame past the clip's end (a stop at the pass end): no events there.
-    if (currentFrame_ < clip_->getFrameCount()) {
+    // A listener may have moved the frame past the clip's end (a stop at the pass end) or before its
+    // start (a jump to a negative frame): no events there.
+    if (currentFrame_ >= 0 && currentFrame_ < clip_->getFrameCount()) {
         for (const KPXEventInfo& info : clip_->getEvents(currentFrame_)) {
             if (!info.event)
                 continue;

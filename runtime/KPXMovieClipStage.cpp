@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <optional>
 
 #include "engine/base/RefPtr.h"
@@ -20,7 +19,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
-#include "engine/scene/RenderTexture.h"
 #include "runtime/KPXMemFileCache.h"
 #include "runtime/KPXMemFileImpl.h"
 #include "runtime/KPXMemTextureCache.h"
@@ -39,29 +37,6 @@ constexpr const char* kZipAnimation = "animation.ani";
 constexpr std::size_t kQuadSize = sizeof(_kpxV3F_C4B2_T2F_Quad);
 // Blend of the premultiplied colours the shader writes.
 constexpr engine::BlendFunc kStageBlend{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
-
-// The image stretched (nearest pixel) to w x h.
-engine::Image resized(const engine::Image& image, int w, int h) {
-    engine::Image out(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t p = image.pixelAt(x * image.getWidth() / w, y * image.getHeight() / h);
-            out.setPixel(x, y, p >> 24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
-        }
-    }
-    return out;
-}
-
-// The node drawn with its own placement only into a transparent w x h picture (empty without GL).
-engine::Image imageOf(engine::Node* node, int w, int h) {
-    engine::RenderTexture* target = engine::RenderTexture::create(w, h);
-    if (!target)
-        return {};
-    target->beginWithClear(0, 0, 0, 0);
-    node->visit(&engine::Renderer::getInstance(), engine::AffineTransform::identity());
-    target->end();
-    return target->newImage();
-}
 
 }  // namespace
 
@@ -98,6 +73,8 @@ KPXMovieClipStage* KPXMovieClipStage::createWithANIAndTexture(KPXStreamData& str
 }
 
 KPXMovieClipStage::~KPXMovieClipStage() {
+    // Removal listeners run below; an instance they start now would outlive the stage.
+    dying_ = true;
     for (auto& [name, file] : memFiles_)
         KPXMemFileCache::getInstance().releaseMemFile(file);
     memFiles_.clear();
@@ -207,9 +184,15 @@ bool KPXMovieClipStage::initWithANIAndTexture(KPXStreamData& stream, engine::Tex
         texture_ =
             KPXMemTextureCache::getInstance().takeTexture(image.bytes, image.length, image.name, sourceKey);
         textureShared_ = textureFromMemCache_ = texture_ != nullptr;
-        if (!texture_)
+        if (!texture_ && KPXMemTextureCache::isUndecodableKind(image.name)) {
+            engine::log(
+                "movie clip %s: embedded image %s is %s, which is not decoded here; the clips play "
+                "without it",
+                sourceKey.c_str(), image.name.c_str(), KPXMemTextureCache::imageKind(image.name));
+        } else if (!texture_) {
             engine::log("movie clip %s: embedded image %s cannot be decoded", sourceKey.c_str(),
                         image.name.c_str());
+        }
     }
     KPXMovieClipGL::program();
     return true;
@@ -221,7 +204,7 @@ KPXMovieClip* KPXMovieClipStage::getMovieClipByName(const std::string& name) con
 }
 
 KPXMovieClipInstance* KPXMovieClipStage::createMovieClipInstanceByName(const std::string& name) {
-    KPXMovieClip* clip = getMovieClipByName(name);
+    KPXMovieClip* clip = dying_ ? nullptr : getMovieClipByName(name);
     if (!clip)
         return nullptr;
     auto* instance = new KPXMovieClipInstance(this, clip, engine::Clock::current().now());
@@ -334,7 +317,7 @@ void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, engine::Sp
     engine::Point position = sprite->getPosition(), anchor = sprite->getAnchorPoint();
     sprite->setPosition(engine::Point());
     sprite->setAnchorPoint(engine::Point());
-    engine::Image image = imageOf(sprite, width, height);
+    engine::Image image = KPXTexturePatch::imageOf(sprite, width, height);
     sprite->setPosition(position);
     sprite->setAnchorPoint(anchor);
     replaceMovieClip(clipName, &image);
@@ -343,10 +326,10 @@ void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, engine::Sp
 void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const std::string& text,
                                          const std::string& fontName, float fontSize,
                                          const engine::Color3B& colour) {
-    std::optional<ReplacedRect> rect = replacedRect(clipName);
-    if (!rect)
+    std::optional<KPXTexturePatch> patch = replacedRect(clipName);
+    if (!patch)
         return;
-    engine::Size size(static_cast<float>(rect->width), static_cast<float>(rect->height));
+    engine::Size size(static_cast<float>(patch->width), static_cast<float>(patch->height));
     engine::LabelTTF* label = engine::LabelTTF::create(text, fontName, fontSize);
     if (!label)
         return;
@@ -358,68 +341,28 @@ void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const std:
         label->setScaleX(size.width / laidOut.width);
         label->setScaleY(size.height / laidOut.height);
     }
-    engine::Image image = imageOf(label, rect->width, rect->height);
+    engine::Image image = KPXTexturePatch::imageOf(label, patch->width, patch->height);
     replaceMovieClip(clipName, &image);
 }
 
-std::optional<KPXMovieClipStage::ReplacedRect> KPXMovieClipStage::replacedRect(
-    const std::string& clipName) const {
+std::optional<KPXTexturePatch> KPXMovieClipStage::replacedRect(const std::string& clipName) const {
     KPXMovieClip* clip = getMovieClipByName(clipName);
     if (!clip || clip->getFrameCount() != 1 || clip->getQuadCount(0) != 1)
         return std::nullopt;
     if (!texture_ || !texture_->hasPixels())
         return std::nullopt;
-    const _kpxV3F_C4B2_T2F_Quad& quad = clip->getQuads()[clip->getQuadOffsets()[0]];
-    float s0 = quad.v[0].u, t0 = quad.v[0].v, s3 = quad.v[3].u, t3 = quad.v[3].v;
-    int width = texture_->getPixelsWide(), height = texture_->getPixelsHigh();
-    ReplacedRect rect;
-    rect.x = static_cast<int>(std::min(s0, s3) * width);
-    rect.y = static_cast<int>(std::min(t0, t3) * height);
-    int dw = static_cast<int>((s3 - s0) * width), dh = static_cast<int>((t3 - t0) * height);
-    // How the rectangle was turned when it was packed, and so the image size it expects.
-    rect.width = dw, rect.height = dh;
-    if (dw < 0 && dh > 0) {
-        rect.turn = Turn::QuarterA, rect.width = dh, rect.height = -dw;
-    } else if (dh < 0 && dw > 0) {
-        rect.turn = Turn::QuarterB, rect.width = -dh, rect.height = dw;
-    } else if (dw < 0 && dh < 0) {
-        rect.turn = Turn::Half, rect.width = -dw, rect.height = -dh;
-    }
-    if (rect.width <= 0 || rect.height <= 0)
-        return std::nullopt;
-    return rect;
+    return KPXTexturePatch::forQuad(clip->getQuads()[clip->getQuadOffsets()[0]], texture_->getPixelsWide(),
+                                    texture_->getPixelsHigh());
 }
 
 void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const engine::Image* image) {
     if (!image || image->empty())
         return;
-    std::optional<ReplacedRect> rect = replacedRect(clipName);
-    if (!rect)
+    std::optional<KPXTexturePatch> patch = replacedRect(clipName);
+    if (!patch)
         return;
-    const Turn turn = rect->turn;
-    const int expectedW = rect->width, expectedH = rect->height;
-    engine::Image source = *image;
-    if (std::abs(source.getWidth() - expectedW) > 1 || std::abs(source.getHeight() - expectedH) > 1) {
-        source = resized(source, expectedW, expectedH);
-    }
-    int c = std::min(source.getWidth(), expectedW), r = std::min(source.getHeight(), expectedH);
-    int blockW = turn == Turn::QuarterA || turn == Turn::QuarterB ? r : c;
-    int blockH = turn == Turn::QuarterA || turn == Turn::QuarterB ? c : r;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(blockW) * blockH * 4);
-    for (int i = 0; i < r; ++i) {
-        for (int j = 0; j < c; ++j) {
-            int row = i, col = j;
-            if (turn == Turn::QuarterA)
-                row = j, col = r - 1 - i;
-            if (turn == Turn::QuarterB)
-                row = c - 1 - j, col = i;
-            if (turn == Turn::Half)
-                row = r - 1 - i, col = c - 1 - j;
-            const std::uint8_t* from =
-                &source.getData()[(static_cast<std::size_t>(i) * source.getWidth() + j) * 4];
-            std::copy(from, from + 4, &block[(static_cast<std::size_t>(row) * blockW + col) * 4]);
-        }
-    }
+    int blockWidth = 0, blockHeight = 0;
+    std::vector<std::uint8_t> block = patch->block(*image, blockWidth, blockHeight);
     if (textureShared_) {
         // Other stages keep the cached pixels: this stage draws on a copy of its own.
         engine::Texture2D* copy = engine::Texture2D::createWithImage(texture_->getImage());
@@ -429,7 +372,7 @@ void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const engi
         releaseTexture();
         texture_ = copy;
     }
-    texture_->updateSubImage(rect->x, rect->y, blockW, blockH, block.data());
+    texture_->updateSubImage(patch->x, patch->y, blockWidth, blockHeight, block.data());
 }
 
 void KPXMovieClipStage::onEnter() {

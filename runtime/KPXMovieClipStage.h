@@ -8,6 +8,7 @@
 
 #include "engine/scene/Node.h"
 #include "runtime/KPXDataBuffer.h"
+#include "runtime/KPXTexturePatch.h"
 
 namespace engine {
 class Image;
@@ -48,7 +49,8 @@ public:
     // Clips and instances.
     KPXMovieClip* getMovieClipByName(const std::string& name) const;
     const std::map<std::string, std::unique_ptr<KPXMovieClip>>& getMovieClips() const { return clips_; }
-    // A new instance of the clip (null without such a clip), to be configured before the next update.
+    // A new instance of the clip (null without such a clip, or while the stage is being destroyed), to
+    // be configured before the next update.
     KPXMovieClipInstance* createMovieClipInstanceByName(const std::string& name);
     void removeMovieClipInstance(KPXMovieClipInstance* instance);
     KPXMovieClipInstance* getMovieClipInstanceByTag(const std::string& tag) const;
@@ -97,15 +99,8 @@ private:
     KPXMovieClipStage() = default;
     template <typename Init>
     static KPXMovieClipStage* createWith(Init init);
-    // Where a replacement image goes in the texture, how it is turned there and the size it must have.
-    enum class Turn { None, QuarterA, QuarterB, Half };
-    struct ReplacedRect {
-        int x = 0, y = 0;
-        int width = 0, height = 0;
-        Turn turn = Turn::None;
-    };
     // Null unless the clip has one frame of one quad and the stage has texture pixels.
-    std::optional<ReplacedRect> replacedRect(const std::string& clipName) const;
+    std::optional<KPXTexturePatch> replacedRect(const std::string& clipName) const;
     void sortInstances();
     void releaseTexture();
 
@@ -126,4 +121,5 @@ private:
     void* vertexBufferContext_ = nullptr;
     std::map<std::string, KPXMemFileImpl*> memFiles_;
     float grey_[3] = {0, 0, 0};
+    bool dying_ = false;
 };

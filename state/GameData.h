@@ -148,6 +148,7 @@ public:
     std::string gameServerUrl;
     bool isWaitingShown = false;
     double lastForegroundTime = 0;
+    bool storePricesReceived = false;  // the store's price list has arrived
 
     engine::Dictionary* getServerList() const { return serverList_; }
     engine::Dictionary* getSelectedServer() const { return selectedServer_; }

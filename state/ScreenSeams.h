@@ -14,6 +14,7 @@
 #include "platform/Seam.h"
 
 namespace engine {
+class Array;
 class Dictionary;
 class Node;
 }  // namespace engine
@@ -96,11 +97,14 @@ public:
     virtual void showDropItem(int /*itemId*/, int /*count*/, const engine::Point& /*from*/) {}
 };
 
-// The farm map's geometry (GameMapUtil): map-layer pixels of tile rectangles.
+// The farm map's geometry (GameMapUtil): map-layer pixels of tile rectangles and of the screen.
 class GameMapUtilSeam : public Seam<GameMapUtilSeam> {
 public:
     // The centre of a tile rectangle's pixel box on the map.
     virtual engine::Point getCenterPosition(const engine::Rect& /*tileRect*/) const { return {}; }
+    // The map-layer point under the middle of the visible screen, where gains and spends that belong
+    // to no building fly from.
+    virtual engine::Point getMapPositionInScreenCenter() const { return {}; }
 };
 
 // The farm map (mox::GridLayer).
@@ -108,6 +112,9 @@ class GridLayerSeam : public Seam<GridLayerSeam> {
 public:
     // Redraws the locked and unlocked land after an expansion opened.
     virtual void refreshUnlockArea() {}
+    // Entering the game: lays the map out, then places the buildings of a list (Building records).
+    virtual void initInfo() {}
+    virtual void initBuildList(engine::Array* /*buildings*/) {}
 };
 
 // The scripted tutorial (TutoLayer): the state the core reads and writes.
@@ -152,13 +159,6 @@ public:
     // rebuilt from the global state's reward letters.
     virtual engine::Node* getRewardNode(Reward* /*reward*/) const { return nullptr; }
     virtual void refreshRewardList() {}
-};
-
-// The store purchases (MoxGoldManager, kept over a restart): the pending purchase record.
-class MoxGoldManagerSeam : public Seam<MoxGoldManagerSeam> {
-public:
-    // Empties the pending purchase record, so that it is not submitted again.
-    virtual void clearBuyIngotInfo() {}
 };
 
 // What a restart asks of the presentation (the app's wiring): its managers go at their places in the

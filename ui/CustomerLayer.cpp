@@ -58,7 +58,8 @@ void CustomerLayer::showWindowAni() {
 }
 
 void CustomerLayer::stackLayer(CustomerLayer* layer, bool animated, bool replace) {
-    if (!layer || layer->parentLayer_ || childLayers_->containsObject(layer))
+    // A layer shown elsewhere (or still sliding out of this one) is not taken.
+    if (!layer || layer->parentLayer_ || layer->getParent() || childLayers_->containsObject(layer))
         return;
     layer->parentLayer_ = this;
     layer->homePosition_ = layer->getPosition();
@@ -111,12 +112,18 @@ void CustomerLayer::popNormalLayer(CustomerLayer* layer, bool animated) {
     curLayer_ = revealed;
     if (revealed->getParent() != this)
         addChild(revealed, kChildLayerZOrder);
+    // It may still be sliding out under the layer now leaving: that slide would hide it at its end.
+    stopSlide(revealed);
+    stopSlide(layer);
     revealed->setVisible(true);
     if (animated) {
         showPopRightAni(layer);
         showPushRightAni(revealed);
     } else {
+        // Where its slide back would have left it, touch on (a slide out may have turned it off).
         layer->removeFromParent();
+        revealed->setPosition(revealed->homePosition_);
+        revealed->setTouchEnabled(true);
     }
 }
 
@@ -131,6 +138,7 @@ void CustomerLayer::popToTopLayer(bool noAnimation) {
     auto* first = static_cast<CustomerLayer*>(childLayers_->objectAtIndex(0));
     if (first->getParent() != this)
         addChild(first, kChildLayerZOrder);
+    stopSlide(first);
     first->setVisible(true);
     if (first == curLayer_)
         return;
@@ -181,43 +189,51 @@ void CustomerLayer::clearAllChild() {
     curLayer_ = nullptr;
 }
 
+void CustomerLayer::stopSlide(CustomerLayer* layer) {
+    layer->stopActionByTag(kSlideActionTag);
+}
+
+void CustomerLayer::runSlide(CustomerLayer* layer, const engine::Point& to, std::function<void()> atEnd) {
+    // One slide per layer: the end step of an earlier one would undo this one (hide or remove it).
+    stopSlide(layer);
+    engine::Action* slide = engine::Sequence::create(
+        {engine::MoveTo::create(kSlideDuration, to), engine::CallFunc::create(std::move(atEnd))});
+    slide->setTag(kSlideActionTag);
+    layer->runAction(slide);
+}
+
 void CustomerLayer::showPushLeftAni(CustomerLayer* layer) {
     layer->cViewWillAppear();
     layer->setPosition(layer->getPositionX() + kSlideDistance, layer->getPositionY());
-    layer->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kSlideDuration, layer->homePosition_), engine::CallFunc::create([layer] {
-             layer->setTouchEnabled(true);
-             layer->cViewDidAppear();
-         })}));
+    runSlide(layer, layer->homePosition_, [layer] {
+        layer->setTouchEnabled(true);
+        layer->cViewDidAppear();
+    });
 }
 
 void CustomerLayer::showPushRightAni(CustomerLayer* layer) {
     layer->cViewWillAppear();
-    layer->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kSlideDuration, layer->homePosition_), engine::CallFunc::create([layer] {
-             layer->setTouchEnabled(true);
-             layer->cViewDidAppear();
-         })}));
+    runSlide(layer, layer->homePosition_, [layer] {
+        layer->setTouchEnabled(true);
+        layer->cViewDidAppear();
+    });
 }
 
 void CustomerLayer::showPopLeftAni(CustomerLayer* layer, bool remove) {
     layer->cViewWillDisAppear();
     layer->setTouchEnabled(false);
-    layer->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kSlideDuration, engine::Point(-kSlideDistance, layer->getPositionY())),
-         engine::CallFunc::create([layer, remove] {
-             if (remove) {
-                 layer->removeFromParent();
-             } else {
-                 layer->setVisible(false);
-                 layer->cViewDidDisappear();
-             }
-         })}));
+    runSlide(layer, engine::Point(-kSlideDistance, layer->getPositionY()), [layer, remove] {
+        if (remove) {
+            layer->removeFromParent();
+        } else {
+            layer->setVisible(false);
+            layer->cViewDidDisappear();
+        }
+    });
 }
 
 void CustomerLayer::showPopRightAni(CustomerLayer* layer) {
     layer->setTouchEnabled(false);
-    layer->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kSlideDuration, engine::Point(kSlideDistance, layer->getPositionY())),
-         engine::CallFunc::create([layer] { layer->removeFromParent(); })}));
+    runSlide(layer, engine::Point(kSlideDistance, layer->getPositionY()),
+             [layer] { layer->removeFromParent(); });
 }

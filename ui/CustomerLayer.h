@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
@@ -17,6 +19,8 @@ public:
     static constexpr float kSlideDuration = 0.2f;
     // Draw order of a pushed child layer.
     static constexpr int kChildLayerZOrder = 1000;
+    // Tag of a child layer's running slide.
+    static constexpr int kSlideActionTag = 0x5e1de;
 
     static CustomerLayer* create(int priority) { return createWithPriority<CustomerLayer>(priority); }
     ~CustomerLayer() override;
@@ -68,6 +72,8 @@ protected:
 
 private:
     void stackLayer(CustomerLayer* layer, bool animated, bool replace);
+    static void stopSlide(CustomerLayer* layer);
+    static void runSlide(CustomerLayer* layer, const engine::Point& to, std::function<void()> atEnd);
 
     CustomerLayer* parentLayer_ = nullptr;  // not retained: it holds this layer as a child
     CustomerLayer* curLayer_ = nullptr;     // held by the stack

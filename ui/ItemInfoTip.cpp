@@ -32,7 +32,7 @@ void ItemInfoTip::initWithNameAndDesc(int id, float w, float h) {
     GameConfig* row = item ? static_cast<GameConfig*>(item) : GameConfig::getRow<FeedAnimalConfig>(id);
     const TipPanelLabels labels =
         buildTipPanel(this, w, h, row ? row->getName() : std::string(), row ? row->getDesc() : std::string(),
-                      item ? item->productTime : 0);
+                      item ? item->curProductNeedTime() : 0);
     nameLabel_ = labels.name;
     descLabel_ = labels.desc;
     timeLabel_ = labels.time;

@@ -59,6 +59,10 @@ void ItemNameWithNum::reset(int id, const std::string& image, float w, float h) 
     ttfLabel_ = nullptr;
     fntLabel_ = nullptr;
     haveLabel_ = nullptr;
+    needLabel_ = nullptr;
+    haveForm_ = HaveForm::None;
+    need_ = 0;
+    area_ = {w, h};
     cid_ = id;
     xPrefix_ = false;
     icon_ = CustomerSprite::create(image);
@@ -80,6 +84,10 @@ void ItemNameWithNum::changeNum(int n) {
         ttfLabel_->setString(numText(n));
     if (fntLabel_)
         fntLabel_->setString(numText(n));
+    if (haveLabel_) {
+        haveLabel_->setString(decimal(n));
+        placeHaveAndNeed();
+    }
 }
 
 void ItemNameWithNum::changeImage(const std::string& name) {
@@ -229,12 +237,14 @@ void ItemNameWithNum::initWithItemAndNumForSelect1(int id, int num) {
 void ItemNameWithNum::initWithItemNumAndNeedNum(int id, int have, int need, float w, float h) {
     reset(id, itemImage(id), w, h);
     num_ = have;
+    need_ = need;
+    haveForm_ = HaveForm::Boxed;
     const std::string needText = "/" + decimal(need);
     const float needWidth = ttf(needText, kNeedFont, kBlack)->getContentSize().width;
-    engine::LabelTTF* needLabel = ttf(needText, kNeedFont, kBlack, w, engine::TextHAlignment::Right);
-    needLabel->setAnchorPoint({1, 1});
-    needLabel->setPosition(w, h);
-    addChild(needLabel);
+    needLabel_ = ttf(needText, kNeedFont, kBlack, w, engine::TextHAlignment::Right);
+    needLabel_->setAnchorPoint({1, 1});
+    needLabel_->setPosition(w, h);
+    addChild(needLabel_);
     haveLabel_ = ttf(decimal(have), kNeedFont, kBlack, w - needWidth, engine::TextHAlignment::Right);
     haveLabel_->setAnchorPoint({1, 1});
     haveLabel_->setPosition(w - needWidth, h);
@@ -243,29 +253,40 @@ void ItemNameWithNum::initWithItemNumAndNeedNum(int id, int have, int need, floa
 
 void ItemNameWithNum::haveAndNeedBelow(int have, int need, float w, float h) {
     num_ = have;
-    haveLabel_ = ttf(decimal(have), kNeedFont, have < need ? kRed : kBlack);
-    engine::LabelTTF* needLabel = ttf("/" + decimal(need), kNeedFont, kBlack);
-    for (engine::LabelTTF* label : {haveLabel_, needLabel}) {
+    need_ = need;
+    haveForm_ = HaveForm::Below;
+    haveLabel_ = ttf(decimal(have), kNeedFont, kBlack);
+    needLabel_ = ttf("/" + decimal(need), kNeedFont, kBlack);
+    for (engine::LabelTTF* label : {haveLabel_, needLabel_}) {
         label->setAnchorPoint({0, 0});
         addChild(label);
     }
-    const float haveWidth = haveLabel_->getContentSize().width;
-    const float total = haveWidth + kHaveNeedGap + needLabel->getContentSize().width;
+    placeHaveAndNeed();
     const float labelHeight = haveLabel_->getContentSize().height;
-    if (total > w && total > 0) {
-        const float scale = w / total;
-        haveLabel_->setScale(scale);
-        needLabel->setScale(scale);
-        haveLabel_->setPosition(0, 0);
-        needLabel->setPosition((haveWidth + kHaveNeedGap) * scale, 0);
-    } else {
-        const float shift = std::floor((w - total) / 2);
-        haveLabel_->setPosition(shift, 0);
-        needLabel->setPosition(shift + haveWidth + kHaveNeedGap, 0);
-    }
     if (icon_)
         icon_->setPosition(std::floor(w / 2), std::floor(h / 2) + labelHeight);
     setContentSize({w, h + labelHeight});
+}
+
+void ItemNameWithNum::placeHaveAndNeed() {
+    // The boxed form keeps its have text black in a right-aligned box; the others show a shortage red
+    // and place the need text right after the have text.
+    if (haveForm_ == HaveForm::Boxed || !haveLabel_ || !needLabel_)
+        return;
+    haveLabel_->setColor(num_ < need_ ? kRed : kBlack);
+    const float haveWidth = haveLabel_->getContentSize().width;
+    if (haveForm_ == HaveForm::Beside) {
+        needLabel_->setPosition(area_.width + haveWidth, area_.height);
+        return;
+    }
+    const float w = area_.width;
+    const float total = haveWidth + kHaveNeedGap + needLabel_->getContentSize().width;
+    const float scale = total > w && total > 0 ? w / total : 1;
+    const float shift = scale < 1 ? 0 : std::floor((w - total) / 2);
+    haveLabel_->setScale(scale);
+    needLabel_->setScale(scale);
+    haveLabel_->setPosition(shift, 0);
+    needLabel_->setPosition(shift + (haveWidth + kHaveNeedGap) * scale, 0);
 }
 
 void ItemNameWithNum::initWithItemNumAndNeedNum1(int id, int have, int need, float w, float h) {
@@ -282,14 +303,16 @@ void ItemNameWithNum::initWithItemNumAndNeedNum3(const std::string& image, int h
 void ItemNameWithNum::initWithItemNumAndNeedNum2(int id, int have, int need, float w, float h) {
     reset(id, itemImage(id), w, h);
     num_ = have;
-    haveLabel_ = ttf(decimal(have), kNeedFont, have < need ? kRed : kBlack);
+    need_ = need;
+    haveForm_ = HaveForm::Beside;
+    haveLabel_ = ttf(decimal(have), kNeedFont, kBlack);
     haveLabel_->setAnchorPoint({0, 1});
     haveLabel_->setPosition(w, h);
     addChild(haveLabel_);
-    engine::LabelTTF* needLabel = ttf("/" + decimal(need), kNeedFont, kBlack);
-    needLabel->setAnchorPoint({0, 1});
-    needLabel->setPosition(w + haveLabel_->getContentSize().width, h);
-    addChild(needLabel);
+    needLabel_ = ttf("/" + decimal(need), kNeedFont, kBlack);
+    needLabel_->setAnchorPoint({0, 1});
+    addChild(needLabel_);
+    placeHaveAndNeed();
 }
 
 void ItemNameWithNum::initWithItemNumAndNeedNum4(const std::string& image, int num, float w, float h) {

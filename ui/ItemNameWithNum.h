@@ -26,7 +26,8 @@ public:
 
     int getCid() const { return cid_; }
     int getNum() const { return num_; }
-    // Stores n and writes it ("x%d" with the prefix) into the labels.
+    // Stores n and writes it ("x%d" with the prefix) into the labels; in the have/need forms it is the
+    // have count, red when short where the form says so.
     void changeNum(int n);
     void changeImage(const std::string& name);
     void showLabel(bool show);
@@ -63,6 +64,8 @@ private:
     void reset(int id, const std::string& image, float w, float h);
     std::string numText(int n) const;
     void haveAndNeedBelow(int have, int need, float w, float h);
+    // Colours the have text and places the need text after it, by the have/need form.
+    void placeHaveAndNeed();
     void selectCell(int id, int num, float side, engine::Point labelAnchor, engine::Point labelAt,
                     const char* badge, engine::Point badgeAt);
 
@@ -73,4 +76,10 @@ private:
     bool xPrefix_ = false;
     engine::Sprite* icon_ = nullptr;
     engine::LabelTTF* haveLabel_ = nullptr;
+    // The have/need forms: the need label and count, and the icon's area the labels are placed by.
+    enum class HaveForm { None, Boxed, Below, Beside };
+    HaveForm haveForm_ = HaveForm::None;
+    engine::LabelTTF* needLabel_ = nullptr;
+    int need_ = 0;
+    engine::Size area_;
 };

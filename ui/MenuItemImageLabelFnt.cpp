@@ -34,10 +34,11 @@ bool MenuItemImageLabelFnt::initWithImage(const std::string& text, const std::st
 void MenuItemImageLabelFnt::setString(const std::string& text) {
     label_->setString(text);
     const float width = label_->getContentSize().width;
-    // Without an image there is no width to fit, so the label keeps its factor.
+    // Without an image, or on one no wider than its margins, there is no room to fit into (a scale of
+    // 0 or less would hide or mirror the label), so the label keeps its factor.
     const engine::Node* normal = getNormalImage();
     const float room = normal ? normal->getContentSize().width - kLabelMargin : 0;
-    label_->setScale(normal && width > room && width > 0 ? room / width : labelFactor_);
+    label_->setScale(room > 0 && width > room ? room / width : labelFactor_);
 }
 
 void MenuItemImageLabelFnt::setStringLabelFactor(float factor) {

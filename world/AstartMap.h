@@ -24,8 +24,8 @@ struct AStartNode {
 // fixed board of columns and rows 40 to 100, four neighbours a tile, a step cost of 10 and an
 // estimate that weighs rows 10 and columns 8. The walls are the tiles on which the map grid lets
 // nothing walk. Which of several equally short paths is taken follows from the open list's order,
-// which a heap sort by F sets every round exactly as the server's layout expects; the search keeps
-// those steps and their ties, and only finds its nodes and walls faster.
+// which a heap sort by F sets every round; the search keeps those steps and their ties exactly (a
+// creature takes the same way on every device), and only finds its nodes, lists and walls faster.
 class AstartMap {
 public:
     static constexpr int kFirstTile = 40;

@@ -12,9 +12,9 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
 #include "world/BlockBuildLayer.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/KindSupport.h"
 
 namespace {

@@ -406,7 +406,6 @@ void BuildingLayer::listenRound(KPXMovieClipInstance* clip, const std::string& n
     if (!clip)
         return;
     BuildingLayerMovieListener* listener = BuildingLayerMovieListener::create(this, name);
-    listeners_.emplace_back(listener);
     clip->addEventListener(KPXMovieClipInstance::kEventRound,
                            kpx_event_selector(BuildingLayerMovieListener::onEventListener), listener);
 }
@@ -416,7 +415,6 @@ void BuildingLayer::showStartCreateAni() {
     createBuildingCreatingAni("building", true, false);
     if (creationClip_) {
         BuildingLayerEveryFrameListener* listener = BuildingLayerEveryFrameListener::create(this);
-        listeners_.emplace_back(listener);
         creationClip_->addEventListener(KPXMovieClipInstance::kEnterFrame,
                                         kpx_event_selector(BuildingLayerEveryFrameListener::onFrame),
                                         listener);
@@ -429,6 +427,10 @@ void BuildingLayer::showNormalScaleForCreating(float /*seconds*/) {
         return;
     creationStage_->setPosition(0, 0);
     creationStage_->setScale(fittedCreationScale());
+}
+
+void BuildingLayer::rememberListener(BuildingLayerMovieListener* listener) {
+    listeners_.emplace_back(listener);
 }
 
 void BuildingLayer::showTutoJianTou(const engine::Point& point) {

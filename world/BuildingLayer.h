@@ -153,6 +153,10 @@ public:
     void showNormalScaleForCreating(float seconds);
     void showCreateFinishAniFinish(float seconds);
 
+    // Every listener made for this layer is remembered here (BuildingLayerMovieListener::create), so
+    // that one on a clip outliving the layer is told when the layer goes.
+    void rememberListener(BuildingLayerMovieListener* listener);
+
     // The tutorial arrow, bobbing at a point of the layer; hideTutoJianTou removes it.
     void showTutoJianTou(const engine::Point& point);
     void hideTutoJianTou();
@@ -201,7 +205,7 @@ private:
     engine::Sprite* tutoArrow_ = nullptr;          // a child
     engine::RefPtr<KPXMovieClipStage> creationStage_;
     KPXMovieClipInstance* creationClip_ = nullptr;  // owned by the creation stage
-    // Listeners this layer registered; told when it goes, so a clip that outlives it calls no one.
+    // Listeners made for this layer; told when it goes, so a clip that outlives it calls no one.
     std::vector<engine::RefPtr<BuildingLayerMovieListener>> listeners_;
     double lastClickSoundTime_ = 0;
     int creationPictureState_ = 0;

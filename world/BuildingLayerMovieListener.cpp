@@ -8,6 +8,8 @@ BuildingLayerMovieListener* BuildingLayerMovieListener::create(BuildingLayer* la
                                                                const std::string& name) {
     auto* listener = new BuildingLayerMovieListener(layer, name);
     listener->autorelease();
+    if (layer)
+        layer->rememberListener(listener);
     return listener;
 }
 
@@ -24,6 +26,8 @@ bool BuildingLayerMovieListener::onEventListener(KPXMovieClipInstance*, const ch
 BuildingLayerEveryFrameListener* BuildingLayerEveryFrameListener::create(BuildingLayer* layer) {
     auto* listener = new BuildingLayerEveryFrameListener(layer);
     listener->autorelease();
+    if (layer)
+        layer->rememberListener(listener);
     return listener;
 }
 

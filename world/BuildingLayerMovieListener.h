@@ -9,8 +9,9 @@ class BuildingLayer;
 class KPXMovieClipInstance;
 
 // Tells a building layer of the end of a round of one of its clips (registered for "EVENT_ROUND"):
-// the layer's movieClipFinish(name). The clip goes on. The layer does not hold it; a layer that goes
-// first tells it (forgetLayer), so a clip outliving its layer calls no one.
+// the layer's movieClipFinish(name). The clip goes on. It does not hold the layer: the layer remembers
+// every listener made for it and tells each when it goes (forgetLayer), so a clip outliving its layer
+// calls no one.
 class BuildingLayerMovieListener : public engine::Ref {
 public:
     static BuildingLayerMovieListener* create(BuildingLayer* layer, const std::string& name);

@@ -20,7 +20,7 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
+#include "world/HomeLayer.h"
 #include "ui/ViewCreateHelper.h"
 #include "world/AnimalSpriteSeam.h"
 #include "world/BuildingLayer.h"

@@ -104,7 +104,7 @@ float MapScrollView::pinchLength() const {
         .distance(container_->convertTouchToNodeSpace(touches_[1].get()));
 }
 
-bool MapScrollView::touchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+bool MapScrollView::touchBegan(engine::Touch* touch, engine::Event* event) {
     if (!isVisibleWithAncestors())
         return false;
     if (animating_)
@@ -116,27 +116,19 @@ bool MapScrollView::touchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     const engine::Point inContainer = container_->convertTouchToNodeSpace(touch);
     if (!viewRectInWorld().containsPoint(container_->convertToWorldSpace(inContainer)))
         return false;
-    // A finger that joins a drag already under way starts a pinch; one more is only held.
     if (touches_.size() == kPinchFingers && !isTracking(touch)) {
         if (!isExtraTouch(touch))
             extraTouches_.emplace_back(touch);
         return true;
     }
-    trackTouch(touch);
-    if (touches_.size() == 1) {
-        stopAnimatedScroll();
-        touchPoint_ = convertTouchToNodeSpace(touch);
-        touchMoved_ = false;
-        dragging_ = true;
-        scrollDistance_ = {};
-        touchLength_ = 0;
-    } else {
-        touchPoint_ =
-            (convertTouchToNodeSpace(touches_[0].get()) + convertTouchToNodeSpace(touches_[1].get())) * 0.5f;
-        touchLength_ = pinchLength();
-        dragging_ = false;
-    }
-    return true;
+    // The engine's view starts the drag or the pinch, but it refuses a second finger once the first has
+    // moved: here that finger starts a pinch, and the drag's state stays as it was.
+    const bool moved = touchMoved_;
+    touchMoved_ = false;
+    const bool taken = ScrollView::touchBegan(touch, event);
+    if (touches_.size() == kPinchFingers)
+        touchMoved_ = moved;
+    return taken;
 }
 
 void MapScrollView::touchMoved(engine::Touch* touch, engine::Event* event) {

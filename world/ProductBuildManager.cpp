@@ -13,7 +13,7 @@
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
-#include "ui/HomeLayer.h"
+#include "world/HomeLayer.h"
 #include "world/KindSupport.h"
 #include "world/ProductBuildLayer.h"
 

@@ -12,7 +12,7 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
+#include "world/HomeLayer.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/NumWithIconLayer.h"
 #include "ui/ViewCreateHelper.h"

@@ -17,8 +17,8 @@
 #include "platform/LocalizedFormat.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
-#include "ui/HomeLayer.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/KindSupport.h"
 #include "world/TreeBuildLayer.h"
 

@@ -14,7 +14,7 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
+#include "world/HomeLayer.h"
 #include "world/KindSupport.h"
 #include "world/TuDiBuildLayer.h"
 

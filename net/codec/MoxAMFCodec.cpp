@@ -7,6 +7,7 @@
 #include "engine/base/Array.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
+#include "net/codec/MoxNodePool.h"
 
 namespace mox {
 
@@ -33,11 +34,21 @@ std::uint64_t toBigEndian(std::uint64_t value) {
 // the first failure records an error and unwinds, leaving the codec's read position untouched.
 class MoxAMFReader {
 public:
+    // Reads the codec's unread bytes.
     explicit MoxAMFReader(MoxAMFCodec& codec)
+        : MoxAMFReader(codec, codec.getData(), codec.getReadPosition(), codec.getLength()) {}
+    // Reads bytes held elsewhere.
+    MoxAMFReader(MoxAMFCodec& codec, const unsigned char* bytes, std::size_t from, std::size_t length)
         : codec_(codec),
-          start_(codec.getData() ? codec.getData() : reinterpret_cast<const unsigned char*>("")),
-          p_(start_ + codec.getReadPosition()),
-          end_(start_ + codec.getLength()) {}
+          pool_(MoxNodePool::local()),
+          start_(bytes ? bytes : reinterpret_cast<const unsigned char*>("")),
+          p_(start_ + from),
+          end_(start_ + length) {
+        if (codec_.pending_.size() < kMinPending)
+            codec_.pending_.resize(kMinPending);
+        base_ = top_ = codec_.pending_.data();
+        limit_ = base_ + codec_.pending_.size();
+    }
 
     void commit() { codec_.setReadPosition(static_cast<std::size_t>(p_ - start_)); }
 
@@ -48,6 +59,17 @@ public:
             codec_.error_ = text;
         }
         return false;
+    }
+
+    // After a failed read: every node made so far that no parent took yet is released, and with it
+    // what it holds.
+    void discardPartial() {
+        for (MoxASObject** node = base_; node != top_; ++node)
+            MoxASObject::dropNode(*node, pool_);
+        top_ = base_;
+        for (const MoxAMFCodec::Open& open : codec_.open_)
+            MoxASObject::dropNode(open.node, pool_);
+        codec_.open_.clear();
     }
 
     std::size_t remaining() const { return static_cast<std::size_t>(end_ - p_); }
@@ -77,6 +99,30 @@ public:
     // U29: up to three bytes of 7 bits with the top bit set, then a last byte (of 8 bits when it is
     // the fourth).
     bool getVarInt(std::uint32_t& out) {
+        if (remaining() >= 4) {
+            // No end to watch: every form fits.
+            const std::uint32_t b0 = p_[0];
+            if (b0 < 0x80) {
+                out = b0;
+                p_ += 1;
+                return true;
+            }
+            const std::uint32_t b1 = p_[1];
+            if (b1 < 0x80) {
+                out = (b0 & 0x7F) << 7 | b1;
+                p_ += 2;
+                return true;
+            }
+            const std::uint32_t b2 = p_[2];
+            if (b2 < 0x80) {
+                out = (b0 & 0x7F) << 14 | (b1 & 0x7F) << 7 | b2;
+                p_ += 3;
+                return true;
+            }
+            out = (b0 & 0x7F) << 22 | (b1 & 0x7F) << 15 | (b2 & 0x7F) << 8 | p_[3];
+            p_ += 4;
+            return true;
+        }
         std::uint32_t value = 0;
         for (int i = 0; i < 3; ++i) {
             if (p_ == end_)
@@ -115,7 +161,8 @@ public:
             const std::uint32_t index = header >> 1;
             if (index >= codec_.strings_.size())
                 return fail("string reference out of range");
-            out = codec_.strings_[index];
+            const MoxAMFCodec::TextSpan text = codec_.strings_[index];
+            out = std::string_view(reinterpret_cast<const char*>(start_) + text.offset, text.length);
             return true;
         }
         const std::uint32_t length = header >> 1;
@@ -127,43 +174,54 @@ public:
             return fail("string longer than the data");
         out = std::string_view(reinterpret_cast<const char*>(p_), length);
         p_ += length;
-        codec_.strings_.push_back(out);
+        codec_.strings_.push_back({static_cast<std::uint32_t>(p_ - start_) - length, length});
         return true;
     }
 
-    // One AMF3 value. out is null for an undefined value.
+    // A new node of the tree being read, holding its creation reference (not auto-released).
+    MoxASObject* node(DataType type) { return ::new (pool_.allocate(sizeof(MoxASObject))) MoxASObject(type); }
+
+    // One AMF3 value. out is null for an undefined value; otherwise the caller owns its reference.
+    // Numbers and texts, most of a tree, are read here; the other kinds below.
     bool readValue(MoxASObject*& out, int depth) {
         out = nullptr;
         std::uint8_t marker;
         if (!readByte(marker))
             return false;
         switch (marker) {
-            case kAmf3Undefined:
-                return true;
-            case kAmfNull:
-                out = MoxASObject::make(kAmfNull);
-                return true;
-            case kAmfFalse:
-            case kAmfTrue: {
-                // A boolean holds one byte, 0 or 1.
-                const unsigned char value = marker == kAmfTrue ? 1 : 0;
-                out = MoxASObject::make(static_cast<DataType>(marker));
-                out->setFreshBits(&value, 1);
-                return true;
-            }
             case kAmfInteger: {
                 std::uint32_t u29;
                 if (!getVarInt(u29))
                     return false;
                 const int value = static_cast<std::int32_t>(u29 << 3) >> 3;
-                out = MoxASObject::make(kAmfInteger);
+                out = node(kAmfInteger);
                 out->setFreshBits(&value, sizeof value);
                 return true;
             }
-            case kAmfDouble:
-                return readDouble(out, kAmfDouble);
             case kAmfString:
                 return outputStringObject(out);
+            case kAmfDouble:
+                return readDouble(out, kAmfDouble);
+            default:
+                return readOtherValue(marker, out, depth);
+        }
+    }
+
+    __attribute__((noinline)) bool readOtherValue(std::uint8_t marker, MoxASObject*& out, int depth) {
+        switch (marker) {
+            case kAmf3Undefined:
+                return true;
+            case kAmfNull:
+                out = node(kAmfNull);
+                return true;
+            case kAmfFalse:
+            case kAmfTrue: {
+                // A boolean holds one byte, 0 or 1.
+                const unsigned char value = marker == kAmfTrue ? 1 : 0;
+                out = node(static_cast<DataType>(marker));
+                out->setFreshBits(&value, 1);
+                return true;
+            }
             case kAmfDate:
                 return outputDateObject(out);
             case kAmfArray:
@@ -188,7 +246,7 @@ public:
         std::memcpy(&bits, p_, sizeof bits);
         p_ += 8;
         bits = toBigEndian(bits);
-        out = MoxASObject::make(type);
+        out = node(type);
         out->setFreshBits(&bits, sizeof bits);
         return true;
     }
@@ -197,24 +255,26 @@ public:
         std::string_view text;
         if (!outputUTFString(text))
             return false;
-        out = MoxASObject::make(kAmfString);
-        if (readable(text) >= MoxASObject::kInlineBytes) {
-            out->setFreshTextFromBuffer(text);
+        out = node(kAmfString);
+        // A short text inside the buffer is moved as one block of the inline size.
+        if (text.size() < MoxASObject::kInlineBytes && blockReadable(text)) {
+            std::memcpy(out->inline_, text.data(), MoxASObject::kInlineBytes);
+            out->inline_[text.size()] = 0;
+            out->inlineLength_ = static_cast<std::uint8_t>(text.size());
         } else {
-            out->setBytes(text.data(), text.size(), true);
+            out->setBytes(text.data(), text.size(), true, pool_);
         }
         return true;
     }
 
-    // Bytes of the buffer from the start of a text read from it: short copies may move whole blocks.
-    std::size_t readable(std::string_view text) const {
-        if (text.empty())
-            return 0;
-        return static_cast<std::size_t>(end_ - reinterpret_cast<const unsigned char*>(text.data()));
+    // Whether 16 bytes of the buffer follow the start of a text read from it (short copies then
+    // move one whole block). An empty text has no bytes to copy.
+    bool blockReadable(std::string_view text) const {
+        return !text.empty() && end_ - reinterpret_cast<const unsigned char*>(text.data()) >= 16;
     }
 
     void setName(MoxASObject* node, std::string_view name) {
-        if (readable(name) > 15) {
+        if (blockReadable(name)) {
             node->memberName_.assignFromBuffer(name);
         } else {
             node->memberName_.assign(name);
@@ -228,15 +288,15 @@ public:
         if (index >= codec_.objects_.size())
             return fail("object reference out of range");
         MoxASObject* target = codec_.objects_[index];
-        if (target->open_)
-            return fail("object refers to an object that contains it");
-        out = target->makeAlias();
+        if (target->isContainer()) {
+            if (!target->list_)
+                return fail("object refers to an object that contains it");
+            // The values the reference repeats count for the container it is read into.
+            if (!codec_.open_.empty())
+                codec_.open_.back().repeated += target->list_->expanded - 1;
+        }
+        out = target->makeAlias(pool_);
         return true;
-    }
-
-    void enterObject(MoxASObject* node) {
-        node->retain();
-        codec_.objects_.push_back(node);
     }
 
     bool outputDateObject(MoxASObject*& out) {
@@ -247,7 +307,7 @@ public:
             return reference(header, out);
         if (!readDouble(out, kAmfDate))
             return false;
-        enterObject(out);
+        codec_.objects_.push_back(out);
         return true;
     }
 
@@ -260,10 +320,10 @@ public:
         const std::uint32_t length = header >> 1;
         if (remaining() < length)
             return fail("byte array longer than the data");
-        out = MoxASObject::make(kAmfByteArray);
-        out->setBytes(p_, length, false);
+        out = node(kAmfByteArray);
+        out->setBytes(p_, length, false, pool_);
         p_ += length;
-        enterObject(out);
+        codec_.objects_.push_back(out);
         return true;
     }
 
@@ -273,33 +333,59 @@ public:
         return true;
     }
 
-    // Moves the children collected since mark into the node.
-    // Moves the children collected since mark into the node. References share subtrees, so a small
-    // packet could stand for a huge tree that every reader walking it would pay for: refused.
-    bool adoptChildren(MoxASObject* node, std::size_t mark) {
-        std::vector<MoxASObject*>& pending = codec_.pending_;
-        engine::Array* children = engine::Array::createWithCapacity(pending.size() - mark);
-        std::uint64_t expanded = 1;
-        for (std::size_t i = mark; i < pending.size(); ++i) {
-            children->addObject(pending[i]);
-            expanded += pending[i]->expandedCount_;
-        }
-        pending.resize(mark);
-        node->setChildren(children);
-        node->open_ = false;
+    // A container whose children follow: entered in the object table (a reference to it fails until
+    // its children are in) and in the list of open containers.
+    MoxASObject* openContainer(DataType type, std::string_view className) {
+        MoxASObject* container = node(type);
+        codec_.objects_.push_back(container);
+        codec_.open_.push_back({container, static_cast<std::size_t>(top_ - base_), 0, className});
+        return container;
+    }
+
+    // Moves the children read since the innermost container was opened into it, closes it and hands
+    // it out. References share subtrees, so a small packet could stand for a huge tree that every
+    // reader walking it would pay for: refused.
+    bool closeContainer(MoxASObject*& out) {
+        const MoxAMFCodec::Open open = codec_.open_.back();
+        MoxASObject** first = base_ + open.firstChild;
+        const std::size_t count = static_cast<std::size_t>(top_ - first);
+        // The container, each child, and what the containers among them hold beyond themselves.
+        const std::uint64_t expanded = 1 + count + open.repeated;
         if (expanded > MoxAMFCodec::kMaxExpandedValues)
             return fail("references repeat too many values");
-        node->expandedCount_ = static_cast<std::uint32_t>(expanded);
+        MoxASObject::ChildList* list = MoxASObject::newList(static_cast<std::uint32_t>(count), pool_);
+        if (count)
+            std::memcpy(list->items(), first, count * sizeof(MoxASObject*));
+        list->count = static_cast<std::uint32_t>(count);
+        list->expanded = static_cast<std::uint32_t>(expanded);
+        if (!open.className.empty())
+            list->className.assign(open.className);
+        open.node->list_ = list;
+        top_ = first;
+        codec_.open_.pop_back();
+        if (!codec_.open_.empty())
+            codec_.open_.back().repeated += expanded - 1;
+        out = open.node;
+        return true;
+    }
+
+    // A value read as a child of the open container (nothing for an undefined value).
+    bool readChild(int depth, std::string_view name = {}) {
+        MoxASObject* value;
+        if (!readValue(value, depth + 1))
+            return false;
+        if (value) {
+            if (!name.empty())
+                setName(value, name);
+            push(value);
+        }
         return true;
     }
 
     bool readElements(std::uint32_t count, int depth) {
         for (std::uint32_t i = 0; i < count; ++i) {
-            MoxASObject* element;
-            if (!readValue(element, depth + 1))
+            if (!readChild(depth))
                 return false;
-            if (element)
-                codec_.pending_.push_back(element);
         }
         return true;
     }
@@ -312,13 +398,8 @@ public:
                 return false;
             if (key.empty())
                 return true;
-            MoxASObject* value;
-            if (!readValue(value, depth + 1))
+            if (!readChild(depth, key))
                 return false;
-            if (value) {
-                setName(value, key);
-                codec_.pending_.push_back(value);
-            }
         }
     }
 
@@ -337,30 +418,15 @@ public:
         // Every element takes at least one byte.
         if (count > remaining())
             return fail("array longer than the data");
-        const std::size_t mark = codec_.pending_.size();
         if (key.empty()) {
-            out = MoxASObject::make(kAmfArray);
-            enterObject(out);
-            out->open_ = true;
-            if (!readElements(count, depth))
-                return false;
-            return adoptChildren(out, mark);
+            openContainer(kAmfArray, {});
+            return readElements(count, depth) && closeContainer(out);
         }
         // A mixed array: its named entries become members of an anonymous object, followed by its
         // indexed entries without names.
-        out = MoxASObject::make(kAmfObject);
-        enterObject(out);
-        out->open_ = true;
-        MoxASObject* value;
-        if (!readValue(value, depth + 1))
-            return false;
-        if (value) {
-            setName(value, key);
-            codec_.pending_.push_back(value);
-        }
-        if (!readDynamicMembers(depth) || !readElements(count, depth))
-            return false;
-        return adoptChildren(out, mark);
+        openContainer(kAmfObject, {});
+        return readChild(depth, key) && readDynamicMembers(depth) && readElements(count, depth) &&
+               closeContainer(out);
     }
 
     bool readTraits(std::uint32_t header, MoxAMFCodec::Traits& traits) {
@@ -402,24 +468,15 @@ public:
         MoxAMFCodec::Traits traits;
         if (!readTraits(header, traits))
             return false;
-        out = MoxASObject::make(kAmfObject);
-        out->container_.className.assign(traits.className);
-        out->dynamic_ = traits.dynamic;
-        enterObject(out);
-        out->open_ = true;
-        const std::size_t mark = codec_.pending_.size();
+        MoxASObject* object = openContainer(kAmfObject, traits.className);
+        object->setDynamic(traits.dynamic);
         for (std::uint32_t i = 0; i < traits.sealedCount; ++i) {
-            MoxASObject* value;
-            if (!readValue(value, depth + 1))
+            if (!readChild(depth, codec_.traitNames_[traits.firstSealed + i]))
                 return false;
-            if (value) {
-                setName(value, codec_.traitNames_[traits.firstSealed + i]);
-                codec_.pending_.push_back(value);
-            }
         }
         if (traits.dynamic && !readDynamicMembers(depth))
             return false;
-        return adoptChildren(out, mark);
+        return closeContainer(out);
     }
 
     // A header or body value: AMF3 after the switch marker, or an AMF0 string.
@@ -434,8 +491,8 @@ public:
             std::string text;
             if (!readEnvelopeText(text))
                 return false;
-            out = MoxASObject::make(kAmfString);
-            out->setBytes(text.data(), text.size(), true);
+            out = node(kAmfString);
+            out->setBytes(text.data(), text.size(), true, pool_);
             return true;
         }
         char text[48];
@@ -459,6 +516,8 @@ public:
                 return nullptr;
             }
             message->addHeader(MoxAMFMessageHeader::messageHeaderWithName(name, value, mustUnderstand != 0));
+            if (value)
+                value->release();  // the header holds it now
         }
         codec_.clearTables();
         std::uint16_t bodyCount;
@@ -474,14 +533,36 @@ public:
             return nullptr;
         }
         message->addBody(MoxAMFMessageBody::messageBodyWithTarget(target, response, value));
+        if (value)
+            value->release();
         return message;
     }
 
 private:
+    static constexpr std::size_t kMinPending = 256;
+
+    void push(MoxASObject* value) {
+        if (top_ == limit_)
+            growPending();
+        *top_++ = value;
+    }
+    __attribute__((noinline)) void growPending() {
+        const std::size_t used = static_cast<std::size_t>(top_ - base_);
+        codec_.pending_.resize(codec_.pending_.size() * 2);
+        base_ = codec_.pending_.data();
+        top_ = base_ + used;
+        limit_ = base_ + codec_.pending_.size();
+    }
+
     MoxAMFCodec& codec_;
+    MoxNodePool::Local& pool_;
     const unsigned char* start_;
     const unsigned char* p_;
     const unsigned char* end_;
+    // The values read and not yet in their container: the codec's storage, used as a stack.
+    MoxASObject** base_;
+    MoxASObject** top_;
+    MoxASObject** limit_;
 };
 
 MoxAMFCodec* MoxAMFCodec::create() {
@@ -493,14 +574,22 @@ MoxAMFCodec::~MoxAMFCodec() {
 }
 
 void MoxAMFCodec::clearTables() {
-    for (MoxASObject* node : objects_)
-        node->release();
     objects_.clear();
     strings_.clear();
     traits_.clear();
     traitNames_.clear();
-    pending_.clear();
+    for (MoxASObject* node : held_)
+        node->release();
+    held_.clear();
     tablesGeneration_ = getStorageGeneration();
+}
+
+void MoxAMFCodec::reserveTables(std::size_t bytes) {
+    // What a configuration-like packet holds per byte, with room to spare: a text every 4 bytes (every
+    // name written inline) and an object every 16 at most. Untouched room costs address space only.
+    strings_.reserve(bytes / 4 + 8);
+    objects_.reserve(bytes / 16 + 8);
+    open_.reserve(kMaxDepth + 1);
 }
 
 void MoxAMFCodec::clearWriteTables() {
@@ -509,31 +598,60 @@ void MoxAMFCodec::clearWriteTables() {
 }
 
 MoxAMFMessage* MoxAMFCodec::outputMessage() {
+    return readMessage(getData(), getReadPosition(), getLength(), true);
+}
+
+MoxAMFMessage* MoxAMFCodec::outputMessage(const std::uint8_t* bytes, std::size_t length) {
+    return readMessage(bytes, 0, length, false);
+}
+
+MoxAMFMessage* MoxAMFCodec::readMessage(const std::uint8_t* bytes, std::size_t from, std::size_t length,
+                                        bool own) {
     error_.clear();
     clearTables();
-    MoxAMFReader reader(*this);
-    MoxAMFMessage* message = reader.readMessage();
-    if (!message) {
-        clearTables();
+    if (length > kMaxPacketBytes) {
+        error_ = "packet too large";
         return nullptr;
     }
-    reader.commit();
+    reserveTables(length - from);
+    MoxAMFReader reader(*this, bytes, from, length);
+    MoxAMFMessage* message = reader.readMessage();
+    if (!message) {
+        reader.discardPartial();
+    } else if (own) {
+        reader.commit();
+    }
+    // The message holds its values; nothing after the packet may refer into them.
+    clearTables();
     return message;
 }
 
 MoxASObject* MoxAMFCodec::getASObject() {
     error_.clear();
+    if (getLength() > kMaxPacketBytes) {
+        error_ = "packet too large";
+        return nullptr;
+    }
     // The texts in the tables point into the stored bytes; when those moved, the tables are stale.
     if (tablesGeneration_ != getStorageGeneration())
         clearTables();
-    pending_.clear();
+    if (objects_.capacity() == 0)
+        reserveTables(getAvailable());
+    const std::size_t objectsBefore = objects_.size();
     MoxAMFReader reader(*this);
     MoxASObject* node;
     if (!reader.readValue(node, 0)) {
-        pending_.clear();
+        reader.discardPartial();
+        objects_.resize(objectsBefore);  // they were released with the partial tree
         return nullptr;
     }
     reader.commit();
+    if (!node)
+        return nullptr;
+    // Later values may refer to this one's objects: it is held while the tables last.
+    held_.push_back(node);
+    node->retain();
+    node->autorelease();
     return node;
 }
 

@@ -1,5 +1,7 @@
 #include "net/codec/MoxNodePool.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cassert>
 #include <cstdint>
@@ -8,45 +10,32 @@
 #include <new>
 #include <vector>
 
-#include <sys/mman.h>
-
-// Under AddressSanitizer the free parts of a chunk are poisoned, so a node used after its release is
-// reported as it would be with the heap.
-#if defined(__SANITIZE_ADDRESS__)
-#define FARM_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FARM_POOL_ASAN 1
-#endif
-#endif
-#ifdef FARM_POOL_ASAN
-#include <sanitizer/asan_interface.h>
-#define FARM_POOL_POISON(pointer, size) ASAN_POISON_MEMORY_REGION(pointer, size)
-#define FARM_POOL_UNPOISON(pointer, size) ASAN_UNPOISON_MEMORY_REGION(pointer, size)
-#else
-#define FARM_POOL_POISON(pointer, size) ((void)(pointer), (void)(size))
-#define FARM_POOL_UNPOISON(pointer, size) ((void)(pointer), (void)(size))
-#endif
-
 namespace mox {
-
-namespace {
 
 // Each chunk starts with this header; its count is in bytes. A new chunk counts as wholly in use;
 // the allocating thread gives back the unused tail when it moves on, and every free gives back its
-// node's size, so the count reaches zero exactly when the chunk holds no node and is not being cut.
-// The header takes a whole cache line so that the 64-byte nodes after it do not straddle lines.
-struct alignas(64) ChunkHeader {
+// block's size, so the count reaches zero exactly when the chunk holds no block and is not being cut.
+// The header takes a whole cache line so that the blocks after it do not straddle lines.
+struct alignas(64) MoxNodePool::Chunk {
     std::atomic<std::size_t> bytesHeld;
 };
 
-constexpr std::size_t kHeaderSize = sizeof(ChunkHeader);
+namespace {
+
+using Chunk = MoxNodePool::Chunk;
+constexpr std::size_t kHeaderSize = sizeof(Chunk);
+static_assert(MoxNodePool::kMaxBlock <= MoxNodePool::kChunkSize - kHeaderSize);
 std::atomic<std::size_t> chunkBytes{0};
 
-// Emptied chunks are kept for the next tree rather than handed back to the C library, which would
-// return them to the system and make the next decode fault every page in again. Up to kMaxHot stay
-// as they are (reused at once); more are marked free, so the system can take their pages back when
-// memory is short; trim() hands all of them back.
+// Chunks are carved from 2 MiB slabs mapped and populated at once, on huge pages where the system
+// allows them: the first large tree of a process (the configuration) then pays for its memory in a
+// few dozen calls instead of thousands of page faults.
+constexpr std::size_t kSlabSize = 2 * 1024 * 1024;
+
+// Emptied chunks are kept for the next tree rather than handed back to the system, which would make
+// the next decode fault every page in again. Up to kMaxHot stay as they are (reused at once); more are
+// marked free, so the system can take their pages back when memory is short; trim() unmaps all of
+// them.
 class SpareChunks {
 public:
     static constexpr std::size_t kMaxHot = 1024;   // 64 MiB: the largest tree (the configuration)
@@ -54,14 +43,14 @@ public:
 
     void* take() {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (std::vector<void*>* list : {&hot_, &cold_}) {
+        for (std::vector<void*>* list : {&hot_, &cold_, &fresh_}) {
             if (list->empty())
                 continue;
             void* chunk = list->back();
             list->pop_back();
             return chunk;
         }
-        return nullptr;
+        return carve();
     }
     void put(void* chunk) {
         {
@@ -79,7 +68,7 @@ public:
                 return;
             }
         }
-        std::free(chunk);
+        munmap(chunk, MoxNodePool::kChunkSize);
     }
     void trim() {
         std::vector<void*> chunks;
@@ -90,12 +79,38 @@ public:
             cold_.clear();
         }
         for (void* chunk : chunks)
-            std::free(chunk);
+            munmap(chunk, MoxNodePool::kChunkSize);
     }
 
 private:
+    // A new slab's chunks, in address order, the first one returned. Called with the lock held.
+    void* carve() {
+        // Mapped one slab larger, so that an aligned slab lies within; the rest is unmapped.
+        const std::size_t span = kSlabSize * 2;
+        void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t slab = (start + kSlabSize - 1) & ~(kSlabSize - 1);
+        if (slab > start)
+            munmap(mapped, slab - start);
+        if (slab + kSlabSize < start + span)
+            munmap(reinterpret_cast<void*>(slab + kSlabSize), start + span - slab - kSlabSize);
+        // Backed by a huge page where the system allows it, and populated in one call rather than a
+        // fault per page (a kernel without either call faults the pages in as they are touched).
+        madvise(reinterpret_cast<void*>(slab), kSlabSize, MADV_HUGEPAGE);
+        madvise(reinterpret_cast<void*>(slab), kSlabSize, MADV_POPULATE_WRITE);
+        // Handed out from the lowest address up, so that a tree fills the slab in order.
+        for (std::size_t offset = kSlabSize; offset > MoxNodePool::kChunkSize;) {
+            offset -= MoxNodePool::kChunkSize;
+            fresh_.push_back(reinterpret_cast<void*>(slab + offset));
+        }
+        return reinterpret_cast<void*>(slab);
+    }
+
     std::mutex mutex_;
     std::vector<void*> hot_;
+    std::vector<void*> fresh_;  // carved, never used
     std::vector<void*> cold_;
 };
 
@@ -104,47 +119,8 @@ SpareChunks& spareChunks() {
     return *spares;
 }
 
-ChunkHeader* chunkOf(void* pointer) {
-    return reinterpret_cast<ChunkHeader*>(reinterpret_cast<std::uintptr_t>(pointer) &
-                                          ~(MoxNodePool::kChunkSize - 1));
-}
-
-void giveBack(ChunkHeader* chunk, std::size_t bytes) {
-    if (bytes == 0)
-        return;
-    if (chunk->bytesHeld.fetch_sub(bytes, std::memory_order_acq_rel) == bytes) {
-        chunk->~ChunkHeader();
-        chunkBytes.fetch_sub(MoxNodePool::kChunkSize, std::memory_order_relaxed);
-        spareChunks().put(chunk);
-    }
-}
-
-// Plain data, so that it stays usable after the thread's cleanup ran (static destructors at exit
-// may still free nodes).
-struct ThreadState {
-    ChunkHeader* chunk;  // the chunk being cut
-    char* next;
-    char* end;
-    ChunkHeader* pendingChunk;  // frees not yet given back
-    std::size_t pendingBytes;
-    bool cleanedUp;
-
-    void settle() {
-        giveBack(pendingChunk, pendingBytes);
-        pendingChunk = nullptr;
-        pendingBytes = 0;
-    }
-    void retire() {
-        if (!chunk)
-            return;
-        ChunkHeader* old = chunk;
-        chunk = nullptr;
-        giveBack(old, static_cast<std::size_t>(end - next));
-        next = end = nullptr;
-    }
-};
-
-thread_local ThreadState state{};
+// Plain data, so that it stays usable after the thread's cleanup ran.
+thread_local MoxNodePool::Local state{};
 
 // Gives this thread's chunk and pending frees back when the thread ends.
 struct ThreadCleanup {
@@ -156,53 +132,54 @@ struct ThreadCleanup {
 };
 thread_local ThreadCleanup cleanup;
 
-void startChunk() {
-    state.retire();
-    void* memory = spareChunks().take();
-    if (!memory)
-        memory = std::aligned_alloc(MoxNodePool::kChunkSize, MoxNodePool::kChunkSize);
-    if (!memory)
-        throw std::bad_alloc();
-    if (!state.cleanedUp)
-        (void)&cleanup;  // registers the cleanup of this thread
-    state.chunk = new (memory) ChunkHeader{MoxNodePool::kChunkSize - kHeaderSize};
-    chunkBytes.fetch_add(MoxNodePool::kChunkSize, std::memory_order_relaxed);
-    state.next = static_cast<char*>(memory) + kHeaderSize;
-    state.end = static_cast<char*>(memory) + MoxNodePool::kChunkSize;
-    FARM_POOL_POISON(state.next, MoxNodePool::kChunkSize - kHeaderSize);
-}
-
-constexpr std::size_t rounded(std::size_t size) {
-    return (size + MoxNodePool::kAlignment - 1) & ~(MoxNodePool::kAlignment - 1);
-}
-
 }  // namespace
 
-void* MoxNodePool::allocate(std::size_t size) {
-    size = rounded(size);
-    assert(size <= kChunkSize - kHeaderSize);
-    if (static_cast<std::size_t>(state.end - state.next) < size)
-        startChunk();
-    void* pointer = state.next;
-    state.next += size;
-    FARM_POOL_UNPOISON(pointer, size);
-    return pointer;
+void MoxNodePool::giveBack(Chunk* chunk, std::size_t bytes) {
+    if (bytes == 0)
+        return;
+    if (chunk->bytesHeld.fetch_sub(bytes, std::memory_order_acq_rel) == bytes) {
+        chunk->~Chunk();
+        chunkBytes.fetch_sub(kChunkSize, std::memory_order_relaxed);
+        spareChunks().put(chunk);
+    }
 }
 
-void MoxNodePool::free(void* pointer, std::size_t size) {
-    if (!pointer)
+void MoxNodePool::Local::settle() {
+    if (!cleanedUp)
+        (void)&cleanup;  // a thread that only frees settles its last frees when it ends, too
+    if (pendingChunk)
+        giveBack(pendingChunk, pendingBytes);
+    pendingChunk = nullptr;
+    pendingBytes = 0;
+}
+
+void MoxNodePool::Local::retire() {
+    if (!chunk)
         return;
-    ChunkHeader* chunk = chunkOf(pointer);
-    FARM_POOL_POISON(pointer, rounded(size));
-    if (state.cleanedUp) {
-        giveBack(chunk, rounded(size));
-        return;
-    }
-    if (chunk != state.pendingChunk) {
-        state.settle();
-        state.pendingChunk = chunk;
-    }
-    state.pendingBytes += rounded(size);
+    Chunk* old = chunk;
+    chunk = nullptr;
+    giveBack(old, static_cast<std::size_t>(end - next));
+    next = end = nullptr;
+}
+
+void MoxNodePool::Local::startChunk(std::size_t size) {
+    assert(size <= kMaxBlock);
+    (void)size;
+    retire();
+    void* memory = spareChunks().take();
+    if (!memory)
+        throw std::bad_alloc();
+    if (!cleanedUp)
+        (void)&cleanup;  // registers the cleanup of this thread
+    chunk = new (memory) Chunk{kChunkSize - kHeaderSize};
+    chunkBytes.fetch_add(kChunkSize, std::memory_order_relaxed);
+    next = static_cast<char*>(memory) + kHeaderSize;
+    end = static_cast<char*>(memory) + kChunkSize;
+    FARM_POOL_POISON(next, kChunkSize - kHeaderSize);
+}
+
+MoxNodePool::Local& MoxNodePool::local() {
+    return state;
 }
 
 void MoxNodePool::flush() {

@@ -1,26 +1,110 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+// Under AddressSanitizer the free parts of a chunk are poisoned, so a node used after its release is
+// reported as it would be with the heap.
+#if defined(__SANITIZE_ADDRESS__)
+#define FARM_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FARM_POOL_ASAN 1
+#endif
+#endif
+#ifdef FARM_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define FARM_POOL_POISON(pointer, size) ASAN_POISON_MEMORY_REGION(pointer, size)
+#define FARM_POOL_UNPOISON(pointer, size) ASAN_UNPOISON_MEMORY_REGION(pointer, size)
+#else
+#define FARM_POOL_POISON(pointer, size) ((void)(pointer), (void)(size))
+#define FARM_POOL_UNPOISON(pointer, size) ((void)(pointer), (void)(size))
+#endif
 
 namespace mox {
 
-// Storage for value-tree nodes. A decoded tree has hundreds of thousands of small nodes that are made
-// together and freed together, so they are cut from 64 KiB chunks by bumping a pointer (per thread)
-// and a chunk is emptied when every node cut from it is gone. Frees from any thread are fine; frees
-// are counted per chunk and settled in batches.
+// Storage for value trees: their nodes, child lists and longer texts. A decoded tree has hundreds of
+// thousands of small blocks that are made together and freed together, so they are cut from 64 KiB
+// chunks by bumping a pointer (per thread) and a chunk is emptied when every block cut from it is
+// gone. Frees from any thread are fine; frees are counted per chunk and settled in batches.
 class MoxNodePool {
 public:
     static constexpr std::size_t kChunkSize = 64 * 1024;
     static constexpr std::size_t kAlignment = 16;
+    // Largest block cut from a chunk; larger ones come from the C library.
+    static constexpr std::size_t kMaxBlock = 4096;
+    // How far ahead of the cut the next lines are fetched.
+    static constexpr std::size_t kPrefetchAhead = 512;
 
-    static void* allocate(std::size_t size);
-    static void free(void* pointer, std::size_t size);
-    // Settles this thread's pending frees (a chunk whose last node went is returned).
+    struct Chunk;
+
+    // One thread's cutting and freeing state. A reader or a teardown takes it once (local()) and then
+    // allocates and frees without a thread-local lookup per block.
+    struct Local {
+        char* next;
+        char* end;
+        Chunk* chunk;         // the chunk being cut
+        Chunk* pendingChunk;  // frees not yet given back
+        std::size_t pendingBytes;
+        bool cleanedUp;  // the thread's cleanup ran (static destructors at exit may still free)
+
+        // A block of at most kMaxBlock bytes.
+        void* allocate(std::size_t size) {
+            size = rounded(size);
+            if (static_cast<std::size_t>(end - next) < size)
+                startChunk(size);
+            void* pointer = next;
+            next += size;
+            // Blocks are cut in address order: the lines ahead are asked for before they are written.
+            __builtin_prefetch(next + kPrefetchAhead, 1);
+            FARM_POOL_UNPOISON(pointer, size);
+            return pointer;
+        }
+        void free(void* pointer, std::size_t size) {
+            size = rounded(size);
+            Chunk* owner = chunkOf(pointer);
+            FARM_POOL_POISON(pointer, size);
+            if (owner != pendingChunk || cleanedUp) {
+                settle();
+                if (cleanedUp) {
+                    giveBack(owner, size);
+                    return;
+                }
+                pendingChunk = owner;
+            }
+            pendingBytes += size;
+        }
+        // Gives back the pending frees; retire() also the unused tail of the chunk being cut.
+        void settle();
+        void retire();
+
+    private:
+        void startChunk(std::size_t size);
+    };
+
+    static constexpr std::size_t rounded(std::size_t size) {
+        return (size + kAlignment - 1) & ~(kAlignment - 1);
+    }
+
+    // This thread's state.
+    static Local& local();
+    static void* allocate(std::size_t size) { return local().allocate(size); }
+    static void free(void* pointer, std::size_t size) {
+        if (pointer)
+            local().free(pointer, size);
+    }
+    // Settles this thread's pending frees (a chunk whose last block went is returned).
     static void flush();
     // Returns the emptied chunks kept for reuse (after a large tree, such as the configuration, is gone).
     static void trim();
-    // Chunks that hold nodes or are being cut, in bytes (emptied chunks kept for reuse not counted).
+    // Chunks that hold blocks or are being cut, in bytes (emptied chunks kept for reuse not counted).
     static std::size_t bytesInUse();
+
+private:
+    static Chunk* chunkOf(void* pointer) {
+        return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(pointer) & ~(kChunkSize - 1));
+    }
+    static void giveBack(Chunk* chunk, std::size_t bytes);
 };
 
 }  // namespace mox

@@ -53,13 +53,13 @@ public:
         return {inline_, static_cast<std::size_t>(static_cast<unsigned char>(inline_[kInlineCapacity]))};
     }
     bool empty() const { return inline_[kInlineCapacity] == 0; }
+    bool onHeap() const { return inline_[kInlineCapacity] == kOnHeap; }
     bool operator==(std::string_view text) const { return view() == text; }
 
 private:
     static constexpr std::size_t kInlineCapacity = 15;
     static constexpr char kOnHeap = static_cast<char>(0xFF);
 
-    bool onHeap() const { return inline_[kInlineCapacity] == kOnHeap; }
     void freeHeap() {
         if (onHeap())
             delete[] heap_.bytes;

@@ -13,13 +13,13 @@
 #include "net/MoxWebSocketManager.h"
 #include "state/DataManager.h"
 #include "ui/DialogManager.h"
-#include "ui/HomeLayer.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
 #include "views/social/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/MoveAbleManager.h"
 
 inline std::vector<std::string>& probeLog() {

@@ -20,6 +20,7 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
 #include "tests/support/CoreSeams.h"
@@ -72,10 +73,24 @@ public:
         bool operator==(const FlyIn&) const = default;
     };
     std::vector<FlyIn> gains;
+    std::vector<FlyIn> spends;
 
     void showGetItem(int item, int count, const engine::Point& from) override {
         gains.push_back({item, count, from});
     }
+    void showDropItem(int item, int count, const engine::Point& at) override {
+        spends.push_back({item, count, at});
+    }
+};
+
+// The map point under the middle of the screen, fixed.
+class FixedMapCentre : public GameMapUtilSeam {
+public:
+    explicit FixedMapCentre(engine::Point centre) : centre_(centre) {}
+    engine::Point getMapPositionInScreenCenter() const override { return centre_; }
+
+private:
+    engine::Point centre_;
 };
 
 class CountingPlayerManager : public PlayerManager {
@@ -106,6 +121,8 @@ protected:
 
     void TearDown() override {
         GameData::purgeGameState();
+        // It outlives a restart, not the engine the test ran on.
+        MoxGoldManager::Destory();
         testsupport::resetCoreSeams();
         GameConfig::setCurrentConfig(nullptr);
         GameConfig::setHostLevelSource(nullptr);
@@ -122,6 +139,10 @@ protected:
         auto* flyIns = new RecordingFlyIns();
         GameViewSeam::replaceImplementation(flyIns);
         return flyIns;
+    }
+    // Fly-ins of no place of their own start at this map point.
+    static void fixMapCentre(engine::Point centre) {
+        GameMapUtilSeam::replaceImplementation(new FixedMapCentre(centre));
     }
 
     // The decoded record of a sample player.

@@ -85,13 +85,14 @@ TEST_F(KPXMovieClipInstanceTest, RepeatCountsPasses) {
         bool ends;
     } table[] = {{2, 9, 3, true}, {2, 8, 2, false}, {-1, 30, 10, false}};
     for (const auto& row : table) {
-        KPXMovieClipInstance* instance = start({clipOf("walk", 3)}, row.repeat);
+        // Held, so that an instance that ends too early fails this row instead of being read freed.
+        engine::RefPtr<KPXMovieClipInstance> instance(start({clipOf("walk", 3)}, row.repeat));
         for (int f = 1; f <= row.frames; ++f)
             at(f);
         std::vector<std::string> entries = log.take();
         EXPECT_EQ(std::count(entries.begin(), entries.end(), "3 EVENT_ROUND 0"), row.rounds) << row.repeat;
         EXPECT_EQ(std::count(entries.begin(), entries.end(), "0 ENTER_FRAME 0"), (row.frames + 2) / 3);
-        EXPECT_EQ(!alive(instance), row.ends) << row.repeat;
+        EXPECT_EQ(!alive(instance.get()), row.ends) << row.repeat;
         if (!row.ends) {
             EXPECT_EQ(instance->getRound(), row.rounds);
         }
@@ -199,6 +200,25 @@ TEST_F(KPXMovieClipInstanceTest, ClockJumpStepsThroughEverySkippedFrameAndCounts
                                         "0 ENTER_FRAME 0"));
     EXPECT_EQ(instance->getCurrentFrame(), 1);
     EXPECT_EQ(instance->getRound(), 1);
+}
+
+TEST_F(KPXMovieClipInstanceTest, NegativeJumpFromAListenerWaitsBeforeFrameZero) {
+    KPXMovieClipInstance* instance = start({clipOf("walk", 4, {{0, 0, {}}})}, -1);
+    bool jumped = false;
+    log.onFire = [&](KPXMovieClipInstance* self, const std::string& name) {
+        if (name == "ENTER_FRAME" && self->getCurrentFrame() == 1 && !std::exchange(jumped, true))
+            self->gotoAndPlay(-2);
+    };
+    at(3);
+    // No events are read for the negative frame; the stepping ends there.
+    EXPECT_THAT(log.take(), ElementsAre("0 ENTER_FRAME 0", "0 hit 0", "1 ENTER_FRAME 0"));
+    EXPECT_EQ(instance->getCurrentFrame(), -2);
+    EXPECT_EQ(stage->gatherQuads(), 0) << "not drawn before frame 0";
+    at(4);
+    EXPECT_TRUE(log.take().empty());
+    at(6);  // the clock has reached frame 1 again
+    EXPECT_THAT(log.take(), ElementsAre("0 ENTER_FRAME 0", "0 hit 0"));
+    EXPECT_EQ(instance->getCurrentFrame(), 1);
 }
 
 TEST_F(KPXMovieClipInstanceTest, AccelerateAndDelayMoveTheClock) {

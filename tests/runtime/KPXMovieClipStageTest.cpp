@@ -131,6 +131,35 @@ TEST_F(KPXMovieClipStageTest, LifeObserversHearOfEveryInstanceAndAreHeldWhileReg
     EXPECT_EQ(observer.getReferenceCount(), 1u);
 }
 
+// Starts a follow-up clip when an instance is removed.
+class FollowUp : public engine::Ref {
+public:
+    bool start(KPXMovieClipInstance* instance, const char*, const char*, int, const kpxEventExData*,
+               _kpxContinueEventState, void*) {
+        started.push_back(instance->getStage()->createMovieClipInstanceByName("walk"));
+        return true;
+    }
+    std::vector<KPXMovieClipInstance*> started;
+};
+
+TEST_F(KPXMovieClipStageTest, FollowUpClipStartedWhileTheStageDiesIsRefused) {
+    FollowUp followUp;
+    {
+        auto stage = movietest::stageOf(boxMovie(1));
+        KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
+        box->addEventListener("INSTANCE_REMOVE", kpx_event_selector(FollowUp::start), &followUp);
+        box->removeSelf();
+        ASSERT_EQ(followUp.started.size(), 1u);
+        EXPECT_NE(followUp.started[0], nullptr) << "a live stage starts the follow-up";
+        KPXMovieClipInstance* again = stage->createMovieClipInstanceByName("box");
+        again->addEventListener("INSTANCE_REMOVE", kpx_event_selector(FollowUp::start), &followUp);
+        engine::AutoreleasePool::current().drain();
+    }
+    ASSERT_EQ(followUp.started.size(), 2u);
+    EXPECT_EQ(followUp.started[1], nullptr) << "no instance is made on a stage being destroyed";
+    EXPECT_EQ(followUp.getReferenceCount(), 1u);
+}
+
 TEST_F(KPXMovieClipStageTest, DisabledInstancesCostNoQuadsAndTheMarkStays) {
     auto stage = movietest::stageOf(boxMovie(1));
     KPXMovieClipInstance* box = stage->createMovieClipInstanceByName("box");
@@ -208,6 +237,31 @@ TEST_F(KPXMovieClipStageTest, UndecodableOrOversizedEmbeddedImageLeavesTheStageW
         auto stage = movietest::stageOf(movie);
         ASSERT_TRUE(stage);
         EXPECT_EQ(stage->getTexture(), nullptr);
+    }
+}
+
+TEST_F(KPXMovieClipStageTest, TiffOrWebPImageIsLoggedByNameAndTheClipsPlayWithoutIt) {
+    const std::vector<std::uint8_t> tiffHeader = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    const std::vector<std::uint8_t> webpHeader = {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'E', 'B', 'P'};
+    struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* kind;
+    } table[] = {{"atlas.tif", tiffHeader, "TIFF"}, {"Atlas.WebP", webpHeader, "WebP"}};
+    for (const auto& row : table) {
+        ani::Movie movie = boxMovie(2);
+        movie.texture = ani::EmbeddedFile{row.name, row.bytes};
+        engine::LogCapture capture;
+        auto stage = movietest::stageOf(movie);
+        ASSERT_TRUE(stage) << row.name;
+        EXPECT_EQ(stage->getTexture(), nullptr);
+        EXPECT_TRUE(capture.contains(std::string("movie clip test.ani: embedded image ") + row.name + " is " +
+                                     row.kind))
+            << row.name;
+        KPXMovieClipInstance* walk = stage->createMovieClipInstanceByName("walk");
+        ASSERT_NE(walk, nullptr);
+        stage->updateInstances(2.5 / stage->getFrameRate());
+        EXPECT_EQ(walk->getCurrentFrame(), 2) << "the clips play on";
     }
 }
 

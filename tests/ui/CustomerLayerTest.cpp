@@ -212,6 +212,40 @@ TEST_F(ChildStackTest, AnimatedPushSlidesAndClosingAChildSlidesBack) {
     EXPECT_EQ(stacked(), 1u);
 }
 
+TEST_F(ChildStackTest, PopWithinThePushSlideLeavesTheRevealedLayerVisible) {
+    ProbeWindow *a = layers[0], *b = layers[1];
+    owner->pushNormalLayer(a, false);
+    owner->pushNormalLayer(b, true);
+    stepSeconds(0.1);  // a is half way out
+    owner->popCurNormalLayer(true);
+    stepSeconds(0.3);  // past the end of a's first slide
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->getPosition(), engine::Point(10, 20));
+    EXPECT_TRUE(a->isTouchEnabled());
+    EXPECT_EQ(b->getParent(), nullptr);
+
+    // The same without animation on the way back.
+    owner->pushNormalLayer(b, true);
+    stepSeconds(0.1);
+    owner->popCurNormalLayer(false);
+    stepSeconds(0.3);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->getPosition(), engine::Point(10, 20));
+    EXPECT_TRUE(a->isTouchEnabled());
+    EXPECT_EQ(b->getParent(), nullptr);
+}
+
+TEST_F(ChildStackTest, PushingALayerThatHasAParentChangesNothing) {
+    ProbeWindow* shown = layers[0];
+    scene()->addChild(shown);
+    owner->pushNormalLayer(shown, true);
+    owner->replaceCurLayer(shown, false);
+    EXPECT_EQ(stacked(), 0u);
+    EXPECT_EQ(owner->getCurLayer(), nullptr);
+    EXPECT_EQ(shown->getParent(), scene());
+    EXPECT_EQ(shown->getParentLayer(), nullptr);
+}
+
 TEST_F(ChildStackTest, PoppingALayerThatIsNotCurrentOnlyUnstacksIt) {
     ProbeWindow *a = layers[0], *b = layers[1];
     owner->pushNormalLayer(a, true);

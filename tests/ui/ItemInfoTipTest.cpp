@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/LabelTTF.h"
+#include "model/Building.h"
+#include "model/Player.h"
+#include "state/GameData.h"
 #include "tests/ui/ItemRowsFixture.h"
 
 namespace {
@@ -21,6 +24,21 @@ TEST_F(ItemInfoTipTest, TimeLineOnlyForItemsThatTakeTime) {
     ASSERT_NE(tip->getTimeLabel(), nullptr);
     EXPECT_EQ(tip->getTimeLabel()->getString(), "01:00");
     EXPECT_EQ(tip->getTimeLabel()->getPosition(), (engine::Point{100, 40}));
+}
+
+TEST_F(ItemInfoTipTest, MachineWithAStarTimeBonusShowsTheShortenedTime) {
+    mox::Player* host = mox::Player::create();
+    host->addBuilding(Building::create(kMillId, 1, 0));
+    GameData::getInstance()->setHostPlayer(host);
+    ItemInfoTip* tip = ItemInfoTip::create();
+    tip->initWithNameAndDesc(kMillGoods, 200, 150);
+    ASSERT_NE(tip->getTimeLabel(), nullptr);
+    EXPECT_EQ(tip->getTimeLabel()->getString(), "05:00") << "no star yet";
+
+    host->addBuildStarExp(kMillId, 100);
+    tip->initWithNameAndDesc(kMillGoods, 200, 150);
+    EXPECT_EQ(tip->getTimeLabel()->getString(), "04:00") << "300 s less 20 %";
+    GameData::purgeGameState();
 }
 
 TEST_F(ItemInfoTipTest, CountOfTheIconForm) {

@@ -45,6 +45,35 @@ TEST_F(ItemNameWithNumTest, HaveBelowNeedIsRedAndShortTextsAreCentred) {
     EXPECT_EQ(widget->getHaveLabel()->getColor(), (engine::Color3B{0, 0, 0}));
 }
 
+TEST_F(ItemNameWithNumTest, ChangeNumRewritesTheHaveCountWithItsColourRule) {
+    ItemNameWithNum* widget = ItemNameWithNum::create();
+    auto expectFollows = [&](float gap) {
+        EXPECT_FLOAT_EQ(
+            needLabel(widget)->getPositionX(),
+            widget->getHaveLabel()->getPositionX() +
+                (widget->getHaveLabel()->getContentSize().width + gap) * widget->getHaveLabel()->getScale());
+    };
+    widget->initWithItemNumAndNeedNum1(101, 3, 5, 80, 80);
+    widget->changeNum(12);
+    EXPECT_EQ(widget->getHaveLabel()->getString(), "12");
+    EXPECT_EQ(widget->getHaveLabel()->getColor(), (engine::Color3B{0, 0, 0}));
+    expectFollows(1);
+    widget->changeNum(4);
+    EXPECT_EQ(widget->getHaveLabel()->getColor(), (engine::Color3B{255, 0, 0}));
+    expectFollows(1);
+
+    widget->initWithItemNumAndNeedNum2(101, 9, 5, 40, 40);
+    widget->changeNum(1);
+    EXPECT_EQ(widget->getHaveLabel()->getString(), "1");
+    EXPECT_EQ(widget->getHaveLabel()->getColor(), (engine::Color3B{255, 0, 0}));
+    expectFollows(0);
+
+    widget->initWithItemNumAndNeedNum(101, 9, 5, 40, 40);
+    widget->changeNum(1);
+    EXPECT_EQ(widget->getHaveLabel()->getString(), "1");
+    EXPECT_EQ(widget->getHaveLabel()->getColor(), (engine::Color3B{0, 0, 0})) << "the boxed form stays black";
+}
+
 TEST_F(ItemNameWithNumTest, WideNumbersShrinkToTheWidth) {
     ItemNameWithNum* widget = ItemNameWithNum::create();
     widget->initWithItemNumAndNeedNum3("var/item/1.png", 123456, 9876543, 40, 40);

@@ -42,6 +42,16 @@ TEST_F(MenuItemImageLabelFntTest, WithoutAnImageTheLabelKeepsItsFactor) {
     EXPECT_FLOAT_EQ(item->getLabel()->getScale(), 1.0f);
 }
 
+TEST_F(MenuItemImageLabelFntTest, ImageNarrowerThanItsMarginsDoesNotMirrorTheLabel) {
+    for (int width : {4, 10}) {
+        const std::string image = "ui/dialog/thin" + std::to_string(width) + ".png";
+        writeArt(image, width, 40);
+        MenuItemImageLabelFnt* item = MenuItemImageLabelFnt::create("abc", image, {});
+        ASSERT_NE(item, nullptr);
+        EXPECT_FLOAT_EQ(item->getLabel()->getScale(), 1.0f) << width;
+    }
+}
+
 TEST_F(MenuItemImageLabelFntTest, MissingLabelFontFailsCreation) {
     LABEL_FNT_FILE = "fnt/missing.fnt";
     EXPECT_EQ(MenuItemImageLabelFnt::create("a", "", {}), nullptr);

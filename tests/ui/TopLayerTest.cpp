@@ -10,6 +10,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/Sprite.h"
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
@@ -39,6 +40,17 @@ protected:
         return labels;
     }
 
+    // The tip backgrounds: the plain sprites beside the tip labels.
+    std::vector<engine::Sprite*> tipBackgrounds() const {
+        std::vector<engine::Sprite*> sprites;
+        for (engine::Node* child : top_->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && !dynamic_cast<engine::LabelTTF*>(child))
+                sprites.push_back(sprite);
+        }
+        return sprites;
+    }
+
     double wall_ = 1700000000.25;
 };
 
@@ -50,21 +62,36 @@ TEST_F(TopLayerTest, TipsOfOneFrameStackUpwardAndRiseUntilTheyGo) {
     stepFrames(1);
 
     auto labels = tipLabels();
+    auto backgrounds = tipBackgrounds();
     ASSERT_EQ(labels.size(), 3u);
+    ASSERT_EQ(backgrounds.size(), 3u);
     const float x = 480;  // half the 960-point screen
     for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(labels[i]->getPositionX(), x);
-        EXPECT_NEAR(labels[i]->getPositionY(), 200 + 20 * i, 1.5f) << i;  // one frame of the rise
+        EXPECT_NEAR(labels[i]->getPositionY(), 200 + 20 * i, 1.5f);  // one frame of the rise
         EXPECT_EQ(labels[i]->getZOrder(), TopLayer::kTipZ);
         EXPECT_FLOAT_EQ(labels[i]->getDimensions().width, 300);
+        // The background spans half the screen at the label's height, under the label.
+        engine::Sprite* back = backgrounds[i];
+        EXPECT_FLOAT_EQ(back->getContentSize().width * back->getScaleX(), 480);
+        EXPECT_FLOAT_EQ(back->getContentSize().height * back->getScaleY(),
+                        labels[i]->getContentSize().height);
+        EXPECT_EQ(back->getPosition(), labels[i]->getPosition());
+        EXPECT_LT(back->getZOrder(), TopLayer::kTipZ);
     }
     EXPECT_EQ(labels[0]->getColor(), (engine::Color3B{233, 217, 26}));
     EXPECT_EQ(labels[1]->getColor(), (engine::Color3B{255, 115, 11}));
 
     stepSeconds(1);
-    EXPECT_NEAR(tipLabels()[2]->getPositionY(), 240 + 40, 1.5f);
-    stepSeconds(1.05);
+    EXPECT_NEAR(tipLabels()[2]->getPositionY(), 240 + 40, 1.5f) << "80 points in 2 s";
+    EXPECT_NEAR(tipBackgrounds()[2]->getPositionY(), 240 + 40, 1.5f);
+    stepSeconds(0.85);
+    EXPECT_EQ(tipLabels().size(), 3u) << "still there before 2 s";
+    EXPECT_EQ(tipBackgrounds().size(), 3u);
+    stepSeconds(0.2);
     EXPECT_TRUE(tipLabels().empty());
+    EXPECT_TRUE(tipBackgrounds().empty());
 }
 
 TEST_F(TopLayerTest, IdleAutoHideBoundaries) {
@@ -82,6 +109,26 @@ TEST_F(TopLayerTest, IdleAutoHideBoundaries) {
     windows_->removeAllChildren();
     DialogManager::getInstance()->showCommonMessage("open");
     EXPECT_FALSE(top_->needHideHomeLayer());
+}
+
+TEST_F(TopLayerTest, IdleTimeCountsWholeSecondsOfBothReadings) {
+    const double second = 1700000000;
+    struct {
+        double touchedAt;
+        double askedAt;
+        bool hides;
+    } cases[] = {
+        {0.75, 31.25, true},   // 30.5 s idle, but the readings' seconds are 31 apart
+        {0.10, 31.00, true},   // 30.9 s idle
+        {0.25, 30.95, false},  // 30.7 s idle, 30 whole seconds apart
+        {0.90, 30.10, false},  // 29.2 s idle
+    };
+    for (const auto& c : cases) {
+        wall_ = second + c.touchedAt;
+        top_->startCalTime();
+        wall_ = second + c.askedAt;
+        EXPECT_EQ(top_->needHideHomeLayer(), c.hides) << c.touchedAt << " -> " << c.askedAt;
+    }
 }
 
 TEST_F(TopLayerTest, ATouchRestartsTheIdleTimerAndPassesOn) {

@@ -25,11 +25,11 @@
 #include "state/ScreenSeams.h"
 #include "tests/world/WorldFixture.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/ItemSelectListLayer.h"
 #include "world/OperateLayer.h"
 

@@ -8,8 +8,10 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
+#include "net/codec/MoxNodePool.h"
 #include "tests/net/codec/AmfTestBytes.h"
 
 using amftest::codecWith;
@@ -418,6 +420,93 @@ TEST_F(MoxAMFCodecTest, ReferenceTablesRestartWithEachPacket) {
     ASSERT_NE(codec->outputMessage(), nullptr);
     EXPECT_EQ(codec->outputMessage(), nullptr);
     EXPECT_NE(codec->getError().find("string reference out of range"), std::string::npos);
+}
+
+// A packet whose body is an array of `count` objects {k: i}, and its bytes without the last one.
+std::vector<std::uint8_t> packetOfRows(std::size_t count) {
+    MoxASObject* rows = MoxASObject::objectArrayWithCapacity(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        MoxASObject* row = MoxASObject::objectWithoutClassName(1);
+        MoxASObject* value = MoxASObject::objectWithInt(static_cast<long long>(i));
+        value->setMemberName("k");
+        row->getChildren()->addObject(value);
+        rows->getChildren()->addObject(row);
+    }
+    MoxAMFMessage* message = MoxAMFMessage::create();
+    message->addBody(MoxAMFMessageBody::messageBodyWithTarget("", 1, rows));
+    MoxAMFCodec* writer = MoxAMFCodec::create();
+    writer->inputMessage(message);
+    std::vector<std::uint8_t> bytes(writer->getData(), writer->getData() + writer->getLength());
+    engine::AutoreleasePool::current().drain();
+    return bytes;
+}
+
+TEST_F(MoxAMFCodecTest, ADecodedTreeWaitsForNoAutoreleasePool) {
+    const std::vector<std::uint8_t> packet = packetOfRows(2000);
+    engine::AutoreleasePool& pool = engine::AutoreleasePool::current();
+    pool.drain();
+    MoxAMFCodec* codec = codecWith(packet);
+    MoxAMFMessage* message = codec->outputMessage();
+    ASSERT_NE(message, nullptr) << codec->getError();
+    // The codec, the message with its lists and its body, not the 4001 nodes: each is held by its parent
+    // alone.
+    EXPECT_LE(pool.size(), 8u);
+    MoxASObject* rows = (*message)[0]->getValue();
+    ASSERT_EQ(rows->getChildCount(), 2000u);
+    EXPECT_EQ(rows->getChildAt(1999)->getReferenceCount(), 1u);
+    EXPECT_EQ(rows->getChildAt(1999)->valueForKey("k")->getIntValue(), 1999);
+
+    EXPECT_EQ(codec->getAvailable(), 0u);
+
+    // Bytes held elsewhere read the same, and the buffer is left as it was.
+    MoxAMFMessage* again = codec->outputMessage(packet.data(), packet.size());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ((*again)[0]->getValue()->getChildAt(7)->valueForKey("k")->getIntValue(), 7);
+    EXPECT_EQ(codec->getReadPosition(), packet.size());
+}
+
+TEST_F(MoxAMFCodecTest, RefusedPacketLeavesNoHalfBuiltTreeBehind) {
+    std::vector<std::uint8_t> packet = packetOfRows(20000);
+    packet.pop_back();  // the end of the last row is missing
+    mox::MoxNodePool::flush();
+    const std::size_t before = mox::MoxNodePool::bytesInUse();
+    EXPECT_EQ(codecWith(packet)->outputMessage(), nullptr);
+    mox::MoxNodePool::flush();
+    // Freed at once, not at the end of the frame; the chunk being cut may stay.
+    EXPECT_LE(mox::MoxNodePool::bytesInUse(), before + mox::MoxNodePool::kChunkSize);
+
+    // The same for a bare value, whose refused read must not leave its objects in the table.
+    MoxAMFCodec* values = codecWith(hex("09 05 01 0a 0b 01 03 6b 04 01 01 09"));
+    EXPECT_EQ(values->getASObject(), nullptr);
+    mox::MoxNodePool::flush();
+    EXPECT_LE(mox::MoxNodePool::bytesInUse(), before + mox::MoxNodePool::kChunkSize);
+}
+
+TEST_F(MoxAMFCodecTest, AValueReadAfterAnotherMayReferToItsObjects) {
+    // [{k: 5}] then a reference to the object, read one value at a time with the pool drained between.
+    MoxAMFCodec* codec = codecWith(hex("09 03 01 0a 0b 01 03 6b 04 05 01 0a 02"));
+    MoxASObject* first = codec->getASObject();
+    ASSERT_NE(first, nullptr) << codec->getError();
+    EXPECT_TRUE(engine::AutoreleasePool::current().contains(first));
+    codec->retain();
+    engine::AutoreleasePool::current().drain();
+    MoxASObject* second = codec->getASObject();
+    ASSERT_NE(second, nullptr) << codec->getError();
+    EXPECT_EQ(second->valueForKey("k")->getIntValue(), 5);
+    codec->release();
+}
+
+TEST_F(MoxAMFCodecTest, ANodeKeptBeyondItsTreeOutlivesIt) {
+    // [{k: "ab"}, a reference to it, 3]
+    MoxASObject* rows = readBody("09 07 01 0a 0b 01 03 6b 06 05 61 62 01 0a 02 04 03");
+    ASSERT_NE(rows, nullptr);
+    engine::RefPtr<MoxASObject> kept(rows->getChildAt(0));
+    engine::RefPtr<MoxASObject> alias(rows->getChildAt(1));
+    engine::AutoreleasePool::current().drain();  // the message and the rest of the tree go
+    EXPECT_STREQ(kept->valueForKey("k")->getStringValue(), "ab");
+    EXPECT_STREQ(alias->valueForKey("k")->getStringValue(), "ab");
+    kept = nullptr;
+    EXPECT_EQ(alias->getChildCount(), 1u) << "the children stay while a node shares them";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "net/codec/MoxAMFCodec.h"
 
 using mox::MoxASObject;
 
@@ -120,6 +121,34 @@ TEST_F(MoxASObjectTest, NodesAreAutoReleasedAndOwnedByTheirParents) {
     EXPECT_EQ(child->getReferenceCount(), 1u);
     EXPECT_EQ(parent->getChildAt(0)->getIntValue(), 1);
     parent->release();
+}
+
+TEST_F(MoxASObjectTest, DecodedChildrenBecomeAnEngineArrayWhenAskedAndStayInStep) {
+    // [{a: 1}, a reference to it] as a bare value.
+    const unsigned char bytes[] = {0x09, 0x05, 0x01, 0x0a, 0x0b, 0x01, 0x03,
+                                   0x61, 0x04, 0x01, 0x01, 0x0a, 0x02};
+    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+    codec->writeBytes(bytes, sizeof bytes);
+    MoxASObject* pair = codec->getASObject();
+    ASSERT_NE(pair, nullptr) << codec->getError();
+    MoxASObject* object = pair->getChildAt(0);
+    MoxASObject* alias = pair->getChildAt(1);
+    ASSERT_EQ(object->getChildCount(), 1u);
+    EXPECT_EQ(alias->valueForKey("a"), object->getChildAt(0)) << "a reference shares the children";
+
+    engine::Array* members = object->getChildren();
+    ASSERT_NE(members, nullptr);
+    EXPECT_EQ(members, alias->getChildren());
+    EXPECT_EQ(members->objectAtIndex(0), object->getChildAt(0));
+    EXPECT_EQ(object->getValue(), members);
+    MoxASObject* added = MoxASObject::objectWithInt(2);
+    added->setMemberName("b");
+    members->addObject(added);
+    EXPECT_EQ(object->getChildCount(), 2u);
+    EXPECT_EQ(alias->getChildAt(1), added);
+    EXPECT_EQ(alias->valueForKey("b")->getIntValue(), 2);
+    members->removeObjectAtIndex(0);
+    EXPECT_EQ(object->valueForKey("a"), nullptr);
 }
 
 }  // namespace

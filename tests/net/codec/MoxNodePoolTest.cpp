@@ -19,7 +19,7 @@ TEST(MoxNodePoolTest, ChunksGoBackWhenTheirNodesAreFreedOnAnotherThread) {
     const std::size_t before = MoxNodePool::bytesInUse();
     std::vector<MoxASObject*> nodes;
     std::thread maker([&nodes] {
-        for (int i = 0; i < 5000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             MoxASObject* node = MoxASObject::objectWithInt(i);
             node->retain();
             nodes.push_back(node);
