@@ -9,15 +9,14 @@
 
 #include "devserver/FarmKindHandlers.h"
 #include "devserver/GameChannel.h"
-#include "devserver/GameServer.h"
 #include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
-#include "net/MoxWebSocketManager.h"
 #include "net/codec/MoxASObject.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "state/CommandManager.h"
+#include "tests/support/LoopbackGame.h"
 #include "tests/support/MainThreadPump.h"
 #include "tests/world/KindsFixture.h"
 #include "ui/MenuItemSingleImage.h"
@@ -39,29 +38,22 @@ class FarmKindsScenarioTest : public KindsFixture {
 protected:
     void SetUp() override {
         KindsFixture::SetUp();
-        server_ = std::make_unique<devserver::GameServer>(0);
-        channel_ =
-            std::make_unique<devserver::GameChannel>(*server_, devserver::GameChannel::postToMainThread());
-        ASSERT_TRUE(channel_->loadPlayerRecord(testsupport::servedFolder() + "players/new.amf"));
+        loopback_ = std::make_unique<testsupport::LoopbackGame>();
+        ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/new.amf"));
         devserver::FarmKindRules rules;
         rules.obstacleCount = 9;
         rules.growSeconds[kWheat] = item(kWheat)->productTime;
-        devserver::installFarmKindHandlers(*channel_, rules);
+        devserver::installFarmKindHandlers(loopback_->channel, rules);
         syncServerClock();
-        MoxWebSocketManager::setNextPacketNumber(1);
         GameData::getInstance()->replaceDataManager(nullptr);
         GameData::getInstance()->initialize();
+        ASSERT_TRUE(loopback_->connect());
         queue()->onConfigReadSucc();  // commitTime 3 s
         // The root layer's tick, reduced to the queue's clock and the server's.
         director()->getScheduler()->scheduleUpdate(queue(), 0, false, [this](float) {
             syncServerClock();
             queue()->tickForSubmitCommand();
         });
-        ASSERT_TRUE(MoxWebSocketManager::getInstance()->startConnect(server_->webSocketUrl().c_str()));
-        ASSERT_TRUE(testsupport::pumpUntil([&] {
-            return MoxWebSocketManager::getInstance()->getReadyState() == 1 &&
-                   !server_->connections().empty();
-        }));
         engine::NotificationCenter::getInstance()->addObserver(
             this,
             [this](engine::Ref* reply) {
@@ -75,14 +67,13 @@ protected:
         engine::NotificationCenter::getInstance()->removeAllObservers(this);
         director()->getScheduler()->unscheduleUpdate(queue());
         KindsFixture::TearDown();
-        channel_.reset();
-        server_.reset();
+        loopback_.reset();
         engine::MainThreadQueue::instance().drain();
     }
 
     DataManager* queue() { return GameData::getInstance()->getDataManager(); }
     // The server's clock is the game's wall clock.
-    void syncServerClock() { channel_->setServerTime(kNow + clock().now()); }
+    void syncServerClock() { loopback_->channel.setServerTime(kNow + clock().now()); }
 
     // Logs in as the stored account and shows its farm, loaded to the end.
     mox::Player* logIn() {
@@ -108,7 +99,7 @@ protected:
     // The commands of every batch the server received after the log-ins, as texts.
     std::vector<std::vector<std::string>> farmBatches() const {
         std::vector<std::vector<std::string>> out;
-        for (const auto& batch : channel_->batches()) {
+        for (const auto& batch : loopback_->channel.batches()) {
             std::vector<std::string> texts;
             for (const auto& command : batch.commands) {
                 if (command.type != 1001 && command.type != DataManager::kKeepAliveCommand)
@@ -127,8 +118,7 @@ protected:
         return fields;
     }
 
-    std::unique_ptr<devserver::GameServer> server_;
-    std::unique_ptr<devserver::GameChannel> channel_;
+    std::unique_ptr<testsupport::LoopbackGame> loopback_;
     int logIns_ = 0;
 };
 
@@ -232,7 +222,7 @@ TEST_F(FarmKindsScenarioTest, WithRoomForFourHarvestsTheFifthOpensTheStorageWind
 }
 
 TEST_F(FarmKindsScenarioTest, TreesMachinesAndObstaclesReachTheServer) {
-    ASSERT_TRUE(channel_->loadPlayerRecord(testsupport::servedFolder() + "players/rich.amf"));
+    ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/rich.amf"));
     mox::Player* player = logIn();
     // Asking for help for the withered cherry tree goes out at once, without the batch's wait.
     auto* cherry = dynamic_cast<TreeBuildLayer*>(grid_->getEntity(69, 62));
