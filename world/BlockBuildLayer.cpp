@@ -2,7 +2,6 @@
 
 #include "engine/core/FileUtils.h"
 #include "model/BuildingConfig.h"
-#include "net/KPResourceCenter.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "world/GameMapUtil.h"
@@ -58,10 +57,8 @@ void BlockBuildLayer::showImage() {
     if (config->gid == kSmallRock || config->gid == kPond) {
         if (grid)
             sharedFile_ = config->gid == kSmallRock ? grid->getNodeForStock() : grid->getNodeForCiTan();
-    } else if (KPXMovieClipStage* file =
-                   KPResourceCenter::sharedInstance()->loadKpxAniNode(clipFileOf(config->gid), true)) {
-        imageNode_ = file;
-        contentLayer_->addChild(file);
+    } else {
+        showClipFile(clipFileOf(config->gid));
     }
     createInstance("wait");
 }

@@ -98,6 +98,16 @@ void BuildingLayer::showImage() {
     }
 }
 
+KPXMovieClipStage* BuildingLayer::showClipFile(const std::string& path) {
+    KPXMovieClipStage* file = KPResourceCenter::sharedInstance()->loadKpxAniNode(path, true);
+    if (!file)
+        return nullptr;
+    imageNode_ = file;
+    file->setVisible(!creationHidesPicture());
+    contentLayer_->addChild(file);
+    return file;
+}
+
 bool BuildingLayer::creationHidesPicture() const {
     // A building under construction or waiting to be opened shows the creation clip instead.
     return creationBusy_ || creationPictureState_ == kPictureUnderConstruction ||

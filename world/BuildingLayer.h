@@ -178,6 +178,9 @@ protected:
     void resetImage();
     // A construction or opening animation owns the place of the picture: a new picture starts hidden.
     bool creationHidesPicture() const;
+    // Loads a clip file as the kind's picture node, on the content layer (hidden while a construction
+    // clip owns the place); null when it cannot be loaded.
+    KPXMovieClipStage* showClipFile(const std::string& path);
     // Tells movieClipFinish(name) of every round's end of the clip (a BuildingLayerMovieListener this
     // layer forgets when it goes, so a clip outliving it calls no one).
     void listenRound(KPXMovieClipInstance* clip, const std::string& name);

@@ -3,7 +3,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "model/BuildingConfig.h"
-#include "net/KPResourceCenter.h"
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
@@ -87,11 +86,8 @@ void GarnishBuildLayer::showImage() {
     const std::string clip = "var/animation/building/" + std::to_string(fileId);
     if (!fileExists(clip + ".ani"))
         return;
-    if (KPXMovieClipStage* file = KPResourceCenter::sharedInstance()->loadKpxAniNode(clip, true)) {
-        imageNode_ = file;
-        contentLayer_->addChild(file);
+    if (showClipFile(clip))
         createInstance();
-    }
 }
 
 void GarnishBuildLayer::createInstance() {

@@ -27,6 +27,19 @@ bool canBeGiven(int id) {
            GameConfig::getRow<BuildingConfig>(id);
 }
 
+// Calls give(id, count) for every entry of a drop whose item may be given.
+template <typename Give>
+void forEachGivenDrop(engine::Dictionary* drop, Give give) {
+    if (!drop)
+        return;
+    for (const auto& [key, value] : drop->snapshot()) {
+        const int id = std::atoi(key.c_str());
+        auto* count = dynamic_cast<engine::Integer*>(value);
+        if (count && canBeGiven(id))
+            give(id, count->getValue());
+    }
+}
+
 }  // namespace
 
 mox::Player* host() {
@@ -81,29 +94,20 @@ engine::Dictionary* oneItem(int id, int count) {
 
 void addDrops(engine::Dictionary* drop, const engine::Point& from) {
     mox::Player* player = host();
-    if (!drop || !player)
+    if (!player)
         return;
-    for (const auto& [key, value] : drop->snapshot()) {
-        const int id = std::atoi(key.c_str());
-        auto* count = dynamic_cast<engine::Integer*>(value);
-        if (count && canBeGiven(id))
-            player->addItems(id, count->getValue(), from);
-    }
+    forEachGivenDrop(drop, [&](int id, int count) { player->addItems(id, count, from); });
 }
 
 void addDropsWithDelay(engine::Dictionary* drop, const engine::Point& from, float delay, float step) {
     mox::Player* player = host();
-    if (!drop || !player)
+    if (!player)
         return;
-    for (const auto& [key, value] : drop->snapshot()) {
-        const int id = std::atoi(key.c_str());
-        auto* count = dynamic_cast<engine::Integer*>(value);
-        if (!count || !canBeGiven(id))
-            continue;
-        player->addItems(id, count->getValue(), false);
-        GameView::getInstance()->showGetItemWithDelay(id, count->getValue(), from, delay);
+    forEachGivenDrop(drop, [&](int id, int count) {
+        player->addItems(id, count, false);
+        GameView::getInstance()->showGetItemWithDelay(id, count, from, delay);
         delay += step;
-    }
+    });
 }
 
 DeferredTarget::DeferredTarget(BuildingLayer* layer)

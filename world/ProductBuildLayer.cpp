@@ -9,7 +9,6 @@
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/ItemConfig.h"
-#include "net/KPResourceCenter.h"
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
@@ -106,12 +105,7 @@ void ProductBuildLayer::showImage() {
     BuildingConfig* config = getConfig();
     if (!config)
         return;
-    KPXMovieClipStage* file = KPResourceCenter::sharedInstance()->loadKpxAniNode(config->getAni(), true);
-    if (file) {
-        imageNode_ = file;
-        file->setVisible(!creationHidesPicture());
-        contentLayer_->addChild(file);
-    }
+    showClipFile(config->getAni());
     movieClipFinish(-1);
     refreshProductInfo();
 }

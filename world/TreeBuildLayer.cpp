@@ -4,7 +4,6 @@
 #include "engine/scene/Sprite.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
-#include "net/KPResourceCenter.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "state/GameData.h"
@@ -40,11 +39,7 @@ void TreeBuildLayer::showImage() {
     BuildingConfig* config = getConfig();
     if (!config)
         return;
-    KPXMovieClipStage* file = KPResourceCenter::sharedInstance()->loadKpxAniNode(config->getAni(), true);
-    if (file) {
-        imageNode_ = file;
-        file->setVisible(!creationHidesPicture());
-        contentLayer_->addChild(file);
+    if (KPXMovieClipStage* file = showClipFile(config->getAni())) {
         if (config->tw == 1 && config->th == 1) {
             const engine::Size tile = GameMapUtil::getTileSize();
             file->setPosition(tile.width / 2, tile.height / 2);
