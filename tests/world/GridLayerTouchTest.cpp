@@ -54,10 +54,6 @@ protected:
         BuildingManager::replaceInstance(new RecordingManager<BuildingManager>(&taps_));
         GarnishBuildManager::replaceInstance(new RecordingManager<GarnishBuildManager>(&taps_));
     }
-    void TearDown() override {
-        BuildingsFixture::TearDown();
-        GarnishBuildManager::Destory();
-    }
 
     void loadRich() {
         loadFarm("rich");

@@ -72,10 +72,6 @@ protected:
         centreOn(67, 70);
         stepFrames(1);
     }
-    void TearDown() override {
-        BuildingsFixture::TearDown();
-        TuDiManager::Destory();
-    }
 
     static engine::Array* items(std::vector<int> ids) {
         engine::Array* list = engine::Array::create();
