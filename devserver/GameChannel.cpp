@@ -299,6 +299,18 @@ bool GameChannel::loadPlayerRecord(const std::string& path) {
     return true;
 }
 
+void GameChannel::editPlayerRecord(const std::function<bool(mox::MoxASObject* record)>& edit) {
+    std::string bytes;
+    {
+        std::lock_guard lock(mutex_);
+        bytes = playerRecord_;
+    }
+    mox::MoxASObject* record = bytes.empty() ? minimalPlayer() : valueFromBytes(bytes);
+    if (!record || !edit(record))
+        return;
+    setPlayerRecord(record);
+}
+
 void GameChannel::setServerTime(std::optional<double> seconds) {
     std::lock_guard lock(mutex_);
     serverTime_ = seconds;

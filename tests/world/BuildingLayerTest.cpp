@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeGrid();
-        // A 2 x 3 kind.
-        kind_ = GameConfig::getRow<BuildingConfig>(10008);
+        // A 2 x 3 kind the base manager serves (a function building).
+        kind_ = GameConfig::getRow<BuildingConfig>(1010);
         ASSERT_TRUE(kind_);
         kind_->tw = 2;
         kind_->th = 3;
@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(BuildingLayerTest, TileRectangleFromTheRecordTurnedWhenFlipped) {
-    Building* record = building(10008, 50, 61, 55, nullptr, 1);
+    Building* record = building(1010, 50, 61, 55, nullptr, 1);
     BuildingLayer* layer = BuildingManager::createBuild(record);
     ASSERT_TRUE(layer);
     layer->initWithBuild(record);
@@ -129,8 +129,11 @@ TEST_F(BuildingLayerOnTheFarmTest, ARecordWithoutARowShowsNothing) {
 }
 
 TEST_F(BuildingLayerOnTheFarmTest, HitTestIsThePictureBoxCentredOnTheFootprintEdgesIncluded) {
-    BuildingLayer* bed = layerOf(kFlowerBed);
-    ASSERT_NE(bed, nullptr);
+    // The base kind's test, on a plain layer of the bed's record (a decoration tests its own picture).
+    ASSERT_NE(layerOf(kFlowerBed), nullptr);
+    BuildingLayer* bed = BuildingLayer::create();
+    bed->initWithBuild(host_->getBuildByOid(kFlowerBed));
+    bed->setPosition(layerOf(kFlowerBed)->getPosition());
     const engine::Point origin = bed->getPosition();
     // A 2 x 2 footprint is 256 wide; the row's 120 x 120 box starts 68 in.
     EXPECT_TRUE(bed->isInCurLayer(origin + engine::Point(68, 0)));

@@ -219,7 +219,7 @@ TEST_F(GridLayerTest, TickRunsTheBuildingsInObjectIdOrderOverACopy) {
     mox::GridLayer* grid = makeGrid();
     std::map<int, BuildingLayer*> layers;
     for (int id : {30, 10, 20})
-        layers[id] = place(grid, building(10000, id, 40 + id / 5, 50, player));
+        layers[id] = place(grid, building(1004, id, 40 + id / 5, 50, player));
     // The first building ticked takes the last off the map (and the table).
     kinds->onTick = [&](BuildingLayer* layer) {
         if (layer->getBuilding()->gid == 10 && layers[30]->getParent()) {
