@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "devserver/FarmObjects.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -177,6 +178,8 @@ mox::MoxASObject* GameChannel::payloadFor(const Command& command) {
 mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
     if (command.type == kPurchaseCommand)
         return purchasePayload(command);
+    if (FarmObjects::namesUnknownObject(command.type, command.args, playerRecord()))
+        return errorObject(FarmObjects::kUnknownObject, "unknown object");
     if (command.type != kLoginCommand && command.type != kCreateGuestCommand &&
         command.type != kCreateThirdPartCommand) {
         return object(0);  // acknowledged

@@ -130,6 +130,18 @@ public:
     // animal to serve, or advances.
     virtual void feedAnimalCheck() {}
     virtual void colleckAnimalCheck() {}
+    // The delivery cart came home during sub-stage 301.
+    virtual void showMacheTuto() {}
+    // The first order's visitor stands on the farm, and is tapped.
+    virtual void showSystemOrderTuto() {}
+    virtual void showNpcSystemOrderDialog() {}
+    // The tutorials of the tavern (1010) and of building 1012, started once they are built (every
+    // window closed first).
+    virtual void showJiuGuanTuto() {}
+    virtual void showMaTouTuto() {}
+
+    // The guide's figure that the tutorial put on the map (not held); a farm load forgets it.
+    engine::Node* figure = nullptr;
 };
 
 // The movers on the roads (MoveAbleManager): the delivery cart, the visitors bringing orders and the
@@ -148,7 +160,7 @@ public:
     // sent walking back.
     virtual bool hasNpcForSystemOrder(int /*gid*/) const { return false; }
     virtual engine::Point getNpcPositionBySystemOrderGid(int /*gid*/) const { return {}; }
-    virtual void moveBackNpc(int /*gid*/) {}
+    virtual void moveBackNpc(int /*gid*/, int /*cancelled*/) {}
     // The mystery-box figure leaves the map.
     virtual void removeSteryBox() {}
     // The gift figure that holds a reward letter (null when none stands on the map), and the gifts

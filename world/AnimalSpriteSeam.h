@@ -36,4 +36,9 @@ public:
         return nullptr;
     }
     virtual void tickStatusBar(engine::Node* /*bar*/, float /*seconds*/) {}
+
+    // An animal figure in the mover list (MoveAbleManager): its own tick, and its tap (true when it
+    // took it).
+    virtual void tickMover(engine::Node* /*animal*/, float /*seconds*/) {}
+    virtual bool clickMover(engine::Node* /*animal*/) { return false; }
 };

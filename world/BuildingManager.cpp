@@ -25,6 +25,7 @@
 #include "ui/GameView.h"
 #include "views/social/ExploreManager.h"
 #include "world/BuildingLayer.h"
+#include "world/FunctionBuildManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
 
@@ -123,15 +124,21 @@ bool hasStorageRow(int kind, int level) {
 void BuildingManager::Destory() {
     // The kind managers go first, each through its own Destory, in this order: crop fields, animal
     // buildings, machines, trees, decorations, function buildings, obstacles.
+    FunctionBuildManager::Destory();
     SingletonSeam<BuildingManager>::Destory();
 }
 
-BuildingManager* BuildingManager::getManagetByType(int /*type*/) {
+BuildingManager* BuildingManager::getManagetByType(int type) {
     // Types 0 crop fields (TuDiManager), 1 animal buildings (AnimalBuildManager), 2 machines
-    // (ProductBuildManager), 3 trees (TreeBuildManager), 4 decorations (GarnishBuildManager), 5 function
-    // buildings (FunctionBuildManager) and 6 obstacles (BlockBuildManager) get their own manager as
-    // each kind comes; until then, and for any other type, the base serves.
-    return getInstance();
+    // (ProductBuildManager), 3 trees (TreeBuildManager), 4 decorations (GarnishBuildManager) and 6
+    // obstacles (BlockBuildManager) get their own manager as each kind comes; until then, and for any
+    // other type, the base serves.
+    switch (type) {
+        case BuildingConfig::kFunctionBuilding:
+            return FunctionBuildManager::getInstance();
+        default:
+            return getInstance();
+    }
 }
 
 BuildingLayer* BuildingManager::createBuild(Building* building) {

@@ -6,17 +6,35 @@
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
 #include "model/Building.h"
+#include "model/BuildingConfig.h"
+#include "model/FeedAnimalConfig.h"
+#include "model/GameConfig.h"
 #include "model/Player.h"
+#include "model/PlayerManager.h"
+#include "model/Reward.h"
 #include "model/SystemConfig.h"
+#include "model/SystemOrder.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "ui/CommandEffectLayer.h"
+#include "ui/GameView.h"
+#include "world/AnimalSpriteSeam.h"
 #include "world/GameMapUtil.h"
+#include "world/GridLayer.h"
+#include "world/MoveAbleSprite.h"
 
 namespace {
 
 constexpr int kOrderBoardId = 1009;
+constexpr int kAchievementBoardId = 1000;
 // The cart stands beside its order board.
 const engine::Point kCartHomeOffset(2, 1);
+// The pop-up over the cart when its load is collected.
+constexpr int kCarCollectEffect = 4;
+constexpr int kCarCollectEffectZ = 10;
+
+// How many of each wild type come at a spawn.
+constexpr int kWildCounts[MoveAbleSprite::kWildTypes] = {3, 5, 2, 1, 2};
 
 // Each ";" entry of a settings text split at ":" into decimal numbers; entries with fewer than
 // `fields` parts are skipped.
@@ -32,6 +50,21 @@ std::vector<std::vector<float>> numberEntries(const std::string& text, std::size
         out.push_back(std::move(numbers));
     }
     return out;
+}
+
+bool isVisiting() {
+    return GameData::getInstance()->isInVisit();
+}
+
+mox::GridLayer* grid() {
+    return GameView::exists() ? GameView::getInstance()->getGridLayer() : nullptr;
+}
+
+// A new figure goes on the map and into the list.
+void place(MoveAbleManager* manager, MoveAbleSprite* mover) {
+    if (mox::GridLayer* map = grid())
+        map->addMoveAnimal(mover);
+    manager->addMoveAnimal(mover);
 }
 
 }  // namespace
@@ -51,11 +84,301 @@ void MoveAbleManager::removeMoveAnimal(engine::Node* node) {
 }
 
 void MoveAbleManager::removeAllMoveAnimal() {
+    if (movers_) {
+        movers_->removeAllObjects();
+        movers_ = nullptr;
+        TutoLayerSeam::get()->figure = nullptr;
+    }
+    lastWildAnimalTime_ = 0;
+}
+
+std::vector<engine::RefPtr<engine::Node>> MoveAbleManager::snapshot() const {
+    std::vector<engine::RefPtr<engine::Node>> entries;
+    if (!movers_)
+        return entries;
+    entries.reserve(movers_->count());
+    for (engine::Ref* entry : *movers_)
+        entries.emplace_back(static_cast<engine::Node*>(entry));
+    return entries;
+}
+
+bool MoveAbleManager::isListed(engine::Node* node) const {
+    return movers_ && movers_->containsObject(node);
+}
+
+void MoveAbleManager::tick(float seconds) {
+    GameData* data = GameData::getInstance();
+    if (data->isSwitchingFarms)
+        return;
+    const double now = data->secondNow();
+    checkSystemOrders(now);
     if (!movers_)
         return;
-    movers_->removeAllObjects();
-    movers_ = nullptr;
+    // A figure's step may remove figures (a gift rebuilds every gift, a visitor leaves): one that left
+    // the list meanwhile is not ticked.
+    for (const engine::RefPtr<engine::Node>& node : snapshot()) {
+        if (!isListed(node.get()))
+            continue;
+        if (auto* mover = dynamic_cast<MoveAbleSprite*>(node.get()))
+            mover->tick(seconds);
+        else
+            AnimalSpriteSeam::get()->tickMover(node.get(), seconds);
+    }
+    if (movers_)
+        spawnWildAnimals(now);
 }
+
+void MoveAbleManager::checkSystemOrders(double now) {
+    GameData* data = GameData::getInstance();
+    mox::Player* shown = data->getCurShowPlayer();
+    SystemConfig* settings = GameData::getSystemConfig();
+    if (!shown || !shown->sysNpcOrderList || !settings)
+        return;
+    const int s1 = settings->stage1Seconds;
+    const int s2 = settings->stage2Seconds;
+    // The pace is judged once a tick, so that visitors due together come one after another on the
+    // road (the stagger) rather than one a pace.
+    const bool paceAllows = now - kSpawnSeconds > lastSpawnTime_;
+    // An expired order is the host's to cancel: never a visited farm's.
+    const bool home = !data->isInVisit();
+    int stagger = 0;
+    for (engine::Ref* entry : shown->sysNpcOrderList->snapshot()) {
+        engine::RefPtr<SystemOrder> order(dynamic_cast<SystemOrder*>(entry));
+        if (!order)
+            continue;
+        if (order->status == SystemOrder::kCooling)
+            order->checkOrderStatus();
+        if (order->createTime > now || order->status != SystemOrder::kActive)
+            continue;
+        if (getNpcSpBySystemOrderGid(order->gid)) {
+            if (home && order->leaveTime > 0 && order->leaveTime <= now &&
+                now - kCancelSeconds > lastCancelTime_) {
+                lastCancelTime_ = now;
+                PlayerManager::getInstance()->cancelOrder(order.get(), 1);
+            }
+            continue;
+        }
+        const bool late = static_cast<long long>(now - order->createTime) >= s1 + s2;
+        if (!paceAllows && !late)
+            continue;
+        lastSpawnTime_ = now;
+        engine::RefPtr<MoveAbleSprite> npc = MoveAbleSprite::create();
+        if (!npc->initWithSystemOrder(order.get()))
+            continue;
+        if (order->arrivalTime == 0) {
+            if (late) {
+                order->arrivalTime = order->createTime;
+            } else {
+                stagger += static_cast<int>(kSpawnSeconds);
+                order->arrivalTime = order->createTime + stagger;
+            }
+        }
+        place(this, npc.get());
+    }
+}
+
+void MoveAbleManager::spawnWildAnimals(double now) {
+    if (!(now - kWildAnimalSeconds > lastWildAnimalTime_))
+        return;
+    lastWildAnimalTime_ = now;
+    SystemConfig* settings = GameData::getSystemConfig();
+    const int rate = settings ? settings->ysAnimalRate : 0;
+    GameData* data = GameData::getInstance();
+    for (int type = 0; type < MoveAbleSprite::kWildTypes; ++type) {
+        if (data->randomValue(0, 100) > rate)
+            continue;
+        for (int i = 0; i < kWildCounts[type]; ++i) {
+            engine::RefPtr<MoveAbleSprite> animal = MoveAbleSprite::create();
+            animal->initWithYSDWType(type);
+            addMoveAnimal(animal.get());
+            if (mox::GridLayer* map = grid())
+                map->addMoveAnimal(animal.get());
+        }
+    }
+}
+
+bool MoveAbleManager::click(const engine::Point& screen) {
+    if (!movers_)
+        return false;
+    const engine::Point point = GameMapUtil::screenPositionToMapLocation(screen);
+    const bool visiting = isVisiting();
+    for (const engine::RefPtr<engine::Node>& node : snapshot()) {
+        if (!isListed(node.get()) || !node->boundingBox().containsPoint(point))
+            continue;
+        if (auto* mover = dynamic_cast<MoveAbleSprite*>(node.get())) {
+            if (mover->onClick())
+                return true;
+        } else if (!visiting && AnimalSpriteSeam::get()->clickMover(node.get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float MoveAbleManager::needTimeToMove(int kind, const engine::Point& from, const engine::Point& to,
+                                      int mode) {
+    const double distance = from.distance(to);
+    double base;
+    if (mode == 1)
+        base = distance * (1.0 / 128);
+    else if (mode == 2)
+        base = distance * (1.0 / 64) * 0.5;
+    else
+        base = distance * (1.0 / 64) * 0.2;
+    // Pets (every animal kind but poultry, type 1) walk twice as fast.
+    constexpr int kPoultryType = 1;
+    FeedAnimalConfig* animal = GameConfig::getRow<FeedAnimalConfig>(kind);
+    const double factor = animal && animal->type != kPoultryType ? 0.5 : 1.0;
+    return static_cast<float>((base + base) * factor);
+}
+
+// --- Look-ups -------------------------------------------------------------------------------------
+
+namespace {
+
+template <typename Match>
+MoveAbleSprite* firstMover(const engine::Array* list, Match match) {
+    if (!list)
+        return nullptr;
+    for (engine::Ref* entry : *list) {
+        auto* mover = dynamic_cast<MoveAbleSprite*>(entry);
+        if (mover && match(*mover))
+            return mover;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MoveAbleSprite* MoveAbleManager::getCarSp() const {
+    return firstMover(movers_.get(),
+                      [](const MoveAbleSprite& m) { return m.getKind() == MoveAbleSprite::kCar; });
+}
+
+MoveAbleSprite* MoveAbleManager::getSteryBox() const {
+    return firstMover(movers_.get(),
+                      [](const MoveAbleSprite& m) { return m.getKind() == MoveAbleSprite::kSteryBox; });
+}
+
+MoveAbleSprite* MoveAbleManager::getNpcSpBySystemOrderGid(int gid) const {
+    return firstMover(movers_.get(), [gid](const MoveAbleSprite& m) {
+        return m.getKind() == MoveAbleSprite::kNpc && m.getOrder() && m.getOrder()->gid == gid;
+    });
+}
+
+MoveAbleSprite* MoveAbleManager::getNpcSpBySystemOrderId(int cid) const {
+    return firstMover(movers_.get(), [cid](const MoveAbleSprite& m) {
+        return m.getKind() == MoveAbleSprite::kNpc && m.getOrder() && m.getOrder()->cid == cid;
+    });
+}
+
+MoveAbleSprite* MoveAbleManager::getNodeByTileXAndTileY(int kind, int x, int y) const {
+    return firstMover(movers_.get(), [=](const MoveAbleSprite& m) {
+        return m.getKind() == kind && m.getTileX() == x && m.getTileY() == y;
+    });
+}
+
+engine::Node* MoveAbleManager::getRewardNode(Reward* reward) const {
+    return firstMover(movers_.get(), [reward](const MoveAbleSprite& m) {
+        return m.getKind() == MoveAbleSprite::kReward && m.getReward() == reward;
+    });
+}
+
+void MoveAbleManager::removeSteryBox() {
+    if (engine::RefPtr<MoveAbleSprite> box = getSteryBox()) {
+        movers_->removeObject(box.get());
+        box->removeFromParent();
+    }
+}
+
+// --- Reward gifts ---------------------------------------------------------------------------------
+
+void MoveAbleManager::addRewardSp(Reward* reward) {
+    if (isVisiting())
+        return;
+    engine::RefPtr<MoveAbleSprite> gift = MoveAbleSprite::create();
+    gift->initWithReward(reward);
+    place(this, gift.get());
+}
+
+void MoveAbleManager::refreshRewardList() {
+    if (isVisiting())
+        return;
+    if (movers_) {
+        for (const engine::RefPtr<engine::Node>& node : snapshot()) {
+            auto* mover = dynamic_cast<MoveAbleSprite*>(node.get());
+            if (mover && mover->getKind() == MoveAbleSprite::kReward) {
+                mover->removeFromParent();
+                movers_->removeObject(mover);
+            }
+        }
+    }
+    engine::Array* letters = GameData::getInstance()->getRewardList();
+    if (!letters)
+        return;
+    const double now = GameData::getInstance()->secondNow();
+    for (engine::Ref* entry : letters->snapshot()) {
+        auto* reward = dynamic_cast<Reward*>(entry);
+        if (reward && static_cast<double>(reward->endTime) >= now)
+            addRewardSp(reward);
+    }
+}
+
+engine::Point MoveAbleManager::getNoRewardPosition() const {
+    mox::Player* host = GameData::getInstance()->getPlayer();
+    Building* board = host ? host->getBuildByCid(kAchievementBoardId) : nullptr;
+    BuildingConfig* config = board ? board->getConfig() : nullptr;
+    if (!config)
+        return GameMapUtil::getTheCenterTilePoint();
+    for (int n = config->tw - 1; n >= 0; --n) {
+        if (!getNodeByTileXAndTileY(MoveAbleSprite::kReward, board->tx + n, board->ty + config->th))
+            return engine::Point(static_cast<float>(board->tx + n),
+                                 static_cast<float>(board->ty + config->th));
+    }
+    return engine::Point(static_cast<float>(board->tx), static_cast<float>(board->ty + config->th));
+}
+
+// --- The cart and the visitors for the core ---------------------------------------------------------
+
+bool MoveAbleManager::hasCar() const {
+    return getCarSp() != nullptr;
+}
+
+bool MoveAbleManager::isCarMoving() const {
+    MoveAbleSprite* car = getCarSp();
+    return car && car->isMoving();
+}
+
+void MoveAbleManager::showReadyToGoAni() {
+    if (MoveAbleSprite* car = getCarSp())
+        car->showReadyToGoAni();
+}
+
+void MoveAbleManager::showCarCollectEffect() {
+    MoveAbleSprite* car = getCarSp();
+    if (!car)
+        return;
+    if (CommandEffectLayer* effect = CommandEffectLayer::create(CommandEffectLayer::kPriority)) {
+        effect->showEffect(kCarCollectEffect);
+        car->addChild(effect, kCarCollectEffectZ);
+    }
+}
+
+bool MoveAbleManager::hasNpcForSystemOrder(int gid) const {
+    return getNpcSpBySystemOrderGid(gid) != nullptr;
+}
+
+engine::Point MoveAbleManager::getNpcPositionBySystemOrderGid(int gid) const {
+    MoveAbleSprite* npc = getNpcSpBySystemOrderGid(gid);
+    return npc ? npc->getPosition() : engine::Point();
+}
+
+void MoveAbleManager::moveBackNpc(int gid, int cancelled) {
+    if (engine::RefPtr<MoveAbleSprite> npc = getNpcSpBySystemOrderGid(gid))
+        npc->moveBack(cancelled != 0);
+}
+
+// --- Map ways -------------------------------------------------------------------------------------
 
 engine::Point MoveAbleManager::getCarInitPosition() const {
     mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;

@@ -11,6 +11,7 @@
 #include "model/FeedAnimalConfig.h"
 #include "tests/world/BuildingsFixture.h"
 #include "world/AnimalSpriteSeam.h"
+#include "world/FunctionBuildManager.h"
 #include "world/MapEditLayer.h"
 #include "world/MapScrollView.h"
 
@@ -33,12 +34,25 @@ public:
     }
 };
 
+// Taps on function buildings, into the same list.
+class RecordingFunctionManager : public FunctionBuildManager {
+public:
+    explicit RecordingFunctionManager(std::vector<int>& clicks) : clicks_(clicks) {}
+    void onClick(BuildingLayer* layer, const engine::Point&) override {
+        clicks_.push_back(layer->getBuilding() ? layer->getBuilding()->gid : 0);
+    }
+
+private:
+    std::vector<int>& clicks_;
+};
+
 class GridLayerTouchTest : public BuildingsFixture {
 protected:
     void SetUp() override {
         BuildingsFixture::SetUp();
         manager_ = new RecordingManager();
         BuildingManager::replaceInstance(manager_);
+        FunctionBuildManager::replaceInstance(new RecordingFunctionManager(manager_->clicks));
     }
 
     void loadRich() {
