@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
+#include "model/MysteryBox.h"
+#include "model/MysteryBoxConfig.h"
+#include "model/Reward.h"
+#include "tests/world/MoversFixture.h"
 #include "tests/world/WorldFixture.h"
+#include "world/AnimalSpriteSeam.h"
+#include "world/FunctionBuildManager.h"
 
 namespace {
 
@@ -84,6 +91,139 @@ TEST_F(MoveAbleManagerTest, TheMoverList) {
     makeGrid()->initBuildList(nullptr);
     EXPECT_EQ(movers()->getMoveAnimalList(), nullptr);
     EXPECT_FALSE(movers()->click({100, 100}));
+    // It also forgets the tutorial's guide and resets the wild animals' clock.
+    TutoLayerSeam* tuto = new TutoLayerSeam();
+    TutoLayerSeam::replaceImplementation(tuto);
+    movers()->addMoveAnimal(a);
+    tuto->figure = a;
+    movers()->removeAllMoveAnimal();
+    EXPECT_EQ(tuto->figure, nullptr);
+    EXPECT_EQ(movers()->getLastWildAnimalTime(), 0);
+}
+
+TEST_F(MoveAbleManagerTest, WalkingTimesByModeAndKind) {
+    struct Case {
+        int kind, mode;
+        float seconds;
+    };
+    // 640 points: a tile's width in 2 s in modes 1 and 2, in 0.8 s otherwise; pets (20004) twice as
+    // fast, poultry (20000) and no animal at the base pace.
+    for (const Case& c : {Case{0, 1, 10}, Case{0, 2, 10}, Case{0, 0, 4}, Case{0, 3, 4}, Case{20004, 1, 5},
+                          Case{20004, 0, 2}, Case{20000, 1, 10}, Case{99999, 1, 10}}) {
+        EXPECT_FLOAT_EQ(MoveAbleManager::needTimeToMove(c.kind, {0, 0}, {640, 0}, c.mode), c.seconds)
+            << c.kind << " mode " << c.mode;
+    }
+    EXPECT_FLOAT_EQ(MoveAbleManager::needTimeToMove(0, {10, 10}, {10, 10}, 1), 0);
+}
+
+// An animal figure the buildings registered is ticked and tapped through its seam: not while
+// visiting, and not after it left the list during the tick.
+class AnimalMovers : public AnimalSpriteSeam {
+public:
+    std::vector<engine::Node*> ticked;
+    int clicks = 0;
+    std::function<void(engine::Node*)> onTick;
+    void tickMover(engine::Node* animal, float) override {
+        ticked.push_back(animal);
+        if (onTick)
+            onTick(animal);
+    }
+    bool clickMover(engine::Node*) override {
+        ++clicks;
+        return true;
+    }
+};
+
+TEST_F(MoveAbleManagerTest, AnimalFiguresAreTickedAndTappedThroughTheirSeam) {
+    makeGrid();
+    host();
+    auto* animals = new AnimalMovers();
+    AnimalSpriteSeam::replaceImplementation(animals);
+    engine::Node* pet = engine::Node::create();
+    engine::Node* other = engine::Node::create();
+    pet->setContentSize({100, 100});
+    movers()->addMoveAnimal(pet);
+    movers()->addMoveAnimal(other);
+    // The first one takes the second off the list: the second is not ticked.
+    animals->onTick = [&](engine::Node*) { movers()->removeMoveAnimal(other); };
+    movers()->tick(0);
+    EXPECT_EQ(animals->ticked, std::vector<engine::Node*>{pet});
+    const engine::Point inside = GameMapUtil::mapPositionToScreenPosition({50, 50});
+    EXPECT_TRUE(movers()->click(inside));
+    EXPECT_EQ(animals->clicks, 1);
+    GameData::getInstance()->setVisitedPlayer(mox::Player::create());
+    EXPECT_FALSE(movers()->click(inside));
+    EXPECT_EQ(animals->clicks, 1);
+    AnimalSpriteSeam::replaceImplementation(nullptr);
+}
+
+// Gifts, one per live reward letter, and the mystery box, on the rich farm (achievement board 3 x 3
+// at (60, 50)).
+class MoverFiguresTest : public movers_test::MoversFixture {
+protected:
+    void SetUp() override {
+        MoversFixture::SetUp();
+        script(0, 100, {99, 99, 99, 99, 99});
+        loadTicking("rich");
+    }
+    static Reward* letter(const std::string& key, long long endTime) {
+        mox::MoxASObject* node = devserver::GameChannel::object();
+        devserver::GameChannel::add(node, "rewardKey", mox::MoxASObject::objectWithString(key.c_str()));
+        devserver::GameChannel::add(node, "rewardItems", mox::MoxASObject::objectWithString("1:10"));
+        devserver::GameChannel::add(node, "endTime", mox::MoxASObject::objectWithInt(endTime));
+        return Reward::generateByAmf(node);
+    }
+    static std::vector<engine::Point> giftTiles() {
+        std::vector<engine::Point> tiles;
+        for (MoveAbleSprite* gift : figures(MoveAbleSprite::kReward))
+            tiles.emplace_back(static_cast<float>(gift->getTileX()), static_cast<float>(gift->getTileY()));
+        return tiles;
+    }
+    long long now() const { return static_cast<long long>(GameData::getInstance()->secondNow()); }
+};
+
+// The gift whose letter has run out removes every gift from inside its own tick and rebuilds them.
+TEST_F(MoverFiguresTest, GiftsLineUpBelowTheBoardAndGoWhenTheirLetterRunsOut) {
+    engine::Array* letters = engine::Array::create();
+    letters->addObject(letter("a", now() + 1000));
+    letters->addObject(letter("b", now()));
+    letters->addObject(letter("c", now() + 1000));
+    letters->addObject(letter("d", now() + 1000));
+    GameData::getInstance()->setRewardList(letters);
+    movers()->refreshRewardList();
+    EXPECT_EQ(giftTiles(), (std::vector<engine::Point>{{62, 53}, {61, 53}, {60, 53}, {60, 53}}));
+    // Ending now it stays; a second later it goes and the others line up again.
+    movers()->tick(0);
+    EXPECT_EQ(figures(MoveAbleSprite::kReward).size(), 4u);
+    advance(1);
+    stepFrames(1);
+    EXPECT_EQ(giftTiles(), (std::vector<engine::Point>{{62, 53}, {61, 53}, {60, 53}}));
+    EXPECT_EQ(letters->count(), 3u);
+    // A tap shows its letter; while visiting no gifts are made.
+    EXPECT_TRUE(figures(MoveAbleSprite::kReward).front()->onClick());
+    EXPECT_EQ(windowsManager_->calls, std::vector<std::string>{"reward"});
+    GameData::getInstance()->setVisitedPlayer(host_);
+    movers()->refreshRewardList();
+    EXPECT_EQ(figures(MoveAbleSprite::kReward).size(), 3u);
+    movers()->addRewardSp(letters->count() ? static_cast<Reward*>(letters->objectAtIndex(0)) : nullptr);
+    EXPECT_EQ(figures(MoveAbleSprite::kReward).size(), 3u);
+}
+
+// A free box opens at its own tap and takes itself off the map from inside that tap.
+TEST_F(MoverFiguresTest, AFreeBoxOpensAtATapAndGoes) {
+    host_->mySteryBox->nextOpenBoxTime1 = static_cast<int>(now()) - 1;
+    stepFrames(1);  // the achievement board's tick puts the box out
+    MoveAbleSprite* box = movers()->getSteryBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(figures(MoveAbleSprite::kSteryBox).size(), 1u);
+    engine::RefPtr<MoveAbleSprite> watched(box);
+    EXPECT_TRUE(box->onClick());
+    EXPECT_EQ(queued(), std::vector<std::string>{"60007|1,0"});
+    EXPECT_EQ(box->getParent(), nullptr);
+    EXPECT_EQ(movers()->getSteryBox(), nullptr);
+    EXPECT_TRUE(played("MysteryBox_Open.mp3"));
+    stepFrames(1);
+    EXPECT_EQ(movers()->getSteryBox(), nullptr);  // not before its cool time
 }
 
 }  // namespace
