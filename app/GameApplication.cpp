@@ -6,6 +6,7 @@
 #include "app/TestScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "javaside/DesktopJavaHelper.h"
@@ -23,6 +24,8 @@ GameApplication::GameApplication(int argc, const char* const* argv) {
     GameSettings& settings = GameSettings::current();
     settings.loadFromEnvironment();
     settings.applyArguments(argc, argv);
+    if (!settings.resourceRoot.empty())
+        engine::FileUtils::getInstance()->setResourceRoot(settings.resourceRoot);
     std::string error;
     if (!mox::CipherKeys::shared().loadFromEnvironment(&error)) {
         engine::log("bad key setting: %s", error.c_str());

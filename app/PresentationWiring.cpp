@@ -1,8 +1,10 @@
 #include "app/PresentationWiring.h"
 
+#include "app/GameLoadingLayer.h"
 #include "app/HelloWorld.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
+#include "onboarding/GameLoadingLayerSeam.h"
 #include "state/ScreenSeams.h"
 #include "ui/DialogManager.h"
 #include "ui/GameView.h"
@@ -70,6 +72,7 @@ void installPresentation() {
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);
+    installLayer<GameLoadingLayerSeam>(&GameView::getLoadingLayer);
     RestartSeam::install([]() -> RestartSeam* {
         static PresentationRestart restart;
         return &restart;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TouchDispatcher.h"
@@ -111,8 +110,6 @@ bool TestScene::init() {
     GameData* data = GameData::getInstance();
     data->initGameInfo();
     data->initialize();
-    if (const std::string& content = GameSettings::current().devContentDir; !content.empty())
-        engine::FileUtils::getInstance()->addSearchPath(content, true);
 
     grid_ = mox::GridLayer::create();
     addChild(grid_, kGridZ);

@@ -184,21 +184,27 @@ mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
         command.type != kCreateThirdPartCommand) {
         return object(0);  // acknowledged
     }
+    mox::MoxASObject* answer = object(3);
+    add(answer, "sessionToken", mox::MoxASObject::objectWithString(nextSessionToken().c_str()));
+    if (command.type != kLoginCommand)
+        add(answer, "password", mox::MoxASObject::objectWithString(kPassword));
+    add(answer, "player", playerRecordCopy());
+    return answer;
+}
+
+std::string GameChannel::nextSessionToken() {
+    std::lock_guard lock(mutex_);
+    return "loopback-session-" + std::to_string(++sessions_);
+}
+
+mox::MoxASObject* GameChannel::playerRecordCopy() const {
     std::string record;
-    int session = 0;
     {
         std::lock_guard lock(mutex_);
         record = playerRecord_;
-        session = ++sessions_;
     }
-    mox::MoxASObject* answer = object(3);
-    add(answer, "sessionToken",
-        mox::MoxASObject::objectWithString(("loopback-session-" + std::to_string(session)).c_str()));
-    if (command.type != kLoginCommand)
-        add(answer, "password", mox::MoxASObject::objectWithString(kPassword));
     mox::MoxASObject* player = record.empty() ? nullptr : valueFromBytes(record);
-    add(answer, "player", player ? player : minimalPlayer());
-    return answer;
+    return player ? player : minimalPlayer();
 }
 
 mox::MoxASObject* GameChannel::playerRecord() const {

@@ -76,6 +76,11 @@ public:
     // The stored record from a player packet file (the content build's players/<name>.amf: an AMF
     // packet whose first body is the record); false, and the record unchanged, when it cannot be read.
     bool loadPlayerRecord(const std::string& path);
+    // A copy of the stored record (auto-released; the built-in minimal one when none is stored), for
+    // handlers that answer with a record of their own.
+    mox::MoxASObject* playerRecordCopy() const;
+    // A session token not handed out before ("loopback-session-<n>").
+    std::string nextSessionToken();
     // The "s" of every reply; unset, the wall clock.
     void setServerTime(std::optional<double> seconds);
     // While held, requests are recorded but not answered; releaseReplies answers them in order.

@@ -13,10 +13,10 @@ void GameSettings::loadFromEnvironment() {
         saveBase = dir;
     if (const char* url = std::getenv("FARM_SERVER_LIST_URL"); url && *url)
         serverListUrl = url;
+    if (const char* dir = std::getenv("FARM_RESOURCE_DIR"); dir && *dir)
+        resourceRoot = dir;
     if (const char* url = std::getenv("FARM_DEV_SOCKET_URL"); url && *url)
         devSocketUrl = url;
-    if (const char* dir = std::getenv("FARM_DEV_CONTENT_DIR"); dir && *dir)
-        devContentDir = dir;
     if (const char* key = std::getenv("FARM_STORE_KEY"); key && *key)
         storePublicKey = key;
 }
@@ -31,10 +31,10 @@ void GameSettings::applyArguments(int argc, const char* const* argv) {
             saveBase = argv[++i];
         } else if (name == kServerListOption && hasValue) {
             serverListUrl = argv[++i];
+        } else if (name == kResourcesOption && hasValue) {
+            resourceRoot = argv[++i];
         } else if (name == kDevSocketOption && hasValue) {
             devSocketUrl = argv[++i];
-        } else if (name == kDevContentOption && hasValue) {
-            devContentDir = argv[++i];
         }
     }
 }

@@ -5,9 +5,9 @@
 #include "javaside/LoopbackStoreKey.h"
 
 // Built-in values a deployment changes. Their defaults are compiled in; start-up may override them
-// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_STORE_KEY, FARM_DEV_SOCKET_URL,
-// FARM_DEV_CONTENT_DIR) and from the command line (--save-dir, --server-list, --dev-socket,
-// --dev-content), the command line winning. --dev-test-scene starts the developer test scene instead of
+// from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_RESOURCE_DIR, FARM_STORE_KEY,
+// FARM_DEV_SOCKET_URL) and from the command line (--save-dir, --server-list, --resources,
+// --dev-socket), the command line winning. --dev-test-scene starts the developer test scene instead of
 // the game. The cipher keys are settings of their own (mox::CipherKeys).
 inline constexpr const char* GAME_SAVE_PATH = "harrowminttarnbeck_en";
 inline constexpr const char* GAME_VERSION = "1.4";
@@ -29,25 +29,25 @@ struct GameSettings {
     std::string saveBase;
     std::string saveFolderName = GAME_SAVE_PATH;
     std::string serverListUrl = GAMEDEFINE_URL;
+    // The content packaged with the game (what shows before the first download); empty: the
+    // engine's resource root stays as it is.
+    std::string resourceRoot;
     std::string gameVersion = GAME_VERSION;
     std::string locale = GAME_LOCALE;
     std::string bundle = GAME_BUNDLE;
     std::string storePublicKey = GAME_API_KEY_GOOGLE;
     std::string devSocketUrl = DEV_SOCKET_URL;
-    // A folder of content files the developer test scene reads first (the content build's served
-    // folder); empty: the usual look-up only.
-    std::string devContentDir;
     bool devTestScene = false;
 
     static GameSettings& current();
 
     void loadFromEnvironment();
-    // Reads "--save-dir DIR", "--server-list URL", "--dev-socket URL", "--dev-content DIR" and the flag
+    // Reads "--save-dir DIR", "--server-list URL", "--resources DIR", "--dev-socket URL" and the flag
     // "--dev-test-scene"; other arguments are left to their owners.
     void applyArguments(int argc, const char* const* argv);
     static constexpr const char* kSaveDirOption = "--save-dir";
     static constexpr const char* kServerListOption = "--server-list";
+    static constexpr const char* kResourcesOption = "--resources";
     static constexpr const char* kDevSocketOption = "--dev-socket";
-    static constexpr const char* kDevContentOption = "--dev-content";
     static constexpr const char* kDevTestSceneFlag = "--dev-test-scene";
 };

@@ -14,6 +14,7 @@
 #include "platform/Seam.h"
 
 namespace engine {
+class Array;
 class Dictionary;
 class Node;
 }  // namespace engine
@@ -111,6 +112,9 @@ class GridLayerSeam : public Seam<GridLayerSeam> {
 public:
     // Redraws the locked and unlocked land after an expansion opened.
     virtual void refreshUnlockArea() {}
+    // Entering the game: lays the map out, then places the buildings of a list (Building records).
+    virtual void initInfo() {}
+    virtual void initBuildList(engine::Array* /*buildings*/) {}
 };
 
 // The scripted tutorial (TutoLayer): the state the core reads and writes.

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
+#include "onboarding/LoadingView.h"
 #include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
 #include "ui/CustomerLayer.h"
@@ -89,10 +90,17 @@ int WindowManager::getChildCount() const {
     return windowLayer_ ? static_cast<int>(windowLayer_->getChildrenCount()) : 0;
 }
 
-CustomerLayer* WindowManager::createLoadingView() {
+LoadingView* WindowManager::createLoadingView() {
     hideLoadingView();
-    notBuilt("LoadingView");
-    return nullptr;
+    if (!windowLayer_)
+        return nullptr;
+    LoadingView* view = LoadingView::create(getCurWindowPriority());
+    if (!view)
+        return nullptr;
+    view->initWithType(LoadingView::kVisitType);
+    windowLayer_->addChild(view, getCurWindowZOrder());
+    loadingView_ = view;
+    return view;
 }
 
 void WindowManager::hideLoadingView() {

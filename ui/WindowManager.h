@@ -14,6 +14,7 @@ class Building;
 class BuildingLayer;
 class CustomerLayer;
 class LevelRewardConfig;
+class LoadingView;
 class Reward;
 class SystemOrder;
 class WindowLayer;
@@ -45,10 +46,10 @@ public:
     // Children of the window layer (the loading view included).
     int getChildCount() const;
 
-    // The modal loading view of a farm visit (a LoadingView once that screen is built).
-    CustomerLayer* createLoadingView();
+    // The modal loading view of a farm visit (type 1), above every open window; a shown one goes first.
+    LoadingView* createLoadingView();
     void hideLoadingView();
-    CustomerLayer* getLoadingView() const { return loadingView_; }
+    LoadingView* getLoadingView() const { return loadingView_; }
 
     // --- One entry per window kind ----------------------------------------------------------------
     // The purchase for what the host lacks of a need (item-list text or material dictionary): gold
@@ -111,7 +112,7 @@ private:
     static void notBuilt(const char* windowClass);
     void buyLacking(engine::Dictionary* lacking, MaterialCallback callback, int flag);
 
-    engine::Array* queue_;                  // retained, with the windows it holds
-    CustomerLayer* loadingView_ = nullptr;  // owned by the window layer
+    engine::Array* queue_;                // retained, with the windows it holds
+    LoadingView* loadingView_ = nullptr;  // owned by the window layer
     WindowLayer* windowLayer_;
 };

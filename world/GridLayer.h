@@ -79,7 +79,7 @@ public:
     // Builds the view: the scroll view, the map "map/mytest2.tmx" with its ground layer "ditu" (handed
     // to GameMapUtil with the scroll limits of the configured world), zoom 0.5 over the farm's start,
     // and the entity and effect layers. A map that cannot be read leaves the map empty.
-    void initInfo();
+    void initInfo() override;
     // Scrolls the rectangle's centre under the middle of the screen: at once and unclamped, or in 0.5 s
     // within the scroll limits.
     void centerTileMapOnTileCoord(const engine::Rect& tileRect, bool animated);
@@ -141,7 +141,7 @@ public:
     const std::vector<engine::RefPtr<engine::Sprite>>& getFenceList() const { return fences_; }
 
     // Shows a farm: its buildings at once, then one obstacle a frame, the locked land and the river.
-    void initBuildList(engine::Array* buildings);
+    void initBuildList(engine::Array* buildings) override;
     // Empties the map before another farm is shown.
     void removeAllBuilding();
     // An obstacle was removed: while obstacles are being placed none of the shortened list is skipped.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devserver/GameServer.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/render/Image.h"
@@ -30,7 +31,8 @@ class TestSceneTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        GameSettings::current().devContentDir = std::string(FARM_BINARY_DIR) + "/content/served/";
+        // The served content as the game's packaged content (its resource root, as --resources sets).
+        engine::FileUtils::getInstance()->setResourceRoot(std::string(FARM_BINARY_DIR) + "/content/served/");
         layer_ = TestScene::create();
         ASSERT_NE(layer_, nullptr);
         scene()->addChild(layer_);

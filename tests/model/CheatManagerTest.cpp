@@ -6,12 +6,10 @@
 
 #include <memory>
 
-#include "devserver/GameChannel.h"
-#include "devserver/GameServer.h"
 #include "engine/core/MainThreadQueue.h"
-#include "net/MoxWebSocketManager.h"
 #include "state/DataManager.h"
 #include "tests/model/PlayerFixture.h"
+#include "tests/support/LoopbackGame.h"
 #include "tests/support/MainThreadPump.h"
 
 namespace {
@@ -20,36 +18,21 @@ class CheatManagerTest : public PlayerFixture {
 protected:
     void SetUp() override {
         PlayerFixture::SetUp();
-        server_ = std::make_unique<devserver::GameServer>(0);
-        channel_ =
-            std::make_unique<devserver::GameChannel>(*server_, devserver::GameChannel::postToMainThread());
-        MoxWebSocketManager::setNextPacketNumber(1);
-        DataManager* queue = DataManager::create();
-        GameData::getInstance()->replaceDataManager(queue);
-        queue->release();
-        ASSERT_TRUE(MoxWebSocketManager::getInstance()->startConnect(server_->webSocketUrl().c_str()));
-        ASSERT_TRUE(testsupport::pumpUntil([&] {
-            return MoxWebSocketManager::getInstance()->getReadyState() == 1 &&
-                   !server_->connections().empty();
-        }));
+        loopback_ = std::make_unique<testsupport::LoopbackGame>();
+        ASSERT_TRUE(loopback_->connect());
     }
     void TearDown() override {
         PlayerFixture::TearDown();
-        channel_.reset();
-        server_.reset();
+        loopback_.reset();
         engine::MainThreadQueue::instance().drain();
     }
     // The commands the server has received, waiting (no frame, no virtual time) for the n-th.
     std::vector<std::string> received(std::size_t n) {
-        testsupport::pumpUntil([&] { return channel_->commands().size() >= n; });
-        std::vector<std::string> texts;
-        for (const devserver::GameChannel::Command& command : channel_->commands())
-            texts.push_back(std::to_string(command.type) + "|" + command.args);
-        return texts;
+        testsupport::pumpUntil([&] { return loopback_->channel.commands().size() >= n; });
+        return loopback_->received();
     }
 
-    std::unique_ptr<devserver::GameServer> server_;
-    std::unique_ptr<devserver::GameChannel> channel_;
+    std::unique_ptr<testsupport::LoopbackGame> loopback_;
 };
 
 TEST_F(CheatManagerTest, LevelUpAndMoneyGoOutAtOnce) {
@@ -75,7 +58,7 @@ TEST_F(CheatManagerTest, WithoutAHostNothingIsSent) {
     EXPECT_EQ(CheatManager::getInstance()->cheatAddMoney(500), 2);
     EXPECT_EQ(CheatManager::getInstance()->cheatLevelUp(), 2);
     testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_TRUE(channel_->commands().empty());
+    EXPECT_TRUE(loopback_->channel.commands().empty());
     CheatManager::Destory();
 }
 

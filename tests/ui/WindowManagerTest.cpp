@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "model/Player.h"
+#include "onboarding/LoadingView.h"
 #include "state/GameData.h"
 #include "tests/ui/ItemRowsFixture.h"
 #include "ui/CustomerLayer.h"
@@ -147,8 +149,25 @@ TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
     manager()->showBuyGoldWindows();
     manager()->showCapacityNoEnough(1);
     manager()->showSettingView(2);
-    EXPECT_EQ(manager()->createLoadingView(), nullptr);
     EXPECT_EQ(manager()->getChildCount(), 0);
+}
+
+TEST_F(WindowManagerTest, LoadingViewOpensAboveTheWindowsInItsVisitModeAndASecondReplacesIt) {
+    CustomerLayer* below = openWindow();
+    LoadingView* first = manager()->createLoadingView();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getViewType(), LoadingView::kVisitType);
+    EXPECT_EQ(first->getTouchPriority(), below->getTouchPriority() - 1000);
+    EXPECT_EQ(first->getZOrder(), below->getZOrder() + 1000);
+    EXPECT_FLOAT_EQ(first->getScale(), 1.0f);  // no open animation
+
+    engine::RefPtr<LoadingView> held(first);
+    engine::RefPtr<LoadingView> second(manager()->createLoadingView());
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(manager()->getLoadingView(), second.get());
+    manager()->hideLoadingView();
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(manager()->getChildCount(), 1);
 }
 
 }  // namespace

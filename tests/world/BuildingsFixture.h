@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "devserver/GameChannel.h"
-#include "devserver/GameServer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/base/Dictionary.h"
@@ -30,7 +28,6 @@
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
-#include "net/MoxWebSocketManager.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
 #include "state/DataManager.h"
@@ -38,6 +35,7 @@
 #include "state/ScreenSeams.h"
 #include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/support/LoopbackGame.h"
 #include "tests/support/MainThreadPump.h"
 #include "tests/world/WorldFixture.h"
 #include "ui/GameView.h"
@@ -140,8 +138,7 @@ protected:
         AudioManager::Destroy();
         WorldFixture::TearDown();
         engine::AudioEngine::end();
-        channel_.reset();
-        server_.reset();
+        loopback_.reset();
         engine::MainThreadQueue::instance().drain();
     }
 
@@ -173,40 +170,28 @@ protected:
     // The in-process loopback game server, the channel open to it and the queue ticking every frame on
     // the sample timings.
     void connectLoopback() {
-        server_ = std::make_unique<devserver::GameServer>(0);
-        channel_ =
-            std::make_unique<devserver::GameChannel>(*server_, devserver::GameChannel::postToMainThread());
-        MoxWebSocketManager::setNextPacketNumber(1);
-        DataManager* queue = DataManager::create();
-        GameData::getInstance()->replaceDataManager(queue);
-        queue->release();
-        queue->onConfigReadSucc();
-        channel_->setServerTime(wallNow());
-        director()->getScheduler()->scheduleUpdate(queue, 0, false,
-                                                   [](float) { commands()->tickForSubmitCommand(); });
+        loopback_ = std::make_unique<testsupport::LoopbackGame>();
+        loopback_->channel.setServerTime(wallNow());
+        ASSERT_TRUE(loopback_->connect());
+        commands()->onConfigReadSucc();
+        // Every frame the server's clock is the test's, so no reply moves the game's clock, and the
+        // queue runs its timers (the root layer's tick).
+        director()->getScheduler()->scheduleUpdate(commands(), 0, false, [this](float) {
+            loopback_->channel.setServerTime(wallNow());
+            commands()->tickForSubmitCommand();
+        });
         queueTicking_ = true;
-        ASSERT_TRUE(MoxWebSocketManager::getInstance()->startConnect(server_->webSocketUrl().c_str()));
-        ASSERT_TRUE(testsupport::pumpUntil(
-            [&] {
-                return MoxWebSocketManager::getInstance()->getReadyState() == 1 &&
-                       !server_->connections().empty();
-            },
-            std::chrono::seconds(10)));
     }
-    // Every command text the loopback server received so far ("<type>|<args>").
-    std::vector<std::string> received() const {
-        std::vector<std::string> texts;
-        for (const devserver::GameChannel::Command& command : channel_->commands())
-            texts.push_back(std::to_string(command.type) + "|" + command.args);
-        return texts;
-    }
-    // Steps frames until the server has answered every request sent (bounded).
-    bool settle(int frames = 200) {
+    // Every command text the loopback server received so far.
+    std::vector<std::string> received() const { return loopback_->received(); }
+    // Steps frames until the queue is empty and its last batch answered; a batch in flight is waited
+    // for in real time, without frames (bounded).
+    bool settle(int frames = 300) {
         for (int i = 0; i < frames; ++i) {
-            channel_->setServerTime(wallNow());  // the replies keep the test's clock
             stepFrames(1);
-            testsupport::pumpUntil([&] { return channel_->batchesAnswered() >= channel_->batches().size(); },
-                                   std::chrono::milliseconds(200));
+            if (commands()->isAwaitingReply())
+                testsupport::pumpUntil([] { return !commands()->isAwaitingReply(); },
+                                       std::chrono::seconds(10));
             if (commands()->getQueue().empty() && !commands()->isAwaitingReply())
                 return true;
         }
@@ -267,8 +252,7 @@ protected:
     FlyIns* flyIns_ = nullptr;
     Tutorial* tutorial_ = nullptr;
     engine::RecordingAudioEngine* audio_ = nullptr;
-    std::unique_ptr<devserver::GameServer> server_;
-    std::unique_ptr<devserver::GameChannel> channel_;
+    std::unique_ptr<testsupport::LoopbackGame> loopback_;
     bool queueTicking_ = false;
     double offset_ = 0;
 };

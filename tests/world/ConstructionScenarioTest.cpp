@@ -70,6 +70,7 @@ TEST_F(ConstructionScenarioTest, ADroppedDecorationIsBuiltCountedDownAndOpened) 
     EXPECT_EQ(bed->getCreationClip()->getName(), "building");
     EXPECT_TRUE(played("Building_Put.mp3"));
     EXPECT_TRUE(played("Construction01.mp3"));
+    ASSERT_TRUE(settle());  // the purchase is answered before the countdown runs
 
     home_->showBuildCreateTime(bed);
     ShowCreateTime* bubble = home_->getCreateTimeView();
@@ -97,15 +98,17 @@ TEST_F(ConstructionScenarioTest, TheBubblesSpeedUpFinishesTheConstruction) {
     touchEnded(spotOnScreen());
     ASSERT_NE(bed->getBuilding(), nullptr);
     const int oid = bed->getBuilding()->gid;
+    ASSERT_TRUE(settle());
     home_->showBuildCreateTime(bed);
     ShowCreateTime* bubble = home_->getCreateTimeView();
     ASSERT_NE(bubble, nullptr);
     stepFrames(1);
     const int money = host_->money;
-    EXPECT_EQ(bubble->getShownPrice(), 2);
+    EXPECT_EQ(bubble->getShownPrice(), bed->getBuilding()->needMoneyToSpeedBuildFinish());
+    EXPECT_GT(bubble->getShownPrice(), 0);
     MenuItemSingleImage* button = bubble->getSpeedUpButton();
     tap(button->getParent()->convertToWorldSpace(button->getPosition()));
-    EXPECT_EQ(host_->money, money - 2);
+    EXPECT_EQ(host_->money, money - bubble->getShownPrice());
     EXPECT_EQ(bed->getBuilding()->status, Building::kBuilt);
     ASSERT_TRUE(settle());
     EXPECT_EQ(buildingCommands(),

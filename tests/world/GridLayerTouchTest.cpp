@@ -29,8 +29,12 @@ constexpr int kCoop = 130;    // the chicken coop, 4 x 4 at (53, 57)
 class RecordingManager : public BuildingManager {
 public:
     std::vector<int> clicks;
+    bool refuseStore = false;
     void onClick(BuildingLayer* layer, const engine::Point&) override {
         clicks.push_back(layer->getBuilding() ? layer->getBuilding()->gid : 0);
+    }
+    int changeBuildInfo(BuildingLayer* layer, int how) override {
+        return how == kStore && refuseStore ? 0 : BuildingManager::changeBuildInfo(layer, how);
     }
 };
 
@@ -255,6 +259,25 @@ TEST_F(GridLayerTouchTest, StoreButtonStoresADecorationThatCannotTurnAndItComesB
     EXPECT_EQ(queued().back(), "10011|147,66,69,0");
     EXPECT_EQ(host_->gold, gold);
     EXPECT_EQ(layerOf(kBench), bench);
+}
+
+// A store the manager refuses leaves the building on the map where its record says, without the
+// store sound.
+TEST_F(GridLayerTouchTest, RefusedStoreKeepsTheBuildingAndPlaysNothing) {
+    loadRich();
+    manager_->refuseStore = true;
+    longPress(66, 69);
+    touchEnded(screenOf(66, 69));
+    audio_->clearCalls();
+    tap(buttonOf(MapEditLayer::kStore));
+    stepFrames(1);
+    EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
+    EXPECT_FALSE(played(GridLayer::kPutSound));
+    BuildingLayer* bench = layerOf(kBench);
+    ASSERT_NE(bench, nullptr);
+    EXPECT_EQ(grid_->getEntity(66, 69), bench);
+    EXPECT_NE(bench->getParent(), nullptr);
+    EXPECT_NE(host_->getBuildByOid(kBench), nullptr);
 }
 
 TEST_F(GridLayerTouchTest, ABuildingThatMayNotMoveOrTurnGetsNoLongPress) {

@@ -179,6 +179,19 @@ TEST_F(OperateLayerTest, ReleasingWithoutReachingABuildingKeepsTheOverlayOpen) {
     EXPECT_EQ(overlay->getIcon(), nullptr);
 }
 
+// An item whose row has gone from the table cannot be dragged; the press on its cell is the strip's.
+TEST_F(OperateLayerTest, AnItemWithoutARowShowsNoIcon) {
+    OperateLayer* overlay = open(items({kWheat}));
+    GameConfig::getConfig(ItemConfig::kTableName)->removeObjectForKey(std::to_string(kWheat));
+    touchBegan(cellOf(overlay, 0));
+    EXPECT_EQ(overlay->getIcon(), nullptr);
+    EXPECT_EQ(overlay->getDraggedItem(), 0);
+    touchMoved(fieldOnScreen(0));
+    touchEnded(fieldOnScreen(0));
+    EXPECT_TRUE(manager_->calls.empty());
+    EXPECT_EQ(home_->getOperateLayer(), overlay);
+}
+
 TEST_F(OperateLayerTest, QuickSwipesTurnTheStripsPages) {
     // Twelve items: three pages, the last with two.
     OperateLayer* overlay = open(items({101, 102, 103, 104, 105, 106, 201, 202, 203, 204, 301, 302}));
