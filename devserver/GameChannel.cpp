@@ -178,8 +178,8 @@ mox::MoxASObject* GameChannel::payloadFor(const Command& command) {
 mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
     if (command.type == kPurchaseCommand)
         return purchasePayload(command);
-    if (FarmObjects::namesUnknownObject(command.type, command.args, playerRecord()))
-        return errorObject(FarmObjects::kUnknownObject, "unknown object");
+    if (FarmObjects::isAnimalCommand(command.type) || FarmObjects::isObjectCommand(command.type))
+        return FarmObjects(playerRecord()).answerFarmCommand(command);
     if (command.type != kLoginCommand && command.type != kCreateGuestCommand &&
         command.type != kCreateThirdPartCommand) {
         return object(0);  // acknowledged

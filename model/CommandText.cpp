@@ -241,6 +241,26 @@ Command openLand(int areaId) {
     return command(10010, join({areaId}), kBatched);
 }
 
+Command buyAnimal(int kind, int buildingId) {
+    return command(20000, join({kind, buildingId}), kBatched);
+}
+
+Command feedAnimal(int animalId, int buildingId, int bowl) {
+    return command(20001, join({animalId, buildingId, bowl}), kBatched);
+}
+
+Command speedUpAnimal(int animalId, int buildingId) {
+    return command(20002, join({animalId, buildingId}), kBatched);
+}
+
+Command collectAnimal(int animalId, int buildingId) {
+    return command(20003, join({animalId, buildingId}), kBatched);
+}
+
+Command fillBowl(int buildingId, int bowl) {
+    return command(20004, join({buildingId, bowl}), kBatched);
+}
+
 Command cheatLevelUp() {
     return command(3000, "", kImmediate);
 }

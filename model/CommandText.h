@@ -117,6 +117,13 @@ Command addCapacity(int objectId);
 Command repairBuilding(int objectId);
 Command openLand(int areaId);
 
+// Animals in their pens and pet houses (bowl 0 for poultry).
+Command buyAnimal(int kind, int buildingId);
+Command feedAnimal(int animalId, int buildingId, int bowl);
+Command speedUpAnimal(int animalId, int buildingId);
+Command collectAnimal(int animalId, int buildingId);
+Command fillBowl(int buildingId, int bowl);
+
 // Developer cheats.
 Command cheatLevelUp();
 Command cheatAddMoney(int amount);

@@ -127,6 +127,10 @@ public:
     int shopTarget = 0;
     // Levels reached while a sub-stage ran; their level-up windows open when the tutorial ends.
     std::vector<int> deferredLevelUps;
+    // The step inside the running script, read together with the sub-stage.
+    int step = 0;
+    // The object id of the animal the tutorial points at; 0 for none.
+    int pointedAnimal = 0;
 
     // Advances the tutorial: the next queued dialog, else (unless keepStep) the script's next step.
     virtual void next(bool /*keepStep*/) {}
@@ -134,6 +138,11 @@ public:
     // animal to serve, or advances.
     virtual void feedAnimalCheck() {}
     virtual void colleckAnimalCheck() {}
+    // After an animal was bought in sub-stage 8: advances once the coop is stocked, else asks for
+    // another.
+    virtual void buyFeedAnimalCheck() {}
+    // In sub-stage 10: points at an eating animal of the coop to speed up, or advances.
+    virtual void speedAnimalCheck() {}
     // The delivery cart came home during sub-stage 301.
     virtual void showMacheTuto() {}
     // The first order's visitor stands on the farm, and is tapped.

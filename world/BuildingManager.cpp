@@ -24,6 +24,7 @@
 #include "ui/CommandEffectLayer.h"
 #include "ui/GameView.h"
 #include "views/social/ExploreManager.h"
+#include "world/AnimalBuildManager.h"
 #include "world/BuildingLayer.h"
 #include "world/FunctionBuildManager.h"
 #include "world/GameMapUtil.h"
@@ -121,19 +122,34 @@ bool hasStorageRow(int kind, int level) {
 
 }  // namespace
 
+mox::Player* BuildingManager::hostPlayer() {
+    return host();
+}
+
+void BuildingManager::queueCommand(const commandtext::Command& command) {
+    queue(command);
+}
+
+void BuildingManager::publishHost() {
+    if (mox::Player* player = host())
+        publish(player);
+}
+
 void BuildingManager::Destory() {
     // The kind managers go first, each through its own Destory, in this order: crop fields, animal
     // buildings, machines, trees, decorations, function buildings, obstacles.
     FunctionBuildManager::Destory();
+    AnimalBuildManager::Destory();
     SingletonSeam<BuildingManager>::Destory();
 }
 
 BuildingManager* BuildingManager::getManagetByType(int type) {
-    // Types 0 crop fields (TuDiManager), 1 animal buildings (AnimalBuildManager), 2 machines
-    // (ProductBuildManager), 3 trees (TreeBuildManager), 4 decorations (GarnishBuildManager) and 6
-    // obstacles (BlockBuildManager) get their own manager as each kind comes; until then, and for any
-    // other type, the base serves.
+    // Types 0 crop fields (TuDiManager), 2 machines (ProductBuildManager), 3 trees (TreeBuildManager),
+    // 4 decorations (GarnishBuildManager) and 6 obstacles (BlockBuildManager) get their own manager as
+    // each kind comes; until then, and for any other type, the base serves.
     switch (type) {
+        case BuildingConfig::kAnimalBuilding:
+            return AnimalBuildManager::getInstance();
         case BuildingConfig::kFunctionBuilding:
             return FunctionBuildManager::getInstance();
         default:

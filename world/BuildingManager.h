@@ -3,6 +3,12 @@
 #include "engine/base/Geometry.h"
 #include "platform/SingletonSeam.h"
 
+namespace commandtext {
+struct Command;
+}
+namespace mox {
+class Player;
+}
 class Building;
 class BuildingConfig;
 class BuildingLayer;
@@ -82,6 +88,13 @@ public:
     virtual int speedUpProduct(BuildingLayer* layer, int value);
     // One more capacity slot for premium currency.
     virtual int addCapacity(BuildingLayer* layer);
+
+protected:
+    // The shared steps of every kind's action: the host player (null before log-in), its command
+    // queued (batched or at once, as the command says) and the host re-published.
+    static mox::Player* hostPlayer();
+    static void queueCommand(const commandtext::Command& command);
+    static void publishHost();
 
 private:
     int placeBoughtBuilding(BuildingLayer* layer);

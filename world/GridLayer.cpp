@@ -1,4 +1,5 @@
 #include "world/GridLayer.h"
+#include "world/AnimalSprite.h"
 
 #include <algorithm>
 #include <string>

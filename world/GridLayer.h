@@ -17,6 +17,7 @@ class SpriteBatchNode;
 class TMXLayer;
 class TMXTiledMap;
 }  // namespace engine
+class AnimalSprite;
 class Building;
 class BuildingLayer;
 class KPXMovieClipStage;
@@ -172,7 +173,7 @@ public:
     void enterAddMode();
     // A building or animal bought in the shop follows the finger until it is dropped.
     void addNewBuild(BuildingLayer* layer, const engine::Point& screen);
-    void addNewAnimal(engine::Node* animal, const engine::Point& screen);
+    void addNewAnimal(AnimalSprite* animal, const engine::Point& screen);
     // Edit mode for the selected layer; leaving it stores a valid new place or flip, or puts the
     // building back. enterNormalMode also ends an add (the home screen calls it when a panel opens).
     void enterEditMode();
@@ -193,7 +194,7 @@ public:
     bool checkAnimalCanPlace(BuildingLayer* house);
 
     BuildingLayer* getSelectedLayer() const { return selected_.get(); }
-    engine::Node* getAnimalInPlacement() const { return animalInPlacement_.get(); }
+    AnimalSprite* getAnimalInPlacement() const { return animalInPlacement_.get(); }
     MapEditLayer* getEditLayer() const { return editLayer_; }
     engine::Node* getProgressBar() const { return progressBar_; }
     bool isLongPressPending() const { return longPressPending_; }
@@ -249,7 +250,7 @@ private:
     // Touch and modes.
     int mode_ = kNormalMode;
     engine::RefPtr<BuildingLayer> selected_;
-    engine::RefPtr<engine::Node> animalInPlacement_;
+    engine::RefPtr<AnimalSprite> animalInPlacement_;
     MapEditLayer* editLayer_ = nullptr;  // a child while shown
     engine::Point touchStart_;
     TouchTime touchStartTime_;

@@ -22,7 +22,8 @@
 #include "ui/GameView.h"
 #include "world/HomeLayer.h"
 #include "ui/ViewCreateHelper.h"
-#include "world/AnimalSpriteSeam.h"
+#include "world/AnimalBuildManager.h"
+#include "world/AnimalSprite.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
@@ -150,7 +151,7 @@ void GridLayer::touchBeganHandler(engine::Touch* touch, engine::Event* event) {
             break;
         case kAddMode:
             if ((selected_ && selected_->isInRect(tile)) ||
-                (animalInPlacement_ && AnimalSpriteSeam::get()->isInRect(animalInPlacement_.get(), tile))) {
+                (animalInPlacement_ && animalInPlacement_->isInRect(tile))) {
                 onObject_ = true;
                 objectDrag_ = true;
             } else {
@@ -230,9 +231,9 @@ void GridLayer::touchMoveHandler(const engine::Point& screen) {
         selected_->setIsPlaceAble(checkPlacement(this, selected_.get(), tile));
     }
     if (animalInPlacement_) {
-        AnimalSpriteSeam::get()->setTile(animalInPlacement_.get(), tile);
-        AnimalSpriteSeam::get()->setIsPlaceAble(animalInPlacement_.get(),
-                                                checkAnimalCanPlace(getAddAnimalBuildingLayer()));
+        animalInPlacement_->setPlacementTile(tile);
+        animalInPlacement_->refreshPosition(true);
+        animalInPlacement_->setIsPlaceAble(checkAnimalCanPlace(getAddAnimalBuildingLayer()));
     }
     edgeScroll(screen);
     if (editLayer_)
@@ -324,9 +325,9 @@ void GridLayer::finishAdd() {
                 showShopView(kind);
         }
     } else if (animalInPlacement_) {
-        engine::RefPtr<engine::Node> animal = animalInPlacement_;
+        engine::RefPtr<AnimalSprite> animal = animalInPlacement_;
         BuildingLayer* house = getAddAnimalBuildingLayer();
-        FeedAnimalConfig* row = AnimalSpriteSeam::get()->getConfig(animal.get());
+        FeedAnimalConfig* row = animal->getConfig();
         if (row && checkAnimalCanPlace(house)) {
             // The gate may call back later (after a purchase): the house is found again by its
             // object id then, and only when it is still on the farm.
@@ -344,7 +345,10 @@ void GridLayer::finishAdd() {
                     auto at = grid->getBuildingTable().find(houseId);
                     if (at == grid->getBuildingTable().end())
                         return;
-                    if (AnimalSpriteSeam::get()->addAnimal(at->second.get(), kind) != 0)
+                    BuildingLayer* layer = at->second.get();
+                    // Only an animal building's manager takes animals in.
+                    auto* manager = dynamic_cast<AnimalBuildManager*>(layer->getManager());
+                    if (manager && manager->addAnimal(layer, kind) != 0)
                         playSound(kPutSound);
                 },
                 false, false);
@@ -413,7 +417,7 @@ void GridLayer::addNewBuild(BuildingLayer* layer, const engine::Point& screen) {
     layer->setIsPlaceAble(checkPlacement(this, layer, tile));
 }
 
-void GridLayer::addNewAnimal(engine::Node* animal, const engine::Point& screen) {
+void GridLayer::addNewAnimal(AnimalSprite* animal, const engine::Point& screen) {
     if (!animal || !entityLayer_)
         return;
     animalInPlacement_ = animal;
@@ -421,7 +425,8 @@ void GridLayer::addNewAnimal(engine::Node* animal, const engine::Point& screen) 
     if (animal->getParent())
         animal->removeFromParentAndCleanup(false);
     entityLayer_->addChild(animal, kAddingOrder);
-    AnimalSpriteSeam::get()->setTile(animal, tileUnder(screen));
+    animal->setPlacementTile(tileUnder(screen));
+    animal->refreshPosition(true);
 }
 
 void GridLayer::enterEditMode() {
@@ -583,9 +588,8 @@ BuildingLayer* GridLayer::getBuildingLayerByMapPosition(const engine::Point& scr
 BuildingLayer* GridLayer::getAddAnimalBuildingLayer() {
     if (!animalInPlacement_)
         return nullptr;
-    AnimalSpriteSeam* animals = AnimalSpriteSeam::get();
-    FeedAnimalConfig* row = animals->getConfig(animalInPlacement_.get());
-    const engine::Point tile = animals->getTile(animalInPlacement_.get());
+    FeedAnimalConfig* row = animalInPlacement_->getConfig();
+    const engine::Point tile = animalInPlacement_->getPlacementTile();
     BuildingLayer* under = getEntity(static_cast<int>(tile.x), static_cast<int>(tile.y));
     if (!row || row->type == kPoultry)
         return under;
@@ -614,13 +618,12 @@ BuildingLayer* GridLayer::getAddAnimalBuildingLayer() {
 bool GridLayer::checkAnimalCanPlace(BuildingLayer* house) {
     if (!house || !house->getBuilding() || !animalInPlacement_)
         return false;
-    AnimalSpriteSeam* animals = AnimalSpriteSeam::get();
-    FeedAnimalConfig* row = animals->getConfig(animalInPlacement_.get());
+    FeedAnimalConfig* row = animalInPlacement_->getConfig();
     if (!row || !house->getBuilding()->checkCanAddAnimal(row->gid))
         return false;
     if (row->type == kPoultry)
         return true;
-    const engine::Point tile = animals->getTile(animalInPlacement_.get());
+    const engine::Point tile = animalInPlacement_->getPlacementTile();
     BuildingLayer* under = getEntity(static_cast<int>(tile.x), static_cast<int>(tile.y));
     return !under || under == house;
 }

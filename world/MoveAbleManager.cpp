@@ -1,5 +1,6 @@
 #include "world/MoveAbleManager.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -18,15 +19,19 @@
 #include "state/GameData.h"
 #include "ui/CommandEffectLayer.h"
 #include "ui/GameView.h"
-#include "world/AnimalSpriteSeam.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/MapFigure.h"
 #include "world/MoveAbleSprite.h"
 
 namespace {
 
 constexpr int kOrderBoardId = 1009;
 constexpr int kAchievementBoardId = 1000;
+// Move modes: walking, running.
+constexpr int kWalkMode = 1;
+constexpr int kRunMode = 2;
+constexpr int kPoultry = 1;
 // The cart stands beside its order board.
 const engine::Point kCartHomeOffset(2, 1);
 // The pop-up over the cart when its load is collected.
@@ -79,30 +84,37 @@ void MoveAbleManager::addMoveAnimal(engine::Node* node) {
 }
 
 void MoveAbleManager::removeMoveAnimal(engine::Node* node) {
-    if (movers_)
+    if (movers_) {
         movers_->removeObject(node);
+        ++removals_;
+    }
 }
 
 void MoveAbleManager::removeAllMoveAnimal() {
     if (movers_) {
         movers_->removeAllObjects();
         movers_ = nullptr;
+        ++removals_;
         TutoLayerSeam::get()->figure = nullptr;
     }
     lastWildAnimalTime_ = 0;
 }
 
 std::vector<engine::RefPtr<engine::Node>> MoveAbleManager::snapshot() const {
-    std::vector<engine::RefPtr<engine::Node>> entries;
+    std::vector<engine::RefPtr<engine::Node>> nodes;
     if (!movers_)
-        return entries;
-    entries.reserve(movers_->count());
-    for (engine::Ref* entry : *movers_)
-        entries.emplace_back(static_cast<engine::Node*>(entry));
-    return entries;
+        return nodes;
+    nodes.reserve(movers_->count());
+    for (std::size_t i = 0; i < movers_->count(); ++i) {
+        if (auto* node = dynamic_cast<engine::Node*>(movers_->objectAtIndex(i)))
+            nodes.emplace_back(node);
+    }
+    return nodes;
 }
 
-bool MoveAbleManager::isListed(engine::Node* node) const {
+bool MoveAbleManager::stillListed(engine::Node* node, unsigned removalsBefore) const {
+    if (removals_ == removalsBefore)
+        return true;
     return movers_ && movers_->containsObject(node);
 }
 
@@ -114,18 +126,48 @@ void MoveAbleManager::tick(float seconds) {
     checkSystemOrders(now);
     if (!movers_)
         return;
-    // A figure's step may remove figures (a gift rebuilds every gift, a visitor leaves): one that left
-    // the list meanwhile is not ticked.
+    // A figure's step may remove figures (a gift rebuilds every gift, a visitor leaves, a pet goes
+    // with its house): one that left the list meanwhile is not ticked.
+    const unsigned removals = removals_;
     for (const engine::RefPtr<engine::Node>& node : snapshot()) {
-        if (!isListed(node.get()))
+        if (!stillListed(node.get(), removals))
             continue;
-        if (auto* mover = dynamic_cast<MoveAbleSprite*>(node.get()))
-            mover->tick(seconds);
-        else
-            AnimalSpriteSeam::get()->tickMover(node.get(), seconds);
+        if (auto* figure = dynamic_cast<MapFigure*>(node.get()))
+            figure->tickFigure(seconds);
     }
     if (movers_)
         spawnWildAnimals(now);
+}
+
+bool MoveAbleManager::click(const engine::Point& screen) {
+    if (!movers_)
+        return false;
+    const engine::Point map = GameMapUtil::screenPositionToMapLocation(screen);
+    const bool visiting = isVisiting();
+    const unsigned removals = removals_;
+    for (const engine::RefPtr<engine::Node>& node : snapshot()) {
+        if (!stillListed(node.get(), removals) || !node->boundingBox().containsPoint(map))
+            continue;
+        auto* figure = dynamic_cast<MapFigure*>(node.get());
+        if (figure && figure->clickFigure(visiting))
+            return true;
+    }
+    return false;
+}
+
+float MoveAbleManager::needTimeToMove(int kind, const engine::Point& from, const engine::Point& to,
+                                      int mode) {
+    const double distance = from.distance(to);
+    double base = 0;
+    if (mode == kWalkMode)
+        base = distance * (1.0 / 128);
+    else if (mode == kRunMode)
+        base = distance * (1.0 / 64) * 0.5;
+    else
+        base = distance * (1.0 / 64) * 0.2;
+    FeedAnimalConfig* row = GameConfig::getRow<FeedAnimalConfig>(kind);
+    const double factor = row && row->type != kPoultry ? 0.5 : 1.0;
+    return static_cast<float>((base + base) * factor);
 }
 
 void MoveAbleManager::checkSystemOrders(double now) {
@@ -197,41 +239,6 @@ void MoveAbleManager::spawnWildAnimals(double now) {
     }
 }
 
-bool MoveAbleManager::click(const engine::Point& screen) {
-    if (!movers_)
-        return false;
-    const engine::Point point = GameMapUtil::screenPositionToMapLocation(screen);
-    const bool visiting = isVisiting();
-    for (const engine::RefPtr<engine::Node>& node : snapshot()) {
-        if (!isListed(node.get()) || !node->boundingBox().containsPoint(point))
-            continue;
-        if (auto* mover = dynamic_cast<MoveAbleSprite*>(node.get())) {
-            if (mover->onClick())
-                return true;
-        } else if (!visiting && AnimalSpriteSeam::get()->clickMover(node.get())) {
-            return true;
-        }
-    }
-    return false;
-}
-
-float MoveAbleManager::needTimeToMove(int kind, const engine::Point& from, const engine::Point& to,
-                                      int mode) {
-    const double distance = from.distance(to);
-    double base;
-    if (mode == 1)
-        base = distance * (1.0 / 128);
-    else if (mode == 2)
-        base = distance * (1.0 / 64) * 0.5;
-    else
-        base = distance * (1.0 / 64) * 0.2;
-    // Pets (every animal kind but poultry, type 1) walk twice as fast.
-    constexpr int kPoultryType = 1;
-    FeedAnimalConfig* animal = GameConfig::getRow<FeedAnimalConfig>(kind);
-    const double factor = animal && animal->type != kPoultryType ? 0.5 : 1.0;
-    return static_cast<float>((base + base) * factor);
-}
-
 // --- Look-ups -------------------------------------------------------------------------------------
 
 namespace {
@@ -286,7 +293,7 @@ engine::Node* MoveAbleManager::getRewardNode(Reward* reward) const {
 
 void MoveAbleManager::removeSteryBox() {
     if (engine::RefPtr<MoveAbleSprite> box = getSteryBox()) {
-        movers_->removeObject(box.get());
+        removeMoveAnimal(box.get());
         box->removeFromParent();
     }
 }
@@ -309,7 +316,7 @@ void MoveAbleManager::refreshRewardList() {
             auto* mover = dynamic_cast<MoveAbleSprite*>(node.get());
             if (mover && mover->getKind() == MoveAbleSprite::kReward) {
                 mover->removeFromParent();
-                movers_->removeObject(mover);
+                removeMoveAnimal(mover);
             }
         }
     }

@@ -17,8 +17,8 @@ class Reward;
 // The one keeper of the map's figures that are not buildings (the cart, visitors, the mystery box,
 // gifts, wild animals, pets): it spawns the visitors and the wild animals, ticks every figure from the
 // map tick, routes map taps to them, computes walking times, and holds the road rectangles and
-// no-build points that building placement keeps free. The figures are MoveAbleSprites; animal
-// figures registered by their buildings are ticked and tapped through AnimalSpriteSeam.
+// no-build points that building placement keeps free. Every figure of the list is a MapFigure: the
+// tick and the tap routing ask each one for itself.
 class MoveAbleManager : public SingletonSeam<MoveAbleManager>, public MoveAbleManagerSeam {
 public:
     // The wild animals come at most once this often; expired visitor orders are cancelled one this
@@ -39,12 +39,13 @@ public:
     // In registration order; null before the first registration.
     engine::Array* getMoveAnimalList() const { return movers_.get(); }
 
-    // Per map tick: the visitors, every figure, the wild animals.
+    // Per map tick: the visitors, every figure, the wild animals; nothing while the farms switch.
     virtual void tick(float seconds);
-    // A tap on the map (a screen point): true when a figure took it.
+    // A tap on the map: true when a figure under it took it (in list order).
     virtual bool click(const engine::Point& screen);
-    // Seconds a figure of an animal kind (0 for none) takes between two map points: mode 1 and 2 a
-    // tile's width in 2 s, other modes in 0.8 s; pets twice as fast.
+    // Seconds a figure of a kind takes between two map points: a move of mode 1 (walk) or 2 (run)
+    // covers 64 points a second, any other mode 160; pets (animal kinds of a type other than 1) go
+    // twice as fast.
     static float needTimeToMove(int kind, const engine::Point& from, const engine::Point& to, int mode);
 
     // Look-ups in list order; null without a list.
@@ -96,13 +97,15 @@ private:
     // kCancelSeconds), and the orders without a figure get one.
     void checkSystemOrders(double now);
     void spawnWildAnimals(double now);
-    // The entries, held, in list order (the tick and taps run over it while figures come and go).
+    // The list as it stands, each entry held, for a pass that may change the list.
     std::vector<engine::RefPtr<engine::Node>> snapshot() const;
-    bool isListed(engine::Node* node) const;
+    // Whether a snapshot's entry is still listed: a figure removed during the pass is skipped.
+    bool stillListed(engine::Node* node, unsigned removalsBefore) const;
 
     std::vector<engine::Rect> roads_;
     std::vector<engine::Point> noBuildPoints_;
     engine::RefPtr<engine::Array> movers_;
+    unsigned removals_ = 0;  // counts every removal, so a pass knows whether its snapshot is stale
     double lastWildAnimalTime_ = 0;
     double lastCancelTime_ = 0;
     double lastSpawnTime_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "world/MapFigure.h"
 
 namespace engine {
 class Sprite;
@@ -26,7 +27,7 @@ class SystemOrder;
 //
 // The kinds live in their own files: the cart (MoveAbleSpriteCar.cpp), the visitors
 // (MoveAbleSpriteNpc.cpp) and the wild animals (MoveAbleSpriteWild.cpp).
-class MoveAbleSprite : public engine::Layer {
+class MoveAbleSprite : public engine::Layer, public MapFigure {
 public:
     static constexpr int kNoKind = -1;
     static constexpr int kCar = 0;
@@ -98,6 +99,9 @@ public:
     void tick(float seconds);
     // True when the tap was taken.
     bool onClick();
+    // The mover list's calls: the tick and the tap (every kind answers taps while visiting too).
+    void tickFigure(float seconds) override { tick(seconds); }
+    bool clickFigure(bool /*visiting*/) override { return onClick(); }
     // The end of a clip pass a listener was registered for: "random" continues a visitor's idle,
     // "moveBack1" starts its way out, any other name ends the cart's departure clip.
     void movieClipFinish(const std::string& name);

@@ -4,22 +4,23 @@
 #include <cstdlib>
 
 #include "engine/base/Array.h"
-#include "engine/base/Integer.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/Sprite.h"
+#include "model/Animal.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
-#include "model/FeedAnimalConfig.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
+#include "world/AnimalBuildLayer.h"
+#include "world/AnimalSprite.h"
+#include "world/AnimalStatusBar.h"
 #include "world/HomeLayer.h"
-#include "world/AnimalSpriteSeam.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
@@ -56,16 +57,6 @@ int hostCount(int id) {
 
 mox::GridLayer* grid() {
     return GameView::exists() ? GameView::getInstance()->getGridLayer() : nullptr;
-}
-
-// A pen whose animals are poultry (its first animal row is of type 1); a pet house otherwise.
-bool isPoultryPen(const BuildingConfig& config) {
-    auto* first = config.output && config.output->count() > 0
-                      ? dynamic_cast<engine::Integer*>(config.output->objectAtIndex(0))
-                      : nullptr;
-    const int animal = first ? first->getValue() : 0;
-    FeedAnimalConfig* row = GameConfig::getRow<FeedAnimalConfig>(animal);
-    return row && row->type == kPoultry;
 }
 
 engine::Size windowSize() {
@@ -122,17 +113,18 @@ void OperateLayer::placeAboveBuilding(int animalObjectId) {
     if (box.origin.y + box.size.height + strip.height > win.height)
         dy = truncated(win.height - (box.origin.y + box.size.height + strip.height));
 
-    AnimalSpriteSeam* animals = AnimalSpriteSeam::get();
-    engine::Node* animal =
-        animalObjectId > 0 ? animals->getAnimalByOid(building_.get(), animalObjectId) : nullptr;
+    auto* pen = dynamic_cast<AnimalBuildLayer*>(building_.get());
+    AnimalSprite* animal = pen && animalObjectId > 0 ? pen->getAnimalByOid(animalObjectId) : nullptr;
     if (animal) {
         animal_ = animal;
-        statusBar_ = animals->createStatusBar(animal, building_.get());
+        statusBar_ = AnimalStatusBar::create();
     }
     if (statusBar_) {
         container_->addChild(statusBar_);
         statusBar_->setPosition(0, 0);
-        const engine::Point offset = animals->getAnimalTileOffset(animal);
+        statusBar_->setMenuTouchPriority(getTouchPriority() - kStatusBarMenuStep);
+        statusBar_->initWithAnimal(animal, building_.get());
+        const engine::Point offset = animal->getTile();
         const engine::Rect tile = GameMapUtil::getScreenRect(
             engine::Rect(static_cast<float>(building_->getTileX()) + offset.x,
                          static_cast<float>(building_->getTileY()) + offset.y, 1, 1));
@@ -265,9 +257,12 @@ bool OperateLayer::operate(BuildingLayer* target, const engine::Point& screen) {
         return false;
     int result = BuildingManager::kNothingDone;
     if (config->type == BuildingConfig::kAnimalBuilding) {
-        if (isPoultryPen(*config)) {
+        auto* pen = dynamic_cast<AnimalBuildLayer*>(target);
+        if (pen && pen->getAnimalType() == kPoultry) {
             const engine::Point tile = GameMapUtil::tilePosFromLocation(screen);
-            const int animal = AnimalSpriteSeam::get()->getAnimalOidByTxAndTy(target, tile);
+            AnimalSprite* standing =
+                pen->getAnimalByTxAndTy(static_cast<int>(tile.x), static_cast<int>(tile.y));
+            const int animal = standing && standing->getAnimal() ? standing->getAnimal()->gid : 0;
             if (animal <= 0)
                 return true;  // a pen tile without an animal still counts as reached
             // Food runs out; the collecting tool never does.
@@ -367,5 +362,5 @@ void OperateLayer::touchCancelled(engine::Touch* touch, engine::Event* event) {
 
 void OperateLayer::tick(float seconds) {
     if (statusBar_)
-        AnimalSpriteSeam::get()->tickStatusBar(statusBar_, seconds);
+        statusBar_->tick(seconds);
 }

@@ -9,6 +9,8 @@ class Layer;
 class Node;
 class Sprite;
 }  // namespace engine
+class AnimalSprite;
+class AnimalStatusBar;
 class BuildingLayer;
 class ItemSelectListLayer;
 
@@ -30,6 +32,8 @@ public:
     static constexpr int kSwipeDrift = 49;
     // Strips below a building keep its anchor this far from the sides.
     static constexpr int kSideMargin = 150;
+    // The status bar's speed-up button takes touches before the overlay.
+    static constexpr int kStatusBarMenuStep = 128;
 
     static OperateLayer* create(int priority) { return createWithPriority<OperateLayer>(priority); }
     ~OperateLayer() override;
@@ -52,7 +56,7 @@ public:
     ItemSelectListLayer* getStrip() const { return strip_; }
     engine::Layer* getContainer() const { return container_; }
     engine::Sprite* getIcon() const { return icon_; }
-    engine::Node* getStatusBar() const { return statusBar_; }
+    AnimalStatusBar* getStatusBar() const { return statusBar_; }
     int getDraggedItem() const { return draggedItem_; }
     int getOperations() const { return operations_; }
     bool hasReached() const { return reached_; }
@@ -80,8 +84,8 @@ private:
     engine::Layer* container_ = nullptr;    // a child
     int draggedItem_ = 0;
     engine::Sprite* icon_ = nullptr;  // a child while dragged
-    engine::RefPtr<engine::Node> animal_;
-    engine::Node* statusBar_ = nullptr;  // a child of the container
+    engine::RefPtr<AnimalSprite> animal_;
+    AnimalStatusBar* statusBar_ = nullptr;  // a child of the container
     engine::Point touchStart_;
     double touchStartTime_ = 0;
     bool moved_ = false;

@@ -67,7 +67,7 @@ PictureSpec PictureSpec::read(const Json::Value& spec, const Vars& vars, const s
     if (picture.width < 1 || picture.height < 1 || picture.width > kMaxSide || picture.height > kMaxSide)
         throw RecipeError("bad picture size");
     picture.shape = textOf(spec, "shape", picture.isFootprint() ? "block" : "rect");
-    static const char* const kShapes[] = {"rect", "ellipse", "diamond", "block", "tree", "none"};
+    static const char* const kShapes[] = {"rect", "ellipse", "diamond", "block", "tree", "fence", "none"};
     if (std::find(std::begin(kShapes), std::end(kShapes), picture.shape) == std::end(kShapes))
         throw RecipeError("unknown shape " + picture.shape);
     const std::string colourSeed = vars.count("id") ? vars.at("id") : seed;
@@ -102,6 +102,11 @@ Canvas PictureSpec::paint() const {
             canvas.fillPolygon({bottom, right, up(right), up(bottom)}, shade(colour2, 0.8f));
             outlined(canvas, {up(left), up(bottom), up(right), up(top)}, colour, shade(colour2, 1.2f));
             labelY = (h - r / 2 - deep / 2);
+        } else if (shape == "fence") {
+            // The front of a pen: its two near sides as a low wall, open behind.
+            canvas.fillPolygon({left, bottom, up(bottom), up(left)}, colour2);
+            canvas.fillPolygon({bottom, right, up(right), up(bottom)}, shade(colour2, 0.8f));
+            labelY = h - r / 2;
         } else if (shape == "ellipse" || shape == "tree") {
             canvas.fillPolygon({left, bottom, right, top}, shade(colour2, 1.3f));
             const float ground = h - deep / 2;

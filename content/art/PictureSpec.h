@@ -15,7 +15,8 @@ namespace art {
 //   "footprint": raise             a building standing on tw x th map tiles (the row's "tw" and "th", or
 //                                  "tiles": [tw, th]): (tw + th) x 64 wide, (tw + th) x 32 + raise high,
 //                                  the footprint diamond at the bottom as the map draws the building;
-//   "shape": "rect", "ellipse", "diamond", "block" (a raised box on the footprint), "tree", "none";
+//   "shape": "rect", "ellipse", "diamond", "block" (a raised box on the footprint), "tree", "fence" (the
+//   footprint's two near sides raised as a low wall), "none";
 //   "colour", "colour2": "#rrggbb", "#rrggbbaa" or "auto" (a colour of the row's own); colour2 (the
 //                                  outline, sides and ground) defaults to a darker colour;
 //   "label": text with {placeholders}; "labelColour", "labelOutline", "labelSize".

@@ -66,6 +66,7 @@ public:
     }
     void showBuyGoldWindows() override { calls.push_back("buyGold"); }
     void showBuyMoneyWindows() override { calls.push_back("buyMoney"); }
+    void showCapacityNoEnough(int kind) override { calls.push_back("capacity" + std::to_string(kind)); }
     void showExpanAreaView(int areaId) override { calls.push_back("expansion" + std::to_string(areaId)); }
 };
 
@@ -100,6 +101,8 @@ public:
     void next(bool keepStep) override { calls.push_back(keepStep ? "next(true)" : "next"); }
     void feedAnimalCheck() override { calls.push_back("feedAnimalCheck"); }
     void colleckAnimalCheck() override { calls.push_back("colleckAnimalCheck"); }
+    void buyFeedAnimalCheck() override { calls.push_back("buyFeedAnimalCheck"); }
+    void speedAnimalCheck() override { calls.push_back("speedAnimalCheck"); }
 };
 
 class BuildingsFixture : public world_test::WorldFixture {
@@ -189,9 +192,14 @@ protected:
     bool settle(int frames = 300) {
         for (int i = 0; i < frames; ++i) {
             stepFrames(1);
-            if (commands()->isAwaitingReply())
-                testsupport::pumpUntil([] { return !commands()->isAwaitingReply(); },
-                                       std::chrono::seconds(10));
+            // The server's answer reaches the client on its network thread: wait for both.
+            testsupport::pumpUntil(
+                [&] {
+                    const bool answered = !loopback_ || loopback_->channel.batchesAnswered() >=
+                                                            loopback_->channel.batches().size();
+                    return answered && !commands()->isAwaitingReply();
+                },
+                std::chrono::seconds(10));
             if (commands()->getQueue().empty() && !commands()->isAwaitingReply())
                 return true;
         }

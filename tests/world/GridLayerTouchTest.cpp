@@ -10,7 +10,8 @@
 #include "engine/scene/SpriteBatchNode.h"
 #include "model/FeedAnimalConfig.h"
 #include "tests/world/BuildingsFixture.h"
-#include "world/AnimalSpriteSeam.h"
+#include "world/AnimalBuildLayer.h"
+#include "world/AnimalSprite.h"
 #include "world/FunctionBuildManager.h"
 #include "world/MapEditLayer.h"
 #include "world/MapScrollView.h"
@@ -462,53 +463,43 @@ TEST_F(GridLayerTouchTest, ATapOnLockedLandOpensItsExpansionWindowOrTips) {
     EXPECT_EQ(tips_->tips, std::vector<std::string>{"18级解锁"});
 }
 
-// A figure that the animals' seam answers for: a chicken on a tile.
-class Animals : public AnimalSpriteSeam {
-public:
-    engine::Point tile;
-    std::vector<std::string> added;
-    FeedAnimalConfig* getConfig(engine::Node*) override {
-        return GameConfig::getRow<FeedAnimalConfig>(20000);
-    }
-    engine::Point getTile(engine::Node*) override { return tile; }
-    bool isInRect(engine::Node*, const engine::Point& at) override {
-        return static_cast<int>(at.x) == static_cast<int>(tile.x) &&
-               static_cast<int>(at.y) == static_cast<int>(tile.y);
-    }
-    void setTile(engine::Node*, const engine::Point& at) override { tile = at; }
-    int addAnimal(BuildingLayer* house, int kind) override {
-        added.push_back(std::to_string(house->getBuilding()->gid) + ":" + std::to_string(kind));
-        return 1;
-    }
-};
-
 // The purchase of a dropped animal may finish later (after the missing materials were bought): the
 // gate's callback finds the house again by its object id and adds nothing when it has gone.
 TEST_F(GridLayerTouchTest, AnimalDropCallbackChecksItsHouseAgainWhenItRuns) {
     loadRich();
-    auto* animals = new Animals();
-    AnimalSpriteSeam::replaceImplementation(animals);
+    FeedAnimalConfig* chicken = GameConfig::getRow<FeedAnimalConfig>(20000);
+    auto* coop = dynamic_cast<AnimalBuildLayer*>(layerOf(kCoop));
+    ASSERT_NE(coop, nullptr);
+    const std::size_t chickens = coop->getAnimalSpList().size();
     host_->gold = 0;  // the chicken's price is missing: the gate keeps the callback
     centreOn(55, 59);
     stepFrames(1);
     for (bool houseStays : {true, false}) {
         SCOPED_TRACE(houseStays);
         windows_->calls.clear();
-        engine::RefPtr<engine::Node> chicken = engine::Node::create();
-        grid_->addNewAnimal(chicken.get(), screenOf(55, 59));
-        EXPECT_EQ(grid_->getAnimalInPlacement(), chicken.get());
+        engine::RefPtr<AnimalSprite> bought = AnimalSprite::createAnimalSprite(chicken);
+        bought->initWithConfig(chicken);
+        grid_->addNewAnimal(bought.get(), screenOf(55, 59));
+        EXPECT_EQ(grid_->getAnimalInPlacement(), bought.get());
         touchBegan(screenOf(55, 59));
         touchEnded(screenOf(55, 59));
         EXPECT_EQ(grid_->getAnimalInPlacement(), nullptr);
-        EXPECT_EQ(chicken->getParent(), nullptr);
+        EXPECT_EQ(bought->getParent(), nullptr);
         ASSERT_EQ(windows_->calls, std::vector<std::string>{"buyMaterial"});
         ASSERT_TRUE(windows_->lastCallback);
+        host_->gold = 1000;  // bought meanwhile
         if (!houseStays)
             host_->recyleBuilding(host_->getBuildByOid(kCoop));
         windows_->lastCallback(1);
+        host_->gold = 0;
     }
-    EXPECT_EQ(animals->added, std::vector<std::string>{"130:20000"});
-    AnimalSpriteSeam::replaceImplementation(nullptr);
+    EXPECT_EQ(coop->getAnimalSpList().size(), chickens + 1);
+    std::vector<std::string> bought;
+    for (const std::string& text : queued()) {
+        if (text.rfind("20000|", 0) == 0)
+            bought.push_back(text);
+    }
+    EXPECT_EQ(bought, std::vector<std::string>{"20000|20000,130"});
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
+// The mover list: roads, no-build points, the cart's home, the list itself, move durations, gifts
+// and the mystery box.
 #include <gtest/gtest.h>
 
 #include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
+#include "model/GameConfig.h"
 #include "model/MysteryBox.h"
 #include "model/MysteryBoxConfig.h"
 #include "model/Reward.h"
+#include "tests/support/SampleContent.h"
 #include "tests/world/MoversFixture.h"
 #include "tests/world/WorldFixture.h"
-#include "world/AnimalSpriteSeam.h"
 #include "world/FunctionBuildManager.h"
 
 namespace {
@@ -101,62 +104,6 @@ TEST_F(MoveAbleManagerTest, TheMoverList) {
     EXPECT_EQ(movers()->getLastWildAnimalTime(), 0);
 }
 
-TEST_F(MoveAbleManagerTest, WalkingTimesByModeAndKind) {
-    struct Case {
-        int kind, mode;
-        float seconds;
-    };
-    // 640 points: a tile's width in 2 s in modes 1 and 2, in 0.8 s otherwise; pets (20004) twice as
-    // fast, poultry (20000) and no animal at the base pace.
-    for (const Case& c : {Case{0, 1, 10}, Case{0, 2, 10}, Case{0, 0, 4}, Case{0, 3, 4}, Case{20004, 1, 5},
-                          Case{20004, 0, 2}, Case{20000, 1, 10}, Case{99999, 1, 10}}) {
-        EXPECT_FLOAT_EQ(MoveAbleManager::needTimeToMove(c.kind, {0, 0}, {640, 0}, c.mode), c.seconds)
-            << c.kind << " mode " << c.mode;
-    }
-    EXPECT_FLOAT_EQ(MoveAbleManager::needTimeToMove(0, {10, 10}, {10, 10}, 1), 0);
-}
-
-// An animal figure the buildings registered is ticked and tapped through its seam: not while
-// visiting, and not after it left the list during the tick.
-class AnimalMovers : public AnimalSpriteSeam {
-public:
-    std::vector<engine::Node*> ticked;
-    int clicks = 0;
-    std::function<void(engine::Node*)> onTick;
-    void tickMover(engine::Node* animal, float) override {
-        ticked.push_back(animal);
-        if (onTick)
-            onTick(animal);
-    }
-    bool clickMover(engine::Node*) override {
-        ++clicks;
-        return true;
-    }
-};
-
-TEST_F(MoveAbleManagerTest, AnimalFiguresAreTickedAndTappedThroughTheirSeam) {
-    makeGrid();
-    host();
-    auto* animals = new AnimalMovers();
-    AnimalSpriteSeam::replaceImplementation(animals);
-    engine::Node* pet = engine::Node::create();
-    engine::Node* other = engine::Node::create();
-    pet->setContentSize({100, 100});
-    movers()->addMoveAnimal(pet);
-    movers()->addMoveAnimal(other);
-    // The first one takes the second off the list: the second is not ticked.
-    animals->onTick = [&](engine::Node*) { movers()->removeMoveAnimal(other); };
-    movers()->tick(0);
-    EXPECT_EQ(animals->ticked, std::vector<engine::Node*>{pet});
-    const engine::Point inside = GameMapUtil::mapPositionToScreenPosition({50, 50});
-    EXPECT_TRUE(movers()->click(inside));
-    EXPECT_EQ(animals->clicks, 1);
-    GameData::getInstance()->setVisitedPlayer(mox::Player::create());
-    EXPECT_FALSE(movers()->click(inside));
-    EXPECT_EQ(animals->clicks, 1);
-    AnimalSpriteSeam::replaceImplementation(nullptr);
-}
-
 // Gifts, one per live reward letter, and the mystery box, on the rich farm (achievement board 3 x 3
 // at (60, 50)).
 class MoverFiguresTest : public movers_test::MoversFixture {
@@ -224,6 +171,28 @@ TEST_F(MoverFiguresTest, AFreeBoxOpensAtATapAndGoes) {
     EXPECT_TRUE(played("MysteryBox_Open.mp3"));
     stepFrames(1);
     EXPECT_EQ(movers()->getSteryBox(), nullptr);  // not before its cool time
+}
+
+// Move durations by kind and mode.
+TEST(MoveAbleManagerTimeTest, AMoveTakesItsDistanceAtTheModesPaceAndPetsGoTwiceAsFast) {
+    engine::RefPtr<engine::Dictionary> tables = testsupport::sampleTables();
+    ASSERT_NE(tables, nullptr);
+    GameConfig::setCurrentConfig(tables.get());
+    struct Case {
+        int kind;
+        engine::Point to;
+        int mode;
+        float seconds;
+    };
+    // Kind 0 (no animal row) and poultry at full time; the puppy, a pet, at half.
+    for (const Case& c :
+         {Case{0, {640, 0}, 1, 10}, Case{0, {640, 0}, 0, 4}, Case{20004, {640, 0}, 1, 5},
+          Case{0, {640, 0}, 2, 10}, Case{0, {640, 0}, 3, 4}, Case{20000, {0, 640}, 1, 10},
+          Case{20004, {384, 512}, 2, 5}, Case{12345, {640, 0}, 1, 10}, Case{0, {0, 0}, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.kind) + " mode " + std::to_string(c.mode));
+        EXPECT_FLOAT_EQ(MoveAbleManager::needTimeToMove(c.kind, {0, 0}, c.to, c.mode), c.seconds);
+    }
+    GameConfig::setCurrentConfig(nullptr);
 }
 
 }  // namespace

@@ -152,8 +152,9 @@ protected:
     // of the sample farm.
     void connectServer(const std::string& record) {
         connectLoopback();
-        ASSERT_TRUE(channel_->loadPlayerRecord(testsupport::servedFolder() + "players/" + record + ".amf"));
-        scene()->schedule([this](float) { channel_->setServerTime(wallNow()); }, kServerClock);
+        ASSERT_TRUE(
+            loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/" + record + ".amf"));
+        scene()->schedule([this](float) { loopback_->channel.setServerTime(wallNow()); }, kServerClock);
     }
 
     // The next draws of a range (lower, upper) answer these values, in order.

@@ -8,10 +8,13 @@
 #include "engine/base/Array.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Sprite.h"
+#include "model/Animal.h"
 #include "model/ItemConfig.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/ItemNameWithNum.h"
-#include "world/AnimalSpriteSeam.h"
+#include "world/AnimalBuildLayer.h"
+#include "world/AnimalSprite.h"
+#include "world/AnimalStatusBar.h"
 #include "world/ItemSelectListLayer.h"
 
 namespace {
@@ -255,37 +258,24 @@ TEST_F(OperateLayerTest, TutorialFieldStepsLetTheDragBeTriedAgain) {
     EXPECT_EQ(tutorial_->calls, std::vector<std::string>{"next"});
 }
 
-// The served animal's status bar comes from the animals' seam and is ticked by the home screen.
-class Bars : public AnimalSpriteSeam {
-public:
-    engine::RefPtr<engine::Node> animal = engine::Node::create();
-    engine::Node* bar = nullptr;
-    float ticked = 0;
-    engine::Node* getAnimalByOid(BuildingLayer*, int oid) override {
-        return oid == 7 ? animal.get() : nullptr;
-    }
-    engine::Node* createStatusBar(engine::Node*, BuildingLayer*) override {
-        bar = engine::Node::create();
-        bar->setContentSize(engine::Size(120, 30));
-        return bar;
-    }
-    void tickStatusBar(engine::Node*, float seconds) override { ticked += seconds; }
-};
-
+// The served animal's status bar stands under the animal's tile, inside the window, and is ticked by
+// the home screen.
 TEST_F(OperateLayerTest, AnAnimalsStatusBarStandsUnderItsTileAndTicks) {
-    auto* bars = new Bars();
-    AnimalSpriteSeam::replaceImplementation(bars);
-    home_->showOperateLayer(layerOf(130), items({301}), 7);  // the coop, mode 1
+    auto* coop = dynamic_cast<AnimalBuildLayer*>(layerOf(130));
+    ASSERT_NE(coop, nullptr);
+    home_->showOperateLayer(coop, items({301}), 132);  // the eating chicken, mode 1
     OperateLayer* overlay = home_->getOperateLayer();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->getStatusBar(), bars->bar);
-    const engine::Point at = overlay->getContainer()->convertToWorldSpace(bars->bar->getPosition());
+    AnimalStatusBar* bar = overlay->getStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getAnimalSprite(), coop->getAnimalByOid(132));
+    const engine::Point at = overlay->getContainer()->convertToWorldSpace(bar->getPosition());
     EXPECT_GE(at.x, 0);
     EXPECT_GE(at.y, 0);
+    coop->getAnimalByOid(132)->getAnimal()->status = Animal::kReady;
     home_->tick(0.5f);
-    EXPECT_FLOAT_EQ(bars->ticked, 0.5f);
+    EXPECT_EQ(bar->getProgress(), 1.0f);
     home_->hideChild();
-    AnimalSpriteSeam::replaceImplementation(nullptr);
 }
 
 }  // namespace

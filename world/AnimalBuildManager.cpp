@@ -1,0 +1,448 @@
+#include "world/AnimalBuildManager.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/NotificationCenter.h"
+#include "model/Animal.h"
+#include "model/Building.h"
+#include "model/BuildingConfig.h"
+#include "model/CommandText.h"
+#include "model/ConsumeHelper.h"
+#include "model/FeedAnimalConfig.h"
+#include "model/GameConfig.h"
+#include "model/ItemConfig.h"
+#include "model/Player.h"
+#include "platform/AudioManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
+#include "ui/GameView.h"
+#include "world/HomeLayer.h"
+#include "world/AnimalBuildLayer.h"
+#include "world/AnimalSprite.h"
+
+namespace {
+
+constexpr int kPetType = 2;
+// Looks whose produce is cut rather than picked up.
+constexpr int kLookChicken = 4;
+constexpr int kLookSheep = 7;
+constexpr const char* kCutSounds[2] = {"Cutting01.mp3", "Cutting02.mp3"};
+constexpr const char* kCollectSounds[2] = {"collection01.wav", "collection02.wav"};
+
+HomeLayer* home() {
+    return GameView::exists() ? GameView::getInstance()->getHomeLayer() : nullptr;
+}
+
+void outOfStep() {
+    GameData::getInstance()->throwDataNoSync();
+}
+
+// One of an item, as the material gate and the spend take it.
+engine::RefPtr<engine::Dictionary> oneOf(int item) {
+    engine::RefPtr<engine::Dictionary> need = engine::Dictionary::create();
+    need->setObject(engine::Integer::create(1), std::to_string(item));
+    return need;
+}
+
+void addRow(engine::Array* list, int item) {
+    // Pseudo-items and unknown ids have no row to offer.
+    if (ItemConfig* row = GameConfig::getRow<ItemConfig>(item))
+        list->addObject(row);
+}
+
+bool isPet(const FeedAnimalConfig& kind) {
+    return kind.type == kPetType;
+}
+
+// The house is still on the farm on show: on the map and in the host's buildings.
+bool onFarm(AnimalBuildLayer* house) {
+    mox::Player* player = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+    Building* building = house ? house->getBuilding() : nullptr;
+    return building && house->getParent() && player && player->getBuildByOid(building->gid) == building;
+}
+
+bool anyAnimalIn(Building* building, int status) {
+    if (!building || !building->aniList)
+        return false;
+    for (engine::Ref* object : building->aniList->snapshot()) {
+        if (auto* animal = dynamic_cast<Animal*>(object); animal && animal->status == status)
+            return true;
+    }
+    return false;
+}
+
+// The food of the building's animals: the first animal's kind, else the building's kind.
+int foodOf(AnimalBuildLayer* house) {
+    Building* building = house->getBuilding();
+    if (building && building->aniList && building->aniList->count() > 0) {
+        if (auto* first = dynamic_cast<Animal*>(building->aniList->objectAtIndex(0));
+            first && first->getConfig())
+            return first->getConfig()->eatcid;
+    }
+    FeedAnimalConfig* kind = house->getAnimalConfig();
+    return kind ? kind->eatcid : 0;
+}
+
+}  // namespace
+
+AnimalBuildManager* AnimalBuildManager::getInstance() {
+    if (!instance_)
+        instance_ = new AnimalBuildManager();
+    return instance_;
+}
+
+void AnimalBuildManager::Destory() {
+    delete std::exchange(instance_, nullptr);
+}
+
+AnimalBuildManager::~AnimalBuildManager() = default;
+
+BuildingLayer* AnimalBuildManager::createBuildInstance(BuildingConfig* /*config*/) {
+    return AnimalBuildLayer::create();
+}
+
+void AnimalBuildManager::tick(BuildingLayer* layer, float seconds) {
+    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    if (!house || !building)
+        return;
+    if (building->status == Building::kUnderConstruction) {
+        building->status = Building::kIdle;  // no construction wait
+    } else if (building->status == Building::kBuilt) {
+        house->showCreateImage(BuildingLayer::kPictureWaitingToOpen);
+    } else if (!house->isCreationBusy() && house->getCreationStage()) {
+        // A bought house opens at once: the construction's round has played, the picture comes back.
+        house->buildCollectFinish();
+    }
+    for (const engine::RefPtr<AnimalSprite>& sprite : std::vector(house->getAnimalSpList()))
+        sprite->tick(seconds);
+}
+
+void AnimalBuildManager::onClick(BuildingLayer* layer, const engine::Point& touch) {
+    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    if (!house || !building || GameData::getInstance()->isInVisit())
+        return;
+    switch (building->status) {
+        case Building::kUnderConstruction:
+            if (HomeLayer* screen = home())
+                screen->showBuildCreateTime(layer);
+            return;
+        case Building::kBuilt:
+            finishBuildingCreate(layer);
+            return;
+        case Building::kIdle:
+            break;
+        default:
+            return;
+    }
+    if (house->getAnimalSpList().empty()) {
+        openShowView(layer);
+    } else if (house->getAnimalType() != AnimalBuildLayer::kPoultry) {
+        if (HomeLayer* screen = home())
+            screen->showOperateLayer(layer, getOptList(layer), 0);
+    } else {
+        clickPen(house, touch);
+    }
+}
+
+void AnimalBuildManager::clickPen(AnimalBuildLayer* pen, const engine::Point& touch) {
+    TutoLayerSeam* tutorial = TutoLayerSeam::get();
+    AnimalSprite* picked = nullptr;
+    if (tutorial->pointedAnimal >= 1) {
+        // The tutorial's animal, wherever the finger touched.
+        picked = pen->getAnimalByOid(tutorial->pointedAnimal);
+    } else {
+        const engine::Point at = pen->getContentLayer()->convertToNodeSpace(touch);
+        for (const engine::RefPtr<AnimalSprite>& sprite : pen->getAnimalSpList()) {
+            if (sprite->boundingBox().containsPoint(at)) {
+                picked = sprite.get();
+                break;
+            }
+        }
+        if (!picked)
+            picked = pen->getAnimalSpList().front().get();
+    }
+    HomeLayer* screen = home();
+    if (picked && picked->getAnimal()) {
+        if (picked->getConfig())
+            AnimalSprite::playSound(picked->getConfig()->aType);
+        if (screen)
+            screen->showOperateLayer(pen, getOptList(pen), picked->getAnimal()->gid);
+        if (tutorial->subStage == kTutorialTapStage && tutorial->step == kTutorialTapStep)
+            tutorial->next(false);
+        return;
+    }
+    FeedAnimalConfig* kind = pen->getAnimalConfig();
+    if (kind && kind->checkNumLimit(1) && pen->getBuilding()->checkCapacityEnough(1))
+        openShowView(pen);
+    else if (screen)
+        screen->showOperateLayer(pen, getOptList(pen), 0);
+}
+
+engine::Array* AnimalBuildManager::getOptList(BuildingLayer* layer) {
+    engine::Array* list = engine::Array::create();
+    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    if (!house || !building)
+        return list;
+    const int stage = TutoLayerSeam::get()->subStage;
+    if (house->getAnimalType() == AnimalBuildLayer::kPoultry) {
+        if (hasAnimalCanCollect(layer) && stage != kTutorialSpeedUpStage && layer->getConfig())
+            addRow(list, layer->getConfig()->tool);
+        if (hasAnimalInHungry(layer) && stage != kTutorialFeedStage)
+            addRow(list, foodOf(house));
+        return list;
+    }
+    if (building->aniList && building->aniList->count() > 0)
+        addRow(list, kWhistleItem);
+    if (building->postionToPutFood() >= 0)
+        addRow(list, foodOf(house));
+    return list;
+}
+
+bool AnimalBuildManager::hasAnimalCanCollect(BuildingLayer* layer) {
+    return anyAnimalIn(layer ? layer->getBuilding() : nullptr, Animal::kReady);
+}
+
+bool AnimalBuildManager::hasAnimalInHungry(BuildingLayer* layer) {
+    return anyAnimalIn(layer ? layer->getBuilding() : nullptr, Animal::kHungry);
+}
+
+void AnimalBuildManager::openShowView(BuildingLayer* layer) {
+    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
+    if (!config)
+        return;
+    int kind = 0;
+    if (config->output) {
+        for (engine::Ref* object : config->output->snapshot()) {
+            auto* id = dynamic_cast<engine::Integer*>(object);
+            FeedAnimalConfig* row = id ? GameConfig::getRow<FeedAnimalConfig>(id->getValue()) : nullptr;
+            if (row && row->checkNumLimit(1)) {
+                kind = row->gid;
+                break;
+            }
+        }
+    }
+    // The next animal bought in the shop goes to this house.
+    GameData* data = GameData::getInstance();
+    data->animalBuildTileX = layer->getTileX();
+    data->animalBuildTileY = layer->getTileY();
+    engine::NotificationCenter::getInstance()->postNotification("SHOW_SHOP_VIEW",
+                                                                engine::Integer::create(kind));
+}
+
+int AnimalBuildManager::addAnimal(BuildingLayer* layer, int kind) {
+    mox::Player* player = hostPlayer();
+    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
+    FeedAnimalConfig* row = GameConfig::getRow<FeedAnimalConfig>(kind);
+    if (!player || !house || !building || !config || !row ||
+        config->type != BuildingConfig::kAnimalBuilding || building->status != Building::kIdle ||
+        !row->isUnlock() || !config->checkCanOutPut(kind) || !building->checkCapacityEnough(1) ||
+        !row->checkNumLimit(1))
+        return 0;
+    engine::RefPtr<engine::Dictionary> price = row->getMaterial();
+    if (!ConsumeHelper::getInstance()->checkMaterialEnough(price.get())) {
+        WindowManagerSeam::get()->showBuyMaterial(
+            price.get(), [](int) {}, 1);
+        return 0;
+    }
+    ConsumeHelper::getInstance()->consumeMateria(price.get(), layer->getPositionForAni());
+    engine::RefPtr<Animal> animal = row->createAnimal();
+    if (!animal)
+        return 0;
+    building->addAnimal(animal.get());
+    engine::RefPtr<AnimalSprite> sprite = AnimalSprite::createAnimalSprite(row);
+    if (sprite) {
+        sprite->initWithAnimal(animal.get(), house);
+        house->addAnimalSprite(sprite.get());
+    }
+    player->addPlayerOptTimes(isPet(*row) ? kBuyPetOperation : kBuyOperation, kind);
+    TutoLayerSeam* tutorial = TutoLayerSeam::get();
+    if (tutorial->subStage == kTutorialBuyStage)
+        tutorial->buyFeedAnimalCheck();
+    queueCommand(commandtext::buyAnimal(kind, building->gid));
+    publishHost();
+    // The shop reopens on the kind while one more may be bought.
+    GameData::getInstance()->shopFocus = row->checkNumLimit(1) ? kind : 0;
+    return 1;
+}
+
+int AnimalBuildManager::optByItemConfig(BuildingLayer* layer, ItemConfig* item, int animalObjectId) {
+    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
+    if (!house || !item || !house->getBuilding())
+        return kNothingDone;
+    if (house->getAnimalType() == AnimalBuildLayer::kPoultry)
+        return feedInPen(house, item, animalObjectId);
+    return operatePetHouse(house, item);
+}
+
+int AnimalBuildManager::feedInPen(AnimalBuildLayer* pen, ItemConfig* item, int animalObjectId) {
+    AnimalSprite* sprite = pen->getAnimalByOid(animalObjectId);
+    Animal* animal = sprite ? sprite->getAnimal() : nullptr;
+    FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
+    if (!animal || !kind)
+        return kNothingDone;
+    if (animal->status == Animal::kHungry && kind->eatcid == item->gid) {
+        // The gate may go ahead later, after a purchase: by then the animal may have been fed or the
+        // pen gone.
+        engine::RefPtr<AnimalBuildLayer> keepPen(pen);
+        engine::RefPtr<AnimalSprite> keepSprite(sprite);
+        return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
+            oneOf(kind->eatcid).get(),
+            [keepPen, keepSprite](int result) {
+                Animal* hungry = keepSprite->getAnimal();
+                if (result < 1 || !onFarm(keepPen.get()) || keepSprite->getHouse() != keepPen.get() ||
+                    !hungry || hungry->status != Animal::kHungry)
+                    return;
+                if (getInstance()->feedAnimal(keepPen.get(), keepSprite.get(), 0) == kDone)
+                    AudioManager::getInstance()->addSoundToList(kFeedSound);
+            },
+            0, false);
+    }
+    if (animal->status == Animal::kReady && pen->getConfig() && item->gid == pen->getConfig()->tool)
+        return collectAnimal(pen, sprite);
+    return kNothingDone;
+}
+
+int AnimalBuildManager::operatePetHouse(AnimalBuildLayer* house, ItemConfig* item) {
+    engine::RefPtr<AnimalBuildLayer> keep(house);
+    // Whatever is dragged over it, the house's ready pets are collected first.
+    for (const engine::RefPtr<AnimalSprite>& sprite : std::vector(house->getAnimalSpList())) {
+        if (sprite->getAnimal() && sprite->getAnimal()->status == Animal::kReady)
+            collectAnimal(house, sprite.get());
+    }
+    if (item->gid == kWhistleItem) {
+        house->callBackAnim();
+    } else if (Building* building = house->getBuilding()) {
+        if (const int bowl = building->postionToPutFood(); bowl >= 0)
+            addFoodToAnimalBuildAction(house, bowl);
+    }
+    return kStopDrag;
+}
+
+int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bowl) {
+    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    FeedAnimalConfig* kind = house ? house->getAnimalConfig() : nullptr;
+    const int animals = building && building->aniList ? static_cast<int>(building->aniList->count()) : 0;
+    if (!kind || !isPet(*kind) || animals == 0 || bowl < 0 || bowl >= animals || building->hasDogFood(bowl)) {
+        outOfStep();
+        return kRefused;
+    }
+    engine::RefPtr<AnimalBuildLayer> keep(house);
+    const int food = kind->eatcid;
+    return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
+        oneOf(food).get(),
+        [keep, bowl, food](int result) {
+            Building* house = keep->getBuilding();
+            // The purchase may end after the bowl was filled or the house left the farm.
+            if (result < 1 || !onFarm(keep.get()) || house->hasDogFood(bowl))
+                return;
+            engine::RefPtr<engine::Dictionary> need = oneOf(food);
+            if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get()))
+                return;
+            ConsumeHelper::getInstance()->consumeMateria(need.get(), keep->getPositionForAni());
+            house->setHasDogFood(bowl);
+            queueCommand(commandtext::fillBowl(house->gid, bowl));
+            publishHost();
+            keep->refreshFoodView(bowl, true);
+            keep->setIndexUnEat(bowl);
+            AudioManager::getInstance()->addSoundToList(kFeedSound);
+        },
+        0, false);
+}
+
+int AnimalBuildManager::feedAnimal(BuildingLayer* layer, AnimalSprite* sprite, int bowl) {
+    mox::Player* player = hostPlayer();
+    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    Animal* animal = sprite ? sprite->getAnimal() : nullptr;
+    FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
+    if (!player || !house || !building || !animal || !kind) {
+        outOfStep();
+        return 0;
+    }
+    if (house->getAnimalType() == AnimalBuildLayer::kPoultry) {
+        engine::RefPtr<engine::Dictionary> need = oneOf(kind->eatcid);
+        if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
+            WindowManagerSeam::get()->showBuyMaterial(
+                need.get(), [](int) {}, 1);
+            return kStopDrag;
+        }
+        ConsumeHelper::getInstance()->consumeMateria(need.get(), sprite->getMapPosition());
+        bowl = 0;
+    } else {
+        if (!building->hasDogFood(bowl)) {
+            outOfStep();
+            return 0;
+        }
+        building->setNoDogFood(bowl);
+        house->setIndexUnEat(bowl);
+        house->refreshFoodView(bowl, false);
+    }
+    animal->feed();
+    player->addPlayerOptTimes(isPet(*kind) ? kFeedPetOperation : kFeedOperation, kind->gid);
+    queueCommand(commandtext::feedAnimal(animal->gid, building->gid, bowl));
+    publishHost();
+    return kDone;
+}
+
+int AnimalBuildManager::collectAnimal(BuildingLayer* layer, AnimalSprite* sprite) {
+    mox::Player* player = hostPlayer();
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
+    Animal* animal = sprite ? sprite->getAnimal() : nullptr;
+    FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
+    if (!player || !building || !config || !kind || animal->status != Animal::kReady) {
+        outOfStep();
+        return 0;
+    }
+    if (!GameData::getInstance()->checkCapacityEnough(kind->outputCID, config->outNum, true))
+        return kStopDrag;
+    const engine::Point at = sprite->getMapPosition();
+    if (kind->exp > 0)
+        player->addExp(kind->exp, at);
+    if (kind->outputCID > 0)
+        player->addItems(kind->outputCID, config->outNum, at);
+    animal->status = Animal::kHungry;
+    if (engine::Dictionary* drop = player->addPlayerOptTimes(kCollectOperation, kind->gid))
+        player->addDropItems(drop, at);
+    const auto pick = static_cast<std::size_t>(GameData::getInstance()->randomValue(0, 2));
+    const bool cut = kind->aType == kLookChicken || kind->aType == kLookSheep;
+    AudioManager::getInstance()->addSoundToList(cut ? kCutSounds[pick] : kCollectSounds[pick]);
+    queueCommand(commandtext::collectAnimal(animal->gid, building->gid));
+    publishHost();
+    return kDone;
+}
+
+int AnimalBuildManager::speedUpProduct(BuildingLayer* layer, AnimalSprite* sprite) {
+    mox::Player* player = hostPlayer();
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    Animal* animal = sprite ? sprite->getAnimal() : nullptr;
+    FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
+    if (!player || !building || !animal || !kind)
+        return 0;
+    const int price = animal->needMoneyToSpeedUp();
+    if (price < 1)
+        return 0;
+    if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+        WindowManagerSeam::get()->showBuyMoneyWindows();
+        return 0;
+    }
+    player->addPlayerOptTimes(isPet(*kind) ? kSpeedUpPetOperation : kSpeedUpOperation, kind->gid);
+    ConsumeHelper::getInstance()->consumeMateria(
+        std::to_string(ItemConfig::kMoney) + ":" + std::to_string(price), sprite->getMapPosition());
+    animal->status = Animal::kReady;
+    queueCommand(commandtext::speedUpAnimal(animal->gid, building->gid));
+    publishHost();
+    return kDone;
+}
