@@ -80,7 +80,8 @@ TEST_F(BuildingLayerTest, ThePictureStandsOnTheFootprint) {
     EXPECT_EQ(content->getAnchorPoint(), engine::Point(0.5f, 0));
     EXPECT_EQ(content->getPosition(), engine::Point(layer->getContentSize().width / 2, 0));
     EXPECT_EQ(content->getContentSize(), GameMapUtil::getContentSize(3, 3));
-    ASSERT_EQ(content->getChildrenCount(), 1u);
+    // The picture comes first; a function building's signs follow it.
+    ASSERT_GE(content->getChildrenCount(), 1u);
     auto* picture = dynamic_cast<engine::Sprite*>(content->getChildren().front());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->getAnchorPoint(), engine::Point(0.5f, 0));

@@ -5,11 +5,9 @@
 #include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
-#include "model/GameConfig.h"
 #include "model/MysteryBox.h"
 #include "model/MysteryBoxConfig.h"
 #include "model/Reward.h"
-#include "tests/support/SampleContent.h"
 #include "tests/world/MoversFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/FunctionBuildManager.h"
@@ -174,10 +172,7 @@ TEST_F(MoverFiguresTest, AFreeBoxOpensAtATapAndGoes) {
 }
 
 // Move durations by kind and mode.
-TEST(MoveAbleManagerTimeTest, AMoveTakesItsDistanceAtTheModesPaceAndPetsGoTwiceAsFast) {
-    engine::RefPtr<engine::Dictionary> tables = testsupport::sampleTables();
-    ASSERT_NE(tables, nullptr);
-    GameConfig::setCurrentConfig(tables.get());
+TEST_F(MoveAbleManagerTest, AMoveTakesItsDistanceAtTheModesPaceAndPetsGoTwiceAsFast) {
     struct Case {
         int kind;
         engine::Point to;
@@ -192,7 +187,6 @@ TEST(MoveAbleManagerTimeTest, AMoveTakesItsDistanceAtTheModesPaceAndPetsGoTwiceA
         SCOPED_TRACE(std::to_string(c.kind) + " mode " + std::to_string(c.mode));
         EXPECT_FLOAT_EQ(MoveAbleManager::needTimeToMove(c.kind, {0, 0}, c.to, c.mode), c.seconds);
     }
-    GameConfig::setCurrentConfig(nullptr);
 }
 
 }  // namespace
