@@ -190,6 +190,20 @@ protected:
         return GameMapUtil::getLeftBottomPoint(engine::Rect(static_cast<float>(x), static_cast<float>(y),
                                                             static_cast<float>(w), static_cast<float>(h)));
     }
+    // The first window of a class on show in the window layer; null when none.
+    template <typename Window>
+    Window* shownWindow() const {
+        for (engine::Node* child : windowLayer_->getChildren()) {
+            if (auto* window = dynamic_cast<Window*>(child))
+                return window;
+        }
+        return nullptr;
+    }
+    // A button of a window's panel, by the tag of its menu and its own.
+    static engine::Node* buttonOf(engine::Node* panel, int menuTag, int tag) {
+        engine::Node* menu = panel ? panel->getChildByTag(menuTag) : nullptr;
+        return menu ? menu->getChildByTag(tag) : nullptr;
+    }
     // Whether an effect sound was played (or looped) since the last clearCalls.
     bool heard(const std::string& sound) const {
         return std::any_of(audio_->calls().begin(), audio_->calls().end(),
