@@ -1,0 +1,130 @@
+// Offscreen screenshots of the rich sample farm's movers (a gift and the free mystery box below the
+// achievement board) and of the star, repair and mystery-box windows (build/<preset>/movers-*.png),
+// checked at chosen points.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/Array.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "model/MysteryBox.h"
+#include "model/Reward.h"
+#include "net/codec/MoxASObject.h"
+#include "tests/engine/render/GLTestContext.h"
+#include "tests/world/MoversFixture.h"
+#include "world/BuildNeedRepairWindow.h"
+#include "world/OpenMySteryWindow.h"
+#include "world/StarInfoWindow.h"
+
+namespace {
+
+constexpr int kBrokenFlag = 117;
+constexpr int kFeedMill = 128;
+
+class MoversScreenshotTest : public movers_test::MoversFixture {
+protected:
+    void SetUp() override {
+        MoversFixture::SetUp();
+        FARM_REQUIRE_GL();
+        engine::Renderer::getInstance().attachTo(director());
+        attached_ = true;
+        script(0, 100, {99, 99, 99, 99, 99});
+        loadTicking("rich");
+    }
+    void TearDown() override {
+        if (attached_)
+            engine::Renderer::getInstance().detachFrom(director());
+        engine::TextureCache::getInstance().removeAllTextures();
+        MoversFixture::TearDown();
+    }
+    engine::Image shoot(const std::string& name) {
+        stepSeconds(0.5);  // the windows' opening animation
+        engine::Image shot = engine::Renderer::getInstance().captureScreen();
+        EXPECT_TRUE(shot.saveToFile(std::string(FARM_BINARY_DIR) + "/" + name));
+        return shot;
+    }
+    static std::uint32_t at(const engine::Image& shot, engine::Point p) {
+        return shot.pixelAt(static_cast<int>(p.x), shot.getHeight() - 1 - static_cast<int>(p.y));
+    }
+    // A screen point of a figure: a share of its width and height from its left-bottom corner.
+    static engine::Point onFigure(engine::Node* figure, float sx, float sy) {
+        const engine::Size size = figure->getContentSize();
+        return GameMapUtil::mapPositionToScreenPosition(figure->getPosition() +
+                                                        engine::Point(size.width * sx, size.height * sy));
+    }
+
+    bool attached_ = false;
+};
+
+TEST_F(MoversScreenshotTest, TheGiftAndTheFreeBoxStandBelowTheAchievementBoard) {
+    mox::MoxASObject* node = mox::MoxASObject::objectWithoutClassName(3);
+    for (auto [name, value] :
+         {std::pair{"rewardKey", mox::MoxASObject::objectWithString("a")},
+          {"rewardItems", mox::MoxASObject::objectWithString("1:10")},
+          {"endTime",
+           mox::MoxASObject::objectWithInt(static_cast<int>(GameData::getInstance()->secondNow()) + 1000)}}) {
+        value->setMemberName(name);
+        node->getChildren()->addObject(value);
+    }
+    engine::Array* letters = engine::Array::create();
+    letters->addObject(Reward::generateByAmf(node));
+    GameData::getInstance()->setRewardList(letters);
+    movers()->refreshRewardList();
+    host_->mySteryBox->nextOpenBoxTime1 = static_cast<int>(GameData::getInstance()->secondNow()) - 1;
+    stepFrames(1);
+    MoveAbleSprite* box = movers()->getSteryBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(figures(MoveAbleSprite::kReward).size(), 1u);
+    MoveAbleSprite* gift = figures(MoveAbleSprite::kReward).front();
+    centreOn(gift->getTileX(), gift->getTileY());
+    const engine::Image shot = shoot("movers-figures.png");
+    EXPECT_TRUE(engine::test::colorNear(at(shot, onFigure(gift, 0.25f, 0.3f)), 0xEC407AFF, 24));
+    EXPECT_TRUE(engine::test::colorNear(at(shot, onFigure(box, 0.25f, 0.3f)), 0xFFCA28FF, 24));
+}
+
+TEST_F(MoversScreenshotTest, TheThreeWindowsShowTheirPanelsAtTheScreensCentre) {
+    struct Case {
+        const char* file;
+        std::function<engine::Layer*()> open;
+        engine::Point inner;  // a point of the inner panel, from the panel's corner
+    };
+    const Case cases[] = {
+        {"movers-star.png",
+         [&]() -> engine::Layer* {
+             windowsManager_->showBuildStarInfoWindow(layerOf(kFeedMill));
+             StarInfoWindow* window = shownWindow<StarInfoWindow>();
+             return window ? window->getPanel() : nullptr;
+         },
+         {22, 200}},
+        {"movers-repair.png",
+         [&]() -> engine::Layer* {
+             windowsManager_->showNeedReapireWindow(layerOf(kBrokenFlag));
+             BuildNeedRepairWindow* window = shownWindow<BuildNeedRepairWindow>();
+             return window ? window->getPanel() : nullptr;
+         },
+         {40, 150}},
+        {"movers-mystery-box.png",
+         [&]() -> engine::Layer* {
+             windowsManager_->showOpenMySteryWindow(MysteryBox::kOwnFarmBox, 60, 53);
+             OpenMySteryWindow* window = shownWindow<OpenMySteryWindow>();
+             return window ? window->getPanel() : nullptr;
+         },
+         {30, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WindowManager::getInstance()->removeAllWindow();
+        engine::Layer* panel = c.open();
+        ASSERT_NE(panel, nullptr);
+        const engine::Image shot = shoot(c.file);
+        const engine::Point inner = panel->convertToWorldSpace(c.inner);
+        EXPECT_TRUE(engine::test::colorNear(at(shot, inner), 0xFFF8E1FF, 24));
+        // The panel is centred on the screen.
+        const engine::Point middle = panel->convertToWorldSpace(engine::Point(250, 0));
+        EXPECT_NEAR(middle.x, static_cast<float>(shot.getWidth()) / 2, 2);
+    }
+}
+
+}  // namespace
