@@ -20,11 +20,11 @@
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
 #include "world/AnimalStatusBar.h"
-#include "world/HomeLayer.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 #include "world/ItemSelectListLayer.h"
 
 namespace {

@@ -41,6 +41,9 @@ struct Refusal {
     std::function<void(mox::Player*, AnimalBuildLayer*)> arrange;
     bool buyWindow;
 };
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
 
 class AnimalBuyRefusalTest : public AnimalBuildManagerTest, public ::testing::WithParamInterface<Refusal> {};
 
@@ -359,6 +362,24 @@ TEST_F(AnimalBuildManagerTest, AnyItemOverAPetHouseFirstCollectsEveryReadyPetThe
     // The whistle.
     EXPECT_EQ(house->optByItemConfig(GameConfig::getRow<ItemConfig>(kWhistle), 0), 3);
     EXPECT_EQ(soundsWith("whistle.mp3"), 1u);
+}
+
+// A product of a pseudo-item or of an id no table has is collected without its row, and the status bar
+// names the kind in its place.
+TEST_F(AnimalBuildManagerTest, AProductWithoutAnItemRowIsCollectedAndNamedByItsKind) {
+    loadFarm("rich");
+    AnimalBuildLayer* coop = houseOf(kRichCoop);
+    for (int product : {3, 99999}) {
+        SCOPED_TRACE(product);
+        kind(kChicken)->outputCID = product;
+        AnimalSprite* ready = coop->getAnimalByOid(133);
+        ready->getAnimal()->status = Animal::kReady;
+        EXPECT_EQ(manager()->collectAnimal(coop, ready), 1);
+        EXPECT_EQ(ready->getAnimal()->status, Animal::kHungry);
+    }
+    AnimalStatusBar* bar = AnimalStatusBar::create();
+    bar->initWithAnimal(coop->getAnimalByOid(132), coop);
+    EXPECT_EQ(bar->getNameText(), kind(kChicken)->getName());
 }
 
 }  // namespace

@@ -29,15 +29,6 @@ protected:
     AnimalPetSprite* pet(int oid) const {
         return dynamic_cast<AnimalPetSprite*>(houseOf(kRichPetHouse)->getAnimalByOid(oid));
     }
-    // Frames until the condition holds (bounded): true when it did.
-    bool stepUntil(const std::function<bool()>& done, double seconds = 30) {
-        for (int frame = 0; frame < static_cast<int>(seconds * 30) && !done(); ++frame)
-            stepFrames(1);
-        return done();
-    }
-    static std::string clipOf(AnimalSprite* animal) {
-        return animal->getClip() ? animal->getClip()->getName() : "";
-    }
 };
 
 TEST_F(AnimalSpriteTest, AnEatingAnimalRipensOnTimeWithoutACommand) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "model/FeedAnimalConfig.h"
 #include "model/ItemConfig.h"
 #include "model/SystemConfig.h"
+#include "runtime/KPXMovieClipInstance.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/ItemNameWithNum.h"
 #include "world/AnimalBuildLayer.h"
@@ -136,6 +138,16 @@ protected:
         for (const std::string& call : audio_->calls())
             count += call.find(name) != std::string::npos ? 1 : 0;
         return count;
+    }
+
+    // Frames until the condition holds (bounded): true when it did.
+    bool stepUntil(const std::function<bool()>& done, double seconds = 30) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 30) && !done(); ++frame)
+            stepFrames(1);
+        return done();
+    }
+    static std::string clipOf(AnimalSprite* animal) {
+        return animal->getClip() ? animal->getClip()->getName() : "";
     }
 
     bool ticking_ = false;

@@ -192,14 +192,9 @@ protected:
     bool settle(int frames = 300) {
         for (int i = 0; i < frames; ++i) {
             stepFrames(1);
-            // The server's answer reaches the client on its network thread: wait for both.
-            testsupport::pumpUntil(
-                [&] {
-                    const bool answered = !loopback_ || loopback_->channel.batchesAnswered() >=
-                                                            loopback_->channel.batches().size();
-                    return answered && !commands()->isAwaitingReply();
-                },
-                std::chrono::seconds(10));
+            if (commands()->isAwaitingReply())
+                testsupport::pumpUntil([] { return !commands()->isAwaitingReply(); },
+                                       std::chrono::seconds(10));
             if (commands()->getQueue().empty() && !commands()->isAwaitingReply())
                 return true;
         }

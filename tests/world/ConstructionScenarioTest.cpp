@@ -77,7 +77,6 @@ TEST_F(ConstructionScenarioTest, ADroppedDecorationIsBuiltCountedDownAndOpened) 
     ASSERT_NE(bubble, nullptr);
     bool closedInItsFrame = false;
     for (int frame = 0; frame < 30 * 25 && !closedInItsFrame; ++frame) {
-        loopback_->channel.setServerTime(wallNow());  // a reply arriving meanwhile keeps the test's clock
         stepFrames(1);
         const bool over = bed->getBuilding()->needTimeToBuildFinish() == 0;
         ASSERT_EQ(home_->getCreateTimeView() == nullptr, over) << "frame " << frame;

@@ -281,6 +281,27 @@ TEST_F(GridLayerTouchTest, RefusedStoreKeepsTheBuildingAndPlaysNothing) {
     EXPECT_NE(host_->getBuildByOid(kBench), nullptr);
 }
 
+// The drag overlay over another building closes the other panels and ends edit mode: the edited
+// building goes back where its record says.
+TEST_F(GridLayerTouchTest, OpeningTheDragOverlayClosesTheBubbleAndEndsEditMode) {
+    loadRich();
+    home_->showBuildCreateTime(layerOf(kFence));
+    ASSERT_NE(home_->getCreateTimeView(), nullptr);
+    longPress(66, 69);
+    touchEnded(screenOf(66, 69));
+    ASSERT_EQ(grid_->getMode(), GridLayer::kEditMode);
+    const std::size_t before = commandCount();
+    home_->showOperateLayer(layerOf(kFence), engine::Array::create(), 0);
+    EXPECT_EQ(home_->getCreateTimeView(), nullptr);
+    EXPECT_NE(home_->getOperateLayer(), nullptr);
+    EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
+    EXPECT_EQ(grid_->getEditLayer(), nullptr);
+    EXPECT_EQ(grid_->getEntity(66, 69), layerOf(kBench));
+    EXPECT_EQ(commandCount(), before);
+    home_->hideChild();
+    EXPECT_EQ(home_->getOperateLayer(), nullptr);
+}
+
 TEST_F(GridLayerTouchTest, ABuildingThatMayNotMoveOrTurnGetsNoLongPress) {
     row(1000)->canMov = 0;
     loadRich();

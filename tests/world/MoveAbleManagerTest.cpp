@@ -1,5 +1,7 @@
 // The mover list: roads, no-build points, the cart's home, the list itself, move durations, gifts
 // and the mystery box.
+#include "world/MoveAbleManager.h"
+
 #include <gtest/gtest.h>
 
 #include "devserver/GameChannel.h"
@@ -171,7 +173,7 @@ TEST_F(MoverFiguresTest, AFreeBoxOpensAtATapAndGoes) {
     EXPECT_EQ(movers()->getSteryBox(), nullptr);  // not before its cool time
 }
 
-// Move durations by kind and mode.
+// A move's duration by kind and mode.
 TEST_F(MoveAbleManagerTest, AMoveTakesItsDistanceAtTheModesPaceAndPetsGoTwiceAsFast) {
     struct Case {
         int kind;

@@ -8,6 +8,7 @@
 #include "model/PlayerExploreNPC.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/MenuItemSingleImage.h"
+#include "views/social/ExploreManager.h"
 #include "world/MapScrollView.h"
 
 namespace {
@@ -156,6 +157,34 @@ TEST_F(ShowCreateTimeTest, ProductionBubbleNamesTheProduct) {
     oneTapSpeedUps();
     tap(buttonOnScreen(bubble));
     EXPECT_NE(home_->getCreateTimeView(), nullptr);
+}
+
+// The explorations' speed-ups, recorded.
+class Explorations : public ExploreManager {
+public:
+    std::vector<int> speedUps;
+    int speedExploreAction(BuildingLayer* layer) override {
+        speedUps.push_back(layer->getBuilding()->gid);
+        return 1;
+    }
+};
+
+TEST_F(ShowCreateTimeTest, AnExplorationBubbleSpeedsUpTheExplorationAndClosesWhenNoneRuns) {
+    auto* explorations = new Explorations();
+    ExploreManager::replaceInstance(explorations);
+    oneTapSpeedUps();
+    home_->showExporeTime(dairy_);
+    ShowCreateTime* bubble = home_->getCreateTimeView();
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getMode(), ShowCreateTime::kExplorationMode);
+    EXPECT_EQ(bubble->getNameText(), "探索中");
+    EXPECT_EQ(bubble->getTimeText(), stringFromTimeR(0, false));
+    tap(buttonOnScreen(bubble));
+    EXPECT_EQ(explorations->speedUps, std::vector<int>{kDairy});
+    // No exploration runs at the dairy: the first frame closes the bubble.
+    stepFrames(1);
+    EXPECT_EQ(home_->getCreateTimeView(), nullptr);
+    ExploreManager::Destory();
 }
 
 TEST_F(ShowCreateTimeTest, AnAdventurersBubbleHidesWhenItsCoolDownIsOver) {
