@@ -20,6 +20,7 @@
 #include "ui/ViewCreateHelper.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
+#include "world/LabelText.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ constexpr float kDescFontSize = 20;
 const engine::Color3B kDescColour(140, 60, 60);
 const engine::Point kStartAt(150, 20);
 
-void setText(engine::Node* label, const std::string& text) {
-    if (auto* bm = dynamic_cast<engine::LabelBMFont*>(label))
-        bm->setString(text);
-    else if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label))
-        ttf->setString(text);
-}
-
 std::string buildingName(BuildingLayer* layer) {
     BuildingConfig* row = layer ? layer->getConfig() : nullptr;
     return row ? row->getName() : std::string();
@@ -64,7 +58,7 @@ void BuildNeedRepairWindow::initWithOid(BuildingLayer* layer) {
     initWithDict(row ? row->repairNeedGold : 0);
     const std::string key = "Building:repaire:desc:" + std::to_string(row ? row->gid : 0);
     const std::string fallback = getLocalizedString("USEMONEYBUYMATE", "您可以使用砖石立刻换取资源。");
-    setText(panel_->getChildByTag(kDescTag), getLocalizedString(key.c_str(), fallback.c_str()));
+    setLabelText(panel_->getChildByTag(kDescTag), getLocalizedString(key.c_str(), fallback.c_str()));
 }
 
 void BuildNeedRepairWindow::initWithDict(int gold) {
@@ -110,10 +104,10 @@ void BuildNeedRepairWindow::initWithDict(int gold) {
         panel_->setPosition((win.width - kPanelWidth) / 2, (win.height - kPanelHeight) / 2);
         addChild(panel_);
     }
-    setText(panel_->getChildByTag(kTitleTag),
-            formatLocalized(getLocalizedString("needRepaireTitle", "修复%s"), "修复%s",
-                            {buildingName(layer_.get())}));
-    setText(panel_->getChildByTag(kCostTag), std::to_string(gold));
+    setLabelText(panel_->getChildByTag(kTitleTag),
+                 formatLocalized(getLocalizedString("needRepaireTitle", "修复%s"), "修复%s",
+                                 {buildingName(layer_.get())}));
+    setLabelText(panel_->getChildByTag(kCostTag), std::to_string(gold));
 }
 
 void BuildNeedRepairWindow::menuCallback(engine::Ref* sender) {

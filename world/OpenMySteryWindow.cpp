@@ -18,6 +18,7 @@
 #include "ui/CustomerSprite.h"
 #include "ui/DialogButton.h"
 #include "ui/ViewCreateHelper.h"
+#include "world/LabelText.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ const engine::Size kQuestionSize(300, 85);
 constexpr float kQuestionFontSize = 20;
 const engine::Color3B kQuestionColour(140, 60, 60);
 const engine::Point kOpenAt(150, 50);
-
-void setText(engine::Node* label, const std::string& text) {
-    if (auto* bm = dynamic_cast<engine::LabelBMFont*>(label))
-        bm->setString(text);
-    else if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label))
-        ttf->setString(text);
-}
 
 engine::Node* priceLabel(const std::string& text) {
     if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, LABEL_FNT_FILE))
@@ -57,8 +51,8 @@ bool OpenMySteryWindow::init() {
     auto callback = engine::menuSelector(this, &OpenMySteryWindow::menuCallback);
     std::vector<engine::MenuItem*> items;
     ViewCreateHelper::createCommandDialog(panel_, 0, callback, items);
-    setText(panel_->getChildByTag(ViewCreateHelper::kTitleTag),
-            getLocalizedString("LuckGachaTitle", "幸运宝箱"));
+    setLabelText(panel_->getChildByTag(ViewCreateHelper::kTitleTag),
+                 getLocalizedString("LuckGachaTitle", "幸运宝箱"));
 
     MysteryBoxConfig* row = GameConfig::getRow<MysteryBoxConfig>(MysteryBoxConfig::kRowId);
     engine::Node* price = priceLabel(std::to_string(row ? row->needMoney : 0) + "x");

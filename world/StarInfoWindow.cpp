@@ -22,6 +22,7 @@
 #include "ui/ViewCreateHelper.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
+#include "world/LabelText.h"
 
 namespace {
 
@@ -67,13 +68,6 @@ const engine::Point kTipTextAt(5, 0);
 constexpr float kTipFontSize = 12;
 constexpr int kTipZ = 100;
 
-void setText(engine::Node* label, const std::string& text) {
-    if (auto* bm = dynamic_cast<engine::LabelBMFont*>(label))
-        bm->setString(text);
-    else if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label))
-        ttf->setString(text);
-}
-
 void setPicture(engine::Node* parent, int tag, const std::string& file) {
     auto* sprite = dynamic_cast<engine::Sprite*>(parent->getChildByTag(tag));
     engine::Texture2D* texture = file.empty() ? nullptr : engine::TextureCache::getInstance().addImage(file);
@@ -107,7 +101,7 @@ void StarInfoWindow::buildPanel() {
     std::vector<engine::MenuItem*> items;
     ViewCreateHelper::createCommandDilaog(panel_, engine::menuSelector(this, &StarInfoWindow::menuCallback),
                                           items, kFrameSize, {}, kInnerRect, kClosePosition);
-    setText(panel_->getChildByTag(ViewCreateHelper::kTitleTag), getLocalizedString("setting", "设置"));
+    setLabelText(panel_->getChildByTag(ViewCreateHelper::kTitleTag), getLocalizedString("setting", "设置"));
     engine::Menu* closeMenu = engine::Menu::createWithItems(items);
     closeMenu->setPosition(0, 0);
     panel_->addChild(closeMenu, 1);
@@ -173,7 +167,7 @@ void StarInfoWindow::refreshView() {
     BuildingConfig* row = building_ ? building_->getConfig() : nullptr;
     if (!panel_ || !row)
         return;
-    setText(panel_->getChildByTag(ViewCreateHelper::kTitleTag), row->getName());
+    setLabelText(panel_->getChildByTag(ViewCreateHelper::kTitleTag), row->getName());
     // Every menu of the window is served before the window's own claim.
     for (engine::Node* child : panel_->getChildren()) {
         if (auto* menu = dynamic_cast<engine::Menu*>(child))
@@ -188,7 +182,7 @@ void StarInfoWindow::refreshView() {
     setTimeLayer();
     setStarLayer();
     setPicture(panel_, kIconTag, row->getIcon());
-    setText(priceLabel_, std::to_string(building_->getSpeedStarNeedMoney()));
+    setLabelText(priceLabel_, std::to_string(building_->getSpeedStarNeedMoney()));
 }
 
 void StarInfoWindow::setStarLayer() {
@@ -220,11 +214,11 @@ void StarInfoWindow::setEffectLayer() {
         if (id == kGoldEffect || id == kExpEffect) {
             setPicture(button, kEffectIconTag, id == kGoldEffect ? kGoldPicture : kExpPicture);
             setPicture(button, kEffectPictureTag, kBonusPicture);
-            setText(button->getChildByTag(kEffectTextTag), "+" + value + "%");
+            setLabelText(button->getChildByTag(kEffectTextTag), "+" + value + "%");
         } else {
             setPicture(button, kEffectIconTag, kTimePicture);
             setPicture(button, kEffectPictureTag, row->getIcon());
-            setText(button->getChildByTag(kEffectTextTag), "-" + value + "%");
+            setLabelText(button->getChildByTag(kEffectTextTag), "-" + value + "%");
         }
         button->setGray(level < i);
     }
@@ -237,7 +231,7 @@ void StarInfoWindow::setTimeLayer() {
     if (engine::Node* name = progress_->getChildByTag(kBarNameTag))
         name->setVisible(false);
     if (engine::Node* text = progress_->getChildByTag(kBarTextTag)) {
-        setText(text, building_->getCurShowStar());
+        setLabelText(text, building_->getCurShowStar());
         ViewCreateHelper::shrinkToWidth(text, kBarTextWidth);
     }
     if (auto* bar = dynamic_cast<CustomerProgress*>(progress_->getChildByTag(kBarTag))) {
@@ -257,7 +251,7 @@ void StarInfoWindow::setBtnLayer() {
     if (engine::Node* menu = buy->getChildByTag(ViewCreateHelper::kMenuTag)) {
         if (engine::Node* button = menu->getChildByTag(kBuyButtonTag)) {
             if (engine::Node* text = button->getChildByTag(kBuyTextTag)) {
-                setText(text, getLocalizedString("getStarByMoney", "获取下一颗星星"));
+                setLabelText(text, getLocalizedString("getStarByMoney", "获取下一颗星星"));
                 ViewCreateHelper::shrinkToWidth(text, kBuyTextWidth);
             }
         }
