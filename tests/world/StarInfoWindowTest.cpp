@@ -126,6 +126,16 @@ TEST_F(StarInfoWindowTest, BuyingAStarSendsItAndShowsTheNextOrOpensThePurchaseWi
     EXPECT_EQ(host_->money, money - price);
     EXPECT_NE(window->getParent(), nullptr);
     EXPECT_EQ(litStars(window), (std::vector<bool>{true, true, false}));
+    // A star of no price sends nothing and the window stays.
+    engine::RefPtr<Building> mill = layerOf(kFeedMill)->getBuilding();
+    const int starSpeedTime = row(kFeedMillKind)->starSpeedTime;
+    row(kFeedMillKind)->starSpeedTime = 0;
+    ASSERT_EQ(mill->getSpeedStarNeedMoney(), 0);
+    const std::vector<std::string> sent = queued();
+    window->speedMenuCallback(nullptr);
+    EXPECT_EQ(queued(), sent);
+    EXPECT_NE(window->getParent(), nullptr);
+    row(kFeedMillKind)->starSpeedTime = starSpeedTime;
     // Short of premium money: the purchase window opens in its place.
     host_->money = 0;
     const std::vector<std::string> before = queued();
