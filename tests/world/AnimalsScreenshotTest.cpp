@@ -7,12 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/world/AnimalsFixture.h"
+#include "tests/world/ScreenshotFixture.h"
 #include "ui/MenuItemSingleImage.h"
 
 namespace {
@@ -27,30 +25,12 @@ constexpr std::uint32_t kEmptyBowl = 0xD7CCC8FF;
 constexpr std::uint32_t kFullTrough = 0xD4E157FF;
 constexpr std::uint32_t kSpeedUpButton = 0xFFA726FF;
 
-class AnimalsScreenshotTest : public AnimalsFixture {
+class AnimalsScreenshotTest : public world_test::ScreenshotFixture<AnimalsFixture> {
 protected:
     void SetUp() override {
-        AnimalsFixture::SetUp();
-        FARM_REQUIRE_GL();
-        engine::Renderer::getInstance().attachTo(director());
-        attached_ = true;
-        loadFarm("rich");
-    }
-    void TearDown() override {
+        ScreenshotFixture::SetUp();
         if (attached_)
-            engine::Renderer::getInstance().detachFrom(director());
-        engine::TextureCache::getInstance().removeAllTextures();
-        AnimalsFixture::TearDown();
-    }
-    engine::Image shoot(const std::string& name) {
-        stepFrames(1);
-        engine::Image shot = engine::Renderer::getInstance().captureScreen();
-        EXPECT_TRUE(shot.saveToFile(std::string(FARM_BINARY_DIR) + "/" + name));
-        return shot;
-    }
-    // A pixel of the screenshot at a screen point (screen y grows upwards, image rows downwards).
-    static std::uint32_t at(const engine::Image& shot, engine::Point p) {
-        return shot.pixelAt(static_cast<int>(p.x), shot.getHeight() - 1 - static_cast<int>(p.y)) | 0xFF;
+            loadFarm("rich");
     }
     // A point inside a bowl, on screen.
     static engine::Point middleOf(engine::Sprite* bowl) {
@@ -79,8 +59,6 @@ protected:
                   b = static_cast<int>((colour >> 8) & 0xFF);
         return r > g + 60 && r > b + 60;
     }
-
-    bool attached_ = false;
 };
 
 TEST_F(AnimalsScreenshotTest, TheCoopsChickensAStatusBarAndThePetHousesBowls) {

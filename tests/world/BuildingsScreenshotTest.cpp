@@ -4,13 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Array.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "model/ItemConfig.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/world/BuildingsFixture.h"
+#include "tests/world/ScreenshotFixture.h"
 #include "ui/ItemNameWithNum.h"
 #include "world/ItemSelectListLayer.h"
 #include "world/MapEditLayer.h"
@@ -20,35 +18,16 @@ namespace {
 
 using buildings_test::BuildingsFixture;
 
-class BuildingsScreenshotTest : public BuildingsFixture {
+class BuildingsScreenshotTest : public world_test::ScreenshotFixture<BuildingsFixture> {
 protected:
     void SetUp() override {
-        BuildingsFixture::SetUp();
-        FARM_REQUIRE_GL();
-        engine::Renderer::getInstance().attachTo(director());
-        attached_ = true;
+        ScreenshotFixture::SetUp();
+        if (!attached_)
+            return;
         loadFarm("rich");
         centreOn(66, 66);
         stepFrames(1);
     }
-    void TearDown() override {
-        if (attached_)
-            engine::Renderer::getInstance().detachFrom(director());
-        engine::TextureCache::getInstance().removeAllTextures();
-        BuildingsFixture::TearDown();
-    }
-    engine::Image shoot(const std::string& name) {
-        stepFrames(1);
-        engine::Image shot = engine::Renderer::getInstance().captureScreen();
-        EXPECT_TRUE(shot.saveToFile(std::string(FARM_BINARY_DIR) + "/" + name));
-        return shot;
-    }
-    // A pixel of the screenshot at a screen point (screen y grows upwards, image rows downwards).
-    static std::uint32_t at(const engine::Image& shot, engine::Point p) {
-        return shot.pixelAt(static_cast<int>(p.x), shot.getHeight() - 1 - static_cast<int>(p.y));
-    }
-
-    bool attached_ = false;
 };
 
 TEST_F(BuildingsScreenshotTest, EditModeShowsTheTintedBuildingAndItsButtonsAbove) {
