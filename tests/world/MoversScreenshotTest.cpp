@@ -6,14 +6,12 @@
 #include <string>
 
 #include "engine/base/Array.h"
-#include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/TextureCache.h"
 #include "model/MysteryBox.h"
 #include "model/Reward.h"
 #include "net/codec/MoxASObject.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/world/MoversFixture.h"
+#include "tests/world/ScreenshotFixture.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -23,30 +21,19 @@ namespace {
 constexpr int kBrokenFlag = 117;
 constexpr int kFeedMill = 128;
 
-class MoversScreenshotTest : public movers_test::MoversFixture {
+class MoversScreenshotTest : public world_test::ScreenshotFixture<movers_test::MoversFixture> {
 protected:
     void SetUp() override {
-        MoversFixture::SetUp();
-        FARM_REQUIRE_GL();
-        engine::Renderer::getInstance().attachTo(director());
-        attached_ = true;
+        ScreenshotFixture::SetUp();
+        if (!attached_)
+            return;
         script(0, 100, {99, 99, 99, 99, 99});
         loadTicking("rich");
     }
-    void TearDown() override {
-        if (attached_)
-            engine::Renderer::getInstance().detachFrom(director());
-        engine::TextureCache::getInstance().removeAllTextures();
-        MoversFixture::TearDown();
-    }
-    engine::Image shoot(const std::string& name) {
-        stepSeconds(0.5);  // the windows' opening animation
-        engine::Image shot = engine::Renderer::getInstance().captureScreen();
-        EXPECT_TRUE(shot.saveToFile(std::string(FARM_BINARY_DIR) + "/" + name));
-        return shot;
-    }
-    static std::uint32_t at(const engine::Image& shot, engine::Point p) {
-        return shot.pixelAt(static_cast<int>(p.x), shot.getHeight() - 1 - static_cast<int>(p.y));
+    // The windows' opening animation ends before the shot.
+    engine::Image shootWindow(const std::string& name) {
+        stepSeconds(0.5);
+        return shoot(name);
     }
     // A screen point of a figure: a share of its width and height from its left-bottom corner.
     static engine::Point onFigure(engine::Node* figure, float sx, float sy) {
@@ -54,8 +41,6 @@ protected:
         return GameMapUtil::mapPositionToScreenPosition(figure->getPosition() +
                                                         engine::Point(size.width * sx, size.height * sy));
     }
-
-    bool attached_ = false;
 };
 
 TEST_F(MoversScreenshotTest, TheGiftAndTheFreeBoxStandBelowTheAchievementBoard) {
@@ -118,7 +103,7 @@ TEST_F(MoversScreenshotTest, TheThreeWindowsShowTheirPanelsAtTheScreensCentre) {
         WindowManager::getInstance()->removeAllWindow();
         engine::Layer* panel = c.open();
         ASSERT_NE(panel, nullptr);
-        const engine::Image shot = shoot(c.file);
+        const engine::Image shot = shootWindow(c.file);
         const engine::Point inner = panel->convertToWorldSpace(c.inner);
         EXPECT_TRUE(engine::test::colorNear(at(shot, inner), 0xFFF8E1FF, 24));
         // The panel is centred on the screen.
