@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Menu.h"
 #include "model/BuildingConfig.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
@@ -16,18 +14,17 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/CustomerSprite.h"
-#include "ui/DialogButton.h"
 #include "ui/ViewCreateHelper.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/LabelText.h"
+#include "world/WindowPanel.h"
 
 namespace {
 
 constexpr const char* kTapSound = "Menu_Tap.wav";
 constexpr const char* kStartImage = "ui/dialog/003016.png";
 constexpr const char* kGoldIcon = "var/item/1.png";
-constexpr int kMenuPriorityOffset = 128;
 const engine::Size kFrameSize(440, 252);
 const engine::Rect kInnerRect(15, 48, 410, 140);
 const engine::Point kClosePosition(402, 213);
@@ -90,19 +87,10 @@ void BuildNeedRepairWindow::initWithDict(int gold) {
         desc->setAnchorPoint({0, 1});
         desc->setPosition(kDescAt);
         panel_->addChild(desc, 1, kDescTag);
-        engine::MenuItem* start =
-            createDialogButton(getLocalizedString("startRepaire", "开始修复"), kStartImage, callback);
-        start->setAnchorPoint({0, 0});
-        start->setPosition(kStartAt);
-        start->setTag(kStartTag);
-        items.push_back(start);
-        engine::Menu* menu = engine::Menu::createWithItems(items);
-        menu->setPosition(0, 0);
-        menu->setTouchPriority(getTouchPriority() - kMenuPriorityOffset);
-        panel_->addChild(menu, 1, kMenuTag);
-        const engine::Size win = engine::Director::getInstance()->getVisibleSize();
-        panel_->setPosition((win.width - kPanelWidth) / 2, (win.height - kPanelHeight) / 2);
-        addChild(panel_);
+        window_panel::addButton(items, getLocalizedString("startRepaire", "开始修复"), kStartImage, callback,
+                                kStartAt, kStartTag);
+        window_panel::addMenu(panel_, items, getTouchPriority(), kMenuTag);
+        window_panel::centre(this, panel_, {kPanelWidth, kPanelHeight});
     }
     setLabelText(panel_->getChildByTag(kTitleTag),
                  formatLocalized(getLocalizedString("needRepaireTitle", "修复%s"), "修复%s",

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Menu.h"
 #include "model/GameConfig.h"
 #include "model/MysteryBoxConfig.h"
 #include "model/PlayerManager.h"
@@ -16,16 +14,15 @@
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
 #include "ui/CustomerSprite.h"
-#include "ui/DialogButton.h"
 #include "ui/ViewCreateHelper.h"
 #include "world/LabelText.h"
+#include "world/WindowPanel.h"
 
 namespace {
 
 constexpr const char* kTapSound = "Menu_Tap.wav";
 constexpr const char* kOpenImage = "ui/dialog/003016.png";
 constexpr const char* kMoneyIcon = "var/item/2.png";
-constexpr int kMenuPriorityOffset = 128;
 const engine::Point kPriceAt(202, 103);
 constexpr float kMoneySide = 32;
 constexpr float kMoneyGap = 4;
@@ -73,18 +70,10 @@ bool OpenMySteryWindow::init() {
     question->setAnchorPoint({0, 1});
     question->setPosition(kQuestionAt);
     panel_->addChild(question, 1, kQuestionTag);
-    engine::MenuItem* open = createDialogButton(getLocalizedString("OPEN", "打开"), kOpenImage, callback);
-    open->setAnchorPoint({0, 0});
-    open->setPosition(kOpenAt);
-    open->setTag(kOpenTag);
-    items.push_back(open);
-    engine::Menu* menu = engine::Menu::createWithItems(items);
-    menu->setPosition(0, 0);
-    menu->setTouchPriority(getTouchPriority() - kMenuPriorityOffset);
-    panel_->addChild(menu, 1, kMenuTag);
-    const engine::Size win = engine::Director::getInstance()->getVisibleSize();
-    panel_->setPosition((win.width - kPanelWidth) / 2, (win.height - kPanelHeight) / 2);
-    addChild(panel_);
+    window_panel::addButton(items, getLocalizedString("OPEN", "打开"), kOpenImage, callback, kOpenAt,
+                            kOpenTag);
+    window_panel::addMenu(panel_, items, getTouchPriority(), kMenuTag);
+    window_panel::centre(this, panel_, {kPanelWidth, kPanelHeight});
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/core/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelBMFont.h"
@@ -23,11 +22,11 @@
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/LabelText.h"
+#include "world/WindowPanel.h"
 
 namespace {
 
 constexpr const char* kTapSound = "Menu_Tap.wav";
-constexpr int kMenuPriorityOffset = 128;
 constexpr int kStars = 3;
 // Pieces of the shared builders, by their tags.
 constexpr int kBuyButtonTag = 1;
@@ -149,9 +148,7 @@ void StarInfoWindow::buildPanel() {
     effectMenu->setPosition(0, 0);
     panel_->addChild(effectMenu, 1, kEffectMenuTag);
 
-    const engine::Size win = engine::Director::getInstance()->getVisibleSize();
-    panel_->setPosition((win.width - kPanelWidth) / 2, (win.height - kPanelHeight) / 2);
-    addChild(panel_);
+    window_panel::centre(this, panel_, {kPanelWidth, kPanelHeight});
 }
 
 int StarInfoWindow::starLevel() const {
@@ -171,11 +168,11 @@ void StarInfoWindow::refreshView() {
     // Every menu of the window is served before the window's own claim.
     for (engine::Node* child : panel_->getChildren()) {
         if (auto* menu = dynamic_cast<engine::Menu*>(child))
-            menu->setTouchPriority(getTouchPriority() - kMenuPriorityOffset);
+            menu->setTouchPriority(getTouchPriority() - window_panel::kMenuPriorityOffset);
     }
     if (engine::Node* buy = panel_->getChildByTag(kBuyTag)) {
         if (auto* menu = dynamic_cast<engine::Menu*>(buy->getChildByTag(ViewCreateHelper::kMenuTag)))
-            menu->setTouchPriority(getTouchPriority() - kMenuPriorityOffset);
+            menu->setTouchPriority(getTouchPriority() - window_panel::kMenuPriorityOffset);
     }
     setEffectLayer();
     setBtnLayer();
