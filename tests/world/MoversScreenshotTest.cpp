@@ -1,6 +1,6 @@
 // Offscreen screenshots of the rich sample farm's movers (a gift and the free mystery box below the
-// achievement board) and of the star, repair and mystery-box windows (build/<preset>/movers-*.png),
-// checked at chosen points.
+// achievement board, the cart beside the order board) and of the star, repair and mystery-box windows
+// (build/<preset>/movers-*.png), checked at chosen points.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +67,15 @@ TEST_F(MoversScreenshotTest, TheGiftAndTheFreeBoxStandBelowTheAchievementBoard) 
     const engine::Image shot = shoot("movers-figures.png");
     EXPECT_TRUE(engine::test::colorNear(at(shot, onFigure(gift, 0.25f, 0.3f)), 0xEC407AFF, 24));
     EXPECT_TRUE(engine::test::colorNear(at(shot, onFigure(box, 0.25f, 0.3f)), 0xFFCA28FF, 24));
+}
+
+// The rich farm's load came home long ago: the cart shows its "wait" clip (#4fc3f7) beside the board.
+TEST_F(MoversScreenshotTest, TheLoadedCartWaitsBesideTheOrderBoard) {
+    MoveAbleSprite* cart = movers()->getCarSp();
+    ASSERT_NE(cart, nullptr);
+    centreOn(cart->getTileX(), cart->getTileY());
+    const engine::Image shot = shoot("movers-cart.png");
+    EXPECT_TRUE(engine::test::colorNear(at(shot, onFigure(cart, 0.5f, 0.1f)), 0x4FC3F7FF, 16));
 }
 
 TEST_F(MoversScreenshotTest, TheThreeWindowsShowTheirPanelsAtTheScreensCentre) {
