@@ -176,16 +176,10 @@ mox::MoxASObject* GameChannel::payloadFor(const Command& command) {
 }
 
 mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
-    if (FarmObjects::isAnimalCommand(command.type)) {
-        std::string record;
-        {
-            std::lock_guard lock(mutex_);
-            record = playerRecord_;
-        }
-        return FarmObjects(record.empty() ? nullptr : valueFromBytes(record)).answerAnimalCommand(command);
-    }
     if (command.type == kPurchaseCommand)
         return purchasePayload(command);
+    if (FarmObjects::isAnimalCommand(command.type) || FarmObjects::isObjectCommand(command.type))
+        return FarmObjects(playerRecord()).answerFarmCommand(command);
     if (command.type != kLoginCommand && command.type != kCreateGuestCommand &&
         command.type != kCreateThirdPartCommand) {
         return object(0);  // acknowledged

@@ -27,6 +27,7 @@
 #include "world/AnimalBuildManager.h"
 #include "world/BlockBuildManager.h"
 #include "world/BuildingLayer.h"
+#include "world/FunctionBuildManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GarnishBuildManager.h"
 #include "world/GridLayer.h"
@@ -147,13 +148,13 @@ void BuildingManager::Destory() {
     ProductBuildManager::Destory();
     TreeBuildManager::Destory();
     GarnishBuildManager::Destory();
+    FunctionBuildManager::Destory();
     BlockBuildManager::Destory();
     SingletonSeam<BuildingManager>::Destory();
 }
 
 BuildingManager* BuildingManager::getManagetByType(int type) {
-    // Type 5 function buildings (FunctionBuildManager) get their own manager when they come; until
-    // then, and for any other type, the base serves.
+    // Every type has its own manager; any other type gets the base.
     switch (type) {
         case BuildingConfig::kCropField:
             return TuDiManager::getInstance();
@@ -165,6 +166,8 @@ BuildingManager* BuildingManager::getManagetByType(int type) {
             return TreeBuildManager::getInstance();
         case BuildingConfig::kDecoration:
             return GarnishBuildManager::getInstance();
+        case BuildingConfig::kFunctionBuilding:
+            return FunctionBuildManager::getInstance();
         case BuildingConfig::kObstacle:
             return BlockBuildManager::getInstance();
         default:

@@ -15,6 +15,7 @@
 #include "tests/world/BuildingsFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/BuildingLayerMovieListener.h"
+#include "world/FunctionBuildManager.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(BuildingLayerTest, TileRectangleFromTheRecordTurnedWhenFlipped) {
     EXPECT_EQ(layer->getTileHeigth(), 2);
     EXPECT_EQ(layer->getContentSize(), GameMapUtil::getContentSize(3, 2));
     EXPECT_EQ(layer->getStatus(), Building::kIdle);
-    EXPECT_EQ(layer->getManager(), BuildingManager::getInstance());
+    EXPECT_EQ(layer->getManager(), FunctionBuildManager::getInstance());
     EXPECT_TRUE(layer->isInRect({63, 56}));
     EXPECT_FALSE(layer->isInRect({64, 56}));
     EXPECT_FALSE(layer->isInRect({63, 57}));
@@ -80,7 +81,8 @@ TEST_F(BuildingLayerTest, ThePictureStandsOnTheFootprint) {
     EXPECT_EQ(content->getAnchorPoint(), engine::Point(0.5f, 0));
     EXPECT_EQ(content->getPosition(), engine::Point(layer->getContentSize().width / 2, 0));
     EXPECT_EQ(content->getContentSize(), GameMapUtil::getContentSize(3, 3));
-    ASSERT_EQ(content->getChildrenCount(), 1u);
+    // The picture comes first; a function building's signs follow it.
+    ASSERT_GE(content->getChildrenCount(), 1u);
     auto* picture = dynamic_cast<engine::Sprite*>(content->getChildren().front());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->getAnchorPoint(), engine::Point(0.5f, 0));

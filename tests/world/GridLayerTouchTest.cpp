@@ -12,6 +12,7 @@
 #include "tests/world/BuildingsFixture.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
+#include "world/FunctionBuildManager.h"
 #include "world/GarnishBuildManager.h"
 #include "world/MapEditLayer.h"
 #include "world/MapScrollView.h"
@@ -26,8 +27,8 @@ constexpr int kFence = 148;   // a 1 x 1 decoration at (68, 69)
 constexpr int kCastle = 101;  // the achievement board, 3 x 3 at (60, 50): moves, never turns
 constexpr int kCoop = 130;    // the chicken coop, 4 x 4 at (53, 57)
 
-// Taps handed to the kinds, recorded: the base kind's (castle, coop) and the decorations' (bench,
-// fence) share one record.
+// Taps handed to the kinds, recorded: the base kind's (castle, coop), the decorations' (bench,
+// fence) and the function buildings' share one record.
 struct Taps {
     std::vector<int> clicks;
     bool refuseStore = false;
@@ -54,6 +55,7 @@ protected:
         BuildingsFixture::SetUp();
         BuildingManager::replaceInstance(new RecordingManager<BuildingManager>(&taps_));
         GarnishBuildManager::replaceInstance(new RecordingManager<GarnishBuildManager>(&taps_));
+        FunctionBuildManager::replaceInstance(new RecordingManager<FunctionBuildManager>(&taps_));
     }
 
     void loadRich() {
