@@ -10,6 +10,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace engine {
 class Array;
@@ -24,7 +25,7 @@ class ConfigKeyTable;
 // Base of every configuration row: the row id, the level from which the row is available and the name of
 // its table. The static side builds the configuration dictionary from a decoded package and answers
 // lookups into the dictionary that is current.
-class GameConfig : public engine::Ref {
+class GameConfig : public engine::Ref, public engine::PooledObject {
 public:
     static constexpr std::size_t kTableCount = 28;
     // The picture of a row without one of its own.
