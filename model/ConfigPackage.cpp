@@ -101,12 +101,14 @@ bool ConfigPackage::validate(mox::MoxASObject* root, std::string& error) {
         mox::MoxASObject* table = root->valueForKey(name);
         if (!isObjectLike(table))
             continue;
-        for (std::size_t i = 0; i < table->getChildCount(); ++i) {
-            const mox::MoxASObject* row = table->getChildAt(i);
-            if (row->getType() == mox::kAmfNull || row->getType() == mox::kAmfObject)
-                continue;
+        const mox::MoxASObject* refused = nullptr;
+        table->forEachChild([&refused](const mox::MoxASObject* row) {
+            if (refused == nullptr && row->getType() != mox::kAmfNull && row->getType() != mox::kAmfObject)
+                refused = row;
+        });
+        if (refused != nullptr) {
             error = std::string("configuration table ") + name + " has a row that is not an object (\"" +
-                    std::string(row->getMemberName()) + "\")";
+                    std::string(refused->getMemberName()) + "\")";
             return false;
         }
     }

@@ -94,12 +94,13 @@ engine::Dictionary* GameConfig::createGameConfig(mox::MoxASObject* root) {
         if (generate == nullptr)
             continue;
         auto* table = engine::Dictionary::createWithCapacity(tableNode->getChildCount());
-        for (std::size_t i = 0; i < tableNode->getChildCount(); ++i) {
-            mox::MoxASObject* rowNode = tableNode->getChildAt(i);
+        tableNode->forEachChild([&](mox::MoxASObject* rowNode) {
+            // The row's place in the index is fetched while the row is built.
+            table->prefetch(rowNode->getMemberName());
             GameConfig* row = generate(rowNode);
             if (row != nullptr)
-                table->setObject(row, std::string(rowNode->getMemberName()));
-        }
+                table->setObject(row, rowNode->getMemberName());
+        });
         config->setObject(table, name);
     }
     return config;
@@ -141,10 +142,12 @@ std::optional<int> GameConfig::hostLevel() {
 engine::Array* GameConfig::createIntegerArray(mox::MoxASObject* node) {
     if (!hasMembers(node))
         return nullptr;
-    const std::size_t count = node->getChildCount();
-    auto* list = engine::Array::createWithCapacity(count);
-    for (std::size_t i = 0; i < count; ++i)
-        list->addObject(engine::Integer::create(intValue(node->getChildAt(i))));
+    auto* list = engine::Array::createWithCapacity(node->getChildCount());
+    node->forEachChild([list](mox::MoxASObject* element) {
+        auto* value = new engine::Integer(intValue(element));
+        list->addObject(value);
+        value->release();
+    });
     return list;
 }
 
@@ -189,7 +192,7 @@ engine::Dictionary* GameConfig::createIntegerValueKey(mox::MoxASObject* node) {
         std::string_view name = member->getMemberName();
         if (name.empty())
             continue;
-        map->setObject(engine::Integer::create(intValue(member)), std::string(name));
+        map->setObject(engine::Integer::create(intValue(member)), name);
     }
     return map;
 }
