@@ -38,7 +38,7 @@ ConfigLoadResult ConfigPackage::load(std::vector<std::uint8_t> file) {
     engine::RefPtr<mox::MoxASObject> root = decode(packet, result.error);
     if (!root)
         return result;
-    return build(root.get());
+    return buildFromOwnedTree(root.get());
 }
 
 bool ConfigPackage::decipher(std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -89,6 +89,14 @@ ConfigLoadResult ConfigPackage::build(mox::MoxASObject* root) {
     if (!validate(root, result.error))
         return result;
     result.tables = GameConfig::createGameConfig(root);
+    return result;
+}
+
+ConfigLoadResult ConfigPackage::buildFromOwnedTree(mox::MoxASObject* root) {
+    ConfigLoadResult result;
+    if (!validate(root, result.error))
+        return result;
+    result.tables = GameConfig::createGameConfigFreeingTables(root);
     return result;
 }
 

@@ -46,6 +46,10 @@ public:
 
     // A new configuration dictionary (table name -> row id text -> row) from the package's body value.
     static engine::Dictionary* createGameConfig(mox::MoxASObject* root);
+    // The same, for a caller that owns the tree and needs nothing of it afterwards: each table's part
+    // of the tree is freed as soon as its rows are built, while it is still in the cache, and the root
+    // keeps a null member in its place.
+    static engine::Dictionary* createGameConfigFreeingTables(mox::MoxASObject* root);
 
     // Lookups into the current configuration dictionary; null when the table or the row is missing.
     static engine::Dictionary* getConfig(std::string_view tableName);
