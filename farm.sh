@@ -35,12 +35,18 @@ build() {
 }
 
 # Starts the loopback servers on the built sample content, then the game against them: in a window
-# when there is a display, otherwise headless for a few seconds, writing a screenshot.
+# when there is a display, otherwise headless until the game is entered (a new player taps through
+# the start-up screens; at most 60 s), printing each start-up state with its time and writing a
+# screenshot. The demo keeps its accounts, save folder and settings under build/release/demo, so the
+# next run logs in with the account the first one made (remove that folder to start afresh).
 run_game() {
     local out=build/release
+    local demo=$out/demo
+    mkdir -p "$demo"
     # Globals: the exit trap runs after this function has returned.
     server_ports=$(mktemp)
-    "$out/devserver/farm-devserver" --content "$out/content/served" >"$server_ports" 2>&1 &
+    "$out/devserver/farm-devserver" --content "$out/content/served" --accounts "$demo/accounts.json" \
+        >"$server_ports" 2>&1 &
     server_pid=$!
     trap 'kill "$server_pid" 2>/dev/null; rm -f "$server_ports"' EXIT
     local content=""
@@ -50,12 +56,15 @@ run_game() {
         sleep 0.1
     done
     [ -n "$content" ] || { echo "The loopback servers did not start." >&2; exit 1; }
-    local args=(--server-list "${content}serverlist.plist")
+    local socket
+    socket=$(awk '$1 == "game" { print $3 }' "$server_ports")
+    # The developer test scene (--dev-test-scene) talks to the loopback game server; the game ignores it.
+    local args=(--server-list "${content}serverlist.plist" --resources "$out/content/packaged" --dev-socket "$socket")
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        args+=(--headless --frames 150 --screenshot "$out/farm-screenshot.png")
-        echo "No display: running headless; the last frame goes to $out/farm-screenshot.png"
+        args+=(--headless --frames 1800 --until-in-game 30 --screenshot "$out/farm-screenshot.png")
+        echo "No display: running headless until the game is entered; the screen then goes to $out/farm-screenshot.png"
     fi
-    "$out/farm" "${args[@]}" "$@"
+    XDG_DATA_HOME="$(cd "$demo" && pwd)" "$out/farm" "${args[@]}" "$@" 2>&1 | grep -v '^ALSA lib'
 }
 
 cmd=${1:-help}

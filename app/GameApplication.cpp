@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/HelloWorld.h"
+#include "app/TestScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "javaside/DesktopJavaHelper.h"
@@ -22,6 +24,8 @@ GameApplication::GameApplication(int argc, const char* const* argv) {
     GameSettings& settings = GameSettings::current();
     settings.loadFromEnvironment();
     settings.applyArguments(argc, argv);
+    if (!settings.resourceRoot.empty())
+        engine::FileUtils::getInstance()->setResourceRoot(settings.resourceRoot);
     std::string error;
     if (!mox::CipherKeys::shared().loadFromEnvironment(&error)) {
         engine::log("bad key setting: %s", error.c_str());
@@ -42,7 +46,8 @@ bool GameApplication::applicationDidFinishLaunching() {
                 static_cast<double>(origin.y + visible.height),
                 static_cast<double>(director->getContentScaleFactor()));
     director->setAnimationInterval(kFrameInterval);
-    director->runWithScene(HelloWorld::scene());
+    // The developer test scene stands in for the game when asked for; nothing in the game leads there.
+    director->runWithScene(GameSettings::current().devTestScene ? TestScene::scene() : HelloWorld::scene());
     engine::HttpClient::getInstance();
     // On the desktop, ending the app stops the host's loop instead of the process.
     if (auto* desktop = dynamic_cast<javaside::DesktopJavaHelper*>(&javaside::JavaHelper::current())) {

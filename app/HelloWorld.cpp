@@ -3,10 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FriendManager.h"
 #include "app/GameLoadingLayer.h"
-#include "app/GridLayer.h"
-#include "app/MoxGoldManager.h"
 #include "app/PresentationWiring.h"
 #include "app/TutoLayer.h"
 #include "engine/base/Integer.h"
@@ -23,15 +20,18 @@
 #include "platform/ThirdPartyManager.h"
 #include "state/DataManager.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/PlayerFacts.h"
 #include "state/ResourceRequest.h"
 #include "ui/DialogLayer.h"
 #include "ui/DialogManager.h"
 #include "ui/GameView.h"
-#include "ui/HomeLayer.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
+#include "views/social/FriendManager.h"
+#include "world/GridLayer.h"
+#include "world/HomeLayer.h"
 
 namespace {
 

@@ -1,20 +1,22 @@
 #include "app/PresentationWiring.h"
 
-#include "app/BuildingManager.h"
-#include "app/ExploreManager.h"
-#include "app/FriendManager.h"
-#include "app/GridLayer.h"
+#include "app/GameLoadingLayer.h"
 #include "app/HelloWorld.h"
-#include "app/MoveAbleManager.h"
-#include "app/MoxGoldManager.h"
 #include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
+#include "onboarding/GameLoadingLayerSeam.h"
 #include "state/ScreenSeams.h"
 #include "ui/DialogManager.h"
 #include "ui/GameView.h"
 #include "ui/TipManager.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowManager.h"
+#include "views/social/ExploreManager.h"
+#include "views/social/FriendManager.h"
+#include "world/BuildingManager.h"
+#include "world/GameMapUtil.h"
+#include "world/GridLayer.h"
+#include "world/MoveAbleManager.h"
 
 namespace {
 
@@ -25,6 +27,17 @@ void installLayer(Layer* (GameView::*getter)() const) {
         return GameView::exists() ? (GameView::getInstance()->*getter)() : nullptr;
     });
 }
+
+// The map's geometry answers the core through its static operations.
+class MapGeometry : public GameMapUtilSeam {
+public:
+    engine::Point getCenterPosition(const engine::Rect& tileRect) const override {
+        return GameMapUtil::getCenterPosition(tileRect);
+    }
+    engine::Point getMapPositionInScreenCenter() const override {
+        return GameMapUtil::getMapPositionInScreenCenter();
+    }
+};
 
 class PresentationRestart : public RestartSeam {
 public:
@@ -52,10 +65,14 @@ void installPresentation() {
     TipManagerSeam::install([] { return TipManager::getInstance(); });
     GameViewSeam::install([] { return GameView::getInstance(); });
     MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
-    MoxGoldManagerSeam::install([] { return MoxGoldManager::getInstance(); });
+    GameMapUtilSeam::install([]() -> GameMapUtilSeam* {
+        static MapGeometry geometry;
+        return &geometry;
+    });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);
+    installLayer<GameLoadingLayerSeam>(&GameView::getLoadingLayer);
     RestartSeam::install([]() -> RestartSeam* {
         static PresentationRestart restart;
         return &restart;

@@ -58,20 +58,37 @@ ContentServer::~ContentServer() {
     stop();
 }
 
+void ContentServer::setGeneratedFile(const std::string& name, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    generated_[name] = std::move(bytes);
+}
+
+bool ContentServer::generatedFile(const std::string& name, std::string& bytes) const {
+    std::lock_guard lock(mutex_);
+    auto found = generated_.find(name);
+    if (found == generated_.end())
+        return false;
+    bytes = found->second;
+    return true;
+}
+
 Reply ContentServer::serve(const Request& request) const {
     if (request.method != "GET")
         return Reply::text(405, "only GET\n");
     auto relative = relativeName(request.path());
     if (!relative)
         return Reply::text(400, "bad path\n");
-    fs::path file = root_ / *relative;
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        return Reply::text(404, "not found\n");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return Reply::text(404, "not found\n");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!generatedFile(relative->generic_string(), bytes)) {
+        fs::path file = root_ / *relative;
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec))
+            return Reply::text(404, "not found\n");
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return Reply::text(404, "not found\n");
+        bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     std::string digest = md5Hex(bytes);
 
     std::string validator = request.header("If-None-Match");

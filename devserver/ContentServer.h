@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "devserver/HttpServer.h"
@@ -16,10 +18,16 @@ public:
     ~ContentServer() override;
 
     const std::filesystem::path& root() const { return root_; }
+    // Serves the bytes under the name ("serverlist.plist") in place of a file of the folder: content
+    // made when the servers start (their ports) without writing into the shared folder.
+    void setGeneratedFile(const std::string& name, std::string bytes);
 
 private:
     Reply serve(const Request& request) const;
+    bool generatedFile(const std::string& name, std::string& bytes) const;
     std::filesystem::path root_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> generated_;
 };
 
 }  // namespace devserver

@@ -18,8 +18,10 @@ bool readPort(const std::string& text, unsigned short& port) {
 }  // namespace
 
 const char* DevServerOptions::usage() {
-    return "usage: farm-devserver --content DIR [--content-port N] [--game-port N] [--chat-port N]\n"
-           "  ports default to 0 (any free port); the chosen ports are printed\n";
+    return "usage: farm-devserver --content DIR [--content-port N] [--game-port N] [--chat-port N]"
+           " [--accounts FILE]\n"
+           "  ports default to 0 (any free port); the chosen ports are printed\n"
+           "  --accounts keeps the accounts the game creates in FILE (JSON), for the next run\n";
 }
 
 std::optional<DevServerOptions> DevServerOptions::parse(const std::vector<std::string>& args,
@@ -38,6 +40,8 @@ std::optional<DevServerOptions> DevServerOptions::parse(const std::vector<std::s
                                                           : nullptr;
         if (option == "--content") {
             options.contentDir = value;
+        } else if (option == "--accounts") {
+            options.accountsFile = value;
         } else if (!port) {
             error = "unknown option " + option;
             return std::nullopt;

@@ -24,6 +24,7 @@ constexpr int kLoginCommand = 1001;
 constexpr int kCreateGuestCommand = 1002;
 constexpr int kCreateThirdPartCommand = 1003;
 constexpr const char* kPassword = "loopback-password";
+constexpr int kPurchaseCommand = 2002;
 
 int leadingNumber(std::string_view text) {
     int value = 0;
@@ -128,11 +129,12 @@ void GameChannel::answer(const std::shared_ptr<WsConnection>& connection, const 
         std::lock_guard lock(mutex_);
         script = script_;
     }
+    withholdReply_ = false;
     if (script)
         reply = script(batch);
     if (!reply)
         reply = buildReply(batch);
-    if (connection)
+    if (connection && !withholdReply_)
         connection->send(encodeReply(reply));
     {
         std::lock_guard lock(mutex_);
@@ -173,24 +175,77 @@ mox::MoxASObject* GameChannel::payloadFor(const Command& command) {
 }
 
 mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
+    if (command.type == kPurchaseCommand)
+        return purchasePayload(command);
     if (command.type != kLoginCommand && command.type != kCreateGuestCommand &&
         command.type != kCreateThirdPartCommand) {
         return object(0);  // acknowledged
     }
+    mox::MoxASObject* answer = object(3);
+    add(answer, "sessionToken", mox::MoxASObject::objectWithString(nextSessionToken().c_str()));
+    if (command.type != kLoginCommand)
+        add(answer, "password", mox::MoxASObject::objectWithString(kPassword));
+    add(answer, "player", playerRecordCopy());
+    return answer;
+}
+
+std::string GameChannel::nextSessionToken() {
+    std::lock_guard lock(mutex_);
+    return "loopback-session-" + std::to_string(++sessions_);
+}
+
+mox::MoxASObject* GameChannel::playerRecordCopy() const {
     std::string record;
-    int session = 0;
     {
         std::lock_guard lock(mutex_);
         record = playerRecord_;
-        session = ++sessions_;
     }
-    mox::MoxASObject* answer = object(3);
-    add(answer, "sessionToken",
-        mox::MoxASObject::objectWithString(("loopback-session-" + std::to_string(session)).c_str()));
-    if (command.type != kLoginCommand)
-        add(answer, "password", mox::MoxASObject::objectWithString(kPassword));
     mox::MoxASObject* player = record.empty() ? nullptr : valueFromBytes(record);
-    add(answer, "player", player ? player : minimalPlayer());
+    return player ? player : minimalPlayer();
+}
+
+mox::MoxASObject* GameChannel::playerRecord() const {
+    std::string record;
+    {
+        std::lock_guard lock(mutex_);
+        record = playerRecord_;
+    }
+    mox::MoxASObject* player = record.empty() ? nullptr : valueFromBytes(record);
+    return player ? player : minimalPlayer();
+}
+
+int GameChannel::playerMoney() const {
+    engine::AutoreleasePool::LocalScope pool;
+    mox::MoxASObject* money = playerRecord()->valueForKey("money");
+    return money ? money->getIntValue() : 0;
+}
+
+mox::MoxASObject* GameChannel::purchasePayload(const Command& command) {
+    StorePurchases::Decision decision = purchases_.report(command.args);
+    if (!decision.reply)
+        withholdReply_ = true;
+    mox::MoxASObject* answer = object(2);
+    add(answer, "succ", mox::MoxASObject::objectWithInt(decision.succ ? 1 : 0));
+    if (!decision.succ) {
+        add(answer, "error", mox::MoxASObject::objectWithString(decision.error.c_str()));
+        return answer;
+    }
+    mox::MoxASObject* player = playerRecord();
+    if (decision.credit > 0) {
+        // The credited money replaces the record's "money" member; the record is stored again.
+        mox::MoxASObject* money = player->valueForKey("money");
+        mox::MoxASObject* credited =
+            mox::MoxASObject::objectWithInt((money ? money->getIntValue() : 0) + decision.credit);
+        credited->setMemberName("money");
+        engine::Array* members = player->getChildren();
+        if (money) {
+            members->replaceObjectAtIndex(members->indexOfObject(money), credited);
+        } else {
+            members->addObject(credited);
+        }
+        setPlayerRecord(player);
+    }
+    add(answer, "playerInfo", player);
     return answer;
 }
 

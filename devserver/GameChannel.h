@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "devserver/StorePurchases.h"
+
 namespace mox {
 class MoxASObject;
 }
@@ -21,7 +23,10 @@ class WsConnection;
 
 // The game server's command channel on top of GameServer's WebSocket frames: deciphers and decodes
 // each binary frame, splits a single command or a batch, passes each command to its handler and
-// answers the batch with one reply; pushes events only while no batch is unanswered.
+// answers the batch with one reply; pushes events only while no batch is unanswered. The purchase
+// report 2002 is answered by the server's store purchases (purchases()): {"succ": 1} with the player
+// record, credited once per order id, or {"succ": 0}; a withheld report leaves its whole batch
+// unanswered (counted as answered, so pushes go on).
 //
 // Value trees use the engine's autorelease pool, which belongs to one thread. The work therefore
 // runs on an executor: by default inline on the server's io thread, inside a pool of that thread
@@ -71,6 +76,11 @@ public:
     // The stored record from a player packet file (the content build's players/<name>.amf: an AMF
     // packet whose first body is the record); false, and the record unchanged, when it cannot be read.
     bool loadPlayerRecord(const std::string& path);
+    // A copy of the stored record (auto-released; the built-in minimal one when none is stored), for
+    // handlers that answer with a record of their own.
+    mox::MoxASObject* playerRecordCopy() const;
+    // A session token not handed out before ("loopback-session-<n>").
+    std::string nextSessionToken();
     // The "s" of every reply; unset, the wall clock.
     void setServerTime(std::optional<double> seconds);
     // While held, requests are recorded but not answered; releaseReplies answers them in order.
@@ -82,6 +92,11 @@ public:
     void pushNow(int type, const mox::MoxASObject* payload);
     // Sends an undecodable binary frame, or a text frame, to every open connection.
     void pushRaw(const std::string& bytes, bool binary);
+
+    // The store purchases the default 2002 handler answers with; they credit the stored player record.
+    StorePurchases& purchases() { return purchases_; }
+    // The stored player record's premium money (the "money" member).
+    int playerMoney() const;
 
     std::vector<Batch> batches() const;  // every request so far, in order
     std::vector<Command> commands() const;
@@ -109,6 +124,9 @@ private:
     void answer(const std::shared_ptr<WsConnection>& connection, const Batch& batch);
     mox::MoxASObject* payloadFor(const Command& command);
     mox::MoxASObject* defaultPayload(const Command& command);
+    mox::MoxASObject* purchasePayload(const Command& command);
+    // The stored player record as a value tree (the built-in one when none was stored).
+    mox::MoxASObject* playerRecord() const;
     mox::MoxASObject* buildReply(const Batch& batch);
     double serverTime() const;
     void flushPushes();
@@ -127,6 +145,8 @@ private:
     std::vector<Batch> batches_;
     std::size_t answered_ = 0;
     int sessions_ = 0;
+    StorePurchases purchases_;
+    bool withholdReply_ = false;  // set while a batch is answered (on the executor's thread)
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -63,6 +63,11 @@ std::string GameServer::webSocketUrl() const {
     return "ws://127.0.0.1:" + std::to_string(port()) + "/";
 }
 
+int GameServer::configVersion() const {
+    std::lock_guard lock(mutex_);
+    return configVersion_;
+}
+
 void GameServer::setConfigVersion(int version) {
     std::lock_guard lock(mutex_);
     configVersion_ = version;

@@ -34,6 +34,7 @@ public:
     // The default answer is {"result": 1, "gameConfigVersion": <config version>, "serverUrl":
     // webSocketUrl()}.
     void setConfigVersion(int version);
+    int configVersion() const;
     void setVersionHandler(VersionHandler handler);  // empty restores the default
     void setFrameHandler(FrameHandler handler);      // empty drops frames
     void setOpenHandler(OpenHandler handler);

@@ -21,6 +21,9 @@ namespace javaside {
 namespace {
 
 // Operation codes the desktop answers itself; every other code is only logged.
+constexpr int kInitBilling = 0;
+constexpr int kLoadPrices = 1;
+constexpr int kBuyProduct = 3;
 constexpr int kMacAddress = 101;
 constexpr int kDownloadPage = 112;
 constexpr int kIsSignedIn = 402;
@@ -111,6 +114,15 @@ void copyToClipboard(const std::string& text) {
 
 std::string DesktopJavaHelper::thirdpartOpt(int code, const std::string& text) {
     switch (code) {
+        case kInitBilling:
+            store_.initialize(text);
+            return {};
+        case kLoadPrices:
+            store_.loadProductInfo(text);
+            return {};
+        case kBuyProduct:
+            store_.buyProduct(text);
+            return {};
         case kMacAddress:
             return firstMacAddress();
         case kDownloadPage:
@@ -146,8 +158,29 @@ void DesktopJavaHelper::pushLocalNotify(const std::string& text, int action, int
     }
 }
 
+// The desktop has no web view over the game: the page opens in the browser.
+void DesktopJavaHelper::closeWeb(int tag) {
+    logLine("web view closed", std::to_string(tag));
+}
+
+void DesktopJavaHelper::updateWebUrl(const std::string& url, int tag) {
+    logLine(("web view " + std::to_string(tag) + " now").c_str(), url);
+}
+
+void DesktopJavaHelper::showWebUrl(const std::string& url, int x, int y, int width, int height, int tag) {
+    logLine(("web view " + std::to_string(tag) + " at " + std::to_string(x) + "," + std::to_string(y) + " " +
+             std::to_string(width) + "x" + std::to_string(height))
+                .c_str(),
+            "");
+    openWithDesktop(url);
+}
+
 void DesktopJavaHelper::openExtWebUrl(const std::string& url) {
     openWithDesktop(url);
+}
+
+void DesktopJavaHelper::restartCurGame() {
+    logLine("restart", "");
 }
 
 void DesktopJavaHelper::exitCurGame() {

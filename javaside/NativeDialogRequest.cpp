@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "engine/base/Integer.h"
-#include "engine/core/NotificationCenter.h"
+#include "javaside/NativeCallbacks.h"
 
 namespace javaside {
 
@@ -28,10 +27,8 @@ std::optional<NativeDialogRequest> NativeDialogRequest::parse(const std::string&
     return request;
 }
 
-void postDialogAnswer(const std::string& event, int button) {
-    if (event.empty())
-        return;
-    engine::NotificationCenter::getInstance()->postNotification(event, engine::Integer::create(button));
+bool postDialogAnswer(const std::string& event, int button) {
+    return !event.empty() && callNaviteNotifyEventWithObject(event, button);
 }
 
 }  // namespace javaside

@@ -20,8 +20,9 @@ struct NativeDialogRequest {
     static std::optional<NativeDialogRequest> parse(const std::string& text);
 };
 
-// What the Java side does when the player presses a button: posts the event with the button's index
-// as an engine integer (nothing for an empty event name).
-void postDialogAnswer(const std::string& event, int button);
+// What the Java side does when the player presses a button: calls the game back
+// (naviteNotifyEventWithObject) with the event and the button's index; nothing for an empty event
+// name. False when the game was not called.
+bool postDialogAnswer(const std::string& event, int button);
 
 }  // namespace javaside

@@ -13,6 +13,11 @@ RecordingJavaHelper::~RecordingJavaHelper() {
         setCurrent(nullptr);
 }
 
+bool RecordingJavaHelper::hasStaticMethod(const std::string& className, const std::string& name,
+                                          const std::string& signature) const {
+    return removed_.count(name) == 0 && JavaHelper::hasStaticMethod(className, name, signature);
+}
+
 std::string RecordingJavaHelper::thirdpartOpt(int code, const std::string& text) {
     calls_.push_back({"thirdpartOpt", code, text, {}, 0, 0});
     if (code == kCopyToClipboard)
@@ -33,6 +38,22 @@ void RecordingJavaHelper::onPlayerLoginSucc(const std::string& accountId) {
 
 void RecordingJavaHelper::pushLocalNotify(const std::string& text, int action, int id, int seconds) {
     calls_.push_back({"pushLocalNotify", action, text, {}, id, seconds});
+}
+
+void RecordingJavaHelper::closeWeb(int tag) {
+    calls_.push_back({"closeWeb", tag, {}, {}, 0, 0});
+}
+
+void RecordingJavaHelper::updateWebUrl(const std::string& url, int tag) {
+    calls_.push_back({"updateWebUrl", tag, url, {}, 0, 0});
+}
+
+void RecordingJavaHelper::showWebUrl(const std::string& url, int x, int y, int width, int height, int tag) {
+    calls_.push_back({"showWebUrl", tag, url, {}, 0, 0, x, y, width, height});
+}
+
+void RecordingJavaHelper::restartCurGame() {
+    calls_.push_back({"restartCurGame", 0, {}, {}, 0, 0});
 }
 
 void RecordingJavaHelper::openExtWebUrl(const std::string& url) {

@@ -197,4 +197,56 @@ Command tutoStage(int bits) {
     return command(2007, join({bits}), kBatched);
 }
 
+Command placeBuilding(int kind, int tx, int ty, int flip) {
+    return command(10000, join({kind, tx, ty, flip}), kBatched);
+}
+
+Command placeStoredBuilding(int objectId, int tx, int ty, int flip) {
+    return command(10011, join({objectId, tx, ty, flip}), kBatched);
+}
+
+Command moveBuilding(int objectId, int tx, int ty, int flip) {
+    return command(10001, join({objectId, tx, ty, flip}), kBatched);
+}
+
+Command storeBuilding(int objectId, int tx, int ty, int flip) {
+    return command(10002, join({objectId, tx, ty, flip}), kBatched);
+}
+
+Command raiseStorage(int objectId) {
+    return command(10003, join({objectId}), kBatched);
+}
+
+Command buyStarExp(int objectId) {
+    return command(10004, join({objectId}), kBatched);
+}
+
+Command finishConstruction(int objectId) {
+    return command(10005, join({objectId}), kBatched);
+}
+
+Command openConstruction(int objectId) {
+    return command(10007, join({objectId}), kBatched);
+}
+
+Command addCapacity(int objectId) {
+    return command(10008, join({objectId}), kBatched);
+}
+
+Command repairBuilding(int objectId) {
+    return command(10009, join({objectId}), kBatched);
+}
+
+Command openLand(int areaId) {
+    return command(10010, join({areaId}), kBatched);
+}
+
+Command cheatLevelUp() {
+    return command(3000, "", kImmediate);
+}
+
+Command cheatAddMoney(int amount) {
+    return command(3001, join({amount}), kImmediate);
+}
+
 }  // namespace commandtext

@@ -103,4 +103,22 @@ Command collectCar();
 Command orderLeaveTime(int orderId);
 Command tutoStage(int bits);
 
+// Buildings on the map, storage and land.
+Command placeBuilding(int kind, int tx, int ty, int flip);
+Command placeStoredBuilding(int objectId, int tx, int ty, int flip);
+Command moveBuilding(int objectId, int tx, int ty, int flip);
+// The building's last place goes with it into storage.
+Command storeBuilding(int objectId, int tx, int ty, int flip);
+Command raiseStorage(int objectId);
+Command buyStarExp(int objectId);
+Command finishConstruction(int objectId);
+Command openConstruction(int objectId);
+Command addCapacity(int objectId);
+Command repairBuilding(int objectId);
+Command openLand(int areaId);
+
+// Developer cheats.
+Command cheatLevelUp();
+Command cheatAddMoney(int amount);
+
 }  // namespace commandtext

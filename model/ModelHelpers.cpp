@@ -3,9 +3,9 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
-#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "state/GameData.h"
+#include "state/ScreenSeams.h"
 
 namespace model {
 
@@ -33,8 +33,7 @@ bool fileExists(const std::string& path) {
 }
 
 engine::Point screenCentre() {
-    engine::Size size = engine::Director::getInstance()->getWinSize();
-    return {size.width / 2, size.height / 2};
+    return GameMapUtilSeam::get()->getMapPositionInScreenCenter();
 }
 
 }  // namespace model

@@ -24,7 +24,8 @@ mox::Player* shownPlayer();
 int countIn(const engine::Dictionary* map, const std::string& key);
 // Whether the engine's file look-up (search paths included) finds the file.
 bool fileExists(const std::string& path);
-// The centre of the screen, where gains and spends without a place of their own fly.
+// The map point under the middle of the screen, where gains and spends without a place of their own
+// fly from.
 engine::Point screenCentre();
 
 }  // namespace model

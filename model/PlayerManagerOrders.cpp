@@ -48,6 +48,8 @@ constexpr int kFirstNpc = 1;
 constexpr int kFirstOrderTemplate = 1;
 constexpr std::size_t kMaxCartOrders = 8;
 constexpr std::size_t kLoadFieldsWithExtras = 6;
+// A cart's load is paid and collected at the centre of these tiles from the cart's home tile.
+const engine::Size kCartLoadTiles(2, 2);
 
 std::size_t countOf(const engine::Array* list) {
     return list ? list->count() : 0;
@@ -174,7 +176,8 @@ int PlayerManager::finishOrder(SystemOrder* order) {
             player->addDropItems(player->addPlayerOptTimes(kDeliverOperation, 0), at);
         }
     } else {
-        engine::Point point = movers->getCarInitPosition();
+        const engine::Point home = movers->getCarInitPosition();
+        engine::Point point = GameMapUtilSeam::get()->getCenterPosition(engine::Rect(home, kCartLoadTiles));
         if (!player->carInfo.empty()) {
             std::vector<std::string> load = velquorn_split(player->carInfo, ";");
             double departure = load.empty() ? 0 : leadingInt(load.front());

@@ -19,6 +19,7 @@
 #include "model/SystemConfig.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/ScreenSeams.h"
 
 // Purchases, currency, materials, the daily offer and head images.
@@ -52,7 +53,7 @@ int PlayerManager::buyIngotAction(const std::string& productId, const std::strin
             engine::log("buyIngotAction refused: a purchase text holds a separator");
             DialogManagerSeam::get()->showCommonMessage(
                 getLocalizedString("purchaseNotSent", "购买信息无法发送，请联系客服"));
-            MoxGoldManagerSeam::get()->clearBuyIngotInfo();
+            MoxGoldManager::getInstance()->clearBuyIngotInfo(purchaseData);
             return kRefused;
         }
     }

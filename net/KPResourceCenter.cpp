@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kDefaultPort = 80;
-constexpr float kTickInterval = 1.0f;
 constexpr const char* kTickKey = "KPResourceCenter::tick";
 // Waiting status of an entry whose fourth attempt failed is below this.
 constexpr int kLastAttemptStatus = -3;
@@ -61,15 +61,30 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     return ok;
 }
 
+// The center a test or benchmark put in the shared one's place.
+KPResourceCenter*& replacement() {
+    static KPResourceCenter* center = nullptr;
+    return center;
+}
+
 }  // namespace
 
 std::mutex KPResourceCenter::s_downloadAllMutex;
 std::function<bool()> KPResourceCenter::s_downloadAll;
 
 KPResourceCenter* KPResourceCenter::sharedInstance() {
+    if (KPResourceCenter* replaced = replacement())
+        return replaced;
     // Lives until the process ends: a game restart keeps it and its thread.
     static KPResourceCenter* const instance = new KPResourceCenter();
     return instance;
+}
+
+void KPResourceCenter::replaceSharedInstance(KPResourceCenter* center) {
+    if (center)
+        center->retain();
+    if (KPResourceCenter* previous = std::exchange(replacement(), center))
+        previous->release();
 }
 
 KPResourceCenter::KPResourceCenter() : KPResourceCenter(Timing{}) {}
@@ -80,8 +95,8 @@ KPResourceCenter::KPResourceCenter(Timing timing) : timing_(timing) {
         slots_.push_back(std::make_unique<Worker>(i));
     running_.store(true);
     thread_ = std::thread([this] { runResourceThread(); });
-    engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this, kTickInterval,
-                                                              false, kTickKey);
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { tick(); }, this,
+                                                              timing_.tickInterval, false, kTickKey);
 }
 
 KPResourceCenter::~KPResourceCenter() {

@@ -49,6 +49,8 @@ public:
         std::chrono::milliseconds passInterval{1000};
         // Reads without data tolerated in a row before a transfer is given up.
         int idleReadLimit = 11;
+        // The main thread's tick answers the waiters once per interval (engine seconds).
+        float tickInterval = 1.0f;
     };
 
     class Worker;
@@ -58,6 +60,9 @@ public:
     };
 
     static KPResourceCenter* sharedInstance();
+    // Puts another center in the shared one's place (held until replaced; null restores the shared
+    // one): tests and benchmarks run the start-up against a center of their own timing.
+    static void replaceSharedInstance(KPResourceCenter* center);
 
     KPResourceCenter();
     explicit KPResourceCenter(Timing timing);

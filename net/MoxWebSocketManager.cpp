@@ -1,6 +1,7 @@
 #include "net/MoxWebSocketManager.h"
 
 #include <charconv>
+#include <utility>
 
 #include "engine/base/Array.h"
 #include "engine/core/Log.h"
@@ -130,11 +131,15 @@ void MoxWebSocketManager::onClose(engine::WebSocket* ws) {
     if (ws != socket_)
         return;
     socket_ = nullptr;
-    open_ = false;
+    const bool wasOpen = std::exchange(open_, false);
     if (silentClose_) {
         silentClose_ = false;
-    } else {
+    } else if (wasOpen) {
         GameStateSeam::get()->showNetWorkError(true, kClosedSite);
+    } else {
+        // A connection that never opened is no lost channel: whoever connected reads the ready state
+        // and reports it (the start-up's connection dialog).
+        engine::log("the connection to the game server did not open");
     }
     delete ws;
 }

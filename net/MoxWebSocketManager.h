@@ -10,7 +10,8 @@ namespace mox {
 class MoxASObject;
 }
 
-// The one connection to the game server: opens and reopens it, reports an unexpected close, sends
+// The one connection to the game server: opens and reopens it, reports an unexpected close of an
+// open connection (a connection that never opened is its connector's to report), sends
 // each batch of commands as one enciphered binary frame and hands each reply frame to the command
 // queue's dispatcher. It keeps no queue of its own.
 class MoxWebSocketManager : public SingletonSeam<MoxWebSocketManager>, public engine::WebSocket::Delegate {

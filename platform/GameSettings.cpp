@@ -13,15 +13,28 @@ void GameSettings::loadFromEnvironment() {
         saveBase = dir;
     if (const char* url = std::getenv("FARM_SERVER_LIST_URL"); url && *url)
         serverListUrl = url;
+    if (const char* dir = std::getenv("FARM_RESOURCE_DIR"); dir && *dir)
+        resourceRoot = dir;
+    if (const char* url = std::getenv("FARM_DEV_SOCKET_URL"); url && *url)
+        devSocketUrl = url;
+    if (const char* key = std::getenv("FARM_STORE_KEY"); key && *key)
+        storePublicKey = key;
 }
 
 void GameSettings::applyArguments(int argc, const char* const* argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string_view name = argv[i];
-        if (name == kSaveDirOption) {
+        const bool hasValue = i + 1 < argc;
+        if (name == kDevTestSceneFlag) {
+            devTestScene = true;
+        } else if (name == kSaveDirOption && hasValue) {
             saveBase = argv[++i];
-        } else if (name == kServerListOption) {
+        } else if (name == kServerListOption && hasValue) {
             serverListUrl = argv[++i];
+        } else if (name == kResourcesOption && hasValue) {
+            resourceRoot = argv[++i];
+        } else if (name == kDevSocketOption && hasValue) {
+            devSocketUrl = argv[++i];
         }
     }
 }

@@ -6,35 +6,24 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
-#include "javaside/JavaHelper.h"
 #include "platform/GameStateSeam.h"
+#include "platform/JavaBridge.h"
 
 namespace {
 
 ThirdPartyManager* s_instance = nullptr;
-
-// Operation codes of the Java side's generic operation.
-constexpr int kOptMacAddress = 101;
-constexpr int kOptNativeDialog = 111;
-constexpr int kOptDownloadClientPage = 112;
-constexpr int kOptShowLoadingView = 113;
-constexpr int kOptCloseLoadingView = 114;
-constexpr int kOptFullScreenAd = 202;
-constexpr int kOptIsSignedIn = 402;
-constexpr int kOptUserInfo = 403;  // plus the profile item
 
 // The one local notification the game keeps pending.
 constexpr int kLocalNotifyId = 8888;
 constexpr int kNotifySchedule = 0;
 constexpr int kNotifyCancel = 1;
 
-// Usage log of the advert: event 35, value 1 for the full-screen advert.
+// Usage log of the adverts: event 35, with the advert's kind.
 constexpr int kAdvertUsageEvent = 35;
+constexpr int kMoreGamesUsage = 0;
 constexpr int kFullScreenAdUsage = 1;
-
-javaside::JavaHelper& java() {
-    return javaside::JavaHelper::current();
-}
+constexpr int kVideoAdUsage = 2;
+constexpr const char* kAdvertEvent = "PLAYER_EARN_DIAMONDS";
 
 // A "|"-joined request: a separator inside a field (server texts among them) is replaced by a
 // look-alike, so no text can add a field.
@@ -86,52 +75,104 @@ void ThirdPartyManager::Destroy() {
 }
 
 std::string ThirdPartyManager::thirdPartOpt(int code, const std::string& text) {
-    return java().thirdpartOpt(code, text);
+    const char* answer = zelk_thirdpartOpt(code, text.c_str());
+    return answer ? std::string(answer) : std::string();
+}
+
+void ThirdPartyManager::initBuyIAP(const std::string& publicKey) {
+    thirdPartOpt(kInitBuyIAP, publicKey);
+}
+
+void ThirdPartyManager::loadProductInfo(const std::string& productIds) {
+    thirdPartOpt(kLoadProductInfo, productIds);
+}
+
+void ThirdPartyManager::buyProduct(const std::string& productId) {
+    thirdPartOpt(kBuyProduct, productId);
 }
 
 std::string ThirdPartyManager::getMacAddress() {
-    return thirdPartOpt(kOptMacAddress, "");
+    return thirdPartOpt(kMacAddress, "");
 }
 
-void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {
-    thirdPartOpt(kOptDownloadClientPage, url);
+std::string ThirdPartyManager::getDeviceToken() {
+    return thirdPartOpt(kDeviceToken, "");
 }
 
-void ThirdPartyManager::copyStringToClip(const std::string& text) {
-    thirdPartOpt(javaside::JavaHelper::kCopyToClipboard, text);
+void ThirdPartyManager::rateView(const std::string& text) {
+    thirdPartOpt(kRateView, text);
 }
 
 void ThirdPartyManager::showNaviteDialog(const std::string& title, const std::string& message,
                                          const std::string& button1, const std::string& button2,
                                          const std::string& button3, const std::string& eventName) {
-    thirdPartOpt(kOptNativeDialog,
+    thirdPartOpt(kNativeDialog,
                  joinRequestFields({&title, &message, &button1, &button2, &button3, &eventName}));
 }
 
+void ThirdPartyManager::openDownLoadClientWeb(const std::string& url) {
+    thirdPartOpt(kDownloadClientPage, url);
+}
+
 void ThirdPartyManager::showSystemLoadingView(const std::string& title, const std::string& message) {
-    thirdPartOpt(kOptShowLoadingView, joinRequestFields({&title, &message}));
+    thirdPartOpt(kShowLoadingView, joinRequestFields({&title, &message}));
 }
 
 void ThirdPartyManager::closeSystemLoadingView() {
-    thirdPartOpt(kOptCloseLoadingView, "");
+    thirdPartOpt(kCloseLoadingView, "");
+}
+
+void ThirdPartyManager::copyStringToClip(const std::string& text) {
+    thirdPartOpt(kCopyToClip, text);
+}
+
+void ThirdPartyManager::customerSupport(const std::string& text) {
+    thirdPartOpt(kCustomerSupport, text);
+}
+
+void ThirdPartyManager::openMoreGames() {
+    GameStateSeam::get()->logPlayerOtpInfo(kAdvertUsageEvent, kMoreGamesUsage);
+    logEvent(kAdvertEvent);
+    thirdPartOpt(kMoreGames, "");
 }
 
 void ThirdPartyManager::showFullScreenAD() {
     GameStateSeam::get()->logPlayerOtpInfo(kAdvertUsageEvent, kFullScreenAdUsage);
-    logEvent("PLAYER_EARN_DIAMONDS");
-    thirdPartOpt(kOptFullScreenAd, "");
+    logEvent(kAdvertEvent);
+    thirdPartOpt(kFullScreenAd, "");
+}
+
+void ThirdPartyManager::showVidioAd() {
+    GameStateSeam::get()->logPlayerOtpInfo(kAdvertUsageEvent, kVideoAdUsage);
+    thirdPartOpt(kVideoAd, "");
+}
+
+void ThirdPartyManager::showBannerAd() {
+    thirdPartOpt(kShowBannerAd, "");
+}
+
+void ThirdPartyManager::hideBannerAd() {
+    thirdPartOpt(kHideBannerAd, "");
+}
+
+void ThirdPartyManager::thirdPartAccess(int thirdPartTypeInfo) {
+    thirdPartOpt(kThirdPartAccess, std::to_string(thirdPartTypeInfo));
+}
+
+void ThirdPartyManager::thirdPartLogout(int thirdPartTypeInfo) {
+    thirdPartOpt(kThirdPartLogout, std::to_string(thirdPartTypeInfo));
 }
 
 bool ThirdPartyManager::isThirdPartLogined(int thirdPartTypeInfo) {
-    return thirdPartOpt(kOptIsSignedIn, std::to_string(thirdPartTypeInfo)) == "1";
+    return thirdPartOpt(kIsThirdPartLogined, std::to_string(thirdPartTypeInfo)) == "1";
 }
 
 std::string ThirdPartyManager::getThirdPartUserInfo(int item, int thirdPartTypeInfo) {
-    return thirdPartOpt(kOptUserInfo + item, std::to_string(thirdPartTypeInfo));
+    return thirdPartOpt(kThirdPartUserInfo + item, std::to_string(thirdPartTypeInfo));
 }
 
 void ThirdPartyManager::logEvent(const std::string& name, engine::Dictionary* parameters) {
-    java().velquornLogEvent(name, parameterText(parameters));
+    zelk_velquornLogEvent(name.c_str(), parameterText(parameters).c_str());
 }
 
 void ThirdPartyManager::logEvent(const std::string& name) {
@@ -143,17 +184,25 @@ void ThirdPartyManager::logFlurryEvent(const std::string& name) {
 }
 
 void ThirdPartyManager::sendLocalNotification(const std::string& text, int seconds) {
-    java().pushLocalNotify(text, kNotifySchedule, kLocalNotifyId, seconds);
+    zelk_pushLocalNotify(text.c_str(), kNotifySchedule, kLocalNotifyId, seconds);
 }
 
 void ThirdPartyManager::cancelLocalNotificationIfNeed() {
-    java().pushLocalNotify("", kNotifyCancel, kLocalNotifyId, 0);
+    zelk_pushLocalNotify("", kNotifyCancel, kLocalNotifyId, 0);
+}
+
+void ThirdPartyManager::onPlayLoginSucc(const std::string& text) {
+    zelk_onPlayerLoginSucc(text.c_str());
 }
 
 void ThirdPartyManager::openURL(const std::string& url) {
-    java().openExtWebUrl(url);
+    zelk_openExtWebUrl(url.c_str());
 }
 
 void ThirdPartyManager::exitGame() {
-    java().exitCurGame();
+    zelk_exitCurGame();
+}
+
+int ThirdPartyManager::getNetStatus() {
+    return zelk_isWifi();
 }

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
+#include "model/CommandText.h"
 #include "model/GameConfig.h"
 #include "model/GameError.h"
 #include "model/Player.h"
@@ -22,6 +24,7 @@
 #include "platform/I18nLocal.h"
 #include "state/CommandManager.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/ScreenSeams.h"
 
 namespace {
@@ -34,6 +37,7 @@ constexpr const char* kUnknownErrorMessage = "未知错误";
 // The class of the server's error object.
 constexpr std::string_view kErrorClassName = "com.velquorn.zelk.model.GameError";
 constexpr int kFreeGoldCommand = 2001;
+constexpr int kBuyIngotCommand = 2002;
 constexpr int kDailyInfoCommand = 60010;
 constexpr int kChangeNameCommand = 60014;
 constexpr int kSystemActivityCommand = 60018;
@@ -61,6 +65,17 @@ void post(const std::string& name, engine::Ref* object = nullptr) {
 
 bool isNull(const mox::MoxASObject* node) {
     return node == nullptr || node->getType() == mox::kAmfNull;
+}
+
+// The purchase data of a queued purchase report ("2002|" and product id, token, purchase data and
+// signature joined by the report's separator); nothing for any other command.
+std::optional<std::string> reportedPurchase(const std::string& command) {
+    const std::string prefix = std::to_string(kBuyIngotCommand) + "|";
+    if (!command.starts_with(prefix))
+        return std::nullopt;
+    std::vector<std::string> fields =
+        velquorn_split(std::string_view(command).substr(prefix.size()), commandtext::kPurchaseSeparator);
+    return fields.size() == 4 ? fields[2] : std::string();
 }
 
 }  // namespace
@@ -95,6 +110,11 @@ void DataManager::commitToServer() {
     lastSendTime_ = now();
     std::vector<std::string> batch;
     batch.swap(queue_);
+    sentPurchases_.clear();
+    for (const std::string& command : batch) {
+        if (std::optional<std::string> purchase = reportedPurchase(command))
+            sentPurchases_.push_back(std::move(*purchase));
+    }
     MoxWebSocketManager::getInstance()->sendCommand(batch, sequence_);
 }
 
@@ -140,19 +160,32 @@ void DataManager::onConfigReadSucc() {
 void DataManager::handleSocketReply(mox::MoxASObject* reply) {
     int type = reply ? GameConfig::intValue(reply->valueForKey("c")) : 0;
     // Only the answer to the batch in flight ends the wait; a pushed event leaves it running.
-    if (!isPushedEvent(type))
+    if (!isPushedEvent(type)) {
         awaitingReply_ = false;
+        answeredPurchases_.assign(sentPurchases_.begin(), sentPurchases_.end());
+        sentPurchases_.clear();
+    }
     if (!reply) {
         checkIsErrorObject(nullptr, type);
-        return;
+    } else {
+        if (mox::MoxASObject* time = reply->valueForKey("s"); !isNull(time))
+            GameData::getInstance()->serverTimeOffset = time->getDoubleValue() - millisecondNow();
+        mox::MoxASObject* payload = reply->valueForKey("o");
+        if (!checkIsErrorObject(payload, type)) {
+            handleResponseCommand(type, payload);
+            handNormalDataBack(payload);
+        }
     }
-    if (mox::MoxASObject* time = reply->valueForKey("s"); !isNull(time))
-        GameData::getInstance()->serverTimeOffset = time->getDoubleValue() - millisecondNow();
-    mox::MoxASObject* payload = reply->valueForKey("o");
-    if (checkIsErrorObject(payload, type))
-        return;
-    handleResponseCommand(type, payload);
-    handNormalDataBack(payload);
+    // A report the reply did not answer (an error, a missing sub-reply) keeps its record.
+    answeredPurchases_.clear();
+}
+
+std::optional<std::string> DataManager::takeAnsweredPurchase() {
+    if (answeredPurchases_.empty())
+        return std::nullopt;
+    std::string purchase = std::move(answeredPurchases_.front());
+    answeredPurchases_.pop_front();
+    return purchase;
 }
 
 int DataManager::checkIsErrorObject(mox::MoxASObject* payload, int type) {
@@ -241,9 +274,12 @@ void DataManager::dispatchBatch(mox::MoxASObject* payload) {
         if (!command)
             continue;
         int type = GameConfig::intValue(command);
-        // Each sub-reply may be an error object of its own.
-        if (checkIsErrorObject(element, type))
+        // Each sub-reply may be an error object of its own; an error for a report keeps its record.
+        if (checkIsErrorObject(element, type)) {
+            if (type == kBuyIngotCommand)
+                takeAnsweredPurchase();
             continue;
+        }
         handleResponseCommand(type, element);
         handNormalDataBack(element);
     }
@@ -276,6 +312,9 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
         }
         case kFreeGoldCommand:
             TipManagerSeam::get()->showTipInfo(getLocalizedString("getFreeGoldSucc", "获取钻石成功！"));
+            return;
+        case kBuyIngotCommand:
+            onPurchaseReported(payload);
             return;
         case kDailyInfoCommand:
             applyDailyInfo(payload);
@@ -324,6 +363,23 @@ void DataManager::applyActivities(mox::MoxASObject* payload) {
     // A missing key leaves the player without that activity.
     host->curActivity = SystemActivity::generateByAmf(payload->valueForKey("curActivity"));
     host->lastActivity = SystemActivity::generateByAmf(payload->valueForKey("lastActivity"));
+}
+
+void DataManager::onPurchaseReported(mox::MoxASObject* payload) {
+    mox::MoxASObject* succ = payload ? payload->valueForKey("succ") : nullptr;
+    if (GameConfig::intValue(succ) == 1) {
+        TipManagerSeam::get()->showTipInfo(getLocalizedString("SHOP_BuySuccMsg", "购买成功！"));
+    } else {
+        TipManagerSeam::get()->showTipInfo(getLocalizedString("SHOP_BuyFailedMsg", "购买失败！"));
+    }
+    // Answered either way: only this report's record goes, never that of a report still unanswered.
+    if (std::optional<std::string> purchase = takeAnsweredPurchase())
+        MoxGoldManager::getInstance()->clearBuyIngotInfo(*purchase);
+    if (mox::Player* host = GameData::getInstance()->getPlayer(); host && host->thirdPartID.empty()) {
+        DialogManagerSeam::get()->showCommonMessage(getLocalizedString(
+            "RemindPlayerToBindFB", "您当前的角色并未绑定FB或者G+账号，请尽快绑定以免角色丢失!"));
+    }
+    post(kCancelWaiting);
 }
 
 void DataManager::handNormalDataBack(mox::MoxASObject* payload) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,12 +64,20 @@ private:
     // "needDownLoad", "gameConfig", "flash"; false when the dispatch ends here.
     bool applyCommonKeys(mox::MoxASObject* payload);
     void dispatchBatch(mox::MoxASObject* payload);
+    // The purchase report a 2002 reply answers: the next one of the batch being answered, in send
+    // order; nothing when there is none.
+    std::optional<std::string> takeAnsweredPurchase();
+    void onPurchaseReported(mox::MoxASObject* payload);
     // Replies 60010 (the day's record), 60014 (a new farm name) and 60018 (the activities).
     static void applyDailyInfo(mox::MoxASObject* payload);
     static void applyNameChange(mox::MoxASObject* payload);
     static void applyActivities(mox::MoxASObject* payload);
 
     std::vector<std::string> queue_;
+    // Purchase data of the 2002 reports of the batch in flight, and of the batch whose reply is being
+    // dispatched.
+    std::vector<std::string> sentPurchases_;
+    std::deque<std::string> answeredPurchases_;
     double lastSendTime_ = 0;
     int sequence_ = 0;
     bool awaitingReply_ = false;

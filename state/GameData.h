@@ -131,6 +131,9 @@ public:
     bool isSwitchingFarms = false;
     int paperPage = 0;
     int shopFocus = 0;
+    // The animal building's tile that an animal bought in the shop goes to; (0, 0): none chosen.
+    int animalBuildTileX = 0;
+    int animalBuildTileY = 0;
     int configChangeCode = 0;     // 1 reload, 2 restart, 3 maintenance, -1 maintenance notice shown
     double serverTimeOffset = 0;  // seconds; a float would lose whole seconds of an epoch time
     bool isInGame = false;
@@ -145,6 +148,7 @@ public:
     std::string gameServerUrl;
     bool isWaitingShown = false;
     double lastForegroundTime = 0;
+    bool storePricesReceived = false;  // the store's price list has arrived
 
     engine::Dictionary* getServerList() const { return serverList_; }
     engine::Dictionary* getSelectedServer() const { return selectedServer_; }

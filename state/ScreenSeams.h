@@ -14,6 +14,7 @@
 #include "platform/Seam.h"
 
 namespace engine {
+class Array;
 class Dictionary;
 class Node;
 }  // namespace engine
@@ -39,6 +40,8 @@ public:
     virtual void showStarLevelUp(Building* /*building*/) {}
     // The callback gets the pressed button's tag.
     virtual void showUseLastItemWindows(engine::Dictionary* /*items*/, Callback /*callback*/) {}
+    // The land expansion window of an area.
+    virtual void showExpanAreaView(int /*areaId*/) {}
 };
 
 // The player's messages and the fatal dialogs (ui/DialogManager).
@@ -94,11 +97,24 @@ public:
     virtual void showDropItem(int /*itemId*/, int /*count*/, const engine::Point& /*from*/) {}
 };
 
+// The farm map's geometry (GameMapUtil): map-layer pixels of tile rectangles and of the screen.
+class GameMapUtilSeam : public Seam<GameMapUtilSeam> {
+public:
+    // The centre of a tile rectangle's pixel box on the map.
+    virtual engine::Point getCenterPosition(const engine::Rect& /*tileRect*/) const { return {}; }
+    // The map-layer point under the middle of the visible screen, where gains and spends that belong
+    // to no building fly from.
+    virtual engine::Point getMapPositionInScreenCenter() const { return {}; }
+};
+
 // The farm map (mox::GridLayer).
 class GridLayerSeam : public Seam<GridLayerSeam> {
 public:
     // Redraws the locked and unlocked land after an expansion opened.
     virtual void refreshUnlockArea() {}
+    // Entering the game: lays the map out, then places the buildings of a list (Building records).
+    virtual void initInfo() {}
+    virtual void initBuildList(engine::Array* /*buildings*/) {}
 };
 
 // The scripted tutorial (TutoLayer): the state the core reads and writes.
@@ -106,16 +122,27 @@ class TutoLayerSeam : public Seam<TutoLayerSeam> {
 public:
     // 0: no tutorial sub-stage runs.
     int subStage = 0;
+    // Above 0: the building or animal kind the running script wants the shop reopened at after a
+    // failed placement.
+    int shopTarget = 0;
     // Levels reached while a sub-stage ran; their level-up windows open when the tutorial ends.
     std::vector<int> deferredLevelUps;
+
+    // Advances the tutorial: the next queued dialog, else (unless keepStep) the script's next step.
+    virtual void next(bool /*keepStep*/) {}
+    // After a successful feed, and after a successful collect, in the tutorial: points at the next
+    // animal to serve, or advances.
+    virtual void feedAnimalCheck() {}
+    virtual void colleckAnimalCheck() {}
 };
 
 // The movers on the roads (MoveAbleManager): the delivery cart, the visitors bringing orders and the
 // reward gifts.
 class MoveAbleManagerSeam : public Seam<MoveAbleManagerSeam> {
 public:
-    // The cart: whether its figure is on the map, whether it is driving, the centre of its start tiles
-    // on the map, its departure and the pop-up over it when a load is collected.
+    // The cart: whether its figure is on the map, whether it is driving, its home tile (loads are
+    // paid and collected at the centre of the 2 x 2 tiles from there), its departure and the pop-up over it
+    // when a load is collected.
     virtual bool hasCar() const { return false; }
     virtual bool isCarMoving() const { return false; }
     virtual engine::Point getCarInitPosition() const { return {}; }
@@ -132,13 +159,6 @@ public:
     // rebuilt from the global state's reward letters.
     virtual engine::Node* getRewardNode(Reward* /*reward*/) const { return nullptr; }
     virtual void refreshRewardList() {}
-};
-
-// The store purchases (MoxGoldManager, kept over a restart): the pending purchase record.
-class MoxGoldManagerSeam : public Seam<MoxGoldManagerSeam> {
-public:
-    // Empties the pending purchase record, so that it is not submitted again.
-    virtual void clearBuyIngotInfo() {}
 };
 
 // What a restart asks of the presentation (the app's wiring): its managers go at their places in the

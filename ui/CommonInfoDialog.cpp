@@ -12,6 +12,7 @@
 #include "engine/scene/ScrollView.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
+#include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
 #include "state/GameData.h"
 #include "ui/DialogButton.h"
@@ -30,6 +31,8 @@ constexpr int kScrollZ = 100;
 constexpr int kScrollPriorityOffset = 500;
 constexpr int kMenuPriorityOffset = 128;
 constexpr std::uint8_t kBackdropAlpha = 127;
+// The web view a message covers.
+constexpr int kWebViewTag = 0;
 
 engine::Scale9Sprite* stretched(const char* image, engine::Size size, engine::Point at) {
     engine::Scale9Sprite* sprite = engine::Scale9Sprite::create(image);
@@ -130,6 +133,12 @@ void CommonInfoDialog::initDialog(const std::string& /*title*/, const std::strin
     cancelButton_->setVisible(twoButtons);
     if (style == COMMON_INFO_DIALOG_OK_BACK)
         setDialogButtonText(cancelButton_, getLocalizedString("UI:N:Back", "Back"));
+
+    // A native page would cover the message: it closes while the message is open.
+    MoxWebview* web = MoxWebview::getInstance();
+    savedWebVisible_ = web->isVisible();
+    web->setVisible(false);
+    web->removeWebView(kWebViewTag);
 }
 
 void CommonInfoDialog::initDialog(const std::string& text, const std::string& notificationName, int style) {
@@ -150,6 +159,7 @@ void CommonInfoDialog::menuCallback(engine::Ref* sender) {
 
 void CommonInfoDialog::btnPress(int result) {
     engine::RefPtr<CommonInfoDialog> self(this);
+    MoxWebview::getInstance()->setVisible(savedWebVisible_);
     if (answer_)
         answer_(result);
     if (!notificationName_.empty()) {

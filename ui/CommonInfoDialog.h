@@ -21,7 +21,8 @@ enum COMMON_INFO_DIALOG_STYLE {
 
 // The game's own modal message box: a framed text with one or two buttons, above every window. A
 // button reports 1 (OK, Retry) or 0 (Cancel, Back), may post a notification, closes the dialog and, in
-// the closing form, ends the application.
+// the closing form, ends the application. While it is open the web view 0 is closed; its button gives
+// the web view holder back its visible flag (the page itself stays closed).
 class CommonInfoDialog : public CustomerLayer {
 public:
     using Answer = std::function<void(int)>;
@@ -67,4 +68,5 @@ private:
     int style_ = 0;
     Answer answer_;
     std::string notificationName_;
+    bool savedWebVisible_ = false;
 };

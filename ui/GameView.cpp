@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "ui/HomeLayer.h"
+#include "world/HomeLayer.h"
 
 namespace {
 GameView* s_instance = nullptr;

@@ -1,10 +1,14 @@
 #include "ui/ViewCreateHelper.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "engine/base/Array.h"
 #include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
@@ -12,11 +16,13 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteBatchNode.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
 #include "ui/CustomerLabelAtlas.h"
 #include "ui/CustomerProgress.h"
 #include "ui/CustomerSprite.h"
+#include "ui/HomeViewTypes.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/NumWithIconLayer.h"
 
@@ -306,4 +312,208 @@ engine::MenuItem* ViewCreateHelper::createEffectLayer(const engine::MenuCallback
 CustomerLabelAtlas* ViewCreateHelper::getLabelImage(const std::string& text, const std::string& atlasImage,
                                                     int glyphWidth, int glyphHeight, int firstChar) {
     return CustomerLabelAtlas::create(text, atlasImage, glyphWidth, glyphHeight, firstChar);
+}
+
+// --- The home HUD ------------------------------------------------------------------------------------
+
+namespace {
+
+using namespace home_view;
+
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+// Moves the node so that that corner of its box as drawn (in its parent's space) sits at the point.
+void placeCorner(engine::Node* node, engine::Point at, Corner corner) {
+    const engine::Rect box = node->boundingBox();
+    const bool right = corner == Corner::TopRight || corner == Corner::BottomRight;
+    const bool top = corner == Corner::TopLeft || corner == Corner::TopRight;
+    const engine::Point wanted(at.x - (right ? box.size.width : 0), at.y - (top ? box.size.height : 0));
+    node->setPosition(node->getPosition() + (wanted - box.origin));
+}
+
+void placeAnchored(engine::Node* node, engine::Point anchor, engine::Point at) {
+    node->setAnchorPoint(anchor);
+    node->setPosition(at);
+}
+
+constexpr engine::Point kTopLeftAnchor{0, 1};
+constexpr engine::Point kTopRightAnchor{1, 1};
+constexpr engine::Point kCentreAnchor{0.5f, 0.5f};
+constexpr int kLabelZ = 1;
+constexpr float kAmountFontSize = 20;
+constexpr float kAmountBoxWidth = 120;
+constexpr engine::Color3B kAmountColour{255, 255, 0};
+constexpr float kAdvertScale = 0.8f;
+// What the scale takes off each side, as a fraction of the width.
+constexpr float kAdvertShift = 0.1f;
+constexpr float kAdvertLabelScale = 0.56f;
+constexpr engine::Point kAdvertLabelOffset{-27, 0};
+
+// Builds the pieces in the order of the layout; see createHomeView.
+class HomeViewBuilder {
+public:
+    HomeViewBuilder(engine::Node* layer, engine::Array* buttons) : layer_(layer), buttons_(buttons) {
+        const engine::Director* director = engine::Director::getInstance();
+        const engine::Point origin = director->getVisibleOrigin();
+        const engine::Size size = director->getVisibleSize();
+        tl_ = origin + engine::Point(0, size.height);
+        bl_ = origin;
+        tr_ = origin + engine::Point(size.width, size.height);
+        br_ = origin + engine::Point(size.width, 0);
+    }
+
+    void build() {
+        batch_ = engine::SpriteBatchNode::create(ViewCreateHelper::kHomeSheet,
+                                                 ViewCreateHelper::kHomeBatchCapacity);
+        if (batch_)
+            layer_->addChild(batch_, 0, kBatch);
+        buildPlayerPanel();
+        buildStores();
+        buildEdgeButtons();
+        buildCurrencies();
+        for (CustomerSprite* button : made_)
+            batch_->addChild(button, 0, button->getTag());
+    }
+
+private:
+    void buildPlayerPanel() {
+        batchPiece("ui/home/no.010002b.png", kPlayerPanel, kTopLeftAnchor, tl_ + engine::Point(24, -13));
+        CustomerSprite* bar =
+            batchPiece("ui/home/no.010003.png", kExpBar, kTopLeftAnchor, tl_ + engine::Point(90, -26));
+        if (CustomerSprite* frame = CustomerSprite::create("ui/util/001021.png")) {
+            ViewCreateHelper::fitTo(frame, 91, 90);
+            placeCorner(frame, tl_, Corner::TopLeft);
+            layer_->addChild(frame, 0, kHeadFrame);
+        }
+        if (engine::Sprite* head = engine::Sprite::create("var/npc/head/1000.png")) {
+            ViewCreateHelper::fitTo(head, kHeadImageWidth, kHeadImageHeight);
+            placeAnchored(head, kTopLeftAnchor, tl_ + engine::Point(12, -11));
+            layer_->addChild(head, 0, kHeadImage);
+        }
+        if (CustomerSprite* badge = CustomerSprite::create("ui/home/no.010002a.png")) {
+            ViewCreateHelper::fitTo(badge, 56, 57);
+            placeAnchored(badge, kCentreAnchor, tl_ + engine::Point(86, -64.5f));
+            layer_->addChild(badge, 0, kLevelBadge);
+        }
+        if (bar) {
+            batchPiece("ui/home/no.010001.png", kExpBarCap, kTopLeftAnchor,
+                       bar->getPosition() + engine::Point(bar->getContentSize().width, 5));
+        }
+        digits("12/90000", kExpLabel, tl_ + engine::Point(184, -35), kExpLabelWidth);
+        digits("00", kLevelLabel, tl_ + engine::Point(82, -62.5f), 0);
+    }
+
+    void buildStores() {
+        batchPiece("ui/home/no.020003.png", kGranaryPanel, kTopLeftAnchor, tl_ + engine::Point(39, -92));
+        batchPiece("ui/home/no.020002.png", kGranaryBar, kTopLeftAnchor, tl_ + engine::Point(64, -100));
+        button("ui/home/no.020001.png", kGranaryButton, Corner::TopLeft, tl_ + engine::Point(6, -78));
+        digits("000/000", kGranaryLabel, tl_ + engine::Point(115, -110), kStoreLabelWidth);
+        batchPiece("ui/home/no.020003.png", kWarehousePanel, kTopLeftAnchor, tl_ + engine::Point(39, -160));
+        // Anchored at its lower-left corner like a growing bar, but its top-left corner sits at the
+        // point, as the granary bar's does, so that it lies in its panel.
+        if (CustomerSprite* bar = batchPiece("ui/home/no.030002.png", kWarehouseBar, {0, 0}, {}))
+            placeCorner(bar, tl_ + engine::Point(64, -168), Corner::TopLeft);
+        button("ui/home/no.030001.png", kWarehouseButton, Corner::TopLeft, tl_ + engine::Point(6, -148));
+        digits("000/000", kWarehouseLabel, tl_ + engine::Point(115, -178), kStoreLabelWidth);
+    }
+
+    void buildEdgeButtons() {
+        button("ui/home/no.040001.png", kSettingsButton, Corner::TopLeft, tl_ + engine::Point(12, -210));
+        button("ui/home/no.050001.png", kChatButton, Corner::BottomLeft, bl_ + engine::Point(0, 188));
+        button("ui/home/no.060001.png", kShopButton, Corner::BottomLeft, bl_);
+        button("ui/home/no.070001.png", kPaperButton, Corner::BottomLeft, bl_ + engine::Point(186, 0));
+        button("ui/home/no.080001.png", kFriendsButton, Corner::BottomLeft, bl_ + engine::Point(97, 0));
+        button("ui/home/no.090001.png", kScreenshotButton, Corner::BottomRight, br_);
+    }
+
+    void buildCurrencies() {
+        batchPiece("ui/home/no.130002.png", engine::Node::kInvalidTag, kTopRightAnchor,
+                   tr_ + engine::Point(-26, -11));
+        button("ui/home/no.120001.png", kBuyGoldButton, Corner::TopRight, tr_ + engine::Point(0, -2));
+        amount("999,999,999", kGoldLabel, tr_ + engine::Point(-180, -19));
+        batchPiece("ui/home/no.120002.png", engine::Node::kInvalidTag, kTopRightAnchor,
+                   tr_ + engine::Point(-21, -67));
+        button("ui/home/no.120001.png", kBuyMoneyButton, Corner::TopRight, tr_ + engine::Point(0, -61));
+        amount("999,999", kMoneyLabel, tr_ + engine::Point(-180, -73));
+        batchPiece("ui/home/no.110002.png", engine::Node::kInvalidTag, kTopRightAnchor,
+                   tr_ + engine::Point(-18, -166));
+        button("ui/home/no.110001.png", kVoucherButton, Corner::TopRight, tr_ + engine::Point(0, -166));
+        // Placed unscaled, then shrunk about its centre and moved right so that it ends at the edge.
+        CustomerSprite* advert =
+            button("ui/home/no.140001.png", kAdvertButton, Corner::TopRight, tr_ + engine::Point(0, -100));
+        if (!advert)
+            return;
+        advert->setScale(kAdvertScale);
+        advert->setPositionX(advert->getPositionX() +
+                             std::floor(kAdvertShift * advert->getContentSize().width));
+        engine::Node* label = fntLabel(getLocalizedString("freeDiamond", "FREE DIAMOND"));
+        label->setScale(kAdvertLabelScale);
+        label->setPosition(advert->getPosition() + kAdvertLabelOffset);
+        layer_->addChild(label, kLabelZ, kAdvertLabel);
+    }
+
+    // A frame of the sheet in the batch; null (nothing added) without the sheet or the frame.
+    CustomerSprite* batchPiece(const char* frame, int tag, engine::Point anchor, engine::Point at) {
+        if (!batch_)
+            return nullptr;
+        CustomerSprite* sprite = CustomerSprite::create(frame);
+        if (!sprite)
+            return nullptr;
+        placeAnchored(sprite, anchor, at);
+        batch_->addChild(sprite, 0, tag);
+        return sprite;
+    }
+
+    // A touchable button of the sheet: appended to the caller's array now, added to the batch last.
+    CustomerSprite* button(const char* frame, int tag, Corner corner, engine::Point at) {
+        if (!batch_)
+            return nullptr;
+        CustomerSprite* sprite = CustomerSprite::create(frame);
+        if (!sprite)
+            return nullptr;
+        sprite->setTag(tag);
+        placeCorner(sprite, at, corner);
+        if (buttons_)
+            buttons_->addObject(sprite);
+        made_.push_back(sprite);
+        return sprite;
+    }
+
+    void digits(const char* text, int tag, engine::Point at, float maxWidth) {
+        CustomerLabelAtlas* label = ViewCreateHelper::getLabelImage(
+            text, ViewCreateHelper::kDigitAtlas, ViewCreateHelper::kDigitWidth,
+            ViewCreateHelper::kDigitHeight, ViewCreateHelper::kDigitFirstChar);
+        if (!label)
+            return;
+        placeAnchored(label, kCentreAnchor, at);
+        if (maxWidth > 0)
+            ViewCreateHelper::shrinkToWidth(label, maxWidth);
+        layer_->addChild(label, kLabelZ, tag);
+    }
+
+    void amount(const char* placeholder, int tag, engine::Point at) {
+        engine::LabelTTF* label = engine::LabelTTF::create(
+            placeholder, FONT_NUM_USE, kAmountFontSize, {kAmountBoxWidth, 0}, engine::TextHAlignment::Center);
+        label->setColor(kAmountColour);
+        placeAnchored(label, kTopLeftAnchor, at);
+        layer_->addChild(label, kLabelZ, tag);
+    }
+
+    engine::Node* layer_;
+    engine::Array* buttons_;
+    engine::SpriteBatchNode* batch_ = nullptr;
+    std::vector<CustomerSprite*> made_;  // held by the caller's array and by the autorelease pool
+    engine::Point tl_, bl_, tr_, br_;
+};
+
+}  // namespace
+
+void ViewCreateHelper::createHomeView(engine::Node* layer, engine::Array* buttons) {
+    if (layer)
+        HomeViewBuilder(layer, buttons).build();
+}
+
+void ViewCreateHelper::shrinkToWidth(engine::Node* node, float maxWidth) {
+    const float width = node->getContentSize().width;
+    node->setScale(width > maxWidth ? maxWidth / width : 1);
 }

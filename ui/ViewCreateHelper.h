@@ -7,6 +7,7 @@
 #include "engine/scene/MenuItem.h"
 
 namespace engine {
+class Array;
 class FiniteTimeAction;
 class Layer;
 class Node;
@@ -49,6 +50,15 @@ public:
     static engine::Layer* createThreeStarLayer(int gap);
     // The star-effect button: stars (tag 200), gold icon (102), effect picture (103), effect text (101).
     static engine::MenuItem* createEffectLayer(const engine::MenuCallback& callback);
+    // The farm HUD into the home screen's container: the player panel at the top left, the currency
+    // panel at the top right and the buttons along the left and bottom edges, tagged as
+    // home_view::Tag. The touchable buttons 2 to 13 are appended to buttons in tag order. A piece whose
+    // art cannot be read is left out.
+    static void createHomeView(engine::Node* layer, engine::Array* buttons);
+    // The HUD's sheet and its frames' atlas.
+    static constexpr const char* kHomeSheet = "ui/home.png";
+    static constexpr int kHomeBatchCapacity = 29;
+
     // A digit label over a character-map image.
     static CustomerLabelAtlas* getLabelImage(const std::string& text, const std::string& atlasImage,
                                              int glyphWidth, int glyphHeight, int firstChar);
@@ -62,6 +72,8 @@ public:
 
     // Scales the node to w x h of its content size; a node with a zero side keeps its scale.
     static void fitTo(engine::Node* node, float w, float h);
+    // Scales the node down to the width when it is wider, else to 1.
+    static void shrinkToWidth(engine::Node* node, float maxWidth);
 
     ViewCreateHelper() = delete;
 };

@@ -6,11 +6,19 @@
 #include "engine/core/Log.h"
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
+#include "onboarding/LoadingView.h"
+#include "platform/MoxWebview.h"
+#include "platform/ThirdPartyManager.h"
 #include "ui/CustomerLayer.h"
 #include "ui/GameView.h"
 #include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
+
+namespace {
+// The web view that lies over the windows.
+constexpr int kWebViewTag = 0;
+}  // namespace
 
 WindowManager::WindowManager()
     : queue_(engine::Array::create()), windowLayer_(GameView::getInstance()->getWindowLayer()) {
@@ -70,16 +78,26 @@ void WindowManager::removeAllWindow() {
     if (windowLayer_)
         windowLayer_->removeAllChildren();
     loadingView_ = nullptr;
+    // The overlays the Java side draws over the windows go with them.
+    ThirdPartyManager::getInstance()->hideBannerAd();
+    MoxWebview::getInstance()->removeWebView(kWebViewTag);
 }
 
 int WindowManager::getChildCount() const {
     return windowLayer_ ? static_cast<int>(windowLayer_->getChildrenCount()) : 0;
 }
 
-CustomerLayer* WindowManager::createLoadingView() {
+LoadingView* WindowManager::createLoadingView() {
     hideLoadingView();
-    notBuilt("LoadingView");
-    return nullptr;
+    if (!windowLayer_)
+        return nullptr;
+    LoadingView* view = LoadingView::create(getCurWindowPriority());
+    if (!view)
+        return nullptr;
+    view->initWithType(LoadingView::kVisitType);
+    windowLayer_->addChild(view, getCurWindowZOrder());
+    loadingView_ = view;
+    return view;
 }
 
 void WindowManager::hideLoadingView() {

@@ -14,6 +14,7 @@ class Building;
 class BuildingLayer;
 class CustomerLayer;
 class LevelRewardConfig;
+class LoadingView;
 class Reward;
 class SystemOrder;
 class WindowLayer;
@@ -40,15 +41,15 @@ public:
     void addWindowToSeq(CustomerLayer* window);
     // The per-frame step of the queue: at most one queued window, only when no window is open.
     virtual void tick(float dt);
-    // Closes every window and the loading view.
+    // Closes every window and the loading view; hides the banner advert and closes the web view 0.
     void removeAllWindow();
     // Children of the window layer (the loading view included).
     int getChildCount() const;
 
-    // The modal loading view of a farm visit (a LoadingView once that screen is built).
-    CustomerLayer* createLoadingView();
+    // The modal loading view of a farm visit (type 1), above every open window; a shown one goes first.
+    LoadingView* createLoadingView();
     void hideLoadingView();
-    CustomerLayer* getLoadingView() const { return loadingView_; }
+    LoadingView* getLoadingView() const { return loadingView_; }
 
     // --- One entry per window kind ----------------------------------------------------------------
     // The purchase for what the host lacks of a need (item-list text or material dictionary): gold
@@ -59,7 +60,7 @@ public:
     void showBuyGoldWindows() override;
     void showBuyMoneyWindows() override;
     // Storage kind 1 granary, 2 warehouse.
-    void showCapacityInfo(int kind);
+    virtual void showCapacityInfo(int kind);
     void showSystemOrderView();
     void showCapacityAddInfo(int kind);
     void showCapacityNoEnough(int kind) override;
@@ -70,21 +71,21 @@ public:
     void showExploreNpcSelectWindows(BuildingLayer* layer, int level);
     void showExploreResultWindows(BuildingLayer* layer);
     void showZhuanPanWindow();
-    void showPaperWindow();
+    virtual void showPaperWindow();
     void showEveryDayOfferWindow(int type);
     // Place 2 while visiting, else 1; the box's tile.
     void showOpenMySteryWindow(int place, int x, int y);
-    void showLuBianXiaoDianWindow();
-    void showFriendInfoWindow();
-    void showPlayerDetailWindow(const std::string& playerId);
-    void showExpanAreaView(int areaId);
+    virtual void showLuBianXiaoDianWindow();
+    virtual void showFriendInfoWindow();
+    virtual void showPlayerDetailWindow(const std::string& playerId);
+    void showExpanAreaView(int areaId) override;
     void showBuildStarInfoWindow(BuildingLayer* layer);
     void showSystemNPCOrder(SystemOrder* order);
-    void showMyLiJuanWindow();
+    virtual void showMyLiJuanWindow();
     void showCanReceiveLiPinView();
     void showAchieveWindow();
     // The tab is selected before the open animation.
-    void showSettingView(int tab);
+    virtual void showSettingView(int tab);
     void showActivityView();
     void showGetItemWindow(const std::string& picture, int count) override;
     // The letter opens without the open animation.
@@ -93,7 +94,7 @@ public:
     // The same for a building record.
     void showStarLevelUp(Building* building) override;
     void showThirdPartConnectDialog();
-    void showAdView();
+    virtual void showAdView();
     // The callback gets the pressed button's tag.
     void showUseLastItemWindows(engine::Dictionary* items, Callback callback) override;
     // What is missing, bought with premium money; the flag chooses the fly-in of the bought items.
@@ -111,7 +112,7 @@ private:
     static void notBuilt(const char* windowClass);
     void buyLacking(engine::Dictionary* lacking, MaterialCallback callback, int flag);
 
-    engine::Array* queue_;                  // retained, with the windows it holds
-    CustomerLayer* loadingView_ = nullptr;  // owned by the window layer
+    engine::Array* queue_;                // retained, with the windows it holds
+    LoadingView* loadingView_ = nullptr;  // owned by the window layer
     WindowLayer* windowLayer_;
 };

@@ -147,4 +147,8 @@ std::vector<std::uint8_t> Canvas::png() const {
     return image_.encode(engine::Image::Format::Png);
 }
 
+std::vector<std::uint8_t> Canvas::encodedFor(const std::string& fileName) const {
+    return image_.encode(engine::Image::formatForPath(fileName));
+}
+
 }  // namespace art

@@ -36,6 +36,8 @@ public:
     void paste(const Canvas& source, int x, int y);
 
     std::vector<std::uint8_t> png() const;
+    // Encoded as the file name says: JPEG for ".jpg" and ".jpeg", PNG otherwise.
+    std::vector<std::uint8_t> encodedFor(const std::string& fileName) const;
 
 private:
     // Blends colour over the pixel, its alpha scaled by coverage (0 to 255).

@@ -9,7 +9,7 @@ void makePicture(const Json::Value& recipe, RecipeContext& context) {
     const std::string file = requiredText(recipe, "file");
     for (const Vars& vars : context.expand(recipe)) {
         const std::string path = RecipeContext::fill(file, vars);
-        context.addFile(path, PictureSpec::read(recipe, vars, path).paint().png());
+        context.addFile(path, PictureSpec::read(recipe, vars, path).paint().encodedFor(path));
     }
 }
 

@@ -39,6 +39,8 @@ public:
     void postNotification(const std::string& name, Ref* object);
 
     std::size_t observerCount(const std::string& name) const;
+    // Whether the calling thread made the centre (the engine's main thread).
+    bool isMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
 private:
     struct Observer;

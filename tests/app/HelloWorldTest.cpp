@@ -106,9 +106,11 @@ TEST_F(HelloWorldTest, RootSceneStacksTheLongLivedLayers) {
         EXPECT_EQ(e.layer->getTouchPriority(), e.priority);
         EXPECT_TRUE(touches->isRegistered(static_cast<engine::TargetedTouchDelegate*>(e.layer)));
     }
+    // The map takes its touches after every window and the HUD.
     ASSERT_NE(view->getGridLayer(), nullptr);
     EXPECT_EQ(view->getGridLayer()->getZOrder(), 100);
-    EXPECT_FALSE(touches->isRegistered(static_cast<engine::TargetedTouchDelegate*>(view->getGridLayer())));
+    EXPECT_EQ(view->getGridLayer()->getTouchPriority(), -1);
+    EXPECT_TRUE(touches->isRegistered(static_cast<engine::TargetedTouchDelegate*>(view->getGridLayer())));
     // Children in the order made: map, overlay, windows, tutorial, dialogs, then the loading layer.
     const auto& children = root()->getChildren();
     auto at = [&](engine::Node* n) {

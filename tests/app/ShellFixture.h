@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,10 +22,12 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
 #include "javaside/RecordingJavaHelper.h"
+#include "net/KPResourceCenter.h"
 #include "platform/AudioManager.h"
 #include "platform/GameSettings.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/PlayerFacts.h"
 #include "state/ResourceRequest.h"
 #include "tests/support/CoreSeams.h"
@@ -86,10 +89,24 @@ protected:
         // The sound manager outlives every test, as it outlives a restart: start it afresh.
         AudioManager::getInstance()->initSound();
         audio_->clearCalls();
+        // The start-up's download center: one of the test's own, idle unless a fixture replaces it, so
+        // no test reaches the process-wide center (and its one-second cadence).
+        useDownloadCenter(KPResourceCenter::Timing{std::chrono::hours(1)});
+    }
+
+    // Puts a center of that timing in the shared one's place (its tick on this test's director).
+    void useDownloadCenter(KPResourceCenter::Timing timing) {
+        auto* center = new KPResourceCenter(timing);
+        KPResourceCenter::replaceSharedInstance(center);
+        center->release();
     }
 
     void TearDown() override {
         GameData::purgeGameState();
+        KPResourceCenter::replaceSharedInstance(nullptr);
+        KPResourceCenter::setDownloadAll({});
+        // It outlives a restart, not the engine the test ran on.
+        MoxGoldManager::Destory();
         testsupport::resetCoreSeams();
         AudioManager::Destroy();
         setResourceRequestHandler({});

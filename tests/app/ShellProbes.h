@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildingManager.h"
-#include "app/ExploreManager.h"
-#include "app/FriendManager.h"
-#include "app/GridLayer.h"
-#include "app/MoveAbleManager.h"
 #include "app/PlayerOrderManager.h"
 #include "model/ConsumeHelper.h"
 #include "model/PlayerManager.h"
 #include "net/MoxWebSocketManager.h"
 #include "state/DataManager.h"
 #include "ui/DialogManager.h"
-#include "ui/HomeLayer.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
+#include "views/social/ExploreManager.h"
+#include "views/social/FriendManager.h"
+#include "world/BuildingManager.h"
+#include "world/GridLayer.h"
+#include "world/HomeLayer.h"
+#include "world/MoveAbleManager.h"
 
 inline std::vector<std::string>& probeLog() {
     static std::vector<std::string> log;

@@ -15,11 +15,13 @@ namespace {
 TEST(DevServerOptionsTest, ReadsTheCommandLine) {
     std::string error;
     auto options = DevServerOptions::parse(
-        {"--content", "out/content", "--game-port", "0", "--chat-port", "8123"}, error);
+        {"--content", "out/content", "--game-port", "0", "--chat-port", "8123", "--accounts", "a.json"},
+        error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->contentDir, "out/content");
     EXPECT_EQ(options->contentPort, 0);
     EXPECT_EQ(options->chatPort, 8123);
+    EXPECT_EQ(options->accountsFile, "a.json");
 
     const std::vector<std::vector<std::string>> bad = {{},
                                                        {"--content"},
@@ -40,7 +42,7 @@ TEST_F(DevServerTest, ServesTheFolderAndDescribesItsPorts) {
     const std::filesystem::path root = scratch.path();
     std::ofstream(root / "servers.plist") << "<plist/>";
     {
-        DevServer servers(DevServerOptions{root.string(), 0, 0, 0});
+        DevServer servers(DevServerOptions{root.string(), 0, 0, 0, {}});
         std::string text = servers.describe();
         std::smatch match;
         ASSERT_TRUE(
@@ -54,6 +56,33 @@ TEST_F(DevServerTest, ServesTheFolderAndDescribesItsPorts) {
         auto plist = testing::get("http://127.0.0.1:" + match[1].str() + "/servers.plist");
         EXPECT_EQ(plist.body, "<plist/>");
     }
+}
+
+TEST_F(DevServerTest, ServesAServerListOfItsOwnPortsAndKeepsItsAccounts) {
+    testsupport::ScratchFolder scratch;
+    const std::filesystem::path root = scratch.path();
+    const std::string accounts = (root / "accounts.json").string();
+    std::string password;
+    {
+        DevServer servers(DevServerOptions{root.string(), 0, 0, 0, accounts});
+        EXPECT_EQ(servers.serverListUrl(), servers.content().url() + "/serverlist.plist");
+        auto list = testing::get(servers.serverListUrl());
+        ASSERT_EQ(list.code, 200);
+        EXPECT_EQ(list.body, servers.serverList());
+        const std::string game = "<key>url</key><string>" + servers.game().url() + "/</string>";
+        EXPECT_NE(list.body.find("<key>cdnurl</key><string>" + servers.content().url() + "/</string>"),
+                  std::string::npos);
+        std::size_t entries = 0;
+        for (std::size_t at = list.body.find(game); at != std::string::npos;
+             at = list.body.find(game, at + 1))
+            ++entries;
+        EXPECT_EQ(entries, 3u);
+        for (const char* status : {"<integer>1</integer>", "<integer>2</integer>", "<integer>0</integer>"})
+            EXPECT_NE(list.body.find("<key>status</key>" + std::string(status)), std::string::npos);
+        servers.accounts().create("device", 0, {}, password);
+    }
+    DevServer again(DevServerOptions{root.string(), 0, 0, 0, accounts});
+    EXPECT_EQ(again.accounts().accounts().size(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "tests/devserver/TestStoreKey.h"
 #include "tests/support/MainThreadPump.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -217,6 +218,45 @@ TEST_F(GameChannelTest, HeldRepliesGoOutOnReleaseAndPushesWaitForThem) {
     EXPECT_EQ(intAt(client_.reply(0), "c"), 30001);
     EXPECT_EQ(intAt(client_.reply(1), "c"), 81005);
     EXPECT_EQ(channel_.batchesAnswered(), 1u);
+}
+
+// Purchase reports credit the stored player record once per order id and answer with it; a withheld
+// report leaves its batch without a reply; a later connection logs in to the credited record.
+TEST_F(GameChannelTest, PurchaseReportsCreditTheStoredPlayerOnce) {
+    static const devserver::testing::TestStoreKey key;
+    channel_.purchases().setPublicKey(key.publicKey());
+    channel_.purchases().setPack("farm.gems.100", 100);
+    MoxASObject* record = GameChannel::object(2);
+    GameChannel::add(record, "accountName", text("buyer"));
+    GameChannel::add(record, "money", number(20));
+    channel_.setPlayerRecord(record);
+
+    const std::string report = key.report("farm.gems.100", "GPA.1");
+    client_.send(ws_, 1, {number(2002), text(report.c_str())});
+    client_.send(ws_, 2, {number(1), text(("2002|" + report).c_str()), text("30001|1")});
+    ASSERT_TRUE(waitForFrames(2));
+    MoxASObject* first = client_.reply(0)->valueForKey("o");
+    EXPECT_EQ(intAt(first, "succ"), 1);
+    EXPECT_EQ(intAt(first->valueForKey("playerInfo"), "money"), 120);
+    MoxASObject* again = client_.reply(1)->valueForKey("o")->valueForKey("seqCommand")->getChildAt(0);
+    EXPECT_EQ(intAt(again, "c"), 2002);
+    EXPECT_EQ(intAt(again->valueForKey("playerInfo"), "money"), 120);
+    EXPECT_EQ(channel_.playerMoney(), 120);
+
+    channel_.purchases().scriptFaults({devserver::StorePurchases::Fault::Withhold});
+    client_.send(ws_, 3, {number(2002), text(key.report("farm.gems.100", "GPA.2").c_str())});
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return channel_.purchases().reportCount() == 3; }));
+    EXPECT_FALSE(
+        testsupport::pumpUntil([&] { return client_.frames.size() > 2; }, std::chrono::milliseconds(100)));
+
+    Client later;
+    engine::WebSocket socket;
+    ASSERT_TRUE(socket.init(later, server_.webSocketUrl()));
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return later.open; }));
+    later.send(socket, 1, {number(1001), text("acc,pw")});
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !later.frames.empty(); }));
+    EXPECT_EQ(intAt(later.reply(0)->valueForKey("o")->valueForKey("player"), "money"), 120);
+    socket.close();
 }
 
 TEST_F(GameChannelTest, UnreadableRequestsAreRefused) {

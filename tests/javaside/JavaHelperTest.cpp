@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Log.h"
 #include "javaside/DesktopJavaHelper.h"
 #include "javaside/RecordingJavaHelper.h"
 
@@ -46,6 +47,38 @@ TEST(JavaHelperTest, DesktopHelperAnswersWithoutTheNetworkOrAWindow) {
     desktop.exitCurGame();
     EXPECT_TRUE(exited);
     EXPECT_EQ(desktop.isWifi(), 0);
+}
+
+// The bridge looks each static method up by class, name and JNI signature.
+TEST(JavaHelperTest, StaticMethodsAreFoundByClassNameAndSignature) {
+    javaside::DesktopJavaHelper desktop;
+    const char* helper = javaside::JavaHelper::kClassName;
+    EXPECT_TRUE(desktop.hasStaticMethod(helper, "thirdpartOpt", "(ILjava/lang/String;)Ljava/lang/String;"));
+    EXPECT_TRUE(desktop.hasStaticMethod(helper, "showWebUrl", "(Ljava/lang/String;IIIII)V"));
+    EXPECT_TRUE(desktop.hasStaticMethod(helper, "restartCurGame", "()V"));
+    EXPECT_FALSE(desktop.hasStaticMethod(helper, "showWebUrl", "(Ljava/lang/String;IIII)V"));
+    EXPECT_FALSE(desktop.hasStaticMethod("com/other/Helper", "isWifi", "()I"));
+    javaside::RecordingJavaHelper recording;
+    recording.removeMethod("isWifi");
+    EXPECT_FALSE(recording.hasStaticMethod(helper, "isWifi", "()I"));
+    EXPECT_TRUE(recording.hasStaticMethod(helper, "closeWeb", "(I)V"));
+}
+
+// Headless, the desktop's web view only logs the page; restarting is logged too.
+TEST(JavaHelperTest, DesktopWebViewIsLoggedHeadless) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    engine::LogCapture log;
+    javaside::DesktopJavaHelper desktop;
+    desktop.showWebUrl("https://example.test/terms", 10, 20, 300, 200, 0);
+    desktop.updateWebUrl("https://example.test/privacy", 0);
+    desktop.closeWeb(0);
+    desktop.restartCurGame();
+    EXPECT_TRUE(log.contains("https://example.test/terms"));
+    EXPECT_TRUE(log.contains("web view 0 at 10,20 300x200"));
+    EXPECT_TRUE(log.contains("https://example.test/privacy"));
+    EXPECT_TRUE(log.contains("web view closed 0"));
+    EXPECT_TRUE(log.contains("restart"));
 }
 
 // Copying a text (the player's id, for instance) is operation 115: recorded in tests, and on the

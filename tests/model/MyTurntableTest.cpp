@@ -4,7 +4,6 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
-#include "engine/core/Director.h"
 #include "model/CollectDropConfig.h"
 #include "model/DropConfig.h"
 #include "model/ItemConfig.h"
@@ -159,10 +158,11 @@ TEST_F(MyTurntableTest, WheelWithoutItsDropTableIsRenewedWithoutSectors) {
 }
 
 // The day's first spin counts operation 15, whose collection drop is granted and flies in from the
-// screen centre: key 2 draws 5 over ten sectors (the fifth item sector), then 1 over the drop's
+// map under the screen centre: key 2 draws 5 over ten sectors (the fifth item sector), then 1 over the drop's
 // weights 1 and 3 (two of 91303).
 TEST_F(MyTurntableTest, CollectionDropOfTheDailySpinIsPaid) {
     RecordingFlyIns* flyIns = recordFlyIns();
+    fixMapCentre({1234, 567});
     for (int id : {91301, 91303})
         putRow(ItemConfig::generateByAmf(object({{"gid", integer(id)}, {"putType", integer(0)}})));
     putRow(DropConfig::generateByAmf(object({{"gid", integer(93)},
@@ -180,9 +180,7 @@ TEST_F(MyTurntableTest, CollectionDropOfTheDailySpinIsPaid) {
     EXPECT_EQ(player->getItems(91303), 2);
     EXPECT_EQ(player->randomKey, 11);
     ASSERT_FALSE(flyIns->gains.empty());
-    engine::Size screen = engine::Director::getInstance()->getWinSize();
-    EXPECT_EQ(flyIns->gains.back(),
-              (RecordingFlyIns::FlyIn{91303, 2, {screen.width / 2, screen.height / 2}}));
+    EXPECT_EQ(flyIns->gains.back(), (RecordingFlyIns::FlyIn{91303, 2, {1234, 567}}));
 }
 
 // Wheel rows stored out of id order: the renewal takes the first by id whose level covers the

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,17 +14,18 @@
 #include "engine/base/Integer.h"
 #include "engine/core/FileUtils.h"
 #include "model/Building.h"
-#include "model/ConfigPackage.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "state/ScreenSeams.h"
 #include "tests/model/AmfTree.h"
 #include "tests/support/CoreSeams.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/support/SampleContent.h"
 
 // What the model asked of the windows.
 class RecordingWindows : public WindowManagerSeam {
@@ -75,10 +73,24 @@ public:
         bool operator==(const FlyIn&) const = default;
     };
     std::vector<FlyIn> gains;
+    std::vector<FlyIn> spends;
 
     void showGetItem(int item, int count, const engine::Point& from) override {
         gains.push_back({item, count, from});
     }
+    void showDropItem(int item, int count, const engine::Point& at) override {
+        spends.push_back({item, count, at});
+    }
+};
+
+// The map point under the middle of the screen, fixed.
+class FixedMapCentre : public GameMapUtilSeam {
+public:
+    explicit FixedMapCentre(engine::Point centre) : centre_(centre) {}
+    engine::Point getMapPositionInScreenCenter() const override { return centre_; }
+
+private:
+    engine::Point centre_;
 };
 
 class CountingPlayerManager : public PlayerManager {
@@ -96,13 +108,8 @@ protected:
     void SetUp() override {
         HeadlessRuntime::SetUp();
         setWallClockSource([this] { return kNow + offset_; });
-        std::filesystem::path package = std::filesystem::path(FARM_BINARY_DIR) / "content/served/amf/1.amf";
-        std::ifstream in(package, std::ios::binary);
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        ConfigLoadResult result = ConfigPackage::load(std::move(bytes));
-        ASSERT_TRUE(result.ok()) << result.error;
-        tables_ = result.tables;
+        tables_ = testsupport::sampleTables();
+        ASSERT_TRUE(tables_);
         GameConfig::setCurrentConfig(tables_.get());
         windows_ = new RecordingWindows();
         WindowManagerSeam::replaceImplementation(windows_);
@@ -114,6 +121,8 @@ protected:
 
     void TearDown() override {
         GameData::purgeGameState();
+        // It outlives a restart, not the engine the test ran on.
+        MoxGoldManager::Destory();
         testsupport::resetCoreSeams();
         GameConfig::setCurrentConfig(nullptr);
         GameConfig::setHostLevelSource(nullptr);
@@ -131,23 +140,13 @@ protected:
         GameViewSeam::replaceImplementation(flyIns);
         return flyIns;
     }
+    // Fly-ins of no place of their own start at this map point.
+    static void fixMapCentre(engine::Point centre) {
+        GameMapUtilSeam::replaceImplementation(new FixedMapCentre(centre));
+    }
 
     // The decoded record of a sample player.
-    static mox::MoxASObject* sampleRecord(const std::string& name) {
-        std::filesystem::path path =
-            std::filesystem::path(FARM_BINARY_DIR) / "content/served/players" / (name + ".amf");
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::uint8_t> packet((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-        std::string error;
-        engine::RefPtr<mox::MoxASObject> root = ConfigPackage::decode(packet, error);
-        EXPECT_TRUE(root) << path << ": " << error;
-        if (root) {
-            root->retain();
-            root->autorelease();
-        }
-        return root.get();
-    }
+    static mox::MoxASObject* sampleRecord(const std::string& name) { return testsupport::sampleRecord(name); }
 
     // A sample player published as the host.
     mox::Player* host(const std::string& name) {

@@ -48,7 +48,8 @@ struct ServerDraw {
     }
 };
 
-// The movers with one visitor figure standing at a point and a cart that may be driving.
+// The movers with one visitor figure standing at a point and a cart at home on tile (50, 60) that may
+// be driving.
 class RecordingMovers : public MoveAbleManagerSeam {
 public:
     int npcOrder = 0;
@@ -64,12 +65,24 @@ public:
     void moveBackNpc(int gid) override { calls.push_back("moveBack" + std::to_string(gid)); }
 };
 
+// The map's geometry, asked where the cart's load is paid.
+class RecordingGeometry : public GameMapUtilSeam {
+public:
+    mutable std::vector<engine::Rect> asked;
+    engine::Point getCenterPosition(const engine::Rect& tileRect) const override {
+        asked.push_back(tileRect);
+        return {640, 320};
+    }
+};
+
 class PlayerManagerOrdersTest : public ActionFixture {
 protected:
     void SetUp() override {
         ActionFixture::SetUp();
         movers_ = new RecordingMovers();
         MoveAbleManagerSeam::replaceImplementation(movers_);
+        geometry_ = new RecordingGeometry();
+        GameMapUtilSeam::replaceImplementation(geometry_);
     }
 
     // An active order of a type (2 visitor, 4 cart) in the host's matching list.
@@ -115,6 +128,7 @@ protected:
     static std::size_t count(const engine::RefPtr<engine::Array>& list) { return list ? list->count() : 0; }
 
     RecordingMovers* movers_ = nullptr;
+    RecordingGeometry* geometry_ = nullptr;
 };
 
 // Golden redraws on the sample tables: the character pick over favours (ids ascending), the
@@ -219,6 +233,9 @@ TEST_F(PlayerManagerOrdersTest, CartDeliveryWaitsForTheLoadThenPaysItFirst) {
     EXPECT_EQ(queued(), (std::vector<std::string>{"60004|", "60001|" + std::to_string(cart->gid)}));
     EXPECT_EQ(movers_->calls, (std::vector<std::string>{"carCollected", "carLeaves"}));
     EXPECT_NE(cart->status, SystemOrder::kDelivered);  // redrawn at once
+    // Loads are paid at the centre of the 2 x 2 tiles from the cart's home tile.
+    ASSERT_FALSE(geometry_->asked.empty());
+    EXPECT_EQ(geometry_->asked.back(), engine::Rect(50, 60, 2, 2));
 
     // A load long gone still waits while the cart drives.
     movers_->carMoving = true;

@@ -23,6 +23,7 @@
 #include "model/SystemOrder.h"
 #include "model/TurntableConfig.h"
 #include "platform/GameSettings.h"
+#include "state/MoxGoldManager.h"
 #include "tests/model/ActionFixture.h"
 
 using amftree::array;
@@ -907,24 +908,24 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
 
 namespace {
 
-// A purchase whose texts hold a separator can never be sent: the player is told and the pending
-// record is emptied, where it used to be submitted again at every game entry.
+// A purchase whose texts hold a separator can never be sent: the player is told and its pending
+// record is removed, where it used to be submitted again at every game entry.
 TEST_F(PlayerManagerTest, UnsendablePurchaseIsReportedAndNotRetried) {
-    struct Purchases : MoxGoldManagerSeam {
-        int cleared = 0;
-        void clearBuyIngotInfo() override { ++cleared; }
-    };
-    auto* purchases = new Purchases();
-    MoxGoldManagerSeam::replaceImplementation(purchases);
+    GameData::getInstance()->initGameInfo();
+    const std::string unsendable = "{}|60000|2:9";
+    MoxGoldManager::getInstance()->saveBuyIngotInfo("farm.gems.100", "t0", unsendable, "sig");
+    MoxGoldManager::getInstance()->saveBuyIngotInfo("farm.gems.100", "t0", "{}", "sig");
+    ASSERT_EQ(MoxGoldManager::pendingRecordNames().size(), 2u);
     bareHost(10);
-    EXPECT_EQ(actions()->buyIngotAction("farm.gems.100", "t0", "{}|60000|2:9", "sig"), 2);
+    EXPECT_EQ(actions()->buyIngotAction("farm.gems.100", "t0", unsendable, "sig"), 2);
     EXPECT_TRUE(queued().empty());
     EXPECT_EQ(dialogs_->messages.size(), 1u);
-    EXPECT_EQ(purchases->cleared, 1);
+    EXPECT_EQ(MoxGoldManager::pendingRecordNames(),
+              std::vector<std::string>{MoxGoldManager::recordName("{}")});
 
     // A purchase that can be sent keeps its record until the server confirms it.
     EXPECT_EQ(actions()->buyIngotAction("farm.gems.100", "t0", "{}", "sig"), 1);
-    EXPECT_EQ(purchases->cleared, 1);
+    EXPECT_EQ(MoxGoldManager::pendingRecordNames().size(), 1u);
     EXPECT_EQ(dialogs_->messages.size(), 1u);
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/UserDefault.h"
+#include "model/ItemConfig.h"
 #include "model/PlayerExploreNPC.h"
 #include "model/PlayerOrder.h"
 #include "model/PlayerRecord.h"
@@ -97,6 +100,20 @@ TEST_F(PlayerRulesTest, StocksFollowTheStorageKind) {
     EXPECT_TRUE(player->foods->hasKey("101"));  // a count reaching 0 stays
     EXPECT_TRUE(player->checkEnoughForCID(301, 2));
     EXPECT_FALSE(player->checkEnoughForCID(301, 3));
+}
+
+// Gains and spends that belong to no building fly from the map point under the screen centre.
+TEST_F(PlayerRulesTest, PlacelessGainsAndSpendsFlyFromTheMapUnderTheScreenCentre) {
+    RecordingFlyIns* flyIns = recordFlyIns();
+    fixMapCentre({1234, 567});
+    mox::Player* player = bareHost(10);
+    player->addItems(101, 5, true);
+    player->useItems(101, 2, true);
+    player->addExp(7, true);
+    player->addItems(101, 1, false);  // no fly-in asked
+    using Shown = std::vector<RecordingFlyIns::FlyIn>;
+    EXPECT_EQ(flyIns->gains, (Shown{{101, 5, {1234, 567}}, {ItemConfig::kExperience, 7, {1234, 567}}}));
+    EXPECT_EQ(flyIns->spends, (Shown{{101, 2, {1234, 567}}}));
 }
 
 TEST_F(PlayerRulesTest, AddingABuildingKindStoresNewBuildings) {

@@ -129,6 +129,14 @@ TEST_F(MoxWebSocketManagerTest, ServerCloseOpensSite6OnceAndNoSecondDialogWhileI
     EXPECT_EQ(dialogs_->fatalCount(), 1);
 }
 
+TEST_F(MoxWebSocketManagerTest, AConnectionThatNeverOpenedIsNotReportedAsALostChannel) {
+    const std::string address = "ws://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/";
+    ASSERT_TRUE(socket()->startConnect(address.c_str()));
+    ASSERT_TRUE(waitFor([&] { return socket()->getReadyState() == MoxWebSocketManager::kStateClosed; }));
+    // Its connector reads the ready state and reports it (the start-up's own dialog).
+    EXPECT_EQ(dialogs_->fatalCount(), 0);
+}
+
 TEST_F(MoxWebSocketManagerTest, ReconnectsAfterTheServerClosedTheChannel) {
     connect();
     server_->closeAll();

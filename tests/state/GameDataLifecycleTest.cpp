@@ -2,7 +2,6 @@
 
 #include "app/GameApplication.h"
 #include "app/HelloWorld.h"
-#include "app/MoxGoldManager.h"
 #include "engine/base/Dictionary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +11,7 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
+#include "state/MoxGoldManager.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
 #include "tests/engine/scene/SceneFixtures.h"

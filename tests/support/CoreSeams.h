@@ -15,7 +15,7 @@ void resetSeams() {
 
 inline void resetCoreSeams() {
     resetSeams<WindowManagerSeam, DialogManagerSeam, TipManagerSeam, TopLayerSeam, GameViewSeam,
-               GridLayerSeam, TutoLayerSeam, MoveAbleManagerSeam, MoxGoldManagerSeam, RestartSeam>();
+               GameMapUtilSeam, GridLayerSeam, TutoLayerSeam, MoveAbleManagerSeam, RestartSeam>();
 }
 
 }  // namespace testsupport

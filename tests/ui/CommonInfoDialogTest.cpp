@@ -86,6 +86,26 @@ TEST_F(CommonInfoDialogTest, ShortTextIsCentredInItsBoxAndLongTextScrollsFromIts
     EXPECT_EQ(scroll->getZOrder(), 100);
 }
 
+// A message closes the page shown under web view 0; its button gives the holder back its flag,
+// although the page stays closed.
+TEST_F(CommonInfoDialogTest, OpeningClosesTheWebViewAndTheButtonRestoresItsFlag) {
+    MoxWebview* web = MoxWebview::getInstance();
+    web->showWebView("https://example.test/news", 0, 0, 300, 200, 0);
+    java_.clear();
+    CommonInfoDialog* dialog = open("text", 1);
+    EXPECT_FALSE(web->isVisible());
+    ASSERT_EQ(java_.callsOf("closeWeb").size(), 1u);
+    EXPECT_EQ(java_.callsOf("closeWeb")[0].code, 0);
+    dialog->btnPress(1);
+    EXPECT_TRUE(web->isVisible());
+    EXPECT_TRUE(java_.callsOf("showWebUrl").empty());
+
+    // Without a page the flag stays down after the button.
+    web->setVisible(false);
+    open("text", 1)->btnPress(1);
+    EXPECT_FALSE(web->isVisible());
+}
+
 TEST_F(CommonInfoDialogTest, ClosingFormEndsTheAppAfterItClosed) {
     DialogManager::getInstance()->showCommonCloseMessage("bye");
     auto* dialog = static_cast<CommonInfoDialog*>(dialogs_->getChildren()[0]);

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "model/Player.h"
+#include "onboarding/LoadingView.h"
 #include "state/GameData.h"
 #include "tests/ui/ItemRowsFixture.h"
 #include "ui/CustomerLayer.h"
@@ -105,13 +107,22 @@ TEST_F(WindowManagerTest, QueuedWindowsComeOutOnePerFrameIntoAnEmptyLayer) {
     EXPECT_EQ(manager()->getChildCount(), 1);
 }
 
-TEST_F(WindowManagerTest, RemoveAllWindowEmptiesTheLayer) {
+// Closing every window also takes away what the Java side draws over them: the banner advert
+// (operation 203) and the web view 0.
+TEST_F(WindowManagerTest, RemoveAllWindowEmptiesTheLayerAndHidesTheOverlays) {
     openWindow();
     openWindow();
+    MoxWebview::getInstance()->setVisible(true);
     manager()->removeAllWindow();
     EXPECT_EQ(manager()->getChildCount(), 0);
     EXPECT_EQ(manager()->getLoadingView(), nullptr);
     manager()->hideLoadingView();
+    auto banner = java_.callsOf("thirdpartOpt");
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_EQ(banner[0].code, 203);
+    ASSERT_EQ(java_.callsOf("closeWeb").size(), 1u);
+    EXPECT_EQ(java_.callsOf("closeWeb")[0].code, 0);
+    EXPECT_FALSE(MoxWebview::getInstance()->isVisible());
 }
 
 TEST_F(WindowManagerTest, ShowSecondOptWindowOpensAboveTheOpenWindows) {
@@ -138,8 +149,25 @@ TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
     manager()->showBuyGoldWindows();
     manager()->showCapacityNoEnough(1);
     manager()->showSettingView(2);
-    EXPECT_EQ(manager()->createLoadingView(), nullptr);
     EXPECT_EQ(manager()->getChildCount(), 0);
+}
+
+TEST_F(WindowManagerTest, LoadingViewOpensAboveTheWindowsInItsVisitModeAndASecondReplacesIt) {
+    CustomerLayer* below = openWindow();
+    LoadingView* first = manager()->createLoadingView();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getViewType(), LoadingView::kVisitType);
+    EXPECT_EQ(first->getTouchPriority(), below->getTouchPriority() - 1000);
+    EXPECT_EQ(first->getZOrder(), below->getZOrder() + 1000);
+    EXPECT_FLOAT_EQ(first->getScale(), 1.0f);  // no open animation
+
+    engine::RefPtr<LoadingView> held(first);
+    engine::RefPtr<LoadingView> second(manager()->createLoadingView());
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(manager()->getLoadingView(), second.get());
+    manager()->hideLoadingView();
+    EXPECT_EQ(second->getParent(), nullptr);
+    EXPECT_EQ(manager()->getChildCount(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
 #include "javaside/RecordingJavaHelper.h"
+#include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
 #include "tests/support/HeadlessRuntime.h"
 #include "tests/ui/UiArt.h"
@@ -42,6 +43,7 @@ protected:
         DialogManager::Destory();
         TipManager::Destory();
         ThirdPartyManager::Destroy();
+        MoxWebview::Destory();
         GameView::destroyInstance();
         LABEL_FNT_FILE.clear();
         TITLE_FNT_FILE.clear();

@@ -1,0 +1,98 @@
+#include "app/main/StartUpPilot.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "app/GameLoadingLayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "onboarding/ChooseLoginView.h"
+#include "onboarding/ServerSelectViewController.h"
+#include "state/GameData.h"
+#include "ui/GameView.h"
+#include "ui/MenuItemImageLabel.h"
+
+namespace {
+
+constexpr const char* kStepKey = "StartUpPilot::step";
+// A screen gets this many frames to come in before the next tap.
+constexpr int kFramesBetweenTaps = 15;
+
+}  // namespace
+
+std::optional<int> StartUpPilot::framesFromArguments(int argc, const char* const* argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) != kOption)
+            continue;
+        std::string_view text = argv[i + 1];
+        int frames = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+        if (error == std::errc() && end == text.data() + text.size() && frames > 0)
+            return frames;
+        return 0;
+    }
+    return std::nullopt;
+}
+
+StartUpPilot::StartUpPilot(engine::ApplicationDelegate& game, int framesInGame, std::string screenshot)
+    : game_(game),
+      framesInGame_(framesInGame),
+      screenshot_(std::move(screenshot)),
+      screenshotOk_(screenshot_.empty()) {}
+
+bool StartUpPilot::applicationDidFinishLaunching() {
+    if (!game_.applicationDidFinishLaunching())
+        return false;
+    engine::Director::getInstance()->getScheduler()->schedule([this](float) { step(); }, this, 0, false,
+                                                              kStepKey);
+    return true;
+}
+
+void StartUpPilot::step() {
+    ++frame_;
+    if (!inGame_) {
+        inGame_ = GameData::exists() && GameData::getInstance()->isInGame;
+        if (inGame_)
+            engine::log("in the game after %d frames", frame_);
+        else
+            tapButtons();
+        return;
+    }
+    ++framesSinceEntry_;
+    if (framesSinceEntry_ + 1 == framesInGame_ && !screenshot_.empty()) {
+        engine::Renderer::getInstance().requestScreenshot(screenshot_,
+                                                          [this](bool ok) { screenshotOk_ = ok; });
+    } else if (framesSinceEntry_ >= framesInGame_) {
+        engine::Director::getInstance()->end();
+    }
+}
+
+void StartUpPilot::tapButtons() {
+    GameLoadingLayer* loading = GameView::exists() ? GameView::getInstance()->getLoadingLayer() : nullptr;
+    if (!loading || frame_ - lastTapFrame_ < kFramesBetweenTaps)
+        return;
+    engine::Node* button = nullptr;
+    for (engine::Node* child : loading->getChildren()) {
+        if (auto* servers = dynamic_cast<ServerSelectViewController*>(child))
+            button = servers->getOkButton();
+        if (auto* choice = dynamic_cast<ChooseLoginView*>(child)) {
+            MenuItemImageLabel* newUser = choice->getButton(ChooseLoginView::kNewUserTag);
+            button = newUser && newUser->isVisible() ? newUser : button;
+        }
+    }
+    // Tapped after the search: the tap takes the screen away.
+    if (button)
+        tapNode(button);
+}
+
+void StartUpPilot::tapNode(engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Point centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
+    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    touches->touchesBegan({{0, centre}});
+    touches->touchesEnded({{0, centre}});
+    lastTapFrame_ = frame_;
+}

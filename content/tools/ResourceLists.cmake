@@ -1,0 +1,72 @@
+# Writes the per-language resource lists md5_<lang>.txt of the served folder, and the packaged folder.
+#   cmake -DSERVED=<served> -DNEEDED=<needed.txt> -DPACKAGED_LIST=<packaged.txt> -DPACKAGED=<folder>
+#         -DSTAMP=<file> -P ResourceLists.cmake
+# A list names every served file (a language's own texts only in its own list) with its MD5, one
+# "name digest" a line, then one "needFile" line with the indices of the needed entries. Player
+# records stay out (they are the server's), as do the lists themselves.
+cmake_minimum_required(VERSION 3.20)
+
+set(languages en zh-Hant zh-Hans)
+file(GLOB_RECURSE served RELATIVE ${SERVED} LIST_DIRECTORIES false ${SERVED}/*)
+list(SORT served)
+file(STRINGS ${NEEDED} needed REGEX "^[^#]")
+
+foreach(lang IN LISTS languages)
+  set(lines "# Resource list (${lang}): name and MD5 of every file the content server serves.\n")
+  set(index 0)
+  set(need "")
+  foreach(name IN LISTS served)
+    if(name MATCHES "^md5_" OR name MATCHES "^players/" OR name MATCHES "\\.tmp$")
+      continue()
+    endif()
+    # Another language's texts.
+    set(other FALSE)
+    foreach(l IN LISTS languages)
+      if(NOT l STREQUAL lang AND name MATCHES "^${l}/")
+        set(other TRUE)
+      endif()
+    endforeach()
+    if(other)
+      continue()
+    endif()
+    file(MD5 ${SERVED}/${name} digest)
+    string(APPEND lines "${name} ${digest}\n")
+    foreach(pattern IN LISTS needed)
+      string(REPLACE "{lang}" "${lang}" wanted "${pattern}")
+      if(wanted STREQUAL name)
+        string(APPEND need " ${index}")
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  string(APPEND lines "needFile${need}\n")
+  file(WRITE ${SERVED}/md5_${lang}.txt.tmp "${lines}")
+  file(RENAME ${SERVED}/md5_${lang}.txt.tmp ${SERVED}/md5_${lang}.txt)
+endforeach()
+
+# A line of packaged.txt as a regular expression over served names ("*": any characters; names hold
+# no other character a regular expression reads but ".").
+function(pattern_regex pattern out)
+  string(REPLACE "." "\\." escaped "${pattern}")
+  string(REPLACE "*" ".*" escaped "${escaped}")
+  set(${out} "^${escaped}$" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${PACKAGED})
+file(STRINGS ${PACKAGED_LIST} packaged REGEX "^[^#]")
+foreach(pattern IN LISTS packaged)
+  pattern_regex("${pattern}" regex)
+  set(matched FALSE)
+  foreach(name IN LISTS served)
+    if(name MATCHES "${regex}" AND NOT name MATCHES "^md5_|\\.tmp$")
+      set(matched TRUE)
+      get_filename_component(folder ${PACKAGED}/${name} DIRECTORY)
+      file(MAKE_DIRECTORY ${folder})
+      file(COPY_FILE ${SERVED}/${name} ${PACKAGED}/${name})
+    endif()
+  endforeach()
+  if(NOT matched)
+    message(FATAL_ERROR "packaged.txt names ${pattern}, which matches nothing the content build makes")
+  endif()
+endforeach()
+file(TOUCH ${STAMP})

@@ -1,0 +1,173 @@
+#include "devserver/AccountStore.h"
+
+#include <json/json.h>
+#include <md5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+namespace devserver {
+
+namespace {
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string randomHex(std::size_t digits) {
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < digits; ++i)
+        text += kHex[generator() % 16];
+    return text;
+}
+
+std::string textMember(const Json::Value& object, const char* key) {
+    const Json::Value& value = object[key];
+    return value.isString() ? value.asString() : std::string();
+}
+
+AccountStore::Account readAccount(const Json::Value& value) {
+    AccountStore::Account account;
+    account.uuid = textMember(value, "uuid");
+    account.name = textMember(value, "name");
+    account.passwordDigest = textMember(value, "passwordDigest");
+    account.deviceId = textMember(value, "deviceId");
+    account.thirdPartKind = value["thirdPartKind"].isInt() ? value["thirdPartKind"].asInt() : 0;
+    account.thirdPartId = textMember(value, "thirdPartId");
+    return account;
+}
+
+}  // namespace
+
+AccountStore::AccountStore(std::string path) : path_(std::move(path)) {
+    if (path_.empty() || !std::filesystem::exists(path_))
+        return;
+    std::ifstream file(path_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string error;
+    if (!file || !reader->parse(text.data(), text.data() + text.size(), &root, &error) || !root.isObject() ||
+        !root["accounts"].isArray()) {
+        throw std::runtime_error("cannot read the accounts file " + path_ +
+                                 (error.empty() ? "" : ": " + error));
+    }
+    for (const Json::Value& value : root["accounts"]) {
+        Account account = value.isObject() ? readAccount(value) : Account{};
+        if (account.uuid.empty())
+            throw std::runtime_error("an account without a uuid in " + path_);
+        accounts_.push_back(std::move(account));
+    }
+}
+
+std::string AccountStore::passwordDigest(const std::string& password) {
+    const std::string text = upper(password);
+    char hex[MD5_DIGEST_STRING_LENGTH];
+    MD5Data(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), hex);
+    return upper(hex);
+}
+
+std::optional<AccountStore::Account> AccountStore::findByUuid(const std::string& uuid) const {
+    std::lock_guard lock(mutex_);
+    for (const Account& account : accounts_) {
+        if (account.uuid == uuid)
+            return account;
+    }
+    return std::nullopt;
+}
+
+std::optional<AccountStore::Account> AccountStore::findByName(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    for (const Account& account : accounts_) {
+        if (account.name == name)
+            return account;
+    }
+    return std::nullopt;
+}
+
+std::optional<AccountStore::Account> AccountStore::findByThirdPart(int kind, const std::string& id) const {
+    std::lock_guard lock(mutex_);
+    for (const Account& account : accounts_) {
+        if (kind != 0 && account.thirdPartKind == kind && account.thirdPartId == id)
+            return account;
+    }
+    return std::nullopt;
+}
+
+AccountStore::Account AccountStore::create(const std::string& deviceId, int thirdPartKind,
+                                           const std::string& thirdPartId, std::string& password) {
+    Account account;
+    account.uuid = "uuid-" + randomHex(16);
+    password = randomHex(kPasswordLength);
+    account.passwordDigest = passwordDigest(password);
+    account.deviceId = deviceId;
+    account.thirdPartKind = thirdPartKind;
+    account.thirdPartId = thirdPartId;
+    std::lock_guard lock(mutex_);
+    // A name the name screen can type (at most 8 characters), not taken yet.
+    do {
+        account.name = "guest" + randomHex(kNameLength - 5);
+    } while (std::any_of(accounts_.begin(), accounts_.end(),
+                         [&](const Account& other) { return other.name == account.name; }));
+    accounts_.push_back(account);
+    save();
+    return account;
+}
+
+bool AccountStore::renewPassword(const std::string& uuid, std::string& password) {
+    std::lock_guard lock(mutex_);
+    for (Account& account : accounts_) {
+        if (account.uuid != uuid)
+            continue;
+        password = randomHex(kPasswordLength);
+        account.passwordDigest = passwordDigest(password);
+        save();
+        return true;
+    }
+    return false;
+}
+
+std::vector<AccountStore::Account> AccountStore::accounts() const {
+    std::lock_guard lock(mutex_);
+    return accounts_;
+}
+
+void AccountStore::save() const {
+    if (path_.empty())
+        return;
+    Json::Value root(Json::objectValue);
+    Json::Value& list = root["accounts"] = Json::Value(Json::arrayValue);
+    for (const Account& account : accounts_) {
+        Json::Value value(Json::objectValue);
+        value["uuid"] = account.uuid;
+        value["name"] = account.name;
+        value["passwordDigest"] = account.passwordDigest;
+        value["deviceId"] = account.deviceId;
+        value["thirdPartKind"] = account.thirdPartKind;
+        value["thirdPartId"] = account.thirdPartId;
+        list.append(value);
+    }
+    // The accounts stay in memory when the file cannot be written; the next change tries again.
+    const std::string temporary = path_ + ".tmp";
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << root.toStyledString();
+    file.close();
+    std::error_code error;
+    if (!file || (std::filesystem::rename(temporary, path_, error), error))
+        std::cerr << "farm-devserver: cannot write the accounts file " << path_ << "\n";
+}
+
+}  // namespace devserver

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devserver {
+
+// The loopback game server's accounts, kept in a JSON file when one is given (so that a second run of
+// the demo logs in with the account the first one made), in memory otherwise. A password is never
+// kept: only its log-in digest, the upper-case hexadecimal MD5 of the upper-cased password (what a
+// name-and-password log-in sends). Thread-safe; every change is written at once (through a temporary
+// file, so a crash never leaves half a file).
+class AccountStore {
+public:
+    // What the game's name screen takes: names of at most 8 characters, passwords of at most 12.
+    static constexpr std::size_t kNameLength = 8;
+    static constexpr std::size_t kPasswordLength = 12;
+
+    struct Account {
+        std::string uuid;
+        std::string name;
+        std::string passwordDigest;
+        std::string deviceId;
+        int thirdPartKind = 0;  // 1 Facebook, 2 Google+, 0 none
+        std::string thirdPartId;
+    };
+
+    // Loads the file when it exists; throws std::runtime_error when it exists but cannot be read, so
+    // that a damaged file is never overwritten. An empty path keeps the accounts in memory.
+    explicit AccountStore(std::string path = {});
+
+    // The upper-case MD5 of the upper-cased password.
+    static std::string passwordDigest(const std::string& password);
+
+    std::optional<Account> findByUuid(const std::string& uuid) const;
+    std::optional<Account> findByName(const std::string& name) const;
+    std::optional<Account> findByThirdPart(int kind, const std::string& id) const;
+    // A new account with a fresh id, name and password (returned in password).
+    Account create(const std::string& deviceId, int thirdPartKind, const std::string& thirdPartId,
+                   std::string& password);
+    // A fresh password for the account (a social log-in proves the player without one).
+    bool renewPassword(const std::string& uuid, std::string& password);
+
+    std::vector<Account> accounts() const;
+
+private:
+    void save() const;  // with the mutex held
+
+    std::string path_;
+    mutable std::mutex mutex_;
+    std::vector<Account> accounts_;
+};
+
+}  // namespace devserver

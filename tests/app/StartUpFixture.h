@@ -1,0 +1,241 @@
+#pragma once
+
+// The whole game launched headless against the in-process loopback servers (DevServer: the served
+// sample content, its server list with three servers, the account handlers) on the virtual clock,
+// with the real dialog manager speaking to the recording Java side. The download center is one of
+// the test's own that passes every 2 ms and ticks every frame. Frames are stepped with a short real
+// pause between them, so the servers' and the center's threads can answer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/GameApplication.h"
+#include "app/GameLoadingLayer.h"
+#include "devserver/DevServer.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
+#include "javaside/NativeDialogRequest.h"
+#include "net/MoxWebSocketManager.h"
+#include "onboarding/GameLoadingLayerSeam.h"
+#include "platform/GameSettings.h"
+#include "platform/I18nLocal.h"
+#include "state/GameData.h"
+#include "tests/app/ShellFixture.h"
+#include "tests/engine/render/GLTestContext.h"
+#include "ui/CommonInfoDialog.h"
+#include "ui/DialogLayer.h"
+#include "ui/GameView.h"
+
+class StartUpFixture : public ShellFixture {
+protected:
+    // The Java side's answers: the MAC address (device id) and the push token.
+    static constexpr const char* kMacAddress = "02:00:00:00:00:01";
+    static constexpr int kOptMacAddress = 101;
+    static constexpr int kOptDeviceToken = 102;
+    static constexpr int kFrameCap = 3000;
+
+    void SetUp() override {
+        ShellFixture::SetUp();
+        accountsFile_ = writablePath() + "accounts.json";
+        devserver::DevServerOptions options;
+        options.contentDir = std::string(FARM_BINARY_DIR) + "/content/served";
+        options.accountsFile = accountsFile_;
+        server_ = std::make_unique<devserver::DevServer>(options, devserver::GameChannel::postToMainThread());
+        prepareEngine();
+        MoxWebSocketManager::setNextPacketNumber(1);
+    }
+
+    void TearDown() override {
+        stopDrawing();
+        GameLoadingLayerSeam::replaceImplementation(nullptr);
+        GameLoadingLayerSeam::install(nullptr);
+        mox::I18nLocal::Destory();
+        ShellFixture::TearDown();
+        log_.reset();
+        server_.reset();
+        engine::MainThreadQueue::instance().drain();
+    }
+
+    // What a launch needs of the engine: the packaged content, a fast download center, the settings.
+    void prepareEngine() {
+        engine::FileUtils::getInstance()->setResourceRoot(std::string(FARM_BINARY_DIR) + "/content/packaged");
+        useDownloadCenter(KPResourceCenter::Timing{std::chrono::milliseconds(2), 100, 1.0f / 30});
+        GameSettings::current().serverListUrl = server_->serverListUrl();
+        java_.setAnswer(kOptMacAddress, kMacAddress);
+    }
+
+    // Draws every frame offscreen from now on (screenshots, the account card); false without GL.
+    bool drawOffscreen() {
+        if (!engine::test::sharedGLContext())
+            return false;
+        engine::Renderer::getInstance().attachTo(director());
+        drawing_ = true;
+        return true;
+    }
+    void stopDrawing() {
+        if (!std::exchange(drawing_, false))
+            return;
+        engine::Renderer::getInstance().detachFrom(director());
+        engine::TextureCache::getInstance().removeAllTextures();
+    }
+
+    // The log of this launch only (a capture restores the sink it found when it goes).
+    void launch() {
+        log_.reset();
+        log_ = std::make_unique<engine::LogCapture>();
+        ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    }
+    // The app ends and the engine comes up again on the same device (save folder, user defaults and
+    // accounts kept); relaunch starts the game again.
+    void restartDevice() {
+        stopDrawing();
+        GameData::purgeGameState();
+        KPResourceCenter::replaceSharedInstance(nullptr);
+        mox::I18nLocal::Destory();
+        java_.clear();
+        restartEngine();
+        prepareEngine();
+    }
+    void relaunch() {
+        restartDevice();
+        launch();
+    }
+
+    // Steps frames until done holds; false after the frame cap or 30 s of real time.
+    bool runUntil(const std::function<bool()>& done, int frameCap = kFrameCap) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int frame = 0; frame < frameCap && std::chrono::steady_clock::now() < until; ++frame) {
+            if (done())
+                return true;
+            stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    bool runUntilState(int state) {
+        return runUntil([&] { return loading() && loading()->getState() == state; });
+    }
+    bool runUntilInGame() {
+        return runUntil([] { return GameData::exists() && GameData::getInstance()->isInGame; });
+    }
+    // Steps until the next native dialog, which the director's pause then holds.
+    bool runUntilDialog() {
+        const std::size_t before = nativeDialogs().size();
+        return runUntil([&] { return nativeDialogs().size() > before; });
+    }
+
+    GameLoadingLayer* loading() const {
+        return GameView::exists() ? GameView::getInstance()->getLoadingLayer() : nullptr;
+    }
+    template <typename Screen>
+    Screen* childOfLoading() const {
+        if (!loading())
+            return nullptr;
+        for (engine::Node* child : loading()->getChildren()) {
+            if (auto* screen = dynamic_cast<Screen*>(child))
+                return screen;
+        }
+        return nullptr;
+    }
+
+    // The start-up states reached, in order, from the layer's log.
+    std::vector<int> states() const {
+        std::vector<int> list;
+        for (const std::string& line : log_->lines()) {
+            int state = 0;
+            if (std::sscanf(line.c_str(), "start-up state %d at", &state) == 1)
+                list.push_back(state);
+        }
+        return list;
+    }
+    // The same without the resource wait (6), which shows only when the downloads still run at 5.
+    std::vector<int> statesWithoutResourceWait() const {
+        std::vector<int> list = states();
+        std::erase(list, GameLoadingLayer::kWaitResources);
+        return list;
+    }
+
+    std::vector<javaside::NativeDialogRequest> nativeDialogs() const {
+        std::vector<javaside::NativeDialogRequest> dialogs;
+        for (const auto& call : java_.callsOf("thirdpartOpt")) {
+            if (call.code != javaside::NativeDialogRequest::kOperationCode)
+                continue;
+            if (auto request = javaside::NativeDialogRequest::parse(call.text))
+                dialogs.push_back(*request);
+        }
+        return dialogs;
+    }
+    // The sites of the connection dialogs shown (",code:<site>" in their titles).
+    std::vector<int> networkSites() const {
+        std::vector<int> sites;
+        for (const auto& dialog : nativeDialogs()) {
+            auto at = dialog.title.find(",code:");
+            if (at != std::string::npos)
+                sites.push_back(std::atoi(dialog.title.c_str() + at + 6));
+        }
+        return sites;
+    }
+    // The player presses the button of the last native dialog.
+    void answerDialog(int button) { ASSERT_TRUE(java_.answerDialog(button)); }
+
+    // The in-game message dialogs open in the dialog layer.
+    std::vector<CommonInfoDialog*> messageDialogs() const {
+        std::vector<CommonInfoDialog*> dialogs;
+        if (DialogLayer* layer = GameView::exists() ? GameView::getInstance()->getDialogLayer() : nullptr) {
+            for (engine::Node* child : layer->getChildren()) {
+                if (auto* dialog = dynamic_cast<CommonInfoDialog*>(child))
+                    dialogs.push_back(dialog);
+            }
+        }
+        return dialogs;
+    }
+
+    // Every command the game server received, as "<type>|<args>".
+    std::vector<std::string> commands() const {
+        std::vector<std::string> texts;
+        for (const auto& command : server_->channel().commands())
+            texts.push_back(std::to_string(command.type) + "|" + command.args);
+        return texts;
+    }
+    long countSent(const std::string& text) const {
+        const auto all = commands();
+        return std::count(all.begin(), all.end(), text);
+    }
+    bool sent(const std::string& text) const { return countSent(text) > 0; }
+    bool sentType(int type) const {
+        for (const auto& command : server_->channel().commands()) {
+            if (command.type == type)
+                return true;
+        }
+        return false;
+    }
+
+    // A tap at the centre of a node, through the real dispatcher.
+    void tapNode(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->getContentSize();
+        tap(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+    }
+
+    std::string deviceId() const { return GameData::getInstance()->getDeviceID(); }
+
+    GameApplication app_{0, nullptr};
+    std::unique_ptr<devserver::DevServer> server_;
+    std::unique_ptr<engine::LogCapture> log_;
+    std::string accountsFile_;
+    bool drawing_ = false;
+};

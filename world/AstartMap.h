@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace mox {
+class GridLayer;
+}
+
+// One tile of the path finder's board.
+struct AStartNode {
+    int column = 0;
+    int row = 0;
+    int G = 0;     // cost from the start
+    int H = 0;     // estimate to the target
+    int F = 0;     // G + H
+    int FID = -1;  // index in the close list of the node it was reached from; -1 for none
+};
+
+// Walking paths for the creatures that go from tile to tile (wild animals, pets): an A* search on the
+// fixed board of columns and rows 40 to 100, four neighbours a tile, a step cost of 10 and an
+// estimate that weighs rows 10 and columns 8. The walls are the tiles on which the map grid lets
+// nothing walk. Which of several equally short paths is taken follows from the open list's order,
+// which a heap sort by F sets every round; the search keeps those steps and their ties exactly (a
+// creature takes the same way on every device), and only finds its nodes, lists and walls faster.
+class AstartMap {
+public:
+    static constexpr int kFirstTile = 40;
+    static constexpr int kLastTile = 100;
+    static constexpr int kSide = kLastTile - kFirstTile + 1;
+    static constexpr int kMaxRounds = 1001;
+    static constexpr int kStepCost = 10;
+    static constexpr int kRowWeight = 10;
+    static constexpr int kColumnWeight = 8;
+
+    // Made with its board on first use; it outlives a game restart.
+    static AstartMap* getInstance();
+    static void Destory();
+
+    // Appends the path from the target back to the tile next to the start (x = column, y = row); the
+    // list is not cleared first. Nothing is appended for a start or target off the board, a target
+    // that is a wall or out of reach within the rounds, or a target equal to the start. The walls are
+    // the registered map grid's (none without a grid).
+    void findPath(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path);
+
+private:
+    static constexpr int kTiles = kSide * kSide;
+    enum class Listed : std::uint8_t { None, Open, Closed };
+    enum class Ground : std::uint8_t { Unknown, Walkable, Wall };
+
+    AstartMap();
+    void search(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path,
+                mox::GridLayer* grid);
+    static int indexOf(int column, int row);
+    // False when the target cannot lie in the start's open ground: two floods, one from each end, grown
+    // a tile at a time in turn, one ran out before they met. A search can end at the target only in
+    // the start's open ground, so its answer would be the empty path whatever its rounds did. The
+    // floods give up (true) once the target's has grown past a small pocket.
+    bool connected(int start, int target, mox::GridLayer* grid);
+    bool isWall(int index, mox::GridLayer* grid);
+    void expand(int index, int fid, int targetIndex, mox::GridLayer* grid);
+    void sortOpenList();
+    void siftDown(std::size_t i, std::size_t n);
+    void reset();
+
+    std::array<AStartNode, kTiles> board_;
+    // Per search: which list a node is on, and the walls asked of the grid so far (the grid does not
+    // change while a search runs).
+    std::array<Listed, kTiles> listed_{};
+    std::array<Ground, kTiles> ground_{};
+    // The floods of connected(): which end reached a tile, and the tiles each has to grow from.
+    std::array<std::uint8_t, kTiles> reached_{};
+    std::array<std::array<std::int16_t, kTiles>, 2> floods_{};
+    // Open entries: F in the high half, the node's index in the low half; ordered by F alone.
+    std::vector<std::uint64_t> open_;
+    std::vector<int> close_;
+};

@@ -1,0 +1,426 @@
+#include "world/BuildingManager.h"
+
+#include <string>
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Log.h"
+#include "model/Building.h"
+#include "model/BuildingConfig.h"
+#include "model/CommandText.h"
+#include "model/ConsumeHelper.h"
+#include "model/ExpansionConfig.h"
+#include "model/GameConfig.h"
+#include "model/GranaryConfig.h"
+#include "model/ItemConfig.h"
+#include "model/Player.h"
+#include "model/WarehouseConfig.h"
+#include "platform/I18nLocal.h"
+#include "platform/LocalizedFormat.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
+#include "ui/CommandEffectLayer.h"
+#include "ui/GameView.h"
+#include "views/social/ExploreManager.h"
+#include "world/BuildingLayer.h"
+#include "world/GameMapUtil.h"
+#include "world/GridLayer.h"
+
+namespace {
+
+// Operations counted on the host's records.
+constexpr int kBuyBuildingOperation = 9;
+constexpr int kExpansionOperation = 14;
+// The tavern and the exploration buildings: opening one starts its hiring or exploring.
+constexpr int kFirstExploreBuilding = 1010;
+constexpr int kLastExploreBuilding = 1099;
+// The star pop-up over newly opened land.
+constexpr int kLandEffect = 5;
+
+mox::Player* host() {
+    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+}
+
+void queue(const commandtext::Command& command) {
+    if (DataManager* commands = GameData::getInstance()->getDataManager())
+        commands->addCommand(command.type, command.args.c_str(), command.immediate ? 1 : 0);
+}
+
+void publish(mox::Player* player) {
+    GameData::getInstance()->setHostPlayer(player);
+}
+
+int outOfStep() {
+    GameData::getInstance()->throwDataNoSync();
+    return BuildingManager::kRefused;
+}
+
+void tip(const char* key, const char* fallback) {
+    TipManagerSeam::get()->showTipInfo(getLocalizedString(key, fallback));
+}
+
+void levelTip(int level) {
+    TipManagerSeam::get()->showTipInfo(getLocalizedFormat("LevelUnlock1", "%d级解锁", {level}));
+}
+
+// Experience for a building, flown from its centre; trees earn theirs by growing.
+void addBuildingExp(mox::Player* player, BuildingConfig* config, const engine::Point& centre) {
+    if (config->exp > 0 && config->type != BuildingConfig::kFruitTree)
+        player->addExp(config->exp, centre);
+}
+
+void spendMoney(int price, const engine::Point& at) {
+    ConsumeHelper::getInstance()->consumeMateria(
+        std::to_string(ItemConfig::kMoney) + ":" + std::to_string(price), at);
+}
+
+engine::Rect areaRect(const ExpansionConfig& area) {
+    return {static_cast<float>(area.tx), static_cast<float>(area.ty), static_cast<float>(area.tw),
+            static_cast<float>(area.th)};
+}
+
+// The level and neighbour checks a locked area passes before it may be opened; 0 when it passes.
+int checkAreaReachable(mox::Player* player, const ExpansionConfig& area) {
+    if (player->level < area.lockLevel) {
+        levelTip(area.lockLevel);
+        return BuildingManager::kShort;
+    }
+    if (area.preId >= 1 && !player->checkMapIsExpan(area.preId)) {
+        tip("tudiNeedYuNclj", "土地需要与农场连接");
+        return BuildingManager::kShort;
+    }
+    return 0;
+}
+
+// The rows of the storage kind's level table; null for a building that is no storage.
+engine::Dictionary* storageTable(int kind) {
+    if (kind == BuildingConfig::kGranaryId)
+        return GameConfig::getConfig(GranaryConfig::kTableName);
+    if (kind == BuildingConfig::kWarehouseId)
+        return GameConfig::getConfig(WarehouseConfig::kTableName);
+    return nullptr;
+}
+
+engine::Dictionary* storageNeed(int kind, int level) {
+    if (kind == BuildingConfig::kGranaryId) {
+        GranaryConfig* row = GameConfig::getRow<GranaryConfig>(level);
+        return row ? row->getNeedMaterial() : nullptr;
+    }
+    WarehouseConfig* row = GameConfig::getRow<WarehouseConfig>(level);
+    return row ? row->getNeedMaterial() : nullptr;
+}
+
+bool hasStorageRow(int kind, int level) {
+    if (kind == BuildingConfig::kGranaryId)
+        return GameConfig::getRow<GranaryConfig>(level) != nullptr;
+    return GameConfig::getRow<WarehouseConfig>(level) != nullptr;
+}
+
+}  // namespace
+
+void BuildingManager::Destory() {
+    // The kind managers go first, each through its own Destory, in this order: crop fields, animal
+    // buildings, machines, trees, decorations, function buildings, obstacles.
+    SingletonSeam<BuildingManager>::Destory();
+}
+
+BuildingManager* BuildingManager::getManagetByType(int /*type*/) {
+    // Types 0 crop fields (TuDiManager), 1 animal buildings (AnimalBuildManager), 2 machines
+    // (ProductBuildManager), 3 trees (TreeBuildManager), 4 decorations (GarnishBuildManager), 5 function
+    // buildings (FunctionBuildManager) and 6 obstacles (BlockBuildManager) get their own manager as
+    // each kind comes; until then, and for any other type, the base serves.
+    return getInstance();
+}
+
+BuildingLayer* BuildingManager::createBuild(Building* building) {
+    BuildingConfig* config = building ? building->getConfig() : nullptr;
+    if (!config)
+        return nullptr;
+    return getManagetByType(config->type)->createBuildInstance(config);
+}
+
+BuildingLayer* BuildingManager::createBuildByConfig(BuildingConfig* config) {
+    if (!config)
+        return nullptr;
+    return getManagetByType(config->type)->createBuildInstance(config);
+}
+
+BuildingLayer* BuildingManager::createBuildInstance(BuildingConfig* /*config*/) {
+    return BuildingLayer::create();
+}
+
+int BuildingManager::changeBuildInfo(BuildingLayer* layer, int how) {
+    mox::Player* player = host();
+    if (!player || !layer || !layer->getConfig())
+        return 0;
+    if (how == kPlace)
+        return placeBoughtBuilding(layer);
+    Building* building = layer->getBuilding();
+    if (!building)
+        return 0;
+    BuildingConfig* config = layer->getConfig();
+    const engine::Point& tile = layer->getPlacementTile();
+    const int tx = static_cast<int>(tile.x), ty = static_cast<int>(tile.y);
+    const int flip = layer->isFlip() ? 1 : 0;
+    if (how == kMove) {
+        building->tx = tx;
+        building->ty = ty;
+        building->flip = flip;
+        queue(commandtext::moveBuilding(building->gid, tx, ty, flip));
+        publish(player);
+        return 1;
+    }
+    if (how != kStore)
+        return 0;
+    // A kind that may not be stored is refused before the record is touched.
+    if (!config->checkCanRecyle()) {
+        engine::log("Error build can no recyle %d,%d", config->gid, building->gid);
+        outOfStep();
+        return 0;
+    }
+    building->tx = tx;
+    building->ty = ty;
+    building->flip = flip;
+    const commandtext::Command store = commandtext::storeBuilding(building->gid, tx, ty, flip);
+    // Off the map and into the storage list, where a later purchase of the kind finds it again.
+    engine::RefPtr<Building> keep(building);
+    player->recyleBuilding(building);
+    player->addBuildingToRecyle(building);
+    queue(store);
+    publish(player);
+    return 1;
+}
+
+int BuildingManager::placeBoughtBuilding(BuildingLayer* layer) {
+    mox::Player* player = host();
+    BuildingConfig* config = layer->getConfig();
+    if (!config->checkCanBuild()) {
+        engine::log("error can not build %d", config->gid);
+        return 0;
+    }
+    engine::RefPtr<Building> building;
+    engine::RefPtr<engine::Dictionary> price;
+    engine::RefPtr<engine::Dictionary> drop;
+    const bool fromStorage = config->checkCanRecyle() && player->myRecyBuildByCid(config->gid) != nullptr;
+    if (fromStorage) {
+        building = player->myRecyBuildByCid(config->gid);
+        player->addBuilding(building.get());
+        player->recyBuildList->removeObject(building.get());
+    } else {
+        price = config->getMaterial();
+        if (!ConsumeHelper::getInstance()->checkMaterialEnough(price.get())) {
+            WindowManagerSeam::get()->showBuyMaterial(price.get(), nullptr, true);
+            return 0;
+        }
+        building = config->createBuilding();
+        if (!building)
+            return 0;
+        drop = player->addPlayerOptTimes(kBuyBuildingOperation, config->showType, config->createNeedGold());
+        player->addBuilding(building.get());
+    }
+    const engine::Point& tile = layer->getPlacementTile();
+    building->tx = static_cast<int>(tile.x);
+    building->ty = static_cast<int>(tile.y);
+    building->flip = layer->isFlip() ? 1 : 0;
+    layer->initWithBuild(building.get());
+
+    const engine::Point centre = layer->getPositionForAni();
+    if (fromStorage) {
+        queue(commandtext::placeStoredBuilding(building->gid, building->tx, building->ty, building->flip));
+    } else {
+        queue(commandtext::placeBuilding(config->gid, building->tx, building->ty, building->flip));
+        ConsumeHelper::getInstance()->consumeMateria(price.get(), centre);
+        if (config->buildTime == 0)
+            addBuildingExp(player, config, centre);
+        if (drop)
+            player->addDropItems(drop.get(), centre);
+    }
+    if (config->buildTime > 0)
+        layer->showStartCreateAni();
+    GameData::getInstance()->shopFocus = config->checkCanBuild() ? config->gid : 0;
+    publish(player);
+    return 1;
+}
+
+int BuildingManager::finishBuildingCreate(BuildingLayer* layer) {
+    mox::Player* player = host();
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
+    if (!player || !building || !config)
+        return 0;
+    layer->showCreateFinishAni();
+    building->status = Building::kIdle;
+    queue(commandtext::openConstruction(building->gid));
+    if (config->gid >= kFirstExploreBuilding && config->gid <= kLastExploreBuilding)
+        ExploreManager::getInstance()->buildCollectFinish(layer);
+    addBuildingExp(player, config, layer->getPositionForAni());
+    if (TutoLayerSeam::get()->subStage > 0)
+        TutoLayerSeam::get()->next(false);
+    publish(player);
+    return 1;
+}
+
+int BuildingManager::speedUpBuild(BuildingLayer* layer) {
+    mox::Player* player = host();
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    if (!player || !building)
+        return 0;
+    const int price = building->needMoneyToSpeedBuildFinish();
+    if (price > 0) {
+        if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+            WindowManagerSeam::get()->showBuyMoneyWindows();
+            return 0;
+        }
+        spendMoney(price, layer->getPositionForAni());
+    }
+    building->status = Building::kBuilt;
+    queue(commandtext::finishConstruction(building->gid));
+    publish(player);
+    return 1;
+}
+
+int BuildingManager::speedUpProduct(BuildingLayer* /*layer*/, int /*value*/) {
+    engine::log("BuildingManager::speedUpProduct ");
+    return 0;
+}
+
+int BuildingManager::addCapacity(BuildingLayer* layer) {
+    mox::Player* player = host();
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    if (!player || !building)
+        return 0;
+    const int price = building->needMoneyToAddCapacity();
+    if (price <= 0)
+        return 0;
+    if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+        WindowManagerSeam::get()->showBuyMoneyWindows();
+        return 0;
+    }
+    spendMoney(price, layer->getPositionForAni());
+    building->extCapacity += 1;
+    queue(commandtext::addCapacity(building->gid));
+    publish(player);
+    return 1;
+}
+
+int BuildingManager::repairBuilding(BuildingLayer* layer) {
+    mox::Player* player = host();
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
+    if (!player || !building || !config || config->type != BuildingConfig::kFunctionBuilding ||
+        building->status != Building::kNeedsRepair) {
+        outOfStep();
+        return 0;
+    }
+    if (config->repairNeedGold > 0) {
+        // Too little gold repairs nothing and sends nothing: the gold window is the answer.
+        if (!player->checkEnoughForCID(ItemConfig::kGold, config->repairNeedGold)) {
+            WindowManagerSeam::get()->showBuyGoldWindows();
+            return kShort;
+        }
+        player->useItems(ItemConfig::kGold, config->repairNeedGold, layer->getPositionForAni());
+    }
+    building->status = Building::kUnderConstruction;
+    building->createTime = static_cast<int>(GameData::getInstance()->secondNow());
+    queue(commandtext::repairBuilding(building->gid));
+    layer->showStartCreateAni();
+    publish(player);
+    return 1;
+}
+
+int BuildingManager::speedBuildStarAction(BuildingLayer* layer) {
+    mox::Player* player = host();
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    if (!player || !building)
+        return kRefused;
+    const int price = building->getSpeedStarNeedMoney();
+    if (price > 0) {
+        if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+            WindowManagerSeam::get()->showBuyMoneyWindows();
+            return kShort;
+        }
+        spendMoney(price, layer->getPositionForAni());
+        player->addBuildStarExp(building->cid, building->getStarExp(building->curStarLevel(false) + 1));
+        queue(commandtext::buyStarExp(building->gid));
+        publish(player);
+    }
+    return kDone;
+}
+
+int BuildingManager::updateBuilding(Building* building) {
+    mox::Player* player = host();
+    engine::Dictionary* table = building ? storageTable(building->cid) : nullptr;
+    if (!player || !table)
+        return kRefused;
+    // The top level, and a level whose next row is missing, go no further.
+    if (building->level >= static_cast<int>(table->count()) ||
+        !hasStorageRow(building->cid, building->level + 1)) {
+        tip("LevelMaxLimit", "等级上限");
+        return kRefused;
+    }
+    engine::RefPtr<engine::Dictionary> need = storageNeed(building->cid, building->level + 1);
+    if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
+        WindowManagerSeam::get()->showBuyMaterial(need.get(), nullptr, true);
+        return kShort;
+    }
+    ConsumeHelper::getInstance()->consumeMateria(need.get(), GameMapUtil::getMapPositionInScreenCenter());
+    building->level += 1;
+    queue(commandtext::raiseStorage(building->gid));
+    publish(player);
+    return kDone;
+}
+
+int BuildingManager::expansionUnlockMapAction(int areaId) {
+    mox::Player* player = host();
+    ExpansionConfig* area = GameConfig::getRow<ExpansionConfig>(areaId);
+    if (!player || !area || player->checkMapIsExpan(areaId))
+        return outOfStep();
+    if (int refused = checkAreaReachable(player, *area))
+        return refused;
+    engine::RefPtr<engine::Dictionary> need = area->getNeedMaterial();
+    if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
+        WindowManagerSeam::get()->showBuyMaterial(need.get(), nullptr, true);
+        return kShort;
+    }
+    const engine::Point centre = GameMapUtil::getCenterPosition(areaRect(*area));
+    ConsumeHelper::getInstance()->consumeMateria(need.get(), centre);
+    if (area->exp > 0)
+        player->addExp(area->exp, centre);
+    mox::GridLayer* grid = GameView::exists() ? GameView::getInstance()->getGridLayer() : nullptr;
+    if (grid) {
+        if (CommandEffectLayer* effect = CommandEffectLayer::create(CommandEffectLayer::kPriority)) {
+            effect->showEffect(kLandEffect);
+            effect->setPosition(centre);
+            grid->addMoveAnimal(effect);
+        }
+    }
+    player->expanMap(areaId);
+    if (engine::Dictionary* drop = player->addPlayerOptTimes(kExpansionOperation, 0))
+        player->addDropItems(drop, centre);
+    queue(commandtext::openLand(areaId));
+    publish(player);
+    return kDone;
+}
+
+int BuildingManager::clickInUnlockArea(int x, int y) {
+    mox::Player* player = host();
+    engine::Dictionary* table = GameConfig::getConfig(ExpansionConfig::kTableName);
+    if (!player || !table)
+        return kShort;
+    const engine::Rect tile(static_cast<float>(x), static_cast<float>(y), 1, 1);
+    for (const auto& entry : table->snapshot()) {
+        auto* area = dynamic_cast<ExpansionConfig*>(entry.second);
+        if (!area || !area->checkIsInRect(tile))
+            continue;
+        // The first area in table order over the tile decides.
+        if (player->checkMapIsExpan(area->gid))
+            return kShort;
+        if (int refused = checkAreaReachable(player, *area))
+            return refused;
+        WindowManagerSeam::get()->showExpanAreaView(area->gid);
+        return kDone;
+    }
+    return kShort;
+}
