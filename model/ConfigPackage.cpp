@@ -36,9 +36,11 @@ ConfigLoadResult ConfigPackage::load(std::vector<std::uint8_t> file) {
     file.clear();
     file.shrink_to_fit();
     engine::RefPtr<mox::MoxASObject> root = decode(packet, result.error);
-    if (!root)
+    if (!root || !validate(root.get(), result.error))
         return result;
-    return buildFromOwnedTree(root.get());
+    // The tree is this load's alone: each table's part of it is freed as soon as its rows are built.
+    result.tables = GameConfig::createGameConfigFreeingTables(root.get());
+    return result;
 }
 
 bool ConfigPackage::decipher(std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -89,14 +91,6 @@ ConfigLoadResult ConfigPackage::build(mox::MoxASObject* root) {
     if (!validate(root, result.error))
         return result;
     result.tables = GameConfig::createGameConfig(root);
-    return result;
-}
-
-ConfigLoadResult ConfigPackage::buildFromOwnedTree(mox::MoxASObject* root) {
-    ConfigLoadResult result;
-    if (!validate(root, result.error))
-        return result;
-    result.tables = GameConfig::createGameConfigFreeingTables(root);
     return result;
 }
 

@@ -49,6 +49,4 @@ public:
 
 private:
     static bool validate(mox::MoxASObject* root, std::string& error);
-    // build(), freeing each table's part of the tree once its rows are built (the tree is the load's).
-    static ConfigLoadResult buildFromOwnedTree(mox::MoxASObject* root);
 };
