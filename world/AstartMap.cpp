@@ -1,8 +1,15 @@
 #include "world/AstartMap.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <utility>
 
+#include "engine/base/Dictionary.h"
+#include "model/ExpansionConfig.h"
+#include "model/GameConfig.h"
+#include "model/Player.h"
+#include "state/GameData.h"
 #include "ui/GameView.h"
 #include "world/GridLayer.h"
 
@@ -13,17 +20,55 @@ AstartMap* s_instance = nullptr;
 // How far the floods that look for a walled-in target go before the search is left to decide.
 constexpr std::size_t kFloodBudget = 256;
 
-std::uint64_t openEntry(int f, int index) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(f)) << 32) |
-           static_cast<std::uint32_t>(index);
+// An open entry: F in the high bits, the node's index in the low ones.
+constexpr int kIndexBits = 12;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+static_assert(AstartMap::kSide * AstartMap::kSide <= (1 << kIndexBits));
+// G grows by one step a round; H is at most the board's span.
+static_assert((AstartMap::kStepCost * (AstartMap::kMaxRounds + 1) +
+               (AstartMap::kSide - 1) * (AstartMap::kRowWeight + AstartMap::kColumnWeight)) <
+              (1 << (32 - kIndexBits)));
+
+std::uint32_t openEntry(int f, int index) {
+    return (static_cast<std::uint32_t>(f) << kIndexBits) | static_cast<std::uint32_t>(index);
 }
 
-int entryF(std::uint64_t entry) {
-    return static_cast<int>(static_cast<std::uint32_t>(entry >> 32));
+int entryIndex(std::uint32_t entry) {
+    return static_cast<int>(entry & kIndexMask);
 }
 
-int entryIndex(std::uint64_t entry) {
-    return static_cast<int>(static_cast<std::uint32_t>(entry));
+// F of a below F of b.
+bool lessF(std::uint32_t a, std::uint32_t b) {
+    return a < (b & ~kIndexMask);
+}
+
+// The sift of the heap sort: while a child has a larger F (the right one when the left's is smaller,
+// else the left one), the entry changes place with it. Below i the entries form a heap, so the
+// children met on the way are never larger than the one before: the sift runs the path of larger
+// children to its end first, moving each up, and then takes the entry back up to where the swaps
+// would have stopped (the first child on the path whose F is not larger). The same places, with one
+// comparison a level where the swaps need two.
+void siftDown(std::uint32_t* list, std::size_t i, std::size_t n) {
+    const std::uint32_t entry = list[i];
+    std::size_t hole = i;
+    std::size_t child;
+    while ((child = 2 * hole + 2) < n) {
+        child -= lessF(list[child - 1], list[child]) ? 0 : 1;
+        list[hole] = list[child];
+        hole = child;
+    }
+    if (child == n) {  // a left child alone
+        list[hole] = list[n - 1];
+        hole = n - 1;
+    }
+    while (hole > i) {
+        const std::size_t parent = (hole - 1) / 2;
+        if (lessF(entry, list[parent]))
+            break;
+        list[hole] = list[parent];
+        hole = parent;
+    }
+    list[hole] = entry;
 }
 
 }  // namespace
@@ -46,8 +91,6 @@ AstartMap::AstartMap() {
             node.row = row;
         }
     }
-    open_.reserve(kTiles);
-    close_.reserve(kMaxRounds);
 }
 
 int AstartMap::indexOf(int column, int row) {
@@ -68,24 +111,27 @@ void AstartMap::search(int startCol, int startRow, int targetCol, int targetRow,
     const int target = indexOf(targetCol, targetRow);
     if (start < 0 || target < 0)
         return;
+    if (grid)
+        collectAreas();
     if (!connected(start, target, grid)) {
         reset();
         return;
     }
     AStartNode& first = board_[start];
     first.G = first.H = first.F = 0;
-    open_.push_back(openEntry(0, start));
+    open_[openTail_++] = openEntry(0, start);
     listed_[start] = Listed::Open;
-    for (int round = 0; round < kMaxRounds && !open_.empty(); ++round) {
+    for (int round = 0; round < kMaxRounds && openHead_ < openTail_; ++round) {
         sortOpenList();
-        const int current = entryIndex(open_.front());
-        expand(current, static_cast<int>(close_.size()), target, grid);
-        close_.push_back(current);
+        const int current = entryIndex(open_[openHead_]);
+        expand(current, openHead_, target, grid);
         listed_[current] = Listed::Closed;
-        open_.erase(open_.begin());
+        ++openHead_;
         if (current == target) {
-            for (const AStartNode* node = &board_[current]; node->FID >= 0; node = &board_[close_[node->FID]])
+            for (const AStartNode* node = &board_[current]; node->FID >= 0;
+                 node = &board_[entryIndex(open_[node->FID])]) {
                 path.emplace_back(static_cast<float>(node->column), static_cast<float>(node->row));
+            }
             break;
         }
     }
@@ -126,11 +172,48 @@ bool AstartMap::connected(int start, int target, mox::GridLayer* grid) {
     return false;
 }
 
+// The expansion areas of the table, in its order, for the map grid's test of a tile: the first area
+// that holds the tile decides, locked while the farm on show has not opened it. Read once a search, and
+// each area's opening asked once, instead of the table and the farm for every tile the search meets.
+void AstartMap::collectAreas() {
+    areas_.clear();
+    areaPlayer_ = GameData::exists() ? GameData::getInstance()->getCurShowPlayer() : nullptr;
+    engine::Dictionary* table = areaPlayer_ ? GameConfig::getConfig(ExpansionConfig::kTableName) : nullptr;
+    if (!table)
+        return;
+    for (const auto& entry : *table) {
+        if (auto* area = dynamic_cast<ExpansionConfig*>(entry.second)) {
+            // The bounds as the area's own test computes them.
+            const float left = static_cast<float>(area->tx), top = static_cast<float>(area->ty);
+            areas_.push_back({left, top, left + static_cast<float>(area->tw),
+                              top + static_cast<float>(area->th), area->gid, AreaState::Unasked});
+        }
+    }
+}
+
+bool AstartMap::inLockedArea(int column, int row) {
+    // The area's test of the one-tile rectangle at (column, row).
+    const auto x = static_cast<float>(column), y = static_cast<float>(row);
+    for (Area& area : areas_) {
+        if (x < area.right && area.left < x + 1 && y < area.bottom && area.top < y + 1) {
+            if (area.state == AreaState::Unasked)
+                area.state = areaPlayer_->checkMapIsExpan(area.gid) ? AreaState::Opened : AreaState::Locked;
+            return area.state == AreaState::Locked;
+        }
+    }
+    return false;
+}
+
 bool AstartMap::isWall(int index, mox::GridLayer* grid) {
     Ground& ground = ground_[index];
     if (ground == Ground::Unknown) {
         const AStartNode& node = board_[index];
-        ground = !grid || grid->canWalk(node.column, node.row) ? Ground::Walkable : Ground::Wall;
+        // The grid's canWalk, with its test of the areas made from what collectAreas() read.
+        const bool walkable = !grid || (!grid->isBuilding(node.column, node.row) &&
+                                        !grid->getLockedTiles().count({node.column, node.row}) &&
+                                        !inLockedArea(node.column, node.row));
+        assert(walkable == (!grid || grid->canWalk(node.column, node.row)));
+        ground = walkable ? Ground::Walkable : Ground::Wall;
     }
     return ground == Ground::Wall;
 }
@@ -138,25 +221,23 @@ bool AstartMap::isWall(int index, mox::GridLayer* grid) {
 void AstartMap::expand(int index, int fid, int targetIndex, mox::GridLayer* grid) {
     const AStartNode& n = board_[index];
     const AStartNode& target = board_[targetIndex];
-    const int neighbours[4][2] = {
-        {n.column, n.row - 1}, {n.column, n.row + 1}, {n.column - 1, n.row}, {n.column + 1, n.row}};
-    for (const auto& [column, row] : neighbours) {
-        const int m = indexOf(column, row);
+    const int g = n.G + kStepCost;
+    // (column, row - 1), (column, row + 1), (column - 1, row), (column + 1, row); -1 off the board.
+    const int neighbours[4] = {n.row > kFirstTile ? index - 1 : -1, n.row < kLastTile ? index + 1 : -1,
+                               n.column > kFirstTile ? index - kSide : -1,
+                               n.column < kLastTile ? index + kSide : -1};
+    for (const int m : neighbours) {
         if (m < 0 || listed_[m] == Listed::Closed || isWall(m, grid))
             continue;
         AStartNode& node = board_[m];
-        const int g = n.G + kStepCost;
         if (listed_[m] == Listed::Open) {
             if (g < node.G) {
                 node.G = g;
                 node.F = node.G + node.H;
                 node.FID = fid;
-                for (std::uint64_t& entry : open_) {
-                    if (entryIndex(entry) == m) {
-                        entry = openEntry(node.F, m);
-                        break;
-                    }
-                }
+                std::uint32_t* entry = std::find_if(open_.data() + openHead_, open_.data() + openTail_,
+                                                    [m](std::uint32_t e) { return entryIndex(e) == m; });
+                *entry = openEntry(node.F, m);
             }
             continue;
         }
@@ -165,46 +246,28 @@ void AstartMap::expand(int index, int fid, int targetIndex, mox::GridLayer* grid
                  std::abs(target.column - node.column) * kColumnWeight;
         node.F = node.G + node.H;
         node.FID = fid;
-        open_.push_back(openEntry(node.F, m));
+        open_[openTail_++] = openEntry(node.F, m);
         listed_[m] = Listed::Open;
     }
 }
 
-// Heap sort by F; equal F keep the order these exact steps give them.
+// Heap sort by F (build the heap from the last entry down, then move the largest behind it one by
+// one); equal F keep the order these exact steps give them.
 void AstartMap::sortOpenList() {
-    const std::size_t n = open_.size();
+    std::uint32_t* list = open_.data() + openHead_;
+    const std::size_t n = static_cast<std::size_t>(openTail_ - openHead_);
     for (std::size_t i = n / 2; i-- > 0;)  // entries from n / 2 on have no children
-        siftDown(i, n);
-    for (std::size_t k = 1; k <= n; ++k) {
-        std::swap(open_[0], open_[n - k]);
-        siftDown(0, n - k);
+        siftDown(list, i, n);
+    for (std::size_t k = 1; k < n; ++k) {  // the last step would swap the first entry with itself
+        std::swap(list[0], list[n - k]);
+        siftDown(list, 0, n - k);
     }
-}
-
-void AstartMap::siftDown(std::size_t i, std::size_t n) {
-    // While a child is larger, the larger child (the right one only when the left is smaller) moves up
-    // into the entry's place: the plain swaps, with half the writes.
-    std::uint64_t* list = open_.data();
-    const std::uint64_t entry = list[i];
-    const int f = entryF(entry);
-    for (std::size_t c = 2 * i + 1; c < n; c = 2 * i + 1) {
-        if (c + 1 < n && entryF(list[c]) < entryF(list[c + 1]))
-            ++c;
-        if (f >= entryF(list[c]))
-            break;
-        list[i] = list[c];
-        i = c;
-    }
-    list[i] = entry;
 }
 
 void AstartMap::reset() {
-    for (int index : close_)
-        board_[index].FID = -1;
-    for (std::uint64_t entry : open_)
-        board_[entryIndex(entry)].FID = -1;
-    open_.clear();
-    close_.clear();
+    for (int i = 0; i < openTail_; ++i)
+        board_[entryIndex(open_[i])].FID = -1;
+    openHead_ = openTail_ = 0;
     listed_.fill(Listed::None);
     ground_.fill(Ground::Unknown);
 }

@@ -8,7 +8,8 @@
 
 namespace mox {
 class GridLayer;
-}
+class Player;
+}  // namespace mox
 
 // One tile of the path finder's board.
 struct AStartNode {
@@ -50,6 +51,12 @@ private:
     static constexpr int kTiles = kSide * kSide;
     enum class Listed : std::uint8_t { None, Open, Closed };
     enum class Ground : std::uint8_t { Unknown, Walkable, Wall };
+    enum class AreaState : std::uint8_t { Unasked, Opened, Locked };
+    struct Area {
+        float left, top, right, bottom;
+        int gid;
+        AreaState state;
+    };
 
     AstartMap();
     void search(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path,
@@ -60,21 +67,28 @@ private:
     // the start's open ground, so its answer would be the empty path whatever its rounds did. The
     // floods give up (true) once the target's has grown past a small pocket.
     bool connected(int start, int target, mox::GridLayer* grid);
+    // The expansion areas and the farm on show that decide which land is locked, for one search.
+    void collectAreas();
+    bool inLockedArea(int column, int row);
     bool isWall(int index, mox::GridLayer* grid);
     void expand(int index, int fid, int targetIndex, mox::GridLayer* grid);
     void sortOpenList();
-    void siftDown(std::size_t i, std::size_t n);
     void reset();
 
     std::array<AStartNode, kTiles> board_;
-    // Per search: which list a node is on, and the walls asked of the grid so far (the grid does not
-    // change while a search runs).
+    // Per search: which list a node is on, the walls asked of the grid so far (the grid does not
+    // change while a search runs), and the expansion areas with the farm whose land they lock.
     std::array<Listed, kTiles> listed_{};
     std::array<Ground, kTiles> ground_{};
+    std::vector<Area> areas_;
+    mox::Player* areaPlayer_ = nullptr;
     // The floods of connected(): which end reached a tile, and the tiles each has to grow from.
     std::array<std::uint8_t, kTiles> reached_{};
     std::array<std::array<std::int16_t, kTiles>, 2> floods_{};
-    // Open entries: F in the high half, the node's index in the low half; ordered by F alone.
-    std::vector<std::uint64_t> open_;
-    std::vector<int> close_;
+    // The open list, entries of F above the node's index (ordered by F alone), from openHead_ to
+    // openTail_. Each round closes the head entry, and a node is opened at most once a search, so the
+    // entries before the head are the close list, in expansion order.
+    std::array<std::uint32_t, kTiles> open_{};
+    int openHead_ = 0;
+    int openTail_ = 0;
 };

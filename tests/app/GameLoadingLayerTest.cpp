@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -517,6 +518,38 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// The list names a content host that no resolver knows (".invalid" is reserved for names that never
+// resolve): the resource list cannot even be requested, so the start-up hears of it through the
+// server-list dialog instead of waiting for the downloads forever; once the host answers, Retry asks
+// for the list again and the start-up goes on into the game.
+TEST_F(StartUpFailureTest, AnUnresolvableContentHostEndsInTheServerListDialogAndARetryGoesOnIntoTheGame) {
+    const std::string content = server_->content().url();
+    const std::string unresolvable = "http://content.invalid" + content.substr(content.rfind(':')) + "/";
+    std::string list = server_->serverList();
+    const std::string cdn = "<key>cdnurl</key><string>" + content + "/</string>";
+    ASSERT_NE(list.find(cdn), std::string::npos);
+    list.replace(list.find(cdn), cdn.size(), "<key>cdnurl</key><string>" + unresolvable + "</string>");
+    server_->content().setGeneratedFile(devserver::DevServer::kServerListName, list);
+    launch();
+    EXPECT_FALSE(playOn());
+    ASSERT_TRUE(runUntil([&] { return !networkSites().empty(); }));
+    runUntil([] { return false; }, 30);  // nothing more while the dialog waits
+    EXPECT_EQ(networkSites(), (std::vector<int>{GameLoadingLayer::kServerListSite}));
+    const javaside::NativeDialogRequest dialog = nativeDialogs().back();
+    EXPECT_EQ(dialog.message, "Unable to connect with the server");
+    EXPECT_EQ(dialog.buttons, (std::array<std::string, 3>{"Retry", "Quit", ""}));
+    EXPECT_EQ(dialog.event, "RECONNECT_EVENT");
+    EXPECT_EQ(KPResourceCenter::sharedInstance()->getResourceState(), KPResourceCenter::kStateListRequested);
+
+    // The name resolves now: the center reaches the loopback server under the address it was given.
+    KPResourceCenter::sharedInstance()->init(content + "/", GameData::getInstance()->getSavePath());
+    answerDialog(0);
+    ASSERT_TRUE(playOn()) << ::testing::PrintToString(states());
+    EXPECT_EQ(networkSites(), (std::vector<int>{GameLoadingLayer::kServerListSite}));
+    EXPECT_EQ(statesWithoutResourceWait(),
+              (States{0, 1, 4, 29, 5, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 26, 30}));
+}
 
 TEST_F(StartUpFailureTest, TheOtherEditionsAnswerOpensItsPageThenTheVersionCheckDialog) {
     server_->game().setVersionHandler(versionAnswer(R"({"result":3,"downloadUrl":"http://store/other"})"));

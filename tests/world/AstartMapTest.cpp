@@ -239,6 +239,41 @@ TEST_F(AstartMapTest, SamePathsAsThePlainSearchOnRandomFields) {
     EXPECT_GT(tieDecides, 20);
 }
 
+// Locked land on random fields: overlapping areas, some opened, where the first area in table order
+// that holds a tile decides; the search walls off the same tiles as the grid and takes the same paths.
+TEST_F(AstartMapTest, SamePathsAsThePlainSearchAcrossOverlappingAreas) {
+    ReferencePathFinder reference(grid_);
+    std::mt19937 random(20261227);
+    auto draw = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
+    int found = 0, exhausted = 0;
+    for (int field = 0; field < 60; ++field) {
+        SCOPED_TRACE(field);
+        grid_->remove(40, 40, 61, 61);
+        std::vector<world_test::Area> areas;
+        std::vector<int> opened;
+        for (int gid = 1; gid <= 5; ++gid) {
+            // Some reach past the board's edges.
+            areas.push_back({gid, draw(30, 95), draw(30, 95), draw(3, 25), draw(3, 25)});
+            if (draw(0, 1))
+                opened.push_back(gid);
+        }
+        useAreas(areas);
+        host(opened);
+        for (int x = 40; x <= 100; ++x) {
+            for (int y = 40; y <= 100; ++y) {
+                if (draw(0, 99) < 8)
+                    wall(x, y);
+            }
+        }
+        const int sc = draw(40, 100), sr = draw(40, 100), tc = draw(40, 100), tr = draw(40, 100);
+        const Path expected = reference.findPath(sc, sr, tc, tr);
+        EXPECT_EQ(find(sc, sr, tc, tr), expected) << sc << "," << sr << " to " << tc << "," << tr;
+        (expected.empty() ? exhausted : found)++;
+    }
+    EXPECT_GT(found, 10);
+    EXPECT_GT(exhausted, 10);
+}
+
 // A wall straight between start and target: the way round may pass either side at equal cost. The
 // heap sort's order takes the right-hand one (column 61); keeping equal F in list order would take
 // column 59.
