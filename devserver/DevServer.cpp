@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include "devserver/AccountHandlers.h"
+#include "devserver/FarmKindHandlers.h"
 
 namespace devserver {
 
@@ -38,6 +39,8 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
     channel_->purchases().loadPacks(options.contentDir + "/amf/" + std::to_string(game_->configVersion()) +
                                     ".amf");
     AccountHandlers::install(*channel_, *accounts_);
+    // The farm's commands are checked against that record and keep it in step.
+    installFarmKindHandlers(*channel_);
     content_->setGeneratedFile(kServerListName, serverList());
 }
 

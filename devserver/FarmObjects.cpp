@@ -58,6 +58,17 @@ std::optional<std::vector<int>> fieldsOf(const std::string& args) {
     }
 }
 
+constexpr int kBuyStar = 10004;
+constexpr int kRepair = 10009;
+constexpr int kFinishOrder = 60001;
+constexpr int kCancelOrder = 60002;
+constexpr int kOpenBox = 60007;
+constexpr int kCancelBox = 60009;
+
+bool isBox(int box) {
+    return box == 1 || box == 2;
+}
+
 }  // namespace
 
 FarmObjects::FarmObjects(const mox::MoxASObject* record) {
@@ -72,6 +83,12 @@ FarmObjects::FarmObjects(const mox::MoxASObject* record) {
                 animals_.insert(*oid);
         }
     }
+    for (const char* list : {"sysOrderList", "sysNpcOrderList"}) {
+        for (const mox::MoxASObject* order : listOf(record, list)) {
+            if (std::optional<int> gid = intOf(order->valueForKey("gid")))
+                orders_.insert(*gid);
+        }
+    }
 }
 
 bool FarmObjects::knowsBuilding(int oid) const {
@@ -82,7 +99,25 @@ bool FarmObjects::knowsAnimal(int oid) const {
     return animals_.count(oid) > 0 || isNew(oid);
 }
 
-mox::MoxASObject* FarmObjects::answerAnimalCommand(const GameChannel::Command& command) const {
+bool FarmObjects::knowsOrder(int gid) const {
+    return orders_.count(gid) > 0 || isNew(gid);
+}
+
+bool FarmObjects::isObjectCommand(int type) {
+    switch (type) {
+        case kBuyStar:
+        case kRepair:
+        case kFinishOrder:
+        case kCancelOrder:
+        case kOpenBox:
+        case kCancelBox:
+            return true;
+        default:
+            return false;
+    }
+}
+
+mox::MoxASObject* FarmObjects::answerFarmCommand(const GameChannel::Command& command) const {
     std::optional<std::vector<int>> fields = fieldsOf(command.args);
     bool known = false;
     if (fields) {
@@ -100,6 +135,22 @@ mox::MoxASObject* FarmObjects::answerAnimalCommand(const GameChannel::Command& c
                 break;
             case 20004:  // building, bowl
                 known = f.size() == 2 && knowsBuilding(f[0]);
+                break;
+            case kBuyStar:
+            case kRepair:
+                known = f.size() == 1 && knowsBuilding(f[0]);
+                break;
+            case kFinishOrder:
+                known = f.size() == 1 && knowsOrder(f[0]);
+                break;
+            case kCancelOrder:  // order, expired
+                known = f.size() == 2 && knowsOrder(f[0]);
+                break;
+            case kOpenBox:  // box, paid
+                known = f.size() == 2 && isBox(f[0]);
+                break;
+            case kCancelBox:
+                known = f.size() == 1 && isBox(f[0]);
                 break;
             default:
                 break;

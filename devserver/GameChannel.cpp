@@ -175,16 +175,10 @@ mox::MoxASObject* GameChannel::payloadFor(const Command& command) {
 }
 
 mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
-    if (FarmObjects::isAnimalCommand(command.type)) {
-        std::string record;
-        {
-            std::lock_guard lock(mutex_);
-            record = playerRecord_;
-        }
-        return FarmObjects(record.empty() ? nullptr : valueFromBytes(record)).answerAnimalCommand(command);
-    }
     if (command.type == kPurchaseCommand)
         return purchasePayload(command);
+    if (FarmObjects::isAnimalCommand(command.type) || FarmObjects::isObjectCommand(command.type))
+        return FarmObjects(playerRecord()).answerFarmCommand(command);
     if (command.type != kLoginCommand && command.type != kCreateGuestCommand &&
         command.type != kCreateThirdPartCommand) {
         return object(0);  // acknowledged
@@ -295,6 +289,18 @@ bool GameChannel::loadPlayerRecord(const std::string& path) {
         return false;
     setPlayerRecord(record);
     return true;
+}
+
+void GameChannel::editPlayerRecord(const std::function<bool(mox::MoxASObject* record)>& edit) {
+    std::string bytes;
+    {
+        std::lock_guard lock(mutex_);
+        bytes = playerRecord_;
+    }
+    mox::MoxASObject* record = bytes.empty() ? minimalPlayer() : valueFromBytes(bytes);
+    if (!record || !edit(record))
+        return;
+    setPlayerRecord(record);
 }
 
 void GameChannel::setServerTime(std::optional<double> seconds) {

@@ -76,6 +76,9 @@ public:
     // The stored record from a player packet file (the content build's players/<name>.amf: an AMF
     // packet whose first body is the record); false, and the record unchanged, when it cannot be read.
     bool loadPlayerRecord(const std::string& path);
+    // Reads the stored record and, when the edit answers true, keeps the edited record (handlers on
+    // the executor's thread keep the account in step with the commands they take).
+    void editPlayerRecord(const std::function<bool(mox::MoxASObject* record)>& edit);
     // A copy of the stored record (auto-released; the built-in minimal one when none is stored), for
     // handlers that answer with a record of their own.
     mox::MoxASObject* playerRecordCopy() const;
@@ -83,6 +86,7 @@ public:
     std::string nextSessionToken();
     // The "s" of every reply; unset, the wall clock.
     void setServerTime(std::optional<double> seconds);
+    double serverTime() const;
     // While held, requests are recorded but not answered; releaseReplies answers them in order.
     void holdReplies(bool hold);
     void releaseReplies();
@@ -128,7 +132,6 @@ private:
     // The stored player record as a value tree (the built-in one when none was stored).
     mox::MoxASObject* playerRecord() const;
     mox::MoxASObject* buildReply(const Batch& batch);
-    double serverTime() const;
     void flushPushes();
     void run(std::function<void()> work);
 

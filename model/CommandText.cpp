@@ -261,6 +261,62 @@ Command fillBowl(int buildingId, int bowl) {
     return command(20004, join({buildingId, bowl}), kBatched);
 }
 
+Command seedField(int objectId, int cropId) {
+    return command(30000, join({objectId, cropId}), kBatched);
+}
+
+Command harvestField(int objectId) {
+    return command(30001, join({objectId}), kBatched);
+}
+
+Command speedUpField(int objectId) {
+    return command(30002, join({objectId}), kBatched);
+}
+
+Command queueProduct(int objectId, int itemId) {
+    return command(40000, join({objectId, itemId}), kBatched);
+}
+
+Command collectProduct(int objectId) {
+    return command(40001, join({objectId}), kBatched);
+}
+
+Command speedUpProduct(int objectId, int itemId) {
+    return command(40002, join({objectId, itemId}), kBatched);
+}
+
+Command harvestTree(int objectId) {
+    return command(50000, join({objectId}), kBatched);
+}
+
+Command speedUpTree(int objectId) {
+    return command(50001, join({objectId}), kBatched);
+}
+
+Command removeTree(int objectId) {
+    return command(50002, join({objectId}), kBatched);
+}
+
+Command askTreeHelp(int objectId) {
+    return command(50003, join({objectId}), kImmediate);
+}
+
+Command helpTree(int objectId, std::string_view farmUuid) {
+    return command(50004, join({objectId, farmUuid}), kImmediate);
+}
+
+Command confirmTreeHelp(int objectId) {
+    return command(50005, join({objectId}), kBatched);
+}
+
+Command thankTreeHelper(int objectId) {
+    return command(50006, join({objectId}), kBatched);
+}
+
+Command clearObstacle(int obstacleIndex) {
+    return command(10006, join({obstacleIndex}), kBatched);
+}
+
 Command cheatLevelUp() {
     return command(3000, "", kImmediate);
 }

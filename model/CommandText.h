@@ -124,6 +124,25 @@ Command speedUpAnimal(int animalId, int buildingId);
 Command collectAnimal(int animalId, int buildingId);
 Command fillBowl(int buildingId, int bowl);
 
+// The farm kinds: crop fields, production machines, fruit trees and obstacles.
+Command seedField(int objectId, int cropId);
+Command harvestField(int objectId);
+Command speedUpField(int objectId);
+Command queueProduct(int objectId, int itemId);
+Command collectProduct(int objectId);
+// The item that was in production when it was finished at once.
+Command speedUpProduct(int objectId, int itemId);
+Command harvestTree(int objectId);
+Command speedUpTree(int objectId);
+Command removeTree(int objectId);
+// Sent at once: the friends see the request, and the owner hears of the help, without a batch's wait.
+Command askTreeHelp(int objectId);
+Command helpTree(int objectId, std::string_view farmUuid);
+Command confirmTreeHelp(int objectId);
+Command thankTreeHelper(int objectId);
+// The obstacle's index in the settings' list of initial obstacles.
+Command clearObstacle(int obstacleIndex);
+
 // Developer cheats.
 Command cheatLevelUp();
 Command cheatAddMoney(int amount);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -97,37 +98,86 @@ private:
         return text.size() * 97 + at(0) * 31 + at(text.size() / 2) * 7 + at(text.size() - 1);
     }
 
+    // Equal texts, by two overlapping loads at each end for the short names of keys (a call to the
+    // library's comparison costs more than the comparison itself).
+    static bool sameName(std::string_view a, std::string_view b) {
+        const std::size_t n = a.size();
+        if (n != b.size())
+            return false;
+        if (n >= 8 && n <= 16)
+            return load<std::uint64_t>(a, 0) == load<std::uint64_t>(b, 0) &&
+                   load<std::uint64_t>(a, n - 8) == load<std::uint64_t>(b, n - 8);
+        if (n >= 4 && n < 8)
+            return load<std::uint32_t>(a, 0) == load<std::uint32_t>(b, 0) &&
+                   load<std::uint32_t>(a, n - 4) == load<std::uint32_t>(b, n - 4);
+        if (n < 4)  // the first, middle and last bytes are all of them
+            return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+        return a == b;
+    }
+    template <typename Word>
+    static Word load(std::string_view text, std::size_t at) {
+        Word word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return word;
+    }
+
     std::size_t find(std::string_view name) const {
         for (std::size_t slot = hash(name) & kSlotMask;; slot = (slot + 1) & kSlotMask) {
             std::uint8_t index = slots_[slot];
             if (index == kEmpty)
                 return kNotFound;
-            if (keys_[index].name == name)
+            if (sameName(keys_[index].name, name))
                 return index;
         }
     }
 
+    // The key found at each member's place in the last row that this thread filled: the rows of a
+    // table list their keys in the same order, so most members cost one comparison instead of a lookup.
+    // A hint is checked before use, so a row of another order is read alike.
+    using PlaceHints = std::array<std::uint8_t, kMaxKeys>;
+    static PlaceHints& placeHints() {
+        static thread_local PlaceHints hints{};
+        return hints;
+    }
+
+    std::size_t findAt(PlaceHints& hints, std::size_t place, std::string_view name) const {
+        if (place < kMaxKeys) {
+            const std::size_t hint = hints[place];
+            if (hint < count_ && sameName(keys_[hint].name, name))
+                return hint;
+        }
+        const std::size_t index = find(name);
+        if (index != kNotFound && place < kMaxKeys)
+            hints[place] = static_cast<std::uint8_t>(index);
+        return index;
+    }
+
     void fill(mox::MoxASObject* node, Row& row) const {
-        const std::size_t count = node->getChildCount();
         std::uint64_t seen = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            mox::MoxASObject* member = node->getChildAt(i);
-            std::size_t index = find(member->getMemberName());
+        std::size_t place = 0;
+        PlaceHints& hints = placeHints();
+        // Inlined: a call per member would cost what the walk saves.
+        node->forEachChild([&](mox::MoxASObject * member) __attribute__((always_inline)) {
+            std::size_t index = findAt(hints, place++, member->getMemberName());
             if (index == kNotFound)
-                continue;
+                return;
             std::uint64_t bit = std::uint64_t{1} << index;
             if ((seen & bit) != 0)
-                continue;
+                return;
             seen |= bit;
             const ConfigKey<Row>& key = keys_[index];
+            if (key.kind == ConfigKey<Row>::Kind::kInt) [[likely]] {
+                // Most members are integers: read at once, the other kinds by the integer rule.
+                row.*key.intField = member->getType() == mox::kAmfInteger ? member->getIntValue()
+                                                                          : GameConfig::intValue(member);
+                return;
+            }
             switch (key.kind) {
                 case ConfigKey<Row>::Kind::kInt:
-                    // Most members are integers: read at once, the other kinds by the integer rule.
-                    row.*key.intField = member->getType() == mox::kAmfInteger ? member->getIntValue()
-                                                                              : GameConfig::intValue(member);
                     break;
                 case ConfigKey<Row>::Kind::kText:
-                    row.*key.textField = GameConfig::textValue(member);
+                    // The text rule, assigned in place (no temporary text per member); "" for other kinds.
+                    (row.*key.textField).assign(member->getStringValue());
                     break;
                 case ConfigKey<Row>::Kind::kFloat:
                     row.*key.floatField = static_cast<float>(GameConfig::doubleValue(member));
@@ -139,7 +189,7 @@ private:
                     row.*key.listField = GameConfig::createStringArray(member);
                     break;
             }
-        }
+        });
     }
 
     std::array<ConfigKey<Row>, kMaxKeys> keys_{};

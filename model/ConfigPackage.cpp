@@ -36,9 +36,11 @@ ConfigLoadResult ConfigPackage::load(std::vector<std::uint8_t> file) {
     file.clear();
     file.shrink_to_fit();
     engine::RefPtr<mox::MoxASObject> root = decode(packet, result.error);
-    if (!root)
+    if (!root || !validate(root.get(), result.error))
         return result;
-    return build(root.get());
+    // The tree is this load's alone: each table's part of it is freed as soon as its rows are built.
+    result.tables = GameConfig::createGameConfigFreeingTables(root.get());
+    return result;
 }
 
 bool ConfigPackage::decipher(std::vector<std::uint8_t>& bytes, std::string& error) {
@@ -101,12 +103,14 @@ bool ConfigPackage::validate(mox::MoxASObject* root, std::string& error) {
         mox::MoxASObject* table = root->valueForKey(name);
         if (!isObjectLike(table))
             continue;
-        for (std::size_t i = 0; i < table->getChildCount(); ++i) {
-            const mox::MoxASObject* row = table->getChildAt(i);
-            if (row->getType() == mox::kAmfNull || row->getType() == mox::kAmfObject)
-                continue;
+        const mox::MoxASObject* refused = nullptr;
+        table->forEachChild([&refused](const mox::MoxASObject* row) {
+            if (refused == nullptr && row->getType() != mox::kAmfNull && row->getType() != mox::kAmfObject)
+                refused = row;
+        });
+        if (refused != nullptr) {
             error = std::string("configuration table ") + name + " has a row that is not an object (\"" +
-                    std::string(row->getMemberName()) + "\")";
+                    std::string(refused->getMemberName()) + "\")";
             return false;
         }
     }

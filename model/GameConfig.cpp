@@ -35,6 +35,41 @@ bool hasMembers(mox::MoxASObject* node) {
     return type == mox::kAmfArray || type == mox::kAmfObject;
 }
 
+// Replaces a child of the node by a null node, which frees the child's tree when the node held the
+// only reference to it.
+void freeChild(mox::MoxASObject* node, mox::MoxASObject* child) {
+    engine::Array* children = node->getChildren();
+    const std::size_t at = children->indexOfObject(child);
+    if (at != engine::Array::npos)
+        children->replaceObjectAtIndex(at, mox::MoxASObject::create());
+}
+
+engine::Dictionary* buildTables(mox::MoxASObject* root, bool freeBuiltTables) {
+    auto* config = engine::Dictionary::create();
+    if (!hasMembers(root))
+        return config;
+    for (const char* name : GameConfig::tableNames()) {
+        mox::MoxASObject* tableNode = root->valueForKey(name);
+        if (!hasMembers(tableNode) || tableNode->getChildCount() == 0)
+            continue;
+        ConfigRowGenerator generate = configRowGenerator(name);
+        if (generate == nullptr)
+            continue;
+        auto* table = engine::Dictionary::createWithCapacity(tableNode->getChildCount());
+        tableNode->forEachChild([&](mox::MoxASObject* rowNode) {
+            // The row's place in the index is fetched while the row is built.
+            table->prefetch(rowNode->getMemberName());
+            GameConfig* row = generate(rowNode);
+            if (row != nullptr)
+                table->setObject(row, rowNode->getMemberName());
+        });
+        config->setObject(table, name);
+        if (freeBuiltTables)
+            freeChild(root, tableNode);
+    }
+    return config;
+}
+
 std::string formatKey(const char* form, std::string_view table, int id) {
     char key[256];
     std::snprintf(key, sizeof key, form, static_cast<int>(table.size()), table.data(), id);
@@ -83,26 +118,11 @@ int GameConfig::getCurNum() {
 }
 
 engine::Dictionary* GameConfig::createGameConfig(mox::MoxASObject* root) {
-    auto* config = engine::Dictionary::create();
-    if (!hasMembers(root))
-        return config;
-    for (const char* name : tableNames()) {
-        mox::MoxASObject* tableNode = root->valueForKey(name);
-        if (!hasMembers(tableNode) || tableNode->getChildCount() == 0)
-            continue;
-        ConfigRowGenerator generate = configRowGenerator(name);
-        if (generate == nullptr)
-            continue;
-        auto* table = engine::Dictionary::createWithCapacity(tableNode->getChildCount());
-        for (std::size_t i = 0; i < tableNode->getChildCount(); ++i) {
-            mox::MoxASObject* rowNode = tableNode->getChildAt(i);
-            GameConfig* row = generate(rowNode);
-            if (row != nullptr)
-                table->setObject(row, std::string(rowNode->getMemberName()));
-        }
-        config->setObject(table, name);
-    }
-    return config;
+    return buildTables(root, false);
+}
+
+engine::Dictionary* GameConfig::createGameConfigFreeingTables(mox::MoxASObject* root) {
+    return buildTables(root, true);
 }
 
 engine::Dictionary* GameConfig::getConfig(std::string_view tableName) {
@@ -141,10 +161,12 @@ std::optional<int> GameConfig::hostLevel() {
 engine::Array* GameConfig::createIntegerArray(mox::MoxASObject* node) {
     if (!hasMembers(node))
         return nullptr;
-    const std::size_t count = node->getChildCount();
-    auto* list = engine::Array::createWithCapacity(count);
-    for (std::size_t i = 0; i < count; ++i)
-        list->addObject(engine::Integer::create(intValue(node->getChildAt(i))));
+    auto* list = engine::Array::createWithCapacity(node->getChildCount());
+    node->forEachChild([list](mox::MoxASObject* element) {
+        auto* value = new engine::Integer(intValue(element));
+        list->addObject(value);
+        value->release();
+    });
     return list;
 }
 
@@ -189,7 +211,7 @@ engine::Dictionary* GameConfig::createIntegerValueKey(mox::MoxASObject* node) {
         std::string_view name = member->getMemberName();
         if (name.empty())
             continue;
-        map->setObject(engine::Integer::create(intValue(member)), std::string(name));
+        map->setObject(engine::Integer::create(intValue(member)), name);
     }
     return map;
 }

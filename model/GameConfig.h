@@ -10,6 +10,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace engine {
 class Array;
@@ -24,7 +25,7 @@ class ConfigKeyTable;
 // Base of every configuration row: the row id, the level from which the row is available and the name of
 // its table. The static side builds the configuration dictionary from a decoded package and answers
 // lookups into the dictionary that is current.
-class GameConfig : public engine::Ref {
+class GameConfig : public engine::Ref, public engine::PooledObject {
 public:
     static constexpr std::size_t kTableCount = 28;
     // The picture of a row without one of its own.
@@ -45,6 +46,10 @@ public:
 
     // A new configuration dictionary (table name -> row id text -> row) from the package's body value.
     static engine::Dictionary* createGameConfig(mox::MoxASObject* root);
+    // The same, for a caller that owns the tree and needs nothing of it afterwards: each table's part
+    // of the tree is freed as soon as its rows are built, while it is still in the cache, and the root
+    // keeps a null member in its place.
+    static engine::Dictionary* createGameConfigFreeingTables(mox::MoxASObject* root);
 
     // Lookups into the current configuration dictionary; null when the table or the row is missing.
     static engine::Dictionary* getConfig(std::string_view tableName);

@@ -162,7 +162,7 @@ int PlayerManager::finishOrder(SystemOrder* order) {
         if (movers->hasNpcForSystemOrder(order->gid)) {
             engine::Point at = movers->getNpcPositionBySystemOrderGid(order->gid);
             ConsumeHelper::getInstance()->consumeMateria(need, at);
-            movers->moveBackNpc(order->gid);
+            movers->moveBackNpc(order->gid, 0);
             int bonusExp =
                 activityBonus(order->exp, player->getPersonlActivityAddFactor(kVisitorFactors, kExpFactor));
             int bonusGold =
@@ -217,7 +217,7 @@ int PlayerManager::cancelOrder(SystemOrder* order, int expired) {
         order->enterCoolTime();
     queue(commandtext::cancelOrder(order->gid, expired));
     if (order->type == SystemOrder::kVisitor) {
-        MoveAbleManagerSeam::get()->moveBackNpc(order->gid);
+        MoveAbleManagerSeam::get()->moveBackNpc(order->gid, 1);
         engine::NotificationCenter::getInstance()->postNotification("SYSTEM_NPC_ORDER_CANCEL",
                                                                     engine::Integer::create(order->gid));
     }

@@ -359,6 +359,8 @@ double GameData::secondNow() const {
 }
 
 int GameData::randomValue(int a, int b) {
+    if (randomSource_)
+        return randomSource_(a, b);
     // The local source for cosmetic choices, seeded once with the whole seconds of the server clock.
     if (!random_)
         random_ = new CustomerRandom(static_cast<std::uint32_t>(static_cast<long long>(secondNow())));

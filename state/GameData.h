@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,9 @@ public:
     double secondNow() const;
     // An integer from a up to but not including b (a when a equals b), from the shared random source.
     int randomValue(int a, int b);
+    // A source answering randomValue's draws in place of the generator (tests script the cosmetic
+    // draws with it); empty restores the generator.
+    void setRandomValueSource(std::function<int(int, int)> source) { randomSource_ = std::move(source); }
 
     // Checks on the host player that open the matching window when they fail (showUi for capacity).
     bool checkCapacityEnough(int itemId, int count, bool showUi);
@@ -176,4 +180,5 @@ private:
     engine::Dictionary* configTables_ = nullptr;  // retained
     engine::Array* rewardList_ = nullptr;         // retained
     CustomerRandom* random_ = nullptr;            // owned
+    std::function<int(int, int)> randomSource_;
 };

@@ -143,6 +143,18 @@ public:
     virtual void buyFeedAnimalCheck() {}
     // In sub-stage 10: points at an eating animal of the coop to speed up, or advances.
     virtual void speedAnimalCheck() {}
+    // The delivery cart came home during sub-stage 301.
+    virtual void showMacheTuto() {}
+    // The first order's visitor stands on the farm, and is tapped.
+    virtual void showSystemOrderTuto() {}
+    virtual void showNpcSystemOrderDialog() {}
+    // The tutorials of the tavern (1010) and of building 1012, started once they are built (every
+    // window closed first).
+    virtual void showJiuGuanTuto() {}
+    virtual void showMaTouTuto() {}
+
+    // The guide's figure that the tutorial put on the map (not held); a farm load forgets it.
+    engine::Node* figure = nullptr;
 };
 
 // The movers on the roads (MoveAbleManager): the delivery cart, the visitors bringing orders and the
@@ -161,7 +173,7 @@ public:
     // sent walking back.
     virtual bool hasNpcForSystemOrder(int /*gid*/) const { return false; }
     virtual engine::Point getNpcPositionBySystemOrderGid(int /*gid*/) const { return {}; }
-    virtual void moveBackNpc(int /*gid*/) {}
+    virtual void moveBackNpc(int /*gid*/, int /*cancelled*/) {}
     // The mystery-box figure leaves the map.
     virtual void removeSteryBox() {}
     // The gift figure that holds a reward letter (null when none stands on the map), and the gifts

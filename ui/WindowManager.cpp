@@ -14,6 +14,9 @@
 #include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
+#include "world/BuildNeedRepairWindow.h"
+#include "world/OpenMySteryWindow.h"
+#include "world/StarInfoWindow.h"
 
 namespace {
 // The web view that lies over the windows.
@@ -155,8 +158,8 @@ void WindowManager::showCapacityNoEnough(int /*kind*/) {
 void WindowManager::showLevelUpWindows(LevelRewardConfig* /*row*/) {
     notBuilt("LevelUpWindow");
 }
-void WindowManager::showNeedReapireWindow(BuildingLayer* /*layer*/) {
-    notBuilt("BuildNeedRepairWindow");
+void WindowManager::showNeedReapireWindow(BuildingLayer* layer) {
+    open<BuildNeedRepairWindow>([&](BuildNeedRepairWindow* window) { window->initWithOid(layer); });
 }
 void WindowManager::showEmployHouseWindows() {
     notBuilt("EmployNpcHouse");
@@ -179,8 +182,8 @@ void WindowManager::showPaperWindow() {
 void WindowManager::showEveryDayOfferWindow(int /*type*/) {
     notBuilt("BuyEveryDayOfferWindow");
 }
-void WindowManager::showOpenMySteryWindow(int /*place*/, int /*x*/, int /*y*/) {
-    notBuilt("OpenMySteryWindow");
+void WindowManager::showOpenMySteryWindow(int place, int x, int y) {
+    open<OpenMySteryWindow>([&](OpenMySteryWindow* window) { window->initWithPlace(place, x, y); });
 }
 void WindowManager::showLuBianXiaoDianWindow() {
     notBuilt("LuBianXiaoDianView");
@@ -194,8 +197,8 @@ void WindowManager::showPlayerDetailWindow(const std::string& /*playerId*/) {
 void WindowManager::showExpanAreaView(int /*areaId*/) {
     notBuilt("UnlockMapView");
 }
-void WindowManager::showBuildStarInfoWindow(BuildingLayer* /*layer*/) {
-    notBuilt("StarInfoWindow");
+void WindowManager::showBuildStarInfoWindow(BuildingLayer* layer) {
+    open<StarInfoWindow>([&](StarInfoWindow* window) { window->initWithBuild(layer); });
 }
 void WindowManager::showSystemNPCOrder(SystemOrder* /*order*/) {
     notBuilt("SystemNpcOrderWindow");

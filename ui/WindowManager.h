@@ -61,35 +61,35 @@ public:
     void showBuyMoneyWindows() override;
     // Storage kind 1 granary, 2 warehouse.
     virtual void showCapacityInfo(int kind);
-    void showSystemOrderView();
+    virtual void showSystemOrderView();
     void showCapacityAddInfo(int kind);
     void showCapacityNoEnough(int kind) override;
     void showLevelUpWindows(LevelRewardConfig* row) override;
-    void showNeedReapireWindow(BuildingLayer* layer);
-    void showEmployHouseWindows();
-    void showExploreSelectLevelWindows(BuildingLayer* layer);
-    void showExploreNpcSelectWindows(BuildingLayer* layer, int level);
-    void showExploreResultWindows(BuildingLayer* layer);
-    void showZhuanPanWindow();
+    virtual void showNeedReapireWindow(BuildingLayer* layer);
+    virtual void showEmployHouseWindows();
+    virtual void showExploreSelectLevelWindows(BuildingLayer* layer);
+    virtual void showExploreNpcSelectWindows(BuildingLayer* layer, int level);
+    virtual void showExploreResultWindows(BuildingLayer* layer);
+    virtual void showZhuanPanWindow();
     virtual void showPaperWindow();
     void showEveryDayOfferWindow(int type);
     // Place 2 while visiting, else 1; the box's tile.
-    void showOpenMySteryWindow(int place, int x, int y);
+    virtual void showOpenMySteryWindow(int place, int x, int y);
     virtual void showLuBianXiaoDianWindow();
     virtual void showFriendInfoWindow();
     virtual void showPlayerDetailWindow(const std::string& playerId);
     void showExpanAreaView(int areaId) override;
-    void showBuildStarInfoWindow(BuildingLayer* layer);
-    void showSystemNPCOrder(SystemOrder* order);
+    virtual void showBuildStarInfoWindow(BuildingLayer* layer);
+    virtual void showSystemNPCOrder(SystemOrder* order);
     virtual void showMyLiJuanWindow();
-    void showCanReceiveLiPinView();
-    void showAchieveWindow();
+    virtual void showCanReceiveLiPinView();
+    virtual void showAchieveWindow();
     // The tab is selected before the open animation.
     virtual void showSettingView(int tab);
-    void showActivityView();
+    virtual void showActivityView();
     void showGetItemWindow(const std::string& picture, int count) override;
     // The letter opens without the open animation.
-    void showRewardWindow(Reward* reward);
+    virtual void showRewardWindow(Reward* reward);
     void showBuildStarLevelUp(int buildingObjectId);
     // The same for a building record.
     void showStarLevelUp(Building* building) override;

@@ -93,11 +93,25 @@ void BuildingLayer::showImage() {
         imageSprite_->setAnchorPoint(engine::Point(0.5f, 0));
         imageSprite_->setPosition(getContentSize().width / 2, 0);
         imageSprite_->setFlipX(flipped_);
-        // A building under construction or waiting to be opened shows the creation clip instead.
-        imageSprite_->setVisible(!creationBusy_ && creationPictureState_ != kPictureUnderConstruction &&
-                                 creationPictureState_ != kPictureWaitingToOpen);
+        imageSprite_->setVisible(!creationHidesPicture());
         contentLayer_->addChild(imageSprite_);
     }
+}
+
+KPXMovieClipStage* BuildingLayer::showClipFile(const std::string& path) {
+    KPXMovieClipStage* file = KPResourceCenter::sharedInstance()->loadKpxAniNode(path, true);
+    if (!file)
+        return nullptr;
+    imageNode_ = file;
+    file->setVisible(!creationHidesPicture());
+    contentLayer_->addChild(file);
+    return file;
+}
+
+bool BuildingLayer::creationHidesPicture() const {
+    // A building under construction or waiting to be opened shows the creation clip instead.
+    return creationBusy_ || creationPictureState_ == kPictureUnderConstruction ||
+           creationPictureState_ == kPictureWaitingToOpen;
 }
 
 void BuildingLayer::initWithBuild(Building* building) {
@@ -383,12 +397,8 @@ void BuildingLayer::createBuildingCreatingAni(const std::string& name, bool list
     creationClip_ = creationStage_->createMovieClipInstanceByName(name);
     if (creationClip_) {
         creationClip_->setRepeat(-1);
-        if (listenRound) {
-            BuildingLayerMovieListener* listener = BuildingLayerMovieListener::create(this, name);
-            creationClip_->addEventListener(KPXMovieClipInstance::kEventRound,
-                                            kpx_event_selector(BuildingLayerMovieListener::onEventListener),
-                                            listener);
-        }
+        if (listenRound)
+            this->listenRound(creationClip_, name);
     }
     if (fitToSize) {
         creationStage_->setScale(fittedCreationScale());
@@ -400,6 +410,14 @@ void BuildingLayer::createBuildingCreatingAni(const std::string& name, bool list
                                     -static_cast<float>(static_cast<int>(
                                         (five - static_cast<float>(getTileHeigth())) * tile.height * 0.5f)));
     }
+}
+
+void BuildingLayer::listenRound(KPXMovieClipInstance* clip, const std::string& name) {
+    if (!clip)
+        return;
+    BuildingLayerMovieListener* listener = BuildingLayerMovieListener::create(this, name);
+    clip->addEventListener(KPXMovieClipInstance::kEventRound,
+                           kpx_event_selector(BuildingLayerMovieListener::onEventListener), listener);
 }
 
 void BuildingLayer::showStartCreateAni() {

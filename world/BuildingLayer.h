@@ -176,6 +176,14 @@ protected:
     // The base part of showImage: removes the kind's picture pieces, forgets the tint, empties the
     // content layer, hides the arrow, picks the kind's manager and sizes the layer to its footprint.
     void resetImage();
+    // A construction or opening animation owns the place of the picture: a new picture starts hidden.
+    bool creationHidesPicture() const;
+    // Loads a clip file as the kind's picture node, on the content layer (hidden while a construction
+    // clip owns the place); null when it cannot be loaded.
+    KPXMovieClipStage* showClipFile(const std::string& path);
+    // Tells movieClipFinish(name) of every round's end of the clip (a BuildingLayerMovieListener this
+    // layer forgets when it goes, so a clip outliving it calls no one).
+    void listenRound(KPXMovieClipInstance* clip, const std::string& name);
 
     engine::Layer* contentLayer_ = nullptr;  // a child
     // The kind's picture pieces, children of the content layer (the clip lives on the image node).

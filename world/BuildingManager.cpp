@@ -25,9 +25,15 @@
 #include "ui/GameView.h"
 #include "views/social/ExploreManager.h"
 #include "world/AnimalBuildManager.h"
+#include "world/BlockBuildManager.h"
 #include "world/BuildingLayer.h"
+#include "world/FunctionBuildManager.h"
 #include "world/GameMapUtil.h"
+#include "world/GarnishBuildManager.h"
 #include "world/GridLayer.h"
+#include "world/ProductBuildManager.h"
+#include "world/TreeBuildManager.h"
+#include "world/TuDiManager.h"
 
 namespace {
 
@@ -137,18 +143,33 @@ void BuildingManager::publishHost() {
 void BuildingManager::Destory() {
     // The kind managers go first, each through its own Destory, in this order: crop fields, animal
     // buildings, machines, trees, decorations, function buildings, obstacles.
+    TuDiManager::Destory();
     AnimalBuildManager::Destory();
+    ProductBuildManager::Destory();
+    TreeBuildManager::Destory();
+    GarnishBuildManager::Destory();
+    FunctionBuildManager::Destory();
+    BlockBuildManager::Destory();
     SingletonSeam<BuildingManager>::Destory();
 }
 
 BuildingManager* BuildingManager::getManagetByType(int type) {
-    // Types 0 crop fields (TuDiManager), 2 machines (ProductBuildManager), 3 trees (TreeBuildManager),
-    // 4 decorations (GarnishBuildManager), 5 function buildings (FunctionBuildManager) and 6 obstacles
-    // (BlockBuildManager) get their own manager as each kind comes; until then, and for any other
-    // type, the base serves.
+    // Every type has its own manager; any other type gets the base.
     switch (type) {
+        case BuildingConfig::kCropField:
+            return TuDiManager::getInstance();
         case BuildingConfig::kAnimalBuilding:
             return AnimalBuildManager::getInstance();
+        case BuildingConfig::kMachine:
+            return ProductBuildManager::getInstance();
+        case BuildingConfig::kFruitTree:
+            return TreeBuildManager::getInstance();
+        case BuildingConfig::kDecoration:
+            return GarnishBuildManager::getInstance();
+        case BuildingConfig::kFunctionBuilding:
+            return FunctionBuildManager::getInstance();
+        case BuildingConfig::kObstacle:
+            return BlockBuildManager::getInstance();
         default:
             return getInstance();
     }

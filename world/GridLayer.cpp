@@ -28,6 +28,7 @@
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
+#include "world/GarnishBuildLayer.h"
 #include "world/MapScrollView.h"
 #include "world/MoveAbleManager.h"
 
@@ -620,6 +621,10 @@ void GridLayer::tick(float seconds) {
     MoveAbleManager::getInstance()->tick(seconds);
     if (loadingPhase_ >= kStarted && loadingPhase_ <= kRiver)
         initBuildingLayerPhase();
+    // A fence piece being placed or moved joins its picture to the pieces beside it as it goes.
+    if (auto* fence = dynamic_cast<GarnishBuildLayer*>(selected_.get());
+        fence && fence->getConfig() && fence->getConfig()->isWeiQian())
+        fence->tick(seconds, true);
 }
 
 }  // namespace mox

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace engine {
 
 // An ordered list of engine objects; it holds one reference to each element.
-class Array : public Ref {
+class Array : public Ref, public PooledObject {
 public:
     static Array* create();
     static Array* createWithCapacity(std::size_t capacity);

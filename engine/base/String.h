@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "engine/base/Ref.h"
+#include "engine/base/SmallObjectPool.h"
 
 namespace engine {
 
 // Boxed text, for arrays, dictionaries and notification objects.
-class String : public Ref {
+class String : public Ref, public PooledObject {
 public:
     static String* create(std::string text) {
         return static_cast<String*>((new String(std::move(text)))->autorelease());

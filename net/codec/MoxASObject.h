@@ -72,6 +72,21 @@ public:
             return arrayChildAt(index);
         return index < list_->count ? list_->items()[index] : nullptr;
     }
+    // Calls visit(child) for each child in order (none for other kinds), without the checks that
+    // getChildAt makes per call: for readers of large trees. visit must not change this node's children.
+    template <typename Visit>
+    void forEachChild(Visit&& visit) const {
+        if (!isContainer() || !list_)
+            return;
+        if (list_->array) {
+            for (std::size_t i = 0, count = arrayCount(); i < count; ++i)
+                visit(arrayChildAt(i));
+            return;
+        }
+        for (MoxASObject *const *child = list_->items(), *const *end = child + list_->count; child != end;
+             ++child)
+            visit(*child);
+    }
     // The children of an array or object node, else the value bytes (null when there are none).
     const void* getValue() const;
     std::size_t getValueLength() const {

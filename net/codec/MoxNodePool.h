@@ -3,23 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Under AddressSanitizer the free parts of a chunk are poisoned, so a node used after its release is
-// reported as it would be with the heap.
-#if defined(__SANITIZE_ADDRESS__)
-#define FARM_POOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FARM_POOL_ASAN 1
-#endif
-#endif
-#ifdef FARM_POOL_ASAN
-#include <sanitizer/asan_interface.h>
-#define FARM_POOL_POISON(pointer, size) ASAN_POISON_MEMORY_REGION(pointer, size)
-#define FARM_POOL_UNPOISON(pointer, size) ASAN_UNPOISON_MEMORY_REGION(pointer, size)
-#else
-#define FARM_POOL_POISON(pointer, size) ((void)(pointer), (void)(size))
-#define FARM_POOL_UNPOISON(pointer, size) ((void)(pointer), (void)(size))
-#endif
+#include "engine/base/PoolSanitizer.h"
 
 namespace mox {
 

@@ -248,15 +248,20 @@ TEST_F(SampleArtTest, EveryRowHasThePicturesItsOperationsName) {
     SampleFarm farm;
     for (const auto& [gid, row] : farm.rows("BuildingConfig")) {
         const std::string id = std::to_string(gid);
-        EXPECT_TRUE(served("var/build/image/" + id + ".png")) << gid;
-        EXPECT_TRUE(served("var/build/icon/" + id + ".png")) << gid;
         const int type = row["type"].asInt();
+        // The animated decorations are drawn by their clips, a big one by its small one's (the odd id
+        // below); so are a big tree among the obstacles.
+        const bool animated = type == 4 && gid >= 10053 && gid <= 10058;
+        const bool bigTree = type == 6 && gid >= 2003 && gid <= 2008 && gid % 2 == 0;
+        const std::string clipId = std::to_string((animated || bigTree) && gid % 2 == 0 ? gid - 1 : gid);
+        EXPECT_EQ(served("var/build/image/" + id + ".png"), !animated) << gid;
+        EXPECT_TRUE(served("var/build/icon/" + id + ".png")) << gid;
         if (type == 5) {
             EXPECT_TRUE(served("var/build/image/" + id + "_1.png")) << gid;
         }
-        if (type == 2 || type == 3 || type == 6 || gid == 1006) {
-            EXPECT_TRUE(served("var/animation/building/" + id + ".ani")) << gid;
-            EXPECT_TRUE(served("var/animation/building/" + id + ".png")) << gid;
+        if (type == 2 || type == 3 || type == 6 || animated || gid == 1006) {
+            EXPECT_TRUE(served("var/animation/building/" + clipId + ".ani")) << gid;
+            EXPECT_TRUE(served("var/animation/building/" + clipId + ".png")) << gid;
         }
     }
     for (const auto& [gid, row] : farm.rows("ItemConfig"))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -72,7 +73,7 @@ TEST_F(FarmObjectsTest, AnimalCommandsNamingObjectsTheFarmDoesNotHaveAnswerCode5
         GameChannel::Command command;
         command.type = c.type;
         command.args = c.args;
-        EXPECT_EQ(codeOf(farm.answerAnimalCommand(command)), c.code);
+        EXPECT_EQ(codeOf(farm.answerFarmCommand(command)), c.code);
     }
     EXPECT_TRUE(FarmObjects::isAnimalCommand(20000));
     EXPECT_TRUE(FarmObjects::isAnimalCommand(20004));
@@ -92,6 +93,50 @@ TEST_F(FarmObjectsTest, WithoutAStoredPlayerOnlyIdsAboveZeroAreKnown) {
     const FarmObjects broken(odd);
     EXPECT_FALSE(broken.knowsBuilding(10));
     EXPECT_TRUE(broken.knowsBuilding(51));
+}
+
+// A farm of building 5, visitor order 7 and cart order 8: the star, repair, order and box commands.
+TEST_F(FarmObjectsTest, ObjectCommandsNamingObjectsTheFarmDoesNotHaveAnswerCode5) {
+    MoxASObject* record = farmRecord();
+    for (auto [list, gid] : {std::pair{"sysNpcOrderList", 7}, {"sysOrderList", 8}}) {
+        MoxASObject* orders = MoxASObject::objectArrayWithCapacity(1);
+        orders->getChildren()->addObject(withGid(gid));
+        GameChannel::add(record, list, orders);
+    }
+    const FarmObjects farm(record);
+    struct Case {
+        int type;
+        const char* args;
+        int code;
+    };
+    for (const Case& c : {
+             Case{10004, "7", 0},
+             Case{10009, "130", 0},
+             Case{10004, "9", 5},
+             Case{10009, "201", 0},
+             Case{10009, "7,1", 5},  // a field too many
+             Case{60001, "7", 0},
+             Case{60001, "8", 0},
+             Case{60001, "130", 5},  // a building is no order
+             Case{60002, "7,1", 0},
+             Case{60002, "7", 5},  // a field short
+             Case{60007, "1,0", 0},
+             Case{60007, "2,1", 0},
+             Case{60007, "3,1", 5},  // boxes 1 and 2 only
+             Case{60009, "1", 0},
+             Case{60009, "0", 5},
+             Case{60009, "x", 5},
+         }) {
+        SCOPED_TRACE(std::to_string(c.type) + "|" + c.args);
+        EXPECT_TRUE(FarmObjects::isObjectCommand(c.type));
+        GameChannel::Command command;
+        command.type = c.type;
+        command.args = c.args;
+        EXPECT_EQ(codeOf(farm.answerFarmCommand(command)), c.code);
+    }
+    // The cart's collection and other commands are not checked.
+    EXPECT_FALSE(FarmObjects::isObjectCommand(60004));
+    EXPECT_FALSE(FarmObjects::isObjectCommand(10007));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "tests/devserver/ChannelClient.h"
 #include "tests/devserver/TestStoreKey.h"
 #include "tests/support/MainThreadPump.h"
 #include "tests/support/ScratchFolder.h"
@@ -25,46 +26,7 @@ using mox::MoxASObject;
 
 namespace {
 
-// The game's side of the channel, spoken by hand: enciphered request arrays out, replies in.
-class Client : public engine::WebSocket::Delegate {
-public:
-    std::vector<std::string> frames;
-    bool open = false;
-
-    void onOpen(engine::WebSocket*) override { open = true; }
-    void onMessage(engine::WebSocket*, const engine::WebSocket::Data& data) override {
-        if (data.isBinary)
-            frames.emplace_back(data.bytes, data.len);
-    }
-    void onClose(engine::WebSocket*) override { open = false; }
-    void onError(engine::WebSocket*, const engine::WebSocket::ErrorCode&) override {}
-
-    void send(engine::WebSocket& ws, int sequence, std::vector<MoxASObject*> tail) {
-        MoxASObject* request = MoxASObject::objectArrayWithCapacity(tail.size() + 2);
-        request->getChildren()->addObject(MoxASObject::objectWithString("tok"));
-        request->getChildren()->addObject(MoxASObject::objectWithInt(sequence));
-        for (MoxASObject* element : tail)
-            request->getChildren()->addObject(element);
-        mox::MoxAMFMessage* message = mox::MoxAMFMessage::create();
-        message->addBody(mox::MoxAMFMessageBody::messageBodyWithTarget("", sequence, request));
-        mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
-        codec->inputMessage(message);
-        mox::xxtea(codec->getData(), static_cast<int>(codec->getLength()), true,
-                   mox::CipherKeys::shared().getOutgoingKey());
-        ws.send(codec->getData(), static_cast<unsigned int>(codec->getLength()));
-    }
-
-    // The reply value of frame i.
-    MoxASObject* reply(std::size_t i) const {
-        const std::string& frame = frames.at(i);
-        mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
-        codec->writeBytes(frame.data(), frame.size());
-        mox::xxtea(codec->getData(), static_cast<int>(codec->getLength()), false,
-                   mox::CipherKeys::shared().getIncomingKey());
-        mox::MoxAMFMessage* message = codec->outputMessage();
-        return message && (*message)[0] ? (*message)[0]->getValue() : nullptr;
-    }
-};
+using Client = devserver::testing::ChannelClient;
 
 MoxASObject* text(const char* value) {
     return MoxASObject::objectWithString(value);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,30 @@ TEST_F(ConfigPackageTest, NullRowsAndEmptyTablesAreLeftOut) {
     EXPECT_EQ(result.tables->allKeys(), (std::vector<std::string>{"ItemConfig"}));
     EXPECT_EQ(static_cast<engine::Dictionary*>(result.tables->objectForKey("ItemConfig"))->allKeys(),
               (std::vector<std::string>{"102"}));
+}
+
+TEST_F(ConfigPackageTest, TableSharedByAReferenceSurvivesTheFirstTablesRelease) {
+    // ItemConfig's value, the integer 1 (04 01), becomes a reference to object 1, the DropConfig table
+    // (0a 02): both tables then share one list of rows, which the load frees table by table.
+    std::vector<std::uint8_t> packet = ConfigPackage::encode(object({
+        {"DropConfig", object({{"3", object({{"gid", integer(3)}, {"items", text("101:1")}})}})},
+        {"ItemConfig", integer(1)},
+    }));
+    const std::string name = "\x15ItemConfig\x04\x01";
+    auto at = std::search(packet.begin(), packet.end(), name.begin(), name.end());
+    ASSERT_NE(at, packet.end());
+    at[11] = 0x0a;
+    at[12] = 0x02;
+    std::vector<std::uint8_t> file = ConfigPackage::compress(packet);
+    ConfigPackage::encipher(file);
+
+    ConfigLoadResult result = ConfigPackage::load(file);
+    ASSERT_TRUE(result.ok()) << result.error;
+    for (const char* table : {"DropConfig", "ItemConfig"}) {
+        auto* rows = static_cast<engine::Dictionary*>(result.tables->objectForKey(table));
+        ASSERT_NE(rows, nullptr) << table;
+        EXPECT_EQ(rows->allKeys(), (std::vector<std::string>{"3"})) << table;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Array.h"
@@ -140,6 +141,35 @@ TEST_F(GameConfigTest, FirstMemberOfANameWinsAndOtherMembersAreIgnored) {
     auto* scalar = BuildingConfig::generateByAmf(integer(4));
     ASSERT_NE(scalar, nullptr);
     EXPECT_EQ(scalar->tw, 0);
+}
+
+TEST_F(GameConfigTest, RowsReadAlikeWhateverTheOrderOfTheRowBefore) {
+    // A member is first tried against the key found at its place in the row read before: rows in
+    // another order, with other members between, or with names close to those keys read the same.
+    struct Case {
+        std::vector<std::pair<std::string, int>> members;
+        int gid, tw, th;
+    };
+    const std::vector<Case> cases = {
+        {{{"gid", 1}, {"tw", 2}, {"th", 3}}, 1, 2, 3},
+        {{{"th", 3}, {"gid", 1}, {"tw", 2}}, 1, 2, 3},
+        {{{"other", 9}, {"tw", 2}, {"gid", 1}, {"tw", 7}, {"th", 3}}, 1, 2, 3},
+        {{{"gid", 4}, {"tw", 5}, {"th", 6}}, 4, 5, 6},
+        {{{"gi", 9}, {"twx", 9}, {"Th", 9}, {"", 9}}, -1, 0, 0},
+        {{{"gid", 7}}, 7, 0, 0},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            std::vector<std::pair<std::string, mox::MoxASObject*>> members;
+            for (const auto& [name, value] : c.members)
+                members.emplace_back(name, integer(value));
+            auto* row = BuildingConfig::generateByAmf(object(members));
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->gid, c.gid) << c.members.front().first;
+            EXPECT_EQ(row->tw, c.tw) << c.members.front().first;
+            EXPECT_EQ(row->th, c.th) << c.members.front().first;
+        }
+    }
 }
 
 TEST_F(GameConfigTest, ListKeyReplacesTheWholeList) {

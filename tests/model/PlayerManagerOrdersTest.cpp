@@ -62,7 +62,9 @@ public:
     void showCarCollectEffect() override { calls.push_back("carCollected"); }
     bool hasNpcForSystemOrder(int gid) const override { return gid == npcOrder; }
     engine::Point getNpcPositionBySystemOrderGid(int) const override { return {7, 8}; }
-    void moveBackNpc(int gid) override { calls.push_back("moveBack" + std::to_string(gid)); }
+    void moveBackNpc(int gid, int cancelled) override {
+        calls.push_back("moveBack" + std::to_string(gid) + (cancelled ? ",cancelled" : ""));
+    }
 };
 
 // The map's geometry, asked where the cart's load is paid.
@@ -288,6 +290,10 @@ TEST_F(PlayerManagerOrdersTest, RefusalCoolsTheOrderUnlessACartRanOut) {
         EXPECT_EQ(queued(), std::vector<std::string>{"60002|" + std::to_string(made->gid) + "," +
                                                      std::to_string(c.expired)});
         EXPECT_EQ(posted, c.type == SystemOrder::kVisitor ? 1 : 0);
+        // A refused visitor leaves at once, without the delivery's clip.
+        const std::string leaves = "moveBack" + std::to_string(made->gid) + ",cancelled";
+        EXPECT_EQ(!movers_->calls.empty() && movers_->calls.back() == leaves,
+                  c.type == SystemOrder::kVisitor);
         EXPECT_EQ(intIn(player->npcFavor.get(), "30003"), 99);
         GameData::getInstance()->setHostPlayer(nullptr);
         drainAutoreleasePool();

@@ -42,9 +42,13 @@ protected:
             tiles.insert({static_cast<int>(sprite->getTile().x), static_cast<int>(sprite->getTile().y)});
         return tiles;
     }
+    // The animal figures of the mover list (the cart stays beside them).
     std::size_t moverCount() const {
         engine::Array* list = MoveAbleManager::getInstance()->getMoveAnimalList();
-        return list ? list->count() : 0;
+        std::size_t animals = 0;
+        for (std::size_t i = 0; list && i < list->count(); ++i)
+            animals += dynamic_cast<AnimalSprite*>(list->objectAtIndex(i)) ? 1 : 0;
+        return animals;
     }
     bool onMap(engine::Node* node) const { return node->getParent() == grid_->getEntityLayer(); }
 };

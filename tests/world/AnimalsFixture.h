@@ -14,6 +14,7 @@
 #include "model/Animal.h"
 #include "model/FeedAnimalConfig.h"
 #include "model/ItemConfig.h"
+#include "model/SystemConfig.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/ItemNameWithNum.h"
@@ -50,6 +51,9 @@ constexpr int kNewCoop = 5;
 
 class AnimalsFixture : public buildings_test::BuildingsFixture {
 protected:
+    // A rate no draw of 0 to 100 stays within.
+    static constexpr int kNoWildAnimals = -1;
+
     void SetUp() override {
         BuildingsFixture::SetUp();
         AnimalSprite::forgetSoundTimes();
@@ -61,8 +65,13 @@ protected:
     }
 
     // The farm, with the map grid and the home screen ticked every frame as the root layer ticks them.
+    // The farm's visitors and wild animals stay away: these tests watch the animals alone.
     mox::Player* loadFarm(const std::string& name) {
         mox::Player* player = BuildingsFixture::loadFarm(name);
+        if (player && player->sysNpcOrderList)
+            player->sysNpcOrderList->removeAllObjects();
+        if (SystemConfig* settings = GameData::getSystemConfig())
+            settings->ysAnimalRate = kNoWildAnimals;
         director()->getScheduler()->scheduleUpdate(grid_, 0, false, [this](float seconds) {
             grid_->tick(seconds);
             home_->tick(seconds);

@@ -15,6 +15,7 @@
 #include "tests/world/BuildingsFixture.h"
 #include "tests/world/WorldFixture.h"
 #include "world/BuildingLayerMovieListener.h"
+#include "world/FunctionBuildManager.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ protected:
     void SetUp() override {
         WorldFixture::SetUp();
         makeGrid();
-        // A 2 x 3 kind.
-        kind_ = GameConfig::getRow<BuildingConfig>(10008);
+        // A 2 x 3 kind the base manager serves (a function building).
+        kind_ = GameConfig::getRow<BuildingConfig>(1010);
         ASSERT_TRUE(kind_);
         kind_->tw = 2;
         kind_->th = 3;
@@ -35,7 +36,7 @@ protected:
 };
 
 TEST_F(BuildingLayerTest, TileRectangleFromTheRecordTurnedWhenFlipped) {
-    Building* record = building(10008, 50, 61, 55, nullptr, 1);
+    Building* record = building(1010, 50, 61, 55, nullptr, 1);
     BuildingLayer* layer = BuildingManager::createBuild(record);
     ASSERT_TRUE(layer);
     layer->initWithBuild(record);
@@ -46,7 +47,7 @@ TEST_F(BuildingLayerTest, TileRectangleFromTheRecordTurnedWhenFlipped) {
     EXPECT_EQ(layer->getTileHeigth(), 2);
     EXPECT_EQ(layer->getContentSize(), GameMapUtil::getContentSize(3, 2));
     EXPECT_EQ(layer->getStatus(), Building::kIdle);
-    EXPECT_EQ(layer->getManager(), BuildingManager::getInstance());
+    EXPECT_EQ(layer->getManager(), FunctionBuildManager::getInstance());
     EXPECT_TRUE(layer->isInRect({63, 56}));
     EXPECT_FALSE(layer->isInRect({64, 56}));
     EXPECT_FALSE(layer->isInRect({63, 57}));
@@ -80,7 +81,8 @@ TEST_F(BuildingLayerTest, ThePictureStandsOnTheFootprint) {
     EXPECT_EQ(content->getAnchorPoint(), engine::Point(0.5f, 0));
     EXPECT_EQ(content->getPosition(), engine::Point(layer->getContentSize().width / 2, 0));
     EXPECT_EQ(content->getContentSize(), GameMapUtil::getContentSize(3, 3));
-    ASSERT_EQ(content->getChildrenCount(), 1u);
+    // The picture comes first; a function building's signs follow it.
+    ASSERT_GE(content->getChildrenCount(), 1u);
     auto* picture = dynamic_cast<engine::Sprite*>(content->getChildren().front());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->getAnchorPoint(), engine::Point(0.5f, 0));
@@ -129,8 +131,11 @@ TEST_F(BuildingLayerOnTheFarmTest, ARecordWithoutARowShowsNothing) {
 }
 
 TEST_F(BuildingLayerOnTheFarmTest, HitTestIsThePictureBoxCentredOnTheFootprintEdgesIncluded) {
-    BuildingLayer* bed = layerOf(kFlowerBed);
-    ASSERT_NE(bed, nullptr);
+    // The base kind's test, on a plain layer of the bed's record (a decoration tests its own picture).
+    ASSERT_NE(layerOf(kFlowerBed), nullptr);
+    BuildingLayer* bed = BuildingLayer::create();
+    bed->initWithBuild(host_->getBuildByOid(kFlowerBed));
+    bed->setPosition(layerOf(kFlowerBed)->getPosition());
     const engine::Point origin = bed->getPosition();
     // A 2 x 2 footprint is 256 wide; the row's 120 x 120 box starts 68 in.
     EXPECT_TRUE(bed->isInCurLayer(origin + engine::Point(68, 0)));

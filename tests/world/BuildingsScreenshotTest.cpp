@@ -1,15 +1,18 @@
-// Offscreen screenshots of the rich sample farm: a building in edit mode with its overlay, and the
-// drag-to-operate strip under a field (build/<preset>/buildings-edit.png, buildings-strip.png),
-// checked at chosen points.
+// Offscreen screenshots of the rich sample farm: a building in edit mode with its overlay, the
+// drag-to-operate strip under a field, and the farm's kinds at each status (build/<preset>/
+// buildings-edit.png, buildings-strip.png, kinds-farm.png), checked at chosen points.
 #include <gtest/gtest.h>
 
 #include "engine/base/Array.h"
 #include "engine/scene/Sprite.h"
 #include "model/ItemConfig.h"
+#include "runtime/KPXMovieClipInstance.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/world/BuildingsFixture.h"
 #include "tests/world/ScreenshotFixture.h"
 #include "ui/ItemNameWithNum.h"
+#include "world/BlockBuildLayer.h"
+#include "world/GameMapUtil.h"
 #include "world/ItemSelectListLayer.h"
 #include "world/MapEditLayer.h"
 #include "world/OperateLayer.h"
@@ -27,6 +30,40 @@ protected:
         loadFarm("rich");
         centreOn(66, 66);
         stepFrames(1);
+    }
+
+    // How many of a 7 x 7 grid of points over the building's footprint differ when it is not drawn.
+    int drawnPoints(int gid) {
+        BuildingLayer* layer = layerOf(gid);
+        if (!layer)
+            return -1;
+        centreOn(layer->getTileX(), layer->getTileY());
+        stepFrames(1);
+        const engine::Image with = frame();
+        // An obstacle's clip stands on the grid's shared file, not under its layer.
+        auto* block = dynamic_cast<BlockBuildLayer*>(layer);
+        KPXMovieClipInstance* clip = block ? block->getObstacleClip() : nullptr;
+        const engine::Point clipAt = clip ? clip->getPosition() : engine::Point();
+        layer->setVisible(false);
+        if (clip)
+            clip->setPosition(clipAt + engine::Point(100000, 0));  // off the map: drawn nowhere
+        const engine::Image without = frame();
+        layer->setVisible(true);
+        if (clip)
+            clip->setPosition(clipAt);
+        const engine::Rect box = GameMapUtil::getScreenRect(engine::Rect(
+            static_cast<float>(layer->getTileX()), static_cast<float>(layer->getTileY()),
+            static_cast<float>(layer->getTileWidth()), static_cast<float>(layer->getTileHeigth())));
+        int differing = 0;
+        for (int i = 1; i <= 7; ++i) {
+            for (int j = 1; j <= 7; ++j) {
+                const engine::Point p(box.getMinX() + box.size.width * static_cast<float>(i) / 8,
+                                      box.getMinY() + box.size.height * static_cast<float>(j) / 8);
+                if (!engine::test::colorNear(at(with, p), at(without, p), 8))
+                    ++differing;
+            }
+        }
+        return differing;
     }
 };
 
@@ -72,6 +109,26 @@ TEST_F(BuildingsScreenshotTest, TheStripStandsUnderAFieldWithItsCellsAndPager) {
     const engine::Rect field = GameMapUtil::getScreenRect(engine::Rect(63, 56, 2, 2));
     EXPECT_LE(strip->convertToWorldSpace(engine::Point(0, 128)).y, field.getMinY() + 1);
     EXPECT_EQ(strip->getCells()[0]->getCid(), 101);
+}
+
+TEST_F(BuildingsScreenshotTest, EveryKindAndStageIsDrawnOnItsFootprint) {
+    stepSeconds(0.5);  // the clips past their first frame
+    centreOn(67, 58);
+    shoot("kinds-farm.png");
+    struct Case {
+        int gid;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{118, "empty field"}, Case{119, "field growing"}, Case{120, "ripe field"},
+          Case{121, "idle tree"}, Case{122, "tree growing"}, Case{123, "ripe tree"},
+          Case{124, "withered tree"}, Case{125, "tree asking help"}, Case{126, "helped tree"},
+          Case{127, "dead tree"}, Case{115, "machine being built"}, Case{129, "idle machine"},
+          Case{128, "machine working"}, Case{149, "obstacle"}, Case{147, "bench"}, Case{160, "fence piece"},
+          Case{163, "hay bales"}, Case{164, "big hay bales"}, Case{165, "pinwheel"}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(drawnPoints(c.gid), 5);
+    }
 }
 
 }  // namespace

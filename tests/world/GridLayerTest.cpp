@@ -13,6 +13,7 @@
 #include "tests/engine/scene/SceneFixtures.h"
 #include "tests/world/WorldFixture.h"
 #include "world/BuildingLayer.h"
+#include "world/FunctionBuildManager.h"
 #include "world/MapScrollView.h"
 
 namespace {
@@ -34,8 +35,9 @@ public:
     void tick(float) override { ++ticks; }
 };
 
-// Ticks record the object ids in order; a building may take another one off the map in its tick.
-class RecordingBuildings : public BuildingManager {
+// Ticks of the function buildings record the object ids in order; a building may take another one
+// off the map in its tick.
+class RecordingBuildings : public FunctionBuildManager {
 public:
     std::vector<int> ticked;
     std::function<void(BuildingLayer*)> onTick;
@@ -214,12 +216,12 @@ TEST_F(GridLayerTest, ObstaclesStayOutOfTheObjectTable) {
 
 TEST_F(GridLayerTest, TickRunsTheBuildingsInObjectIdOrderOverACopy) {
     auto* kinds = new RecordingBuildings();
-    BuildingManager::replaceInstance(kinds);
+    FunctionBuildManager::replaceInstance(kinds);
     mox::Player* player = host();
     mox::GridLayer* grid = makeGrid();
     std::map<int, BuildingLayer*> layers;
     for (int id : {30, 10, 20})
-        layers[id] = place(grid, building(10000, id, 40 + id / 5, 50, player));
+        layers[id] = place(grid, building(1004, id, 40 + id / 5, 50, player));
     // The first building ticked takes the last off the map (and the table).
     kinds->onTick = [&](BuildingLayer* layer) {
         if (layer->getBuilding()->gid == 10 && layers[30]->getParent()) {

@@ -12,6 +12,8 @@
 #include "tests/world/BuildingsFixture.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
+#include "world/FunctionBuildManager.h"
+#include "world/GarnishBuildManager.h"
 #include "world/MapEditLayer.h"
 #include "world/MapScrollView.h"
 
@@ -25,25 +27,35 @@ constexpr int kFence = 148;   // a 1 x 1 decoration at (68, 69)
 constexpr int kCastle = 101;  // the achievement board, 3 x 3 at (60, 50): moves, never turns
 constexpr int kCoop = 130;    // the chicken coop, 4 x 4 at (53, 57)
 
-// Taps handed to the kinds, recorded.
-class RecordingManager : public BuildingManager {
-public:
+// Taps handed to the kinds, recorded: the base kind's (castle, coop), the decorations' (bench,
+// fence) and the function buildings' share one record.
+struct Taps {
     std::vector<int> clicks;
     bool refuseStore = false;
+};
+
+template <typename Kind>
+class RecordingManager : public Kind {
+public:
+    explicit RecordingManager(Taps* taps) : taps_(taps) {}
     void onClick(BuildingLayer* layer, const engine::Point&) override {
-        clicks.push_back(layer->getBuilding() ? layer->getBuilding()->gid : 0);
+        taps_->clicks.push_back(layer->getBuilding() ? layer->getBuilding()->gid : 0);
     }
     int changeBuildInfo(BuildingLayer* layer, int how) override {
-        return how == kStore && refuseStore ? 0 : BuildingManager::changeBuildInfo(layer, how);
+        return how == BuildingManager::kStore && taps_->refuseStore ? 0 : Kind::changeBuildInfo(layer, how);
     }
+
+private:
+    Taps* taps_;
 };
 
 class GridLayerTouchTest : public BuildingsFixture {
 protected:
     void SetUp() override {
         BuildingsFixture::SetUp();
-        manager_ = new RecordingManager();
-        BuildingManager::replaceInstance(manager_);
+        BuildingManager::replaceInstance(new RecordingManager<BuildingManager>(&taps_));
+        GarnishBuildManager::replaceInstance(new RecordingManager<GarnishBuildManager>(&taps_));
+        FunctionBuildManager::replaceInstance(new RecordingManager<FunctionBuildManager>(&taps_));
     }
 
     void loadRich() {
@@ -83,7 +95,7 @@ protected:
     }
     std::size_t commandCount() const { return queued().size(); }
 
-    RecordingManager* manager_ = nullptr;
+    Taps taps_;
 };
 
 TEST_F(GridLayerTouchTest, AFingerThatTravelsThirtyPointsStillTaps) {
@@ -101,19 +113,21 @@ TEST_F(GridLayerTouchTest, AFingerThatTravelsThirtyPointsStillTaps) {
         EXPECT_EQ(grid_->isLongPressPending(), c.taps);
         touchCancelled(start + engine::Point(0, c.travel));
     }
-    // A tap on a building hands it to the kind.
+    // A tap on a building hands it to the kind (the cancelled touches may have tapped the bench's
+    // picture above it).
+    taps_.clicks.clear();
     tap(screenOf(66, 69));
-    EXPECT_EQ(manager_->clicks, std::vector<int>{kBench});
+    EXPECT_EQ(taps_.clicks, std::vector<int>{kBench});
 }
 
 TEST_F(GridLayerTouchTest, TouchesAreRefusedWhileATutorialStepRuns) {
     loadRich();
     tutorial_->subStage = 5;
     tap(screenOf(66, 69));
-    EXPECT_TRUE(manager_->clicks.empty());
+    EXPECT_TRUE(taps_.clicks.empty());
     tutorial_->subStage = 0;
     tap(screenOf(66, 69));
-    EXPECT_EQ(manager_->clicks, std::vector<int>{kBench});
+    EXPECT_EQ(taps_.clicks, std::vector<int>{kBench});
 }
 
 TEST_F(GridLayerTouchTest, LongPressShowsTheBarAfterHalfASecondAndEntersEditModeWhenItIsFull) {
@@ -252,7 +266,7 @@ TEST_F(GridLayerTouchTest, StoreButtonStoresADecorationThatCannotTurnAndItComesB
 // store sound.
 TEST_F(GridLayerTouchTest, RefusedStoreKeepsTheBuildingAndPlaysNothing) {
     loadRich();
-    manager_->refuseStore = true;
+    taps_.refuseStore = true;
     longPress(66, 69);
     touchEnded(screenOf(66, 69));
     audio_->clearCalls();
@@ -298,7 +312,7 @@ TEST_F(GridLayerTouchTest, ABuildingThatMayNotMoveOrTurnGetsNoLongPress) {
     stepSeconds(2);
     EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
     touchEnded(screenOf(61, 51));
-    EXPECT_EQ(manager_->clicks, std::vector<int>{kCastle});
+    EXPECT_EQ(taps_.clicks, std::vector<int>{kCastle});
 }
 
 TEST_F(GridLayerTouchTest, ABoughtBuildingIsPlacedWhereTheFingerLiftsAndPaid) {
@@ -456,7 +470,7 @@ TEST_F(GridLayerTouchTest, ATapOnAPictureReachingOverEmptyGroundTapsItsBuilding)
     ASSERT_TRUE(found);
     EXPECT_EQ(grid_->getBuildingLayerByMapPosition(top), bench);
     tap(top);
-    EXPECT_EQ(manager_->clicks, std::vector<int>{kBench});
+    EXPECT_EQ(taps_.clicks, std::vector<int>{kBench});
 }
 
 TEST_F(GridLayerTouchTest, ATapOnLockedLandOpensItsExpansionWindowOrTips) {

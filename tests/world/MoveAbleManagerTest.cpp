@@ -1,10 +1,18 @@
+// The mover list: roads, no-build points, the cart's home, the list itself, move durations, gifts
+// and the mystery box.
 #include "world/MoveAbleManager.h"
 
 #include <gtest/gtest.h>
 
+#include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Node.h"
+#include "model/MysteryBox.h"
+#include "model/MysteryBoxConfig.h"
+#include "model/Reward.h"
+#include "tests/world/MoversFixture.h"
 #include "tests/world/WorldFixture.h"
+#include "world/FunctionBuildManager.h"
 
 namespace {
 
@@ -86,6 +94,83 @@ TEST_F(MoveAbleManagerTest, TheMoverList) {
     makeGrid()->initBuildList(nullptr);
     EXPECT_EQ(movers()->getMoveAnimalList(), nullptr);
     EXPECT_FALSE(movers()->click({100, 100}));
+    // It also forgets the tutorial's guide and resets the wild animals' clock.
+    TutoLayerSeam* tuto = new TutoLayerSeam();
+    TutoLayerSeam::replaceImplementation(tuto);
+    movers()->addMoveAnimal(a);
+    tuto->figure = a;
+    movers()->removeAllMoveAnimal();
+    EXPECT_EQ(tuto->figure, nullptr);
+    EXPECT_EQ(movers()->getLastWildAnimalTime(), 0);
+}
+
+// Gifts, one per live reward letter, and the mystery box, on the rich farm (achievement board 3 x 3
+// at (60, 50)).
+class MoverFiguresTest : public movers_test::MoversFixture {
+protected:
+    void SetUp() override {
+        MoversFixture::SetUp();
+        script(0, 100, {99, 99, 99, 99, 99});
+        loadTicking("rich");
+    }
+    static Reward* letter(const std::string& key, long long endTime) {
+        mox::MoxASObject* node = devserver::GameChannel::object();
+        devserver::GameChannel::add(node, "rewardKey", mox::MoxASObject::objectWithString(key.c_str()));
+        devserver::GameChannel::add(node, "rewardItems", mox::MoxASObject::objectWithString("1:10"));
+        devserver::GameChannel::add(node, "endTime", mox::MoxASObject::objectWithInt(endTime));
+        return Reward::generateByAmf(node);
+    }
+    static std::vector<engine::Point> giftTiles() {
+        std::vector<engine::Point> tiles;
+        for (MoveAbleSprite* gift : figures(MoveAbleSprite::kReward))
+            tiles.emplace_back(static_cast<float>(gift->getTileX()), static_cast<float>(gift->getTileY()));
+        return tiles;
+    }
+    long long now() const { return static_cast<long long>(GameData::getInstance()->secondNow()); }
+};
+
+// The gift whose letter has run out removes every gift from inside its own tick and rebuilds them.
+TEST_F(MoverFiguresTest, GiftsLineUpBelowTheBoardAndGoWhenTheirLetterRunsOut) {
+    engine::Array* letters = engine::Array::create();
+    letters->addObject(letter("a", now() + 1000));
+    letters->addObject(letter("b", now()));
+    letters->addObject(letter("c", now() + 1000));
+    letters->addObject(letter("d", now() + 1000));
+    GameData::getInstance()->setRewardList(letters);
+    movers()->refreshRewardList();
+    EXPECT_EQ(giftTiles(), (std::vector<engine::Point>{{62, 53}, {61, 53}, {60, 53}, {60, 53}}));
+    // Ending now it stays; a second later it goes and the others line up again.
+    movers()->tick(0);
+    EXPECT_EQ(figures(MoveAbleSprite::kReward).size(), 4u);
+    advance(1);
+    stepFrames(1);
+    EXPECT_EQ(giftTiles(), (std::vector<engine::Point>{{62, 53}, {61, 53}, {60, 53}}));
+    EXPECT_EQ(letters->count(), 3u);
+    // A tap shows its letter; while visiting no gifts are made.
+    EXPECT_TRUE(figures(MoveAbleSprite::kReward).front()->onClick());
+    EXPECT_EQ(windowsManager_->calls, std::vector<std::string>{"reward"});
+    GameData::getInstance()->setVisitedPlayer(host_);
+    movers()->refreshRewardList();
+    EXPECT_EQ(figures(MoveAbleSprite::kReward).size(), 3u);
+    movers()->addRewardSp(letters->count() ? static_cast<Reward*>(letters->objectAtIndex(0)) : nullptr);
+    EXPECT_EQ(figures(MoveAbleSprite::kReward).size(), 3u);
+}
+
+// A free box opens at its own tap and takes itself off the map from inside that tap.
+TEST_F(MoverFiguresTest, AFreeBoxOpensAtATapAndGoes) {
+    host_->mySteryBox->nextOpenBoxTime1 = static_cast<int>(now()) - 1;
+    stepFrames(1);  // the achievement board's tick puts the box out
+    MoveAbleSprite* box = movers()->getSteryBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(figures(MoveAbleSprite::kSteryBox).size(), 1u);
+    engine::RefPtr<MoveAbleSprite> watched(box);
+    EXPECT_TRUE(box->onClick());
+    EXPECT_EQ(queued(), std::vector<std::string>{"60007|1,0"});
+    EXPECT_EQ(box->getParent(), nullptr);
+    EXPECT_EQ(movers()->getSteryBox(), nullptr);
+    EXPECT_TRUE(played("MysteryBox_Open.mp3"));
+    stepFrames(1);
+    EXPECT_EQ(movers()->getSteryBox(), nullptr);  // not before its cool time
 }
 
 // A move's duration by kind and mode.

@@ -16,6 +16,7 @@
 #include "world/AnimalSprite.h"
 #include "world/AnimalStatusBar.h"
 #include "world/ItemSelectListLayer.h"
+#include "world/TuDiManager.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int kFarmland = 10000;
 
 // A crop field's answers: a seed sows an empty field (spending the seed), the tool harvests a ripe
 // one; an answer of 3 can be scripted for the n-th call.
-class FieldManager : public BuildingManager {
+class FieldManager : public TuDiManager {
 public:
     std::vector<int> calls;
     std::size_t stopAt = 0;
@@ -55,7 +56,7 @@ protected:
     void SetUp() override {
         BuildingsFixture::SetUp();
         manager_ = new FieldManager();
-        BuildingManager::replaceInstance(manager_);
+        TuDiManager::replaceInstance(manager_);
         loadFarm("rich");
         // Five empty fields in a row, side by side, on open land.
         int next = 2000;
@@ -235,7 +236,7 @@ TEST_F(OperateLayerTest, AnEmptyListShowsNoStripAndTakesNoTouches) {
     EXPECT_FALSE(overlay->getStrip()->isVisible());
     EXPECT_EQ(overlay->getStrip()->getPageCount(), 0);
     manager_->calls.clear();
-    tap(fieldOnScreen(0));                         // the map gets it
+    tap(screenOf(65, 74));                         // the map gets it, on open ground
     EXPECT_EQ(home_->getOperateLayer(), nullptr);  // a map tap closes the home screen's panels
 }
 

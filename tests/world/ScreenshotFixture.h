@@ -30,10 +30,14 @@ protected:
         engine::TextureCache::getInstance().removeAllTextures();
         Fixture::TearDown();
     }
+    // The next frame, read back.
+    engine::Image frame() {
+        this->stepFrames(1);
+        return engine::Renderer::getInstance().captureScreen();
+    }
     // The next frame, saved as the file and returned.
     engine::Image shoot(const std::string& name) {
-        this->stepFrames(1);
-        engine::Image shot = engine::Renderer::getInstance().captureScreen();
+        engine::Image shot = frame();
         EXPECT_TRUE(shot.saveToFile(std::string(FARM_BINARY_DIR) + "/" + name));
         return shot;
     }

@@ -54,6 +54,47 @@ TEST_F(ContainersTest, DictionaryKeepsInsertionOrderThroughInsertReplaceAndRemov
     EXPECT_EQ(dict->objectForKey("1002"), nullptr);
 }
 
+TEST_F(ContainersTest, LargeDictionaryKeepsOrderAndFindsEveryKeyThroughGrowthAndRemoval) {
+    // Past a few keys the dictionary keeps an index: it grows, is made again on removal, and must
+    // agree with the order kept in the entries.
+    for (std::size_t capacity : {std::size_t{0}, std::size_t{600}}) {
+        SCOPED_TRACE(capacity);
+        auto* dict = engine::Dictionary::createWithCapacity(capacity);
+        std::vector<std::string> order;
+        for (int i = 0; i < 600; ++i) {
+            const std::string key = std::to_string((i * 7919) % 600);  // every key once, scrambled
+            dict->setObject(engine::Integer::create(i), key);
+            order.push_back(key);
+        }
+        dict->setObject(engine::Integer::create(-1), order[11]);  // replaced in place
+        for (int i = 0; i < 600; i += 2)
+            dict->removeObjectForKey(order[static_cast<std::size_t>(i)]);
+        std::vector<std::string> kept;
+        for (std::size_t i = 1; i < order.size(); i += 2)
+            kept.push_back(order[i]);
+        ASSERT_EQ(dict->allKeys(), kept);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            auto* value = static_cast<engine::Integer*>(dict->objectForKey(order[i]));
+            if (i % 2 == 0) {
+                EXPECT_EQ(value, nullptr) << order[i];
+            } else {
+                ASSERT_NE(value, nullptr) << order[i];
+                EXPECT_EQ(value->getValue(), i == 11 ? -1 : static_cast<int>(i)) << order[i];
+            }
+        }
+        EXPECT_EQ(dict->objectForKey("600"), nullptr);
+        EXPECT_EQ(dict->objectForKey(""), nullptr);
+        // Down to a few keys and up again.
+        for (std::size_t i = 1; i + 8 < kept.size(); ++i)
+            dict->removeObjectForKey(kept[i]);
+        dict->setObject(engine::Integer::create(5), "new");
+        EXPECT_EQ(dict->count(), 10u);
+        EXPECT_EQ(dict->allKeys().front(), kept[0]);
+        EXPECT_EQ(dict->allKeys().back(), "new");
+        EXPECT_EQ(static_cast<engine::Integer*>(dict->objectForKey(kept.back()))->getValue(), 599);
+    }
+}
+
 TEST_F(ContainersTest, ContainersHoldOneReferencePerElement) {
     auto* text = engine::String::create("12abc");
     auto* array = engine::Array::create();

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -26,6 +27,12 @@ protected:
         MoxASObject* node = MoxASObject::create();
         node->setValue<bool>(value);
         return node;
+    }
+    // The children as forEachChild visits them.
+    static std::vector<MoxASObject*> visited(const MoxASObject* node) {
+        std::vector<MoxASObject*> children;
+        node->forEachChild([&children](MoxASObject* child) { children.push_back(child); });
+        return children;
     }
 };
 
@@ -135,6 +142,9 @@ TEST_F(MoxASObjectTest, DecodedChildrenBecomeAnEngineArrayWhenAskedAndStayInStep
     MoxASObject* alias = pair->getChildAt(1);
     ASSERT_EQ(object->getChildCount(), 1u);
     EXPECT_EQ(alias->valueForKey("a"), object->getChildAt(0)) << "a reference shares the children";
+    EXPECT_EQ(visited(pair), (std::vector<MoxASObject*>{object, alias}));
+    EXPECT_EQ(visited(alias), (std::vector<MoxASObject*>{object->getChildAt(0)}));
+    EXPECT_TRUE(visited(object->getChildAt(0)).empty()) << "a scalar has no children";
 
     engine::Array* members = object->getChildren();
     ASSERT_NE(members, nullptr);
@@ -147,6 +157,8 @@ TEST_F(MoxASObjectTest, DecodedChildrenBecomeAnEngineArrayWhenAskedAndStayInStep
     EXPECT_EQ(object->getChildCount(), 2u);
     EXPECT_EQ(alias->getChildAt(1), added);
     EXPECT_EQ(alias->valueForKey("b")->getIntValue(), 2);
+    EXPECT_EQ(visited(alias), (std::vector<MoxASObject*>{object->getChildAt(0), added}))
+        << "once the engine array holds the children, they are visited there";
     members->removeObjectAtIndex(0);
     EXPECT_EQ(object->valueForKey("a"), nullptr);
 }

@@ -1,0 +1,269 @@
+// The farm kinds on the virtual clock against the loopback game server: the sample new player logs
+// in, harvests and sows its fields with the drag overlay, speeds a crop up and logs in again; trees,
+// machines and obstacles send their commands; the server's answers reach the game.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devserver/FarmKindHandlers.h"
+#include "devserver/GameChannel.h"
+#include "engine/core/Director.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scheduler.h"
+#include "net/codec/MoxASObject.h"
+#include "runtime/KPXMovieClipInstance.h"
+#include "state/CommandManager.h"
+#include "tests/support/LoopbackGame.h"
+#include "tests/support/MainThreadPump.h"
+#include "tests/world/KindsFixture.h"
+#include "ui/MenuItemSingleImage.h"
+#include "world/BlockBuildLayer.h"
+#include "world/ProductBuildLayer.h"
+#include "world/ShowCreateTime.h"
+#include "world/TreeBuildLayer.h"
+#include "world/TuDiBuildLayer.h"
+
+namespace {
+
+using kinds_test::KindsFixture;
+
+constexpr int kWheat = 101;
+// The sample new player's six ripe fields (object ids 10 to 15), 2 x 2 each.
+const std::vector<std::pair<int, int>> kFields = {{63, 56}, {65, 56}, {67, 56}, {63, 58}, {65, 58}, {67, 58}};
+
+class FarmKindsScenarioTest : public KindsFixture {
+protected:
+    void SetUp() override {
+        KindsFixture::SetUp();
+        loopback_ = std::make_unique<testsupport::LoopbackGame>();
+        ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/new.amf"));
+        devserver::FarmKindRules rules;
+        rules.obstacleCount = 9;
+        rules.growSeconds[kWheat] = item(kWheat)->productTime;
+        devserver::installFarmKindHandlers(loopback_->channel, rules);
+        syncServerClock();
+        GameData::getInstance()->replaceDataManager(nullptr);
+        GameData::getInstance()->initialize();
+        ASSERT_TRUE(loopback_->connect());
+        queue()->onConfigReadSucc();  // commitTime 3 s
+        // The root layer's tick, reduced to the queue's clock and the server's.
+        director()->getScheduler()->scheduleUpdate(queue(), 0, false, [this](float) {
+            syncServerClock();
+            queue()->tickForSubmitCommand();
+        });
+        engine::NotificationCenter::getInstance()->addObserver(
+            this,
+            [this](engine::Ref* reply) {
+                DataManager::onPlayerInfoRead(dynamic_cast<mox::MoxASObject*>(reply));
+                ++logIns_;
+            },
+            CommandManager::getCommandTypeListner(1001), nullptr);
+    }
+
+    void TearDown() override {
+        engine::NotificationCenter::getInstance()->removeAllObservers(this);
+        director()->getScheduler()->unscheduleUpdate(queue());
+        KindsFixture::TearDown();
+        loopback_.reset();
+        engine::MainThreadQueue::instance().drain();
+    }
+
+    DataManager* queue() { return GameData::getInstance()->getDataManager(); }
+    // The server's clock is the game's wall clock.
+    void syncServerClock() { loopback_->channel.setServerTime(kNow + clock().now()); }
+
+    // Logs in as the stored account and shows its farm, loaded to the end.
+    mox::Player* logIn() {
+        const int before = logIns_;
+        queue()->addCommand(1001, "uuid-new-0001,password", 1);
+        EXPECT_TRUE(testsupport::pumpUntil([&] { return logIns_ > before; }));
+        mox::Player* player = GameData::getInstance()->getPlayer();
+        grid_->removeAllBuilding();
+        grid_->initBuildList(player->buildList.get());
+        while (grid_->getLoadingPhase() != 5)
+            frames(1);
+        grid_->centerTileMapOnTileCoord(engine::Rect(65, 57, 1, 1), false);
+        return player;
+    }
+    // Frames until the server has answered everything sent.
+    void settle() {
+        for (int i = 0; i < 300 && (queue()->isAwaitingReply() || !queue()->getQueue().empty()); ++i) {
+            frames(1);
+            testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(5));
+        }
+        EXPECT_FALSE(queue()->isAwaitingReply());
+    }
+    // The commands of every batch the server received after the log-ins, as texts.
+    std::vector<std::vector<std::string>> farmBatches() const {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& batch : loopback_->channel.batches()) {
+            std::vector<std::string> texts;
+            for (const auto& command : batch.commands) {
+                if (command.type != 1001 && command.type != DataManager::kKeepAliveCommand)
+                    texts.push_back(std::to_string(command.type) + "|" + command.args);
+            }
+            if (!texts.empty())
+                out.push_back(texts);
+        }
+        return out;
+    }
+    TuDiBuildLayer* fieldAt(std::pair<int, int> tile) {
+        return dynamic_cast<TuDiBuildLayer*>(grid_->getEntity(tile.first, tile.second));
+    }
+    // Every corner tile of the fields, in the order a finger passes them.
+    static std::vector<std::pair<int, int>> over(const std::vector<std::pair<int, int>>& fields) {
+        return fields;
+    }
+
+    std::unique_ptr<testsupport::LoopbackGame> loopback_;
+    int logIns_ = 0;
+};
+
+TEST_F(FarmKindsScenarioTest, FieldsAreHarvestedSownGrownAndSpedUpAndTheNextLogInShowsThem) {
+    mox::Player* player = logIn();
+    ASSERT_EQ(player->getItems(kWheat), 4);
+    for (const auto& tile : kFields)
+        ASSERT_EQ(fieldAt(tile)->getStatus(), Building::kRipe);
+
+    // The sickle over the six ripe fields: six harvests, sent in one batch when the queue commits.
+    tap(screenOf(63, 56));
+    ASSERT_TRUE(home_->getOperateLayer());
+    const double dragAt = clock().now();
+    dragItem(0, over(kFields));
+    EXPECT_EQ(player->getItems(kWheat), 16);
+    EXPECT_EQ(player->exp, 6);
+    EXPECT_EQ(queue()->getQueue().size(), 6u) << "batched";
+    std::vector<std::string> flights = home_->gains();
+    ASSERT_EQ(flights.size(), 12u);
+    for (std::size_t i = 0; i < flights.size(); i += 2) {
+        EXPECT_EQ(flights[i], "3:1@0.0") << "experience first";
+        EXPECT_EQ(flights[i + 1], "101:2@0.1") << "the crop 0.1 s later";
+    }
+    while (!queue()->isAwaitingReply() && clock().now() - dragAt < 5)
+        frames(1);
+    EXPECT_NEAR(clock().now() - dragAt, 3, 0.1) << "sent at the queue's commit time";
+    settle();
+    ASSERT_EQ(farmBatches().size(), 1u);
+    EXPECT_EQ(farmBatches()[0], (std::vector<std::string>{"30001|10", "30001|11", "30001|12", "30001|13",
+                                                          "30001|14", "30001|15"}));
+
+    // Wheat over five empty fields with three in stock: three sown, the last two untouched.
+    player->useItems(kWheat, 13, false);
+    tap(screenOf(63, 56));
+    ASSERT_TRUE(home_->getOperateLayer());
+    dragItem(0, over({kFields.begin(), kFields.begin() + 5}));
+    EXPECT_EQ(player->getItems(kWheat), 0);
+    EXPECT_TRUE(windows_->calls.empty());
+    // A new drag with none left opens the purchase window and sends nothing.
+    tap(screenOf(65, 58));
+    dragItem(0, over({kFields[3], kFields[4]}));
+    EXPECT_EQ(windows_->calls, (std::vector<std::string>{"buyMaterial"}));
+    settle();
+    ASSERT_EQ(farmBatches().size(), 2u);
+    EXPECT_EQ(farmBatches()[1], (std::vector<std::string>{"30000|10,101", "30000|11,101", "30000|12,101"}));
+
+    // The crop grows through its stages: "wait1", "wait2" after 40 s, "wait3" after 80 s, ripe.
+    TuDiBuildLayer* first = fieldAt(kFields[0]);
+    auto stageAfter = [&](double elapsed) {
+        clock().advance(first->getBuilding()->productTime + elapsed - GameData::getInstance()->secondNow());
+        frames(2);
+        return std::string(first->getCropClip() ? first->getCropClip()->getName() : "");
+    };
+    EXPECT_EQ(stageAfter(10), "wait1");
+    EXPECT_EQ(stageAfter(41), "wait2");
+    EXPECT_EQ(stageAfter(81), "wait3");
+    EXPECT_EQ(stageAfter(121), "wait4");
+    EXPECT_EQ(first->getStatus(), Building::kRipe);
+
+    // The bubble of a growing field speeds it up for the rounded-up price.
+    TuDiBuildLayer* growing = fieldAt(kFields[1]);
+    growing->getBuilding()->productTime = static_cast<int>(GameData::getInstance()->secondNow()) - 30;
+    growing->changeBuildStatus(Building::kProducing);  // as if sown 30 s ago
+    growing->onClick({});
+    ShowCreateTime* bubble = home_->getCreateTimeView();
+    ASSERT_TRUE(bubble);
+    const int money = player->money;
+    bubble->menuCallback(bubble->getSpeedUpButton());
+    EXPECT_EQ(player->money, money - 2) << "90 s left at 60 s a unit";
+    settle();
+    EXPECT_EQ(farmBatches().back(), (std::vector<std::string>{"30002|11"}));
+
+    // A new log-in shows the fields as they were left.
+    player = logIn();
+    // The three sown: grown by now (the one sped up was reported finished).
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fieldAt(kFields[i])->getStatus(), Building::kRipe) << i;
+        EXPECT_EQ(fieldAt(kFields[i])->getBuilding()->productCID, kWheat) << i;
+    }
+    for (std::size_t i = 3; i < kFields.size(); ++i) {
+        EXPECT_EQ(fieldAt(kFields[i])->getStatus(), Building::kIdle) << i;
+        EXPECT_EQ(fieldAt(kFields[i])->getBuilding()->productCID, 0) << i;
+    }
+    frames(2);
+    EXPECT_EQ(fieldAt(kFields[1])->getCropClip()->getName(), "wait4");
+    EXPECT_EQ(dialogs_->outOfStep, 0);
+}
+
+TEST_F(FarmKindsScenarioTest, WithRoomForFourHarvestsTheFifthOpensTheStorageWindow) {
+    mox::Player* player = logIn();
+    player->addItems(kWheat, 38, false);  // 42 of 50: room for four harvests of two
+    tap(screenOf(63, 56));
+    dragItem(0, over(kFields));
+    EXPECT_EQ(windows_->calls, (std::vector<std::string>{"capacity1"}));
+    EXPECT_FALSE(home_->getOperateLayer()) << "the answer 3 closed the overlay";
+    EXPECT_EQ(fieldAt(kFields[4])->getStatus(), Building::kRipe);
+    EXPECT_EQ(fieldAt(kFields[5])->getStatus(), Building::kRipe);
+    settle();
+    EXPECT_EQ(farmBatches(),
+              (std::vector<std::vector<std::string>>{{"30001|10", "30001|11", "30001|12", "30001|13"}}));
+}
+
+TEST_F(FarmKindsScenarioTest, TreesMachinesAndObstaclesReachTheServer) {
+    ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/rich.amf"));
+    mox::Player* player = logIn();
+    // Asking for help for the withered cherry tree goes out at once, without the batch's wait.
+    auto* cherry = dynamic_cast<TreeBuildLayer*>(grid_->getEntity(69, 62));
+    ASSERT_TRUE(cherry);
+    EXPECT_EQ(cherry->optByItemConfig(item(ItemConfig::kAskForHelp), 0), BuildingManager::kOperated);
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !farmBatches().empty(); }));
+    EXPECT_EQ(farmBatches()[0], (std::vector<std::string>{"50003|124"}));
+    settle();
+    // Bread queued at the idle bakery; the pond (obstacle 8) cleared with an axe.
+    auto* bakery = dynamic_cast<ProductBuildLayer*>(grid_->getEntity(73, 56));
+    ASSERT_TRUE(bakery);
+    EXPECT_EQ(bakery->optByItemConfig(item(401), 0), BuildingManager::kOperated);
+    auto* pond = dynamic_cast<BlockBuildLayer*>(grid_->getEntity(60, 66));
+    ASSERT_TRUE(pond);
+    EXPECT_EQ(pond->optByItemConfig(item(701), 0), BuildingManager::kStopDrag);
+    settle();
+    EXPECT_EQ(farmBatches().back(), (std::vector<std::string>{"40000|129,401", "10006|8"}));
+    EXPECT_EQ(dialogs_->outOfStep, 0);
+
+    // A tree the server's record does not hold: error 5, and the game takes its state for out of step.
+    Building* stranger = building(10020, 900, 75, 60, player);
+    stranger->status = Building::kWithered;
+    stranger->productCID = 501;
+    place<TreeBuildLayer>(stranger)->optByItemConfig(item(ItemConfig::kAskForHelp), 0);
+    settle();
+    EXPECT_EQ(farmBatches().back(), (std::vector<std::string>{"50003|900"}));
+    EXPECT_EQ(dialogs_->outOfStep, 1);
+
+    // A visitor's help names the visited farm, as it came.
+    mox::Player* friendFarm = mox::Player::create();
+    friendFarm->uuid = "uuid-friend-7";
+    GameData::getInstance()->setVisitedPlayer(friendFarm);
+    Building* waiting = building(10021, 31, 63, 62, friendFarm);
+    waiting->status = Building::kWaitingForHelp;
+    grid_->removeAllBuilding();
+    place<TreeBuildLayer>(waiting)->onClick({});
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return farmBatches().back().front().rfind("50004", 0) == 0; }));
+    EXPECT_EQ(farmBatches().back(), (std::vector<std::string>{"50004|31,uuid-friend-7"}));
+    settle();
+    GameData::getInstance()->setVisitedPlayer(nullptr);
+    EXPECT_EQ(dialogs_->outOfStep, 1) << "another farm's tree cannot be checked";
+}
+
+}  // namespace

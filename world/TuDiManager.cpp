@@ -1,0 +1,211 @@
+#include "world/TuDiManager.h"
+
+#include <string>
+
+#include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "model/Building.h"
+#include "model/BuildingConfig.h"
+#include "model/CommandText.h"
+#include "model/ConsumeHelper.h"
+#include "model/ItemConfig.h"
+#include "model/Player.h"
+#include "state/GameData.h"
+#include "state/ScreenSeams.h"
+#include "ui/GameView.h"
+#include "world/HomeLayer.h"
+#include "world/KindSupport.h"
+#include "world/TuDiBuildLayer.h"
+
+namespace {
+
+constexpr const char* kHarvestSounds[] = {"Cropping01.wav", "Cropping02.wav"};
+constexpr const char* kSeedSounds[] = {"Seeding01.wav", "Seeding02.wav", "Seeding03.wav"};
+// The seeding gate opens its purchase window with the fly-in of what is bought.
+constexpr int kAnimatedPurchase = 1;
+
+// An empty field: nothing sown.
+bool isEmpty(const Building& field) {
+    return field.status == Building::kIdle && field.productCID <= 0;
+}
+
+}  // namespace
+
+BuildingLayer* TuDiManager::createBuildInstance(BuildingConfig* /*config*/) {
+    return TuDiBuildLayer::create();
+}
+
+void TuDiManager::tick(BuildingLayer* layer, float /*seconds*/) {
+    auto* field = dynamic_cast<TuDiBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
+    if (!field || !building || !config)
+        return;
+    switch (building->status) {
+        case Building::kUnderConstruction:
+            if (building->createTime + config->buildTime <= GameData::getInstance()->secondNow())
+                field->changeBuildStatus(Building::kBuilt);
+            break;
+        case Building::kBuilt:
+            field->changeBuildStatus(Building::kIdle);  // a field has no box to open
+            break;
+        case Building::kIdle:
+            if (building->productCID <= 0)
+                field->removeFoodSprite();
+            else
+                field->changeBuildStatus(Building::kProducing);
+            break;
+        case Building::kProducing:
+            buildingInProducting(field);
+            break;
+        case Building::kRipe:
+            buildingInProductFinish(field);
+            break;
+        default:
+            break;
+    }
+}
+
+void TuDiManager::buildingInProducting(TuDiBuildLayer* layer) {
+    Building* building = layer->getBuilding();
+    if (building->needTimeToProductFinish() > 0)
+        layer->showStageImage(building->getFoodStage());
+    else
+        layer->changeBuildStatus(Building::kRipe);
+}
+
+void TuDiManager::buildingInProductFinish(TuDiBuildLayer* layer) {
+    layer->showStageImage(TuDiBuildLayer::kRipeStage);
+}
+
+void TuDiManager::onClick(BuildingLayer* layer, const engine::Point& /*touch*/) {
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
+    HomeLayer* home = kindsupport::home();
+    if (kindsupport::isVisiting() || !building || !config)
+        return;
+    layer->playNormalClickSound(0);
+    switch (building->status) {
+        case Building::kUnderConstruction:
+        case Building::kProducing:
+            if (home)
+                home->showBuildCreateTime(layer);
+            break;
+        case Building::kBuilt:
+            finishBuildingCreate(layer);
+            break;
+        case Building::kIdle:
+            if (home)
+                home->showOperateLayer(layer, building->getCanOutPutList(), 0);
+            break;
+        case Building::kRipe: {
+            if (building->productCID <= 0 || !home)
+                break;
+            engine::Array* items = building->canCollect() && config->tool > 0
+                                       ? kindsupport::itemRows({config->tool})
+                                       : engine::Array::create();
+            home->showOperateLayer(layer, items, 0);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+int TuDiManager::optByItemConfig(BuildingLayer* layer, ItemConfig* item, int /*unused*/) {
+    auto* field = dynamic_cast<TuDiBuildLayer*>(layer);
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    if (!field || !building || !item || !kindsupport::host())
+        return kNothingDone;
+    if (building->status == Building::kRipe)
+        return harvest(field, item);
+    if (building->status == Building::kIdle)
+        return seed(field, item);
+    return kNothingDone;
+}
+
+int TuDiManager::harvest(TuDiBuildLayer* layer, ItemConfig* tool) {
+    Building* building = layer->getBuilding();
+    BuildingConfig* config = layer->getConfig();
+    if (tool->gid != config->tool)
+        return kNothingDone;
+    // A crop without a row of its own is neither shown nor sent.
+    ItemConfig* crop = kindsupport::itemRow(building->productCID);
+    if (!crop)
+        return kNothingDone;
+    GameData* data = GameData::getInstance();
+    if (!data->checkCapacityEnough(crop->gid, config->outNum, true))
+        return kStopDrag;  // the storage window is open
+    mox::Player* player = kindsupport::host();
+    building->status = Building::kIdle;
+    const engine::Point point = layer->getPositionForAni();
+    kindsupport::playSound(kHarvestSounds[data->randomValue(0, 2)]);
+    GameView* view = GameView::getInstance();
+    float delay = 0;
+    if (crop->exp >= 1) {
+        player->addExp(crop->exp, false);
+        view->showGetItemWithDelay(ItemConfig::kExperience, crop->exp, point, 0);
+        delay = kFlyInStep;
+    }
+    player->addItems(crop->gid, config->outNum, false);
+    view->showGetItemWithDelay(crop->gid, config->outNum, point, delay);
+    kindsupport::addDropsWithDelay(player->addPlayerOptTimes(kHarvestOperation, crop->gid), point,
+                                   delay + kFlyInStep, kFlyInStep);
+    kindsupport::send(commandtext::harvestField(building->gid));
+    building->productCID = 0;
+    kindsupport::publish();
+    return kOperated;
+}
+
+int TuDiManager::seed(TuDiBuildLayer* layer, ItemConfig* crop) {
+    BuildingConfig* config = layer->getConfig();
+    mox::Player* player = kindsupport::host();
+    if (crop->gid == config->tool || config->type != BuildingConfig::kCropField ||
+        player->level < config->lockLevel || !config->checkCanOutPut(crop->gid))
+        return kNothingDone;
+    engine::RefPtr<engine::Dictionary> material = crop->getMaterial();
+    engine::RefPtr<ItemConfig> seedRow(crop);
+    // The gate may call back much later (after the last-seed confirmation or a purchase): by then
+    // the field may be sown, gone, or on a farm no longer shown.
+    kindsupport::DeferredTarget target(layer);
+    auto sow = [target, material, seedRow](int answer) {
+        Building* field = target.building();
+        if (answer <= 0 || !target.stillShown() || !isEmpty(*field))
+            return;
+        const engine::Point point = target.layer()->getPositionForAni();
+        ConsumeHelper::getInstance()->consumeMateria(material.get(), point);
+        field->product(seedRow->gid);
+        kindsupport::addDrops(kindsupport::host()->addPlayerOptTimes(kSeedOperation, seedRow->gid), point);
+        kindsupport::send(commandtext::seedField(field->gid, seedRow->gid));
+        kindsupport::publish();
+        kindsupport::playSound(kSeedSounds[GameData::getInstance()->randomValue(0, 3)]);
+    };
+    return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(material.get(), sow,
+                                                                        kAnimatedPurchase, true);
+}
+
+int TuDiManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
+    Building* building = layer ? layer->getBuilding() : nullptr;
+    mox::Player* player = kindsupport::host();
+    ItemConfig* crop = building ? kindsupport::itemRow(building->productCID) : nullptr;
+    if (!crop || !player)
+        return kNothingDone;
+    if (crop->speedTime > 0) {
+        const int left = static_cast<int>(static_cast<double>(building->productTime) +
+                                          crop->curProductNeedTime() - GameData::getInstance()->secondNow());
+        if (left > 0) {
+            const int price = left / crop->speedTime + (left % crop->speedTime != 0 ? 1 : 0);
+            if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+                WindowManagerSeam::get()->showBuyMoneyWindows();
+                return kNothingDone;
+            }
+            player->useItems(ItemConfig::kMoney, price, false);
+            GameView::getInstance()->showDropItem(ItemConfig::kMoney, price, layer->getPositionForAni());
+            building->productTime -= left;
+        }
+    }
+    kindsupport::publish();
+    kindsupport::send(commandtext::speedUpField(building->gid));
+    return kOperated;
+}
