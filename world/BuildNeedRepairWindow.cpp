@@ -36,7 +36,7 @@ constexpr float kGoldGap = 4;
 const engine::Point kDescAt(80, 190);
 const engine::Size kDescSize(300, 85);
 constexpr float kDescFontSize = 20;
-const engine::Color3B kDescColour(140, 60, 60);
+const engine::Color3B kDescColour{140, 60, 60};
 const engine::Point kStartAt(150, 20);
 
 std::string buildingName(BuildingLayer* layer) {

@@ -29,7 +29,7 @@ constexpr float kMoneyGap = 4;
 const engine::Point kQuestionAt(80, 220);
 const engine::Size kQuestionSize(300, 85);
 constexpr float kQuestionFontSize = 20;
-const engine::Color3B kQuestionColour(140, 60, 60);
+const engine::Color3B kQuestionColour{140, 60, 60};
 const engine::Point kOpenAt(150, 50);
 
 engine::Node* priceLabel(const std::string& text) {

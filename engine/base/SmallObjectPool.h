@@ -42,8 +42,9 @@ struct PooledObject {
     static void* operator new(std::size_t size) {
         return ::operator new(size);
     }
-    static void operator delete(void* block, std::size_t size) {
-        ::operator delete(block, size);
+    // Unsized: clang 14 (the fuzz build) declares the sized form only with -fsized-deallocation.
+    static void operator delete(void* block, std::size_t) {
+        ::operator delete(block);
     }
 #else
     static void* operator new(std::size_t size) {
