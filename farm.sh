@@ -69,7 +69,7 @@ run_game() {
     # The developer test scene (--dev-test-scene) talks to the loopback game server; the game ignores it.
     local args=(--server-list "${content}serverlist.plist" --resources "$out/content/packaged" --dev-socket "$socket")
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-        args+=(--headless --frames 1800 --until-in-game 30 --screenshot "$out/farm-screenshot.png")
+        args+=(--headless --frames 1800 --until-in-game 60 --screenshot "$out/farm-screenshot.png")
         echo "No display: running headless until the game is entered; the screen then goes to $out/farm-screenshot.png"
     fi
     XDG_DATA_HOME="$(cd "$demo" && pwd)" "$out/farm" "${args[@]}" "$@" 2>&1 | grep -v '^ALSA lib'

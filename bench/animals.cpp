@@ -4,23 +4,17 @@
 // sample tables, clips and map of the content build, on a virtual clock.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "bench/SampleFarm.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "model/Animal.h"
 #include "model/Building.h"
-#include "model/GameConfig.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
-#include "state/GameData.h"
-#include "ui/GameView.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalPetSprite.h"
 #include "world/GameMapUtil.h"
@@ -31,7 +25,6 @@ namespace {
 
 constexpr double kNow = 1700000000;
 constexpr double kFrame = 1.0 / 30;
-constexpr int kLoaded = 5;
 constexpr int kAnimals = 100;
 constexpr int kCoop = 10001;
 constexpr int kChicken = 20000;
@@ -63,18 +56,13 @@ struct Farm {
     mox::GridLayer* grid = nullptr;
 
     bool make() {
-        tables = bench::loadSampleTables();
+        tables = bench::useSampleTables();
         if (!tables)
             return false;
-        GameConfig::setCurrentConfig(tables.get());
         // The server clock follows the frames: the animals' quiet spells end and they walk.
         setWallClockSource([this] { return kNow + clock.now(); });
         engine::Clock::install(&clock);
-        engine::FileUtils::getInstance()->addSearchPath(std::string(FARM_BINARY_DIR) + "/content/served/");
-        engine::Director* director = engine::Director::getInstance();
-        engine::Scene* scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->startAnimation();
+        engine::Scene* scene = bench::runServedScene(true);
 
         player = mox::Player::create();
         player->level = 30;
@@ -82,19 +70,13 @@ struct Farm {
             player->expanMap(id);
         house(player.get(), kCoop, kCoopId, 56, 56, kChicken, 1000);
         house(player.get(), kPetHouse, kPetHouseId, 66, 62, kPuppy, 2000);
-        GameData* data = GameData::getInstance();
-        data->setHostPlayer(player.get());
-        data->isInGame = true;
+        bench::hostInGame(player.get());
 
-        grid = mox::GridLayer::create();
-        scene->addChild(grid, 100);
-        GameView::getInstance()->setGridLayer(grid);
+        grid = bench::addGridLayer(scene, 100);
         grid->initInfo();
         if (!grid->getMap())
             return false;
-        grid->initBuildList(player->buildList.get());
-        while (grid->getLoadingPhase() != kLoaded)
-            grid->tick(static_cast<float>(kFrame));
+        bench::showFarm(grid, player.get(), static_cast<float>(kFrame));
         scene->schedule([this](float dt) { grid->tick(dt); }, "root tick");
         return pets() != nullptr && pets()->getAnimalSpList().size() == kAnimals;
     }
@@ -111,20 +93,12 @@ struct Farm {
     }
 };
 
-Farm* farm(benchmark::State& state) {
-    static Farm made;
-    static const bool ok = made.make();
-    if (!ok)
-        state.SkipWithError("sample content missing (build the content first)");
-    return ok ? &made : nullptr;
-}
-
 }  // namespace
 
 // The frame's step (the map's tick with the two houses' and the mover list's ticks, the walks' actions),
 // after a minute of play so that the animals have started walking.
 static void BM_FrameOf100PoultryAnd100WalkingPets(benchmark::State& state) {
-    Farm* f = farm(state);
+    Farm* f = bench::madeOnce<Farm>(state);
     if (!f)
         return;
     for (int i = 0; i < 30 * 60; ++i)
@@ -142,7 +116,7 @@ BENCHMARK(BM_FrameOf100PoultryAnd100WalkingPets)->Unit(benchmark::kMicrosecond);
 
 // A pet's walk to and fro across the farm: the path, its waypoints and the first leg's move.
 static void BM_PetWalkPathAndWaypoints(benchmark::State& state) {
-    Farm* f = farm(state);
+    Farm* f = bench::madeOnce<Farm>(state);
     if (!f)
         return;
     auto* pet = static_cast<AnimalPetSprite*>(f->pets()->getAnimalSpList().front().get());

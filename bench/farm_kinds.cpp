@@ -4,21 +4,16 @@
 // 1 ms a frame (counter "bound_ms"). On the sample tables, art and map of the content build.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "bench/SampleFarm.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "model/Building.h"
-#include "model/GameConfig.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
-#include "state/GameData.h"
 #include "ui/GameView.h"
 #include "world/GridLayer.h"
 #include "world/HomeLayer.h"
@@ -27,7 +22,6 @@ namespace {
 
 constexpr double kNow = 1700000000;
 constexpr double kFrame = 1.0 / 30;
-constexpr int kLoaded = 5;
 constexpr int kFields = 300;
 constexpr int kMachines = 50;
 constexpr int kTrees = 50;
@@ -84,38 +78,26 @@ struct Farm {
     mox::GridLayer* grid = nullptr;
 
     bool make() {
-        tables = bench::loadSampleTables();
+        tables = bench::useSampleTables();
         if (!tables)
             return false;
-        GameConfig::setCurrentConfig(tables.get());
         setWallClockSource([this] { return kNow + clock.now(); });
         engine::Clock::install(&clock);
-        engine::FileUtils::getInstance()->addSearchPath(std::string(FARM_BINARY_DIR) + "/content/served/");
-        engine::Director* director = engine::Director::getInstance();
-        engine::Scene* scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->startAnimation();
+        engine::Scene* scene = bench::runServedScene(true);
 
         player = mox::Player::create();
         player->level = 30;
         addKinds(player.get());
-        GameData* data = GameData::getInstance();
-        data->setHostPlayer(player.get());
-        data->isInGame = true;
+        bench::hostInGame(player.get());
 
-        GameView* view = GameView::getInstance();
-        grid = mox::GridLayer::create();
-        scene->addChild(grid, 100);
-        view->setGridLayer(grid);
+        grid = bench::addGridLayer(scene, 100);
         HomeLayer* home = HomeLayer::create(-301000);
         scene->addChild(home, 1000);
-        view->setHomeLayer(home);
+        GameView::getInstance()->setHomeLayer(home);
         grid->initInfo();
         if (!grid->getMap())
             return false;
-        grid->initBuildList(player->buildList.get());
-        while (grid->getLoadingPhase() != kLoaded)
-            grid->tick(static_cast<float>(kFrame));
+        bench::showFarm(grid, player.get(), static_cast<float>(kFrame));
         // The root layer's farm step.
         scene->schedule([this](float dt) { grid->tick(dt); }, "root tick");
         return true;
@@ -127,18 +109,10 @@ struct Farm {
     }
 };
 
-Farm* farm(benchmark::State& state) {
-    static Farm made;
-    static const bool ok = made.make();
-    if (!ok)
-        state.SkipWithError("sample content missing (build the content first)");
-    return ok ? &made : nullptr;
-}
-
 }  // namespace
 
 static void BM_KindsFrameWithoutDrawing(benchmark::State& state) {
-    Farm* f = farm(state);
+    Farm* f = bench::madeOnce<Farm>(state);
     if (!f)
         return;
     for (auto _ : state)

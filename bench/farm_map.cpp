@@ -11,17 +11,13 @@
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
-#include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "model/Building.h"
 #include "model/ExpansionConfig.h"
-#include "model/GameConfig.h"
 #include "model/Player.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
-#include "ui/GameView.h"
 #include "world/AstartMap.h"
 #include "world/BuildingLayer.h"
 #include "world/GridLayer.h"
@@ -30,7 +26,6 @@ namespace {
 
 constexpr double kNow = 1700000000;
 constexpr int kBuildings = 500;
-constexpr int kLoaded = 5;
 
 mox::MoxASObject* integer(int value) {
     return mox::MoxASObject::objectWithInt(value);
@@ -65,49 +60,32 @@ struct Farm {
     engine::RefPtr<mox::Player> player;
 
     bool make() {
-        tables = bench::loadSampleTables();
+        tables = bench::useSampleTables();
         if (!tables)
             return false;
         tables->setObject(thirtyAreas(), ExpansionConfig::kTableName);
-        GameConfig::setCurrentConfig(tables.get());
         setWallClockSource([] { return kNow; });
-        engine::FileUtils::getInstance()->addSearchPath(std::string(FARM_BINARY_DIR) + "/content/served/");
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        engine::Scene* scene = bench::runServedScene(false);
 
         player = mox::Player::create();
         for (int id : {8, 9, 10, 14, 15, 16})
             player->expanMap(id);
         bench::addSampleBuildings(player.get(), kBuildings);
         GameData::getInstance()->setHostPlayer(player.get());
-        grid = mox::GridLayer::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(grid.get());
-        GameView::getInstance()->setGridLayer(grid.get());
+        grid = bench::addGridLayer(scene, 0);
         grid->initInfo();
         return grid->getMap() != nullptr;
     }
 
     // Shows the farm and runs its loading ticks to the end.
-    void show() {
-        grid->initBuildList(player->buildList.get());
-        while (grid->getLoadingPhase() != kLoaded)
-            grid->tick(1.0f / 30);
-    }
+    void show() { bench::showFarm(grid.get(), player.get(), 1.0f / 30); }
 };
-
-// The farm, made once; null (and the benchmark skipped) without the sample content.
-Farm* farm(benchmark::State& state) {
-    static Farm made;
-    static const bool ok = made.make();
-    if (!ok)
-        state.SkipWithError("sample content missing (build the content first)");
-    return ok ? &made : nullptr;
-}
 
 // A search from (65, 65) on the emptied map with these walls and every area opened (each new tile
 // still asks the table of areas which one holds it); the target must stay out of reach.
 void search(benchmark::State& state, const std::vector<std::pair<int, int>>& walls, int targetCol,
             int targetRow) {
-    Farm* f = farm(state);
+    Farm* f = bench::madeOnce<Farm>(state);
     if (!f)
         return;
     f->grid->removeAllBuilding();
@@ -149,7 +127,7 @@ static void BM_PathFindingAllRounds(benchmark::State& state) {
 BENCHMARK(BM_PathFindingAllRounds)->Unit(benchmark::kMicrosecond);
 
 static void BM_InitBuildList500Buildings30Areas(benchmark::State& state) {
-    Farm* farmPtr = farm(state);
+    Farm* farmPtr = bench::madeOnce<Farm>(state);
     if (!farmPtr)
         return;
     Farm& f = *farmPtr;
@@ -167,7 +145,7 @@ static void BM_InitBuildList500Buildings30Areas(benchmark::State& state) {
 BENCHMARK(BM_InitBuildList500Buildings30Areas)->Unit(benchmark::kMillisecond);
 
 static void BM_GridTick500Buildings(benchmark::State& state) {
-    Farm* farmPtr = farm(state);
+    Farm* farmPtr = bench::madeOnce<Farm>(state);
     if (!farmPtr)
         return;
     Farm& f = *farmPtr;

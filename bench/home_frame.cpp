@@ -4,7 +4,6 @@
 // sample tables, art and map of the content build.
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
 #include "bench/SampleFarm.h"
@@ -14,16 +13,13 @@
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/FileUtils.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "model/Building.h"
-#include "model/GameConfig.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
-#include "state/GameData.h"
 #include "ui/DialogLayer.h"
 #include "ui/GameView.h"
 #include "ui/TopLayer.h"
@@ -39,7 +35,6 @@ constexpr double kNow = 1700000000;
 constexpr double kFrame = 1.0 / 30;
 constexpr int kBuildings = 500;
 constexpr int kFigures = 50;
-constexpr int kLoaded = 5;
 // A gain and a spend are asked for every this many frames: about what the fly-ins play, so one is
 // always in flight and the queues stay short.
 constexpr int kFlyInEvery = 8;
@@ -58,29 +53,20 @@ struct Game {
 
     bool make() {
         hasContext = context.create(960, 640);
-        tables = bench::loadSampleTables();
+        tables = bench::useSampleTables();
         if (!tables)
             return false;
-        GameConfig::setCurrentConfig(tables.get());
         setWallClockSource([] { return kNow; });
         engine::Clock::install(&clock);
-        engine::FileUtils::getInstance()->addSearchPath(std::string(FARM_BINARY_DIR) + "/content/served/");
-        engine::Director* director = engine::Director::getInstance();
-        engine::Scene* scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->startAnimation();
+        engine::Scene* scene = bench::runServedScene(true);
 
         player = mox::Player::create();
         player->level = 20;
         bench::addSampleBuildings(player.get(), kBuildings);
-        GameData* data = GameData::getInstance();
-        data->setHostPlayer(player.get());
-        data->isInGame = true;
+        bench::hostInGame(player.get());
 
         GameView* view = GameView::getInstance();
-        grid = mox::GridLayer::create();
-        scene->addChild(grid, 100);
-        view->setGridLayer(grid);
+        grid = bench::addGridLayer(scene, 100);
         TopLayer* top = TopLayer::create(-100010000);
         scene->addChild(top, 100010000);
         view->setTopLayer(top);
@@ -94,9 +80,7 @@ struct Game {
         grid->initInfo();
         if (!grid->getMap())
             return false;
-        grid->initBuildList(player->buildList.get());
-        while (grid->getLoadingPhase() != kLoaded)
-            grid->tick(static_cast<float>(kFrame));
+        bench::showFarm(grid, player.get(), static_cast<float>(kFrame));
         addFigures();
 
         home = HomeLayer::create(-301000);
@@ -138,14 +122,6 @@ struct Game {
     }
 };
 
-Game* game(benchmark::State& state) {
-    static Game made;
-    static const bool ok = made.make();
-    if (!ok)
-        state.SkipWithError("sample content missing (build the content first)");
-    return ok ? &made : nullptr;
-}
-
 void report(benchmark::State& state, const Game& g) {
     state.counters["buildings"] = static_cast<double>(g.grid->getBuildingTable().size());
     state.counters["figures"] =
@@ -155,7 +131,7 @@ void report(benchmark::State& state, const Game& g) {
 }  // namespace
 
 static void BM_FrameWithoutDrawing(benchmark::State& state) {
-    Game* g = game(state);
+    Game* g = bench::madeOnce<Game>(state);
     if (!g)
         return;
     for (auto _ : state)
@@ -165,7 +141,7 @@ static void BM_FrameWithoutDrawing(benchmark::State& state) {
 BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 static void BM_FrameDrawnOffscreen(benchmark::State& state) {
-    Game* g = game(state);
+    Game* g = bench::madeOnce<Game>(state);
     if (!g)
         return;
     if (!g->hasContext) {

@@ -13,7 +13,6 @@
 #include "engine/core/FileUtils.h"
 #include "engine/scene/Scene.h"
 #include "model/ConfigPackage.h"
-#include "model/GameConfig.h"
 #include "model/Player.h"
 #include "model/Reward.h"
 #include "model/SystemConfig.h"
@@ -21,7 +20,6 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
-#include "ui/GameView.h"
 #include "world/GridLayer.h"
 #include "world/MoveAbleManager.h"
 #include "world/MoveAbleSprite.h"
@@ -31,7 +29,6 @@ namespace {
 constexpr double kNow = 1700000000;
 constexpr int kVisitors = 9;
 constexpr int kGifts = 10;
-constexpr int kLoaded = 5;
 constexpr float kFrame = 1.0f / 30;
 
 mox::MoxASObject* member(const char* name, mox::MoxASObject* value) {
@@ -56,25 +53,20 @@ struct Farm {
     engine::RefPtr<mox::Player> player;
 
     bool make() {
-        tables = bench::loadSampleTables();
+        tables = bench::useSampleTables();
         if (!tables)
             return false;
-        GameConfig::setCurrentConfig(tables.get());
         setWallClockSource([] { return kNow; });
-        const std::string served = std::string(FARM_BINARY_DIR) + "/content/served/";
-        engine::FileUtils::getInstance()->addSearchPath(served);
-        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        engine::Scene* scene = bench::runServedScene(false);
         std::string error;
         engine::RefPtr<mox::MoxASObject> record = ConfigPackage::decode(
-            engine::FileUtils::getInstance()->getFileData(served + "players/rich.amf"), error);
+            engine::FileUtils::getInstance()->getFileData(bench::servedFolder() + "players/rich.amf"), error);
         if (!record)
             return false;
         player = mox::Player::generateByAmf(record.get());
         GameData::getInstance()->setHostPlayer(player.get());
         MoveAbleManagerSeam::install([] { return MoveAbleManager::getInstance(); });
-        grid = mox::GridLayer::create();
-        engine::Director::getInstance()->getRunningScene()->addChild(grid.get());
-        GameView::getInstance()->setGridLayer(grid.get());
+        grid = bench::addGridLayer(scene, 0);
         grid->initInfo();
         // Every wild type comes; the visitors' orders are late, so they all walk in at once.
         if (SystemConfig* settings = GameData::getSystemConfig())
@@ -92,7 +84,7 @@ struct Farm {
             order->needItems = "102:3";
         }
         grid->initBuildList(player->buildList.get());
-        for (int i = 0; i < 64 && grid->getLoadingPhase() != kLoaded; ++i)
+        for (int i = 0; i < 64 && grid->getLoadingPhase() != bench::kFarmShown; ++i)
             grid->tick(0);
         engine::Array* letters = engine::Array::create();
         for (int i = 0; i < kGifts; ++i)
@@ -115,20 +107,12 @@ struct Farm {
     }
 };
 
-Farm* farm(benchmark::State& state) {
-    static Farm made;
-    static const bool ok = made.make();
-    if (!ok)
-        state.SkipWithError("sample content missing (build the content first)");
-    return ok ? &made : nullptr;
-}
-
 }  // namespace
 
 // The figures' own steps and the manager's visitor and spawn checks, one frame each; the engine's
 // actions (the walks) run beside it as the director would.
 static void BM_MoverTickCartVisitorsWildAnimalsGifts(benchmark::State& state) {
-    Farm* f = farm(state);
+    Farm* f = bench::madeOnce<Farm>(state);
     if (!f)
         return;
     engine::Director* director = engine::Director::getInstance();

@@ -66,16 +66,8 @@ void BlockBuildLayer::showImage() {
 void BlockBuildLayer::createInstance(const std::string& name) {
     KPXMovieClipStage* file = getBuildNode();
     BuildingConfig* config = getConfig();
-    if (!file || !config)
+    if (!file || !config || !playImageClip(file, name))
         return;
-    if (imageClip_ && imageClip_->getName() != name)
-        dropClip();
-    if (!imageClip_)
-        imageClip_ = file->createMovieClipInstanceByName(name);
-    if (!imageClip_)
-        return;
-    imageClip_->setRepeat(-1);
-    imageClip_->setPosition(engine::Point(0, 0));
     const int gid = config->gid;
     if (needCheckIsBig(gid)) {
         const engine::Size box = GameMapUtil::getContentSize(getTileWidth(), getTileHeigth());

@@ -13,7 +13,6 @@
 #include "platform/LocalizedFormat.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
-#include "ui/CustomerSprite.h"
 #include "ui/ViewCreateHelper.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
@@ -74,12 +73,7 @@ void BuildNeedRepairWindow::initWithDict(int gold) {
         cost->setAnchorPoint({1, 0});
         cost->setPosition(kCostAt);
         panel_->addChild(cost, 1, kCostTag);
-        if (CustomerSprite* icon = CustomerSprite::create(kGoldIcon)) {
-            ViewCreateHelper::fitTo(icon, kGoldSide, kGoldSide);
-            icon->setAnchorPoint({0, 0});
-            icon->setPosition(kCostAt.x + kGoldGap, kCostAt.y);
-            panel_->addChild(icon, 1);
-        }
+        window_panel::addIcon(panel_, kGoldIcon, kGoldSide, {kCostAt.x + kGoldGap, kCostAt.y});
         engine::LabelTTF* desc =
             engine::LabelTTF::create("", FONT_ZH_USE, kDescFontSize, kDescSize, engine::TextHAlignment::Left,
                                      engine::TextVAlignment::Top);

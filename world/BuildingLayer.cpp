@@ -108,6 +108,20 @@ KPXMovieClipStage* BuildingLayer::showClipFile(const std::string& path) {
     return file;
 }
 
+bool BuildingLayer::playImageClip(KPXMovieClipStage* file, const std::string& name) {
+    if (imageClip_ && imageClip_->getName() != name) {
+        imageClip_->removeSelf();
+        imageClip_ = nullptr;
+    }
+    if (!imageClip_)
+        imageClip_ = file->createMovieClipInstanceByName(name);
+    if (!imageClip_)
+        return false;
+    imageClip_->setRepeat(-1);
+    imageClip_->setPosition(engine::Point(0, 0));
+    return true;
+}
+
 bool BuildingLayer::creationHidesPicture() const {
     // A building under construction or waiting to be opened shows the creation clip instead.
     return creationBusy_ || creationPictureState_ == kPictureUnderConstruction ||

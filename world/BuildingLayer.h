@@ -181,6 +181,9 @@ protected:
     // Loads a clip file as the kind's picture node, on the content layer (hidden while a construction
     // clip owns the place); null when it cannot be loaded.
     KPXMovieClipStage* showClipFile(const std::string& path);
+    // Makes the clip of that name on the file the picture clip (the one playing is kept, another one
+    // removed), looping at the file's origin; false when the file has no such clip.
+    bool playImageClip(KPXMovieClipStage* file, const std::string& name);
     // Tells movieClipFinish(name) of every round's end of the clip (a BuildingLayerMovieListener this
     // layer forgets when it goes, so a clip outliving it calls no one).
     void listenRound(KPXMovieClipInstance* clip, const std::string& name);

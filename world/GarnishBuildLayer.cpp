@@ -97,16 +97,8 @@ void GarnishBuildLayer::createInstance() {
         return;
     const int gid = config->gid;
     const std::string name = needCheckIsBig(gid) ? "wait" : "wait1";
-    if (imageClip_ && imageClip_->getName() != name) {
-        imageClip_->removeSelf();
-        imageClip_ = nullptr;
-    }
-    if (!imageClip_)
-        imageClip_ = file->createMovieClipInstanceByName(name);
-    if (!imageClip_)
+    if (!playImageClip(file, name))
         return;
-    imageClip_->setRepeat(-1);
-    imageClip_->setPosition(engine::Point(0, 0));
     imageClip_->setCurrentFrame(GameData::getInstance()->randomValue(0, imageClip_->getFrameCount()));
     const engine::Size box = GameMapUtil::getContentSize(getTileWidth(), getTileHeigth());
     if (!needCheckIsBig(gid)) {

@@ -13,7 +13,6 @@
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
-#include "ui/CustomerSprite.h"
 #include "ui/ViewCreateHelper.h"
 #include "world/LabelText.h"
 #include "world/WindowPanel.h"
@@ -56,13 +55,9 @@ bool OpenMySteryWindow::init() {
     price->setAnchorPoint({0.5f, 0});
     price->setPosition(kPriceAt);
     panel_->addChild(price, 1, kPriceTag);
-    if (CustomerSprite* icon = CustomerSprite::create(kMoneyIcon)) {
-        ViewCreateHelper::fitTo(icon, kMoneySide, kMoneySide);
-        icon->setAnchorPoint({0, 0});
-        icon->setPosition(kPriceAt.x + price->getContentSize().width * price->getScaleX() / 2 + kMoneyGap,
-                          kPriceAt.y);
-        panel_->addChild(icon, 1);
-    }
+    window_panel::addIcon(
+        panel_, kMoneyIcon, kMoneySide,
+        {kPriceAt.x + price->getContentSize().width * price->getScaleX() / 2 + kMoneyGap, kPriceAt.y});
     engine::LabelTTF* question = engine::LabelTTF::create(
         getLocalizedString("USE_MONEY_TO_OPEN", "是否花费宝石打开?"), FONT_ZH_USE, kQuestionFontSize,
         kQuestionSize, engine::TextHAlignment::Center, engine::TextVAlignment::Center);

@@ -1,8 +1,6 @@
 #include "world/ShowCreateTime.h"
 
 #include "engine/core/Director.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
@@ -12,7 +10,6 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/GameView.h"
-#include "world/HomeLayer.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/NumWithIconLayer.h"
 #include "ui/ViewCreateHelper.h"
@@ -21,27 +18,14 @@
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
+#include "world/HomeLayer.h"
+#include "world/LabelText.h"
 
 namespace {
 
 constexpr float kNameBackExtraWidth = 16;
 constexpr float kNameBackLessHeight = 10;
 constexpr int kMenuPriorityStep = 128;
-
-void setText(engine::Node* label, const std::string& text) {
-    if (auto* fnt = dynamic_cast<engine::LabelBMFont*>(label))
-        fnt->setString(text);
-    else if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label))
-        ttf->setString(text);
-}
-
-std::string textOf(engine::Node* label) {
-    if (auto* fnt = dynamic_cast<engine::LabelBMFont*>(label))
-        return fnt->getString();
-    if (auto* ttf = dynamic_cast<engine::LabelTTF*>(label))
-        return ttf->getString();
-    return {};
-}
 
 float truncated(float value) {
     return static_cast<float>(static_cast<int>(value));
@@ -68,7 +52,7 @@ bool ShowCreateTime::init() {
     }
     if (nameBack_)
         nameBack_->setVisible(false);
-    setText(timeText_, "");
+    setLabelText(timeText_, "");
     setContentSize(panel_->getContentSize());
     scheduleUpdate();
     return true;
@@ -82,12 +66,12 @@ void ShowCreateTime::initWithBuild(BuildingLayer* layer) {
     if (building->productCID < 1) {
         mode_ = kConstructionMode;
         BuildingConfig* config = layer->getConfig();
-        setText(nameText_, config ? config->getName() : "");
-        setText(timeText_, stringFromTimeR(building->needTimeToBuildFinish(), false));
+        setLabelText(nameText_, config ? config->getName() : "");
+        setLabelText(timeText_, stringFromTimeR(building->needTimeToBuildFinish(), false));
     } else {
         mode_ = kProductionMode;
-        setText(nameText_, building->getProductName());
-        setText(timeText_, stringFromTimeR(building->needTimeToProductFinish(), false));
+        setLabelText(nameText_, building->getProductName());
+        setLabelText(timeText_, stringFromTimeR(building->needTimeToProductFinish(), false));
     }
     fitNameBack();
     adjustPosition();
@@ -99,8 +83,8 @@ void ShowCreateTime::initWithExplore(BuildingLayer* layer) {
     if (!building)
         return;
     mode_ = kExplorationMode;
-    setText(nameText_, getLocalizedString("isInExplore", "探索中"));
-    setText(timeText_, stringFromTimeR(building->needTimeToExploreFinish(), false));
+    setLabelText(nameText_, getLocalizedString("isInExplore", "探索中"));
+    setLabelText(timeText_, stringFromTimeR(building->needTimeToExploreFinish(), false));
     fitNameBack();
     adjustPosition();
 }
@@ -111,7 +95,7 @@ void ShowCreateTime::initWithNpcExplore(PlayerExploreNPC* npc) {
     mode_ = kAdventurerMode;
     if (!npc)
         unscheduleUpdate();
-    setText(nameText_, "");
+    setLabelText(nameText_, "");
     if (nameBack_)
         nameBack_->setVisible(false);
     if (button_)
@@ -206,7 +190,7 @@ void ShowCreateTime::update(float /*seconds*/) {
         button_->setShowTip(true);
     }
     if (left > 0) {
-        setText(timeText_, stringFromTimeR(left, false));
+        setLabelText(timeText_, stringFromTimeR(left, false));
         setCurShowMoney(price);
         return;
     }
@@ -262,7 +246,7 @@ bool ShowCreateTime::isClickInBtn(const engine::Point& screen) {
 }
 
 void ShowCreateTime::setCurShowTime(const std::string& text) {
-    setText(timeText_, text);
+    setLabelText(timeText_, text);
 }
 
 void ShowCreateTime::setCurShowMoney(int amount) {
@@ -271,11 +255,11 @@ void ShowCreateTime::setCurShowMoney(int amount) {
 }
 
 std::string ShowCreateTime::getTimeText() const {
-    return textOf(timeText_);
+    return labelText(timeText_);
 }
 
 std::string ShowCreateTime::getNameText() const {
-    return textOf(nameText_);
+    return labelText(nameText_);
 }
 
 int ShowCreateTime::getShownPrice() const {

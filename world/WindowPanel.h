@@ -1,8 +1,8 @@
 #pragma once
 
 // What the farm's small building windows (star, repair, mystery box) share: a dialog button added to
-// the panel's items, the button menu served before the window's own touch claim, and the panel at the
-// centre of the visible screen.
+// the panel's items, the button menu served before the window's own touch claim, a currency icon beside
+// a price, and the panel at the centre of the visible screen.
 
 #include <string>
 #include <vector>
@@ -10,7 +10,9 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
+#include "ui/CustomerSprite.h"
 #include "ui/DialogButton.h"
+#include "ui/ViewCreateHelper.h"
 
 namespace window_panel {
 
@@ -35,6 +37,17 @@ inline void addMenu(engine::Layer* panel, const std::vector<engine::MenuItem*>& 
     menu->setPosition(0, 0);
     menu->setTouchPriority(windowPriority - kMenuPriorityOffset);
     panel->addChild(menu, 1, tag);
+}
+
+// A square icon of the picture fitted to that side, its left-bottom corner at the point, in the panel;
+// none when the picture cannot be loaded.
+inline void addIcon(engine::Node* panel, const std::string& picture, float side, const engine::Point& at) {
+    if (CustomerSprite* icon = CustomerSprite::create(picture)) {
+        ViewCreateHelper::fitTo(icon, side, side);
+        icon->setAnchorPoint({0, 0});
+        icon->setPosition(at);
+        panel->addChild(icon, 1);
+    }
 }
 
 // The panel of that size at the centre of the visible screen, added to the window.

@@ -188,8 +188,15 @@ TEST_F(SampleArtGalleryTest, EveryItemBuildingAndAnimalShowsItsOwnPicture) {
     for (BuildingConfig* row : buildings)
         addPicture("building icon " + std::to_string(row->gid), row->getIcon());
     newLine();
-    for (BuildingConfig* row : buildings)
+    for (BuildingConfig* row : buildings) {
+        // An animated decoration has no picture: the map draws its clip (a big one its small one's).
+        const int clipId = row->gid % 2 == 0 ? row->gid - 1 : row->gid;
+        if (row->type == BuildingConfig::kDecoration &&
+            !std::filesystem::exists(kServed + "var/build/image/" + std::to_string(row->gid) + ".png") &&
+            std::filesystem::exists(kServed + "var/animation/building/" + std::to_string(clipId) + ".ani"))
+            continue;
         addPicture("building " + std::to_string(row->gid), row->getImage());
+    }
     newLine();
     for (FeedAnimalConfig* row : animals)
         addPicture("animal " + std::to_string(row->gid), row->getImage());
