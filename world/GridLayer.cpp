@@ -442,13 +442,15 @@ void GridLayer::refreshUnlockArea() {
     }
     for (const auto& [tile, value] : fence)
         addRock(tile.first, tile.second, value);
-    if (!shadeBatch_)
+    // Every shade piece is the batch's own picture: taken from the batch, not looked up per tile.
+    engine::Texture2D* shadeTexture = shadeBatch_ ? shadeBatch_->getTexture() : nullptr;
+    if (!shadeTexture)
         return;
     for (const auto& entry : locked_) {
         const auto [x, y] = entry.first;
         if (x == kUnshadedColumn)
             continue;
-        if (engine::Sprite* shade = engine::Sprite::create(kShadePicture)) {
+        if (engine::Sprite* shade = engine::Sprite::createWithTexture(shadeTexture)) {
             shade->setPosition(GameMapUtil::getCenterPosition(tileRect(x, y, 1, 1)));
             shadeBatch_->addChild(shade);
         }

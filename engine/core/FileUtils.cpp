@@ -91,7 +91,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
-    return isRegularFile(fullPathForFilename(name));
+    const std::string path = fullPathForFilename(name);
+    // A name found along the search paths was just checked there; only an unresolved one is asked
+    // again (as given, relative to the working folder).
+    return (path != name && !name.empty()) || isRegularFile(path);
 }
 
 bool FileUtils::getFileData(const std::string& name, std::vector<std::uint8_t>& bytes) const {

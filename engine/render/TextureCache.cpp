@@ -26,11 +26,14 @@ std::string TextureCache::fullPathFor(const std::string& path) {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty())
         return nullptr;
-    if (Texture2D* cached = textureForKey(path))
-        return cached;
+    // The name is resolved once: every resolution asks the file system along the search paths.
+    auto it = textures_.find(path);
+    if (it != textures_.end())
+        return it->second;
     const std::string fullPath = fullPathFor(path);
-    if (Texture2D* cached = textureForKey(fullPath))
-        return cached;
+    it = textures_.find(fullPath);
+    if (it != textures_.end())
+        return it->second;
     Image image;
     if (!image.initWithFile(fullPath))
         return nullptr;
