@@ -39,14 +39,14 @@ constexpr int kMenuZ = 1;
 constexpr int kPasswordViewPriorityOffset = 1000;
 constexpr int kPasswordViewZ = 100;
 
-struct ButtonSpec {
+struct ButtonRow {
     int tag;
     const char* key;
     const char* fallback;
     const char* icon;  // social buttons only
 };
 // In stacking order.
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonRow kButtons[] = {
     {ChooseLoginView::kNewUserTag, "USER_AddNewUser", "新建用户", nullptr},
     {ChooseLoginView::kFacebookTag, "FACE_BOOK_LOGIN", "FaceBook登录", kFacebookIcon},
     {ChooseLoginView::kGooglePlusTag, "GOOGLE_PLUS_LOGIN", "G+登录", kGooglePlusIcon},
@@ -84,18 +84,18 @@ bool ChooseLoginView::init() {
     StartUpLayout::addBackground(this);
     engine::Menu* menu = engine::Menu::create();
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        const ButtonSpec& spec = kButtons[i];
+        const ButtonRow& entry = kButtons[i];
         MenuItemImageLabel* button =
-            MenuItemImageLabel::create(getLocalizedString(spec.key, spec.fallback), kButtonImage, "", "",
+            MenuItemImageLabel::create(getLocalizedString(entry.key, entry.fallback), kButtonImage, "", "",
                                        engine::menuSelector(this, &ChooseLoginView::btnClick), 0);
         if (!button)
             continue;
-        button->setTag(spec.tag);
+        button->setTag(entry.tag);
         if (engine::LabelTTF* label = button->getLabel())
             label->setColor(kLabelColour);
-        if (spec.icon) {
+        if (entry.icon) {
             button->setFontSize(kSocialFontSize);
-            if (engine::Sprite* icon = engine::Sprite::create(spec.icon)) {
+            if (engine::Sprite* icon = engine::Sprite::create(entry.icon)) {
                 icon->setAnchorPoint({0, 0});
                 icon->setPosition(kIconAt);
                 button->addChild(icon);

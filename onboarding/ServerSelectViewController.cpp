@@ -135,12 +135,12 @@ engine::TableViewCell* ServerSelectViewController::tableCellAtIndex(engine::Tabl
             background->setAnchorPoint({0, 0});
             cell->addChild(background, 0, kBackgroundTag);
         }
-        for (const RowLabel& spec : kRowLabels) {
-            engine::LabelTTF* label = engine::LabelTTF::create("", "", kRowFontSize, spec.box, spec.alignment,
-                                                               engine::TextVAlignment::Center);
+        for (const RowLabel& rowLabel : kRowLabels) {
+            engine::LabelTTF* label = engine::LabelTTF::create(
+                "", "", kRowFontSize, rowLabel.box, rowLabel.alignment, engine::TextVAlignment::Center);
             label->setAnchorPoint({0, 1});
-            label->setPosition(spec.at);
-            cell->addChild(label, 1, spec.tag);
+            label->setPosition(rowLabel.at);
+            cell->addChild(label, 1, rowLabel.tag);
         }
     }
     auto* entry = servers_ ? static_cast<engine::Dictionary*>(servers_->objectAtIndex(row)) : nullptr;

@@ -15,7 +15,7 @@ constexpr std::size_t kMaxDigits = 2;  // width and precision: at most 99, so ou
 struct Conversion {
     std::size_t begin = 0;
     std::size_t end = 0;
-    std::string printfSpec;  // "%" flags width precision, plus the length our argument type needs
+    std::string printfConversion;  // "%" flags width precision, plus the length our argument type needs
     FormatArg::Kind kind = FormatArg::Kind::Integer;
     bool literalPercent = false;
 };
@@ -61,13 +61,13 @@ std::optional<std::vector<Conversion>> parseConversions(std::string_view text) {
         char conv = text[j];
         if (std::string_view("diuxXo").find(conv) != std::string_view::npos) {
             c.kind = FormatArg::Kind::Integer;
-            c.printfSpec = head + "ll" + conv;
+            c.printfConversion = head + "ll" + conv;
         } else if (std::string_view("fFeEgG").find(conv) != std::string_view::npos) {
             c.kind = FormatArg::Kind::Real;
-            c.printfSpec = head + conv;
+            c.printfConversion = head + conv;
         } else if (conv == 's') {
             c.kind = FormatArg::Kind::Text;
-            c.printfSpec = head + 's';
+            c.printfConversion = head + 's';
         } else {
             return std::nullopt;
         }
@@ -95,19 +95,19 @@ std::string formatOne(const Conversion& c, const FormatArg& arg) {
     int written = 0;
     switch (c.kind) {
         case FormatArg::Kind::Integer:
-            written = std::snprintf(buffer, sizeof buffer, c.printfSpec.c_str(), arg.integer());
+            written = std::snprintf(buffer, sizeof buffer, c.printfConversion.c_str(), arg.integer());
             break;
         case FormatArg::Kind::Real:
-            written = std::snprintf(buffer, sizeof buffer, c.printfSpec.c_str(), arg.real());
+            written = std::snprintf(buffer, sizeof buffer, c.printfConversion.c_str(), arg.real());
             break;
         case FormatArg::Kind::Text: {
             // The text may be longer than any buffer: let printf pad or cut a copy of bounded size.
             std::string value(arg.text());
-            int needed = std::snprintf(nullptr, 0, c.printfSpec.c_str(), value.c_str());
+            int needed = std::snprintf(nullptr, 0, c.printfConversion.c_str(), value.c_str());
             if (needed < 0)
                 return {};
             std::string out(static_cast<std::size_t>(needed) + 1, '\0');
-            std::snprintf(out.data(), out.size(), c.printfSpec.c_str(), value.c_str());
+            std::snprintf(out.data(), out.size(), c.printfConversion.c_str(), value.c_str());
             out.pop_back();
             return out;
         }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "content/art/PictureSpec.h"
+#include "content/art/PictureDesign.h"
 #include "content/art/RecipeContext.h"
 #include "content/art/RecipeKinds.h"
 #include "content/art/SheetPacker.h"
@@ -51,7 +51,7 @@ void makeAtlas(const Json::Value& recipe, RecipeContext& context) {
         const std::string name = requiredText(frame, "name");
         for (const Vars& vars : context.expand(frame)) {
             names.push_back(RecipeContext::fill(name, vars));
-            pictures.push_back(PictureSpec::read(frame, vars, base + "/" + names.back()).paint());
+            pictures.push_back(PictureDesign::read(frame, vars, base + "/" + names.back()).paint());
         }
     }
     SheetPacker packer;

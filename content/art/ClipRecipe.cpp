@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/ani/AniWriter.h"
-#include "content/art/PictureSpec.h"
+#include "content/art/PictureDesign.h"
 #include "content/art/RecipeContext.h"
 #include "content/art/RecipeKinds.h"
 #include "content/art/SheetPacker.h"
@@ -23,7 +23,7 @@ struct ClipPart {
     std::string motion;
     double amplitude = 4;
     float offsetX = 0, offsetY = 0;  // where the picture stands, from the anchored origin
-    Json::Value spec;                // the recipe's picture keys with the clip's own on top
+    Json::Value entry;               // the recipe's picture keys with the clip's own on top
 };
 
 ClipPart readPart(const Json::Value& recipe, const Json::Value& clip) {
@@ -44,16 +44,16 @@ ClipPart readPart(const Json::Value& recipe, const Json::Value& clip) {
         part.offsetX = offset[0].asFloat();
         part.offsetY = offset[1].asFloat();
     }
-    part.spec = recipe;
+    part.entry = recipe;
     // A clip's own size replaces the recipe's footprint, and the other way round.
     if (clip.isMember("size")) {
-        part.spec.removeMember("footprint");
-        part.spec.removeMember("tiles");
+        part.entry.removeMember("footprint");
+        part.entry.removeMember("tiles");
     }
     if (clip.isMember("footprint"))
-        part.spec.removeMember("size");
+        part.entry.removeMember("size");
     for (const std::string& key : clip.getMemberNames())
-        part.spec[key] = clip[key];
+        part.entry[key] = clip[key];
     return part;
 }
 
@@ -90,7 +90,7 @@ void makeClip(const Json::Value& recipe, RecipeContext& context) {
         std::vector<Canvas> pictures;
         for (const ClipPart& part : parts) {
             vars["clip"] = part.name;
-            pictures.push_back(PictureSpec::read(part.spec, vars, base).paint());
+            pictures.push_back(PictureDesign::read(part.entry, vars, base).paint());
         }
         SheetPacker packer;
         const std::vector<SheetPacker::Place> places = packer.pack(pictures);

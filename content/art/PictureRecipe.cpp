@@ -1,4 +1,4 @@
-#include "content/art/PictureSpec.h"
+#include "content/art/PictureDesign.h"
 #include "content/art/RecipeContext.h"
 #include "content/art/RecipeKinds.h"
 
@@ -9,7 +9,7 @@ void makePicture(const Json::Value& recipe, RecipeContext& context) {
     const std::string file = requiredText(recipe, "file");
     for (const Vars& vars : context.expand(recipe)) {
         const std::string path = RecipeContext::fill(file, vars);
-        context.addFile(path, PictureSpec::read(recipe, vars, path).paint().encodedFor(path));
+        context.addFile(path, PictureDesign::read(recipe, vars, path).paint().encodedFor(path));
     }
 }
 

@@ -56,10 +56,10 @@ const std::initializer_list<const char*> kPictureKeys = {"size",         "footpr
                                                          "labelOutline", "labelSize"};
 const std::initializer_list<const char*> kSelectionKeys = {"rows", "ids"};
 
-void checkKeys(const Json::Value& spec, std::initializer_list<std::initializer_list<const char*>> known) {
-    if (!spec.isObject())
+void checkKeys(const Json::Value& entry, std::initializer_list<std::initializer_list<const char*>> known) {
+    if (!entry.isObject())
         throw RecipeError("a recipe part is not an object");
-    for (const std::string& key : spec.getMemberNames()) {
+    for (const std::string& key : entry.getMemberNames()) {
         bool found = key.empty() || key[0] == '_';
         for (const auto& list : known) {
             for (const char* name : list)
@@ -115,10 +115,10 @@ const Json::Value& RecipeContext::row(const std::string& table, int gid) {
     throw RecipeError("no row " + std::to_string(gid) + " in " + table);
 }
 
-std::vector<Vars> RecipeContext::expand(const Json::Value& spec) {
+std::vector<Vars> RecipeContext::expand(const Json::Value& entry) {
     std::vector<Vars> sets;
-    if (spec.isMember("rows")) {
-        const Json::Value& selection = spec["rows"];
+    if (entry.isMember("rows")) {
+        const Json::Value& selection = entry["rows"];
         if (selection.isObject())
             checkKeys(selection, {{"table", "where", "gidIn"}});
         const std::string table =
@@ -148,10 +148,10 @@ std::vector<Vars> RecipeContext::expand(const Json::Value& spec) {
         }
         return sets;
     }
-    if (spec.isMember("ids")) {
-        if (!spec["ids"].isArray())
+    if (entry.isMember("ids")) {
+        if (!entry["ids"].isArray())
             throw RecipeError("\"ids\" is not a list");
-        for (const Json::Value& id : spec["ids"])
+        for (const Json::Value& id : entry["ids"])
             sets.push_back({{"id", scalarText(id)}});
         return sets;
     }
@@ -197,44 +197,44 @@ void RecipeContext::addFile(const std::string& path, const std::string& text) {
     addFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-const Json::Value& member(const Json::Value& spec, const char* key) {
-    if (!spec.isObject() || !spec.isMember(key))
+const Json::Value& member(const Json::Value& entry, const char* key) {
+    if (!entry.isObject() || !entry.isMember(key))
         throw RecipeError(std::string("missing \"") + key + "\"");
-    return spec[key];
+    return entry[key];
 }
 
-std::string requiredText(const Json::Value& spec, const char* key) {
-    if (!member(spec, key).isString() || spec[key].asString().empty())
+std::string requiredText(const Json::Value& entry, const char* key) {
+    if (!member(entry, key).isString() || entry[key].asString().empty())
         throw RecipeError(std::string("\"") + key + "\" is not a text");
-    return spec[key].asString();
+    return entry[key].asString();
 }
 
-std::string textOf(const Json::Value& spec, const char* key, const std::string& fallback) {
-    if (!spec.isObject() || !spec.isMember(key))
+std::string textOf(const Json::Value& entry, const char* key, const std::string& fallback) {
+    if (!entry.isObject() || !entry.isMember(key))
         return fallback;
-    if (!spec[key].isString())
+    if (!entry[key].isString())
         throw RecipeError(std::string("\"") + key + "\" is not a text");
-    return spec[key].asString();
+    return entry[key].asString();
 }
 
-int intOf(const Json::Value& spec, const char* key, int fallback) {
-    if (!spec.isObject() || !spec.isMember(key))
+int intOf(const Json::Value& entry, const char* key, int fallback) {
+    if (!entry.isObject() || !entry.isMember(key))
         return fallback;
-    if (!spec[key].isInt())
+    if (!entry[key].isInt())
         throw RecipeError(std::string("\"") + key + "\" is not an integer");
-    return spec[key].asInt();
+    return entry[key].asInt();
 }
 
-double numberOf(const Json::Value& spec, const char* key, double fallback) {
-    if (!spec.isObject() || !spec.isMember(key))
+double numberOf(const Json::Value& entry, const char* key, double fallback) {
+    if (!entry.isObject() || !entry.isMember(key))
         return fallback;
-    if (!spec[key].isNumeric())
+    if (!entry[key].isNumeric())
         throw RecipeError(std::string("\"") + key + "\" is not a number");
-    return spec[key].asDouble();
+    return entry[key].asDouble();
 }
 
-std::pair<int, int> pairOf(const Json::Value& spec, const char* key) {
-    const Json::Value& value = member(spec, key);
+std::pair<int, int> pairOf(const Json::Value& entry, const char* key) {
+    const Json::Value& value = member(entry, key);
     if (!value.isArray() || value.size() != 2 || !value[0].isInt() || !value[1].isInt())
         throw RecipeError(std::string("\"") + key + "\" is not a pair of integers");
     return {value[0].asInt(), value[1].asInt()};

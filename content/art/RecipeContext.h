@@ -41,7 +41,7 @@ public:
     //           keys as values, "id" its gid), "gidIn" keeping the rows that another row's list names;
     //   "ids": [1, 2] - one per id, as "id";
     //   neither - one empty set.
-    std::vector<Vars> expand(const Json::Value& spec);
+    std::vector<Vars> expand(const Json::Value& entry);
 
     // The text with every "{key}" replaced by its value; an unknown key throws, "{key?}" stays empty.
     static std::string fill(const std::string& text, const Vars& vars);
@@ -58,17 +58,17 @@ private:
 };
 
 // Typed reads of recipe keys, each throwing a RecipeError that names the key.
-const Json::Value& member(const Json::Value& spec, const char* key);  // required
-std::string requiredText(const Json::Value& spec, const char* key);
-std::string textOf(const Json::Value& spec, const char* key, const std::string& fallback);
-int intOf(const Json::Value& spec, const char* key, int fallback);
-double numberOf(const Json::Value& spec, const char* key, double fallback);
+const Json::Value& member(const Json::Value& entry, const char* key);  // required
+std::string requiredText(const Json::Value& entry, const char* key);
+std::string textOf(const Json::Value& entry, const char* key, const std::string& fallback);
+int intOf(const Json::Value& entry, const char* key, int fallback);
+double numberOf(const Json::Value& entry, const char* key, double fallback);
 // A [a, b] pair of integers.
-std::pair<int, int> pairOf(const Json::Value& spec, const char* key);
+std::pair<int, int> pairOf(const Json::Value& entry, const char* key);
 // Throws for a key the recipe part does not know (a misspelt key would otherwise be ignored); keys
 // starting with "_" are notes. The known keys are the lists given, joined.
-void checkKeys(const Json::Value& spec, std::initializer_list<std::initializer_list<const char*>> known);
-// The keys of a picture (PictureSpec) and of a selection of rows or ids.
+void checkKeys(const Json::Value& entry, std::initializer_list<std::initializer_list<const char*>> known);
+// The keys of a picture (PictureDesign) and of a selection of rows or ids.
 extern const std::initializer_list<const char*> kPictureKeys;
 extern const std::initializer_list<const char*> kSelectionKeys;
 

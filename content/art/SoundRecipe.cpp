@@ -26,12 +26,12 @@ void makeSound(const Json::Value& recipe, RecipeContext& context) {
     if (!files.isArray() || files.empty())
         throw RecipeError("\"files\" is not a list of names");
     for (const Json::Value& entry : files) {
-        const Json::Value spec = entry.isString() ? Json::Value(Json::objectValue) : entry;
-        checkKeys(spec, {{"file", "seconds", "frequency"}});
+        const Json::Value options = entry.isString() ? Json::Value(Json::objectValue) : entry;
+        checkKeys(options, {{"file", "seconds", "frequency"}});
         const std::string name = entry.isString() ? entry.asString() : requiredText(entry, "file");
-        const double length = numberOf(spec, "seconds", seconds);
+        const double length = numberOf(options, "seconds", seconds);
         const double pitch = kLowest * std::pow(2.0, static_cast<double>(stableHash(name) % kPitches) / 12);
-        const double frequency = numberOf(spec, "frequency", pitch);
+        const double frequency = numberOf(options, "frequency", pitch);
         if (length <= 0 || length > kMaxSeconds || frequency < 20 || frequency > 20000)
             throw RecipeError(name + ": bad length or frequency");
         std::vector<std::uint8_t> bytes = ToneWriter::forFile(name, frequency, length);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/art/PictureSpec.h"
+#include "content/art/PictureDesign.h"
 #include "content/art/RecipeContext.h"
 #include "content/art/RecipeKinds.h"
 
@@ -85,13 +85,13 @@ void makeTiledMap(const Json::Value& recipe, RecipeContext& context) {
     for (const Json::Value& tile : tiles) {
         checkKeys(tile, {kPictureKeys, {"name"}});
         const std::string name = requiredText(tile, "name");
-        Json::Value spec = tile;
-        spec["size"] = Json::Value(Json::arrayValue);
-        spec["size"].append(RecipeContext::kTileWidth);
-        spec["size"].append(RecipeContext::kTileHeight);
-        if (!spec.isMember("shape"))
-            spec["shape"] = "diamond";
-        pictures.push_back(PictureSpec::read(spec, {}, name).paint());
+        Json::Value look = tile;
+        look["size"] = Json::Value(Json::arrayValue);
+        look["size"].append(RecipeContext::kTileWidth);
+        look["size"].append(RecipeContext::kTileHeight);
+        if (!look.isMember("shape"))
+            look["shape"] = "diamond";
+        pictures.push_back(PictureDesign::read(look, {}, name).paint());
         if (!gids.emplace(name, static_cast<int>(pictures.size())).second)
             throw RecipeError("tile " + name + " named twice");
     }

@@ -1,4 +1,4 @@
-#include "content/art/PictureSpec.h"
+#include "content/art/PictureDesign.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,8 +12,8 @@ constexpr float kOutline = 2;
 constexpr float kMinLabel = 10;
 constexpr float kMaxLabel = 26;
 
-Colour colourOf(const Json::Value& spec, const char* key, const std::string& seed, const Colour& fallback) {
-    const std::string text = textOf(spec, key, "");
+Colour colourOf(const Json::Value& entry, const char* key, const std::string& seed, const Colour& fallback) {
+    const std::string text = textOf(entry, key, "");
     if (text.empty())
         return fallback;
     Colour colour;
@@ -46,12 +46,12 @@ void outlined(Canvas& canvas, const std::vector<Vec2>& corners, Colour fill, Col
 
 }  // namespace
 
-PictureSpec PictureSpec::read(const Json::Value& spec, const Vars& vars, const std::string& seed) {
-    PictureSpec picture;
-    if (spec.isMember("footprint")) {
-        picture.raise = intOf(spec, "footprint", 0);
-        if (spec.isMember("tiles")) {
-            std::tie(picture.tilesWide, picture.tilesDeep) = pairOf(spec, "tiles");
+PictureDesign PictureDesign::read(const Json::Value& entry, const Vars& vars, const std::string& seed) {
+    PictureDesign picture;
+    if (entry.isMember("footprint")) {
+        picture.raise = intOf(entry, "footprint", 0);
+        if (entry.isMember("tiles")) {
+            std::tie(picture.tilesWide, picture.tilesDeep) = pairOf(entry, "tiles");
         } else {
             picture.tilesWide = varInt(vars, "tw");
             picture.tilesDeep = varInt(vars, "th");
@@ -62,27 +62,27 @@ PictureSpec PictureSpec::read(const Json::Value& spec, const Vars& vars, const s
         picture.width = tiles * RecipeContext::kTileWidth / 2;
         picture.height = tiles * RecipeContext::kTileHeight / 2 + picture.raise;
     } else {
-        std::tie(picture.width, picture.height) = pairOf(spec, "size");
+        std::tie(picture.width, picture.height) = pairOf(entry, "size");
     }
     if (picture.width < 1 || picture.height < 1 || picture.width > kMaxSide || picture.height > kMaxSide)
         throw RecipeError("bad picture size");
-    picture.shape = textOf(spec, "shape", picture.isFootprint() ? "block" : "rect");
+    picture.shape = textOf(entry, "shape", picture.isFootprint() ? "block" : "rect");
     static const char* const kShapes[] = {"rect", "ellipse", "diamond", "block", "tree", "fence", "none"};
     if (std::find(std::begin(kShapes), std::end(kShapes), picture.shape) == std::end(kShapes))
         throw RecipeError("unknown shape " + picture.shape);
     const std::string colourSeed = vars.count("id") ? vars.at("id") : seed;
     Colour ownColour;
     parseColour("auto", colourSeed, ownColour);
-    picture.colour = colourOf(spec, "colour", colourSeed, ownColour);
-    picture.colour2 = colourOf(spec, "colour2", colourSeed, shade(picture.colour, 0.6f));
-    picture.label = RecipeContext::fill(textOf(spec, "label", ""), vars);
-    picture.labelColour = colourOf(spec, "labelColour", colourSeed, picture.labelColour);
-    picture.labelOutline = colourOf(spec, "labelOutline", colourSeed, picture.labelOutline);
-    picture.labelSize = static_cast<float>(numberOf(spec, "labelSize", 0));
+    picture.colour = colourOf(entry, "colour", colourSeed, ownColour);
+    picture.colour2 = colourOf(entry, "colour2", colourSeed, shade(picture.colour, 0.6f));
+    picture.label = RecipeContext::fill(textOf(entry, "label", ""), vars);
+    picture.labelColour = colourOf(entry, "labelColour", colourSeed, picture.labelColour);
+    picture.labelOutline = colourOf(entry, "labelOutline", colourSeed, picture.labelOutline);
+    picture.labelSize = static_cast<float>(numberOf(entry, "labelSize", 0));
     return picture;
 }
 
-Canvas PictureSpec::paint() const {
+Canvas PictureDesign::paint() const {
     Canvas canvas(width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     float labelY = h / 2;

@@ -20,7 +20,7 @@ namespace art {
 //   "colour", "colour2": "#rrggbb", "#rrggbbaa" or "auto" (a colour of the row's own); colour2 (the
 //                                  outline, sides and ground) defaults to a darker colour;
 //   "label": text with {placeholders}; "labelColour", "labelOutline", "labelSize".
-struct PictureSpec {
+struct PictureDesign {
     int width = 0;
     int height = 0;
     int tilesWide = 0;  // footprint pictures only
@@ -36,7 +36,7 @@ struct PictureSpec {
 
     // Reads the picture's keys; texts are filled from vars. The "auto" colours are seeded by "{id}" when the
     // values have an id, else by seed.
-    static PictureSpec read(const Json::Value& spec, const Vars& vars, const std::string& seed);
+    static PictureDesign read(const Json::Value& entry, const Vars& vars, const std::string& seed);
 
     bool isFootprint() const { return tilesWide > 0; }
     Canvas paint() const;
