@@ -1,5 +1,6 @@
 #include "engine/scene/SpriteBatchNode.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -30,10 +31,31 @@ SpriteBatchNode::~SpriteBatchNode() {
     releaseAndClear(texture_);
 }
 
+const Node* SpriteBatchNode::undrawable(const Node* node) const {
+    const auto* sprite = dynamic_cast<const Sprite*>(node);
+    if (!sprite || sprite->getTexture() != texture_)
+        return node;
+    for (const Node* child : node->getChildren()) {
+        if (const Node* found = undrawable(child))
+            return found;
+    }
+    return nullptr;
+}
+
 void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
-    auto* sprite = dynamic_cast<Sprite*>(child);
-    if (!sprite)
+    if (!child)
         return;
+    if (const Node* refused = undrawable(child)) {
+        const auto* sprite = dynamic_cast<const Sprite*>(refused);
+        std::string what = "not a sprite";
+        if (sprite)
+            what = sprite->getTexture() ? "a sprite of " + sprite->getTexture()->getCacheKey()
+                                        : "a sprite without a texture";
+        log("sprite batch of %s refuses a child (tag %d): %s", texture_->getCacheKey().c_str(), tag,
+            what.c_str());
+        return;
+    }
+    auto* sprite = static_cast<Sprite*>(child);
     sprite->setBatchNode(this);
     Node::addChild(child, zOrder, tag);
 }

@@ -21,7 +21,8 @@ public:
     ~SpriteBatchNode() override;
 
     Texture2D* getTexture() const { return texture_; }
-    // Only sprites go into a batch; another node is refused (not added).
+    // Only sprites of the batch's texture (with sprite children of that texture) go into a batch: it
+    // could draw nothing else. Any other node is refused (not added) with a log.
     void addChild(Node* child, int zOrder, int tag) override;
     using Node::addChild;
     void removeChild(Node* child, bool cleanup = true) override;
@@ -30,6 +31,8 @@ public:
 
 private:
     SpriteBatchNode() = default;
+    // The first node of the subtree that the batch could not draw, or null.
+    const Node* undrawable(const Node* node) const;
     void gather(Node* node, const AffineTransform& parentToWorld);
 
     Texture2D* texture_ = nullptr;

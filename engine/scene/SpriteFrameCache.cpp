@@ -1,11 +1,13 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/ReadFile.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -65,8 +67,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
-    if (isLoaded(plist))
-        return true;
+    return !isLoaded(plist) ? loadAtlas(plist, textureFile, {}) : true;
+}
+
+bool SpriteFrameCache::loadAtlas(const std::string& plist, const std::string& textureFile,
+                                 const std::string& staleSheetPath) {
     const std::string path = TextureCache::getInstance().fullPathFor(plist);
     std::string xml;
     if (!readFile(path, xml))
@@ -94,16 +99,63 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
             sheet = std::filesystem::path(plist).replace_extension(".png").string();
         }
     }
+    // The cache keys a sheet by its path: a file rewritten in place would get the old texture back.
+    if (!staleSheetPath.empty())
+        TextureCache::getInstance().removeTextureForKey(staleSheetPath);
     Texture2D* texture = TextureCache::getInstance().addImage(sheet);
     if (!texture)
         return false;
-    if (!addSpriteFramesWithContents(xml, texture))
+    LoadedAtlas atlas{textureFile, sheet, FileStamp::of(plist), FileStamp::of(sheet), {}};
+    if (!addFrames(xml, texture, &atlas.frameNames))
         return false;
-    loadedFiles_.insert(plist);
+    atlases_[plist] = std::move(atlas);
+    return true;
+}
+
+SpriteFrameCache::FileStamp SpriteFrameCache::FileStamp::of(const std::string& name) {
+    FileStamp stamp;
+    stamp.path = TextureCache::fullPathFor(name);
+    std::error_code error;
+    stamp.written = std::filesystem::last_write_time(stamp.path, error);
+    stamp.size = std::filesystem::file_size(stamp.path, error);
+    return stamp;
+}
+
+int SpriteFrameCache::reloadReplacedAtlases() {
+    std::vector<std::string> replaced;
+    for (const auto& [plist, atlas] : atlases_) {
+        if (FileStamp::of(plist) != atlas.plistStamp || FileStamp::of(atlas.sheet) != atlas.sheetStamp)
+            replaced.push_back(plist);
+    }
+    int reloaded = 0;
+    for (const std::string& plist : replaced)
+        reloaded += reloadAtlas(plist) ? 1 : 0;
+    return reloaded;
+}
+
+bool SpriteFrameCache::reloadAtlas(const std::string& plist) {
+    const LoadedAtlas old = atlases_[plist];
+    atlases_.erase(plist);
+    if (!loadAtlas(plist, old.textureFile, old.sheetStamp.path)) {
+        // The frames loaded before stay, and so does their sheet.
+        log("atlas %s was replaced but cannot be read again; its frames stay as they were", plist.c_str());
+        atlases_[plist] = old;
+        return false;
+    }
+    const std::vector<std::string>& kept = atlases_[plist].frameNames;
+    for (const std::string& name : old.frameNames) {
+        if (std::find(kept.begin(), kept.end(), name) == kept.end())
+            removeSpriteFrameByName(name);
+    }
     return true;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithContents(const std::string& xml, Texture2D* texture) {
+    return addFrames(xml, texture, nullptr);
+}
+
+bool SpriteFrameCache::addFrames(const std::string& xml, Texture2D* texture,
+                                 std::vector<std::string>* names) {
     Dictionary* root = PropertyList::dictionaryWithContents(xml);
     auto* frames = root ? dynamic_cast<Dictionary*>(root->objectForKey("frames")) : nullptr;
     if (!frames || !texture)
@@ -160,6 +212,8 @@ bool SpriteFrameCache::addSpriteFramesWithContents(const std::string& xml, Textu
         if (original.width <= 0 || original.height <= 0)
             original = rect.size;
         addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, original), name);
+        if (names)
+            names->push_back(name);
     }
     return true;
 }
@@ -192,7 +246,7 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrames() {
     auto frames = std::move(frames_);
     frames_.clear();
-    loadedFiles_.clear();
+    atlases_.clear();
     for (auto& [name, frame] : frames)
         frame->release();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <set>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -21,7 +23,12 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // Frames of an atlas text over a sheet already loaded.
     bool addSpriteFramesWithContents(const std::string& xml, Texture2D* texture);
-    bool isLoaded(const std::string& plist) const { return loadedFiles_.count(plist) > 0; }
+    bool isLoaded(const std::string& plist) const { return atlases_.count(plist) > 0; }
+    // Loads again every atlas whose atlas or sheet file was replaced since it was loaded (a download
+    // saved a copy that the search paths now find first, or rewrote the copy they found): its frames
+    // and its sheet together, so that the frames and a batch opening the sheet by name share one
+    // texture. Returns how many atlases were loaded again.
+    int reloadReplacedAtlases();
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* spriteFrameByName(const std::string& name) const;  // null when absent
     void removeSpriteFrameByName(const std::string& name);
@@ -29,9 +36,31 @@ public:
     std::size_t count() const { return frames_.size(); }
 
 private:
+    // Which file a name resolved to, and how that file looked, when it was read.
+    struct FileStamp {
+        std::string path;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        static FileStamp of(const std::string& name);
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct LoadedAtlas {
+        std::string textureFile;  // as the caller gave it (empty: from the metadata)
+        std::string sheet;
+        FileStamp plistStamp;
+        FileStamp sheetStamp;
+        std::vector<std::string> frameNames;
+    };
+
     SpriteFrameCache() = default;
+    // Reads the atlas and its sheet; a stale sheet path is dropped from the texture cache first.
+    bool loadAtlas(const std::string& plist, const std::string& textureFile,
+                   const std::string& staleSheetPath);
+    bool addFrames(const std::string& xml, Texture2D* texture, std::vector<std::string>* names);
+    bool reloadAtlas(const std::string& plist);
+
     std::unordered_map<std::string, SpriteFrame*> frames_;
-    std::set<std::string> loadedFiles_;
+    std::map<std::string, LoadedAtlas> atlases_;
 };
 
 }  // namespace engine
