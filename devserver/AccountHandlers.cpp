@@ -1,6 +1,7 @@
 #include "devserver/AccountHandlers.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "devserver/AccountStore.h"
@@ -53,10 +54,45 @@ void setMember(mox::MoxASObject* object, const char* name, mox::MoxASObject* val
     members->addObject(value);
 }
 
+// Times of a record below this are no clock readings (0 never, 1 a flag).
+constexpr double kEarliestClockReading = 1e9;
+
+bool isTimeMember(std::string_view name) {
+    return name == "lastLogin" || name.ends_with("Time");
+}
+
+// Moves every clock reading of the value tree by the shift.
+void shiftTimes(mox::MoxASObject* node, double shift) {
+    engine::Array* members = node->getChildren();
+    for (std::size_t i = 0; members && i < members->count(); ++i) {
+        mox::MoxASObject* member = node->getChildAt(i);
+        const bool number = member->getType() == mox::kAmfInteger || member->getType() == mox::kAmfDouble;
+        if (number && isTimeMember(member->getMemberName()) &&
+            member->getDoubleValue() >= kEarliestClockReading) {
+            const std::string name(member->getMemberName());
+            setMember(node, name.c_str(),
+                      mox::MoxASObject::objectWithInt(std::llround(member->getDoubleValue() + shift)));
+        } else {
+            shiftTimes(member, shift);
+        }
+    }
+}
+
+// A new account's record on the server's clock: the stored record was taken at its "lastLogin", so
+// every time moves with it (ripe fields stay ripe), and the account is made now.
+void stampNewAccount(const GameChannel& channel, mox::MoxASObject* player) {
+    const double now = channel.serverTime();
+    if (mox::MoxASObject* taken = player->valueForKey("lastLogin"))
+        shiftTimes(player, now - taken->getDoubleValue());
+    setMember(player, "createTime", mox::MoxASObject::objectWithInt(std::llround(now)));
+}
+
 // The answer of a log-in: a session, the password when one was handed out, and the account's record.
 mox::MoxASObject* loginAnswer(GameChannel& channel, const AccountStore::Account& account,
-                              const std::string& password) {
+                              const std::string& password, bool newAccount = false) {
     mox::MoxASObject* player = channel.playerRecordCopy();
+    if (newAccount)
+        stampNewAccount(channel, player);
     setMember(player, "uuid", text(account.uuid));
     setMember(player, "name", text(account.name));
     if (account.thirdPartKind != 0)
@@ -105,7 +141,7 @@ mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& ac
                 return refusal("bad guest request");
             std::string password;
             AccountStore::Account account = accounts.create(args[1], 0, {}, password);
-            return loginAnswer(channel, account, password);
+            return loginAnswer(channel, account, password, true);
         }
         case kCreateThirdPartCommand: {
             const int kind = args.size() == 6 ? number(args[0]) : 0;
@@ -115,7 +151,7 @@ mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& ac
                 return refusal("the social account is bound already");
             std::string password;
             AccountStore::Account account = accounts.create(args[2], kind, args[3], password);
-            return loginAnswer(channel, account, password);
+            return loginAnswer(channel, account, password, true);
         }
         case kThirdPartLookUpCommand: {
             auto account =

@@ -60,6 +60,38 @@ TEST_F(AccountHandlersTest, AGuestLogsInWithItsPasswordAndByNameWithTheDigest) {
     }
 }
 
+// A new account is made on the server's clock: its creation now, and the stored record's times moved
+// with its "lastLogin", so that what was ripe when the record was taken is ripe now.
+TEST_F(AccountHandlersTest, ANewAccountsTimesAreTheServersClockAtCreation) {
+    mox::MoxASObject* record = GameChannel::object();
+    GameChannel::add(record, "createTime", mox::MoxASObject::objectWithInt(1699996400));
+    GameChannel::add(record, "lastLogin", mox::MoxASObject::objectWithInt(1699999940));
+    GameChannel::add(record, "openTime", mox::MoxASObject::objectWithInt(1));  // a flag
+    mox::MoxASObject* field = GameChannel::object();
+    GameChannel::add(field, "productTime", mox::MoxASObject::objectWithInt(1699999400));
+    GameChannel::add(field, "helpTime", mox::MoxASObject::objectWithInt(0));  // never
+    mox::MoxASObject* buildings = mox::MoxASObject::objectArrayWithCapacity(1);
+    GameChannel::add(buildings, "", field);
+    GameChannel::add(record, "buildList", buildings);
+    channel_.setPlayerRecord(record);
+    constexpr double kNow = 1800000000;
+    channel_.setServerTime(kNow);
+
+    for (const auto& [type, args] :
+         {std::pair{1002, "Guest,device-1"}, {1003, "1,Guest,device-2,fb-1,F,f"}}) {
+        mox::MoxASObject* created = player(answer(type, args));
+        auto number = [](mox::MoxASObject* node, const char* key) {
+            return node->valueForKey(key)->getDoubleValue();
+        };
+        EXPECT_EQ(number(created, "createTime"), kNow) << type;
+        EXPECT_EQ(number(created, "lastLogin"), kNow) << type;
+        EXPECT_EQ(number(created, "openTime"), 1) << type;
+        mox::MoxASObject* made = created->valueForKey("buildList")->getChildAt(0);
+        EXPECT_EQ(number(made, "productTime"), kNow - 540) << type;
+        EXPECT_EQ(number(made, "helpTime"), 0) << type;
+    }
+}
+
 TEST_F(AccountHandlersTest, ASocialProfileIsLookedUpCreatedOnceAndFound) {
     mox::MoxASObject* unknown = answer(1005, "1,fb-1,Fiona");
     ASSERT_FALSE(isError(unknown));
