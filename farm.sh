@@ -36,11 +36,21 @@ setup() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds the preset: every target, or only the targets named after it.
 build() {
     local preset=$1
+    shift
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" -j "$jobs"
+    if [ $# -gt 0 ]; then
+        cmake --build --preset "$preset" -j "$jobs" --target "$@"
+    else
+        cmake --build --preset "$preset" -j "$jobs"
+    fi
 }
+
+# What a run needs: the game, the loopback servers and the served content (not the tests and
+# benchmarks, which `build` and `test` make).
+run_targets=(farm farm-devserver content_resource_lists)
 
 # Starts the loopback servers on the built sample content, then the game against them: in a window
 # when there is a display, otherwise headless until the game is entered (a new player taps through
@@ -156,7 +166,7 @@ case "$cmd" in
         ;;
     run)
         setup
-        build release
+        build release "${run_targets[@]}"
         run_game "$@"
         ;;
     help) usage ;;
