@@ -47,6 +47,7 @@ constexpr const char* kHomeAtlas = "ui/home.plist";
 constexpr const char* kServerListDesc = "Server packs request";
 constexpr const char* kConfigDesc = "Config pack loading";
 constexpr const char* kPlayerDesc = "User packs gain";
+constexpr const char* kUnreadableLogInText = "ERROR";
 
 // Replies observed (command numbers).
 constexpr int kVersionCommand = 1000;
@@ -152,6 +153,8 @@ void GameLoadingLayer::update(float /*dt*/) {
             checkResources();
             break;
         case kResourcesReady:
+            // The downloads may have replaced art loaded at launch (the HUD's atlas and its sheet).
+            engine::SpriteFrameCache::getInstance().reloadReplacedAtlases();
             setState(kCheckVersion);
             break;
         case kCheckVersion:
@@ -501,8 +504,10 @@ void GameLoadingLayer::getPlayerInfoResultComeBack(engine::Ref* object) {
 
 bool GameLoadingLayer::onPlayerInfoReadSucc(mox::MoxASObject* reply) {
     if (!DataManager::onPlayerInfoRead(reply)) {
-        // Never into the game with the empty player made for the request.
+        // Never into the game with the empty player made for the request: the player hears of it and
+        // chooses again (so the message only closes; it does not end the app).
         engine::log("log-in reply without a readable player");
+        DialogManagerSeam::get()->showCommonMessage(kUnreadableLogInText);
         createChooseLoginView();
         return false;
     }
@@ -571,8 +576,17 @@ void GameLoadingLayer::createPlayerSucc(mox::MoxASObject* reply) {
     defaults->flush();
     bridge->logFlurryEvent("PLAYER_START_TUTORIAL");
     commitOnEnter_ = true;
-    if (onPlayerInfoReadSucc(reply))
-        GameData::getInstance()->saveAccountInfoToImage();
+    if (!onPlayerInfoReadSucc(reply))
+        return;
+    // Kept at once: a connection lost before the game is entered must not orphan the new account.
+    saveAccount();
+    GameData::getInstance()->saveAccountInfoToImage();
+}
+
+void GameLoadingLayer::saveAccount() {
+    GameData* data = GameData::getInstance();
+    data->savePlayerAccountInfo(data->getPlayer()->uuid, ServerListInfo::text(chosenServer_, "id"),
+                                data->password);
 }
 
 // --- Screens ----------------------------------------------------------------------------------------
@@ -615,7 +629,7 @@ void GameLoadingLayer::enterGame() {
             data->pushToken = token;
         if (!data->pushToken.empty() && data->pushToken != player->cDeviceToken)
             PlayerManager::getInstance()->regeditTokenAction(data->pushToken);
-        data->savePlayerAccountInfo(player->uuid, ServerListInfo::text(chosenServer_, "id"), data->password);
+        saveAccount();
         bridge->onPlayLoginSucc(player->uuid);
     }
     unscheduleUpdate();

@@ -118,9 +118,12 @@ private:
     engine::Dictionary* getHotServer() const;
     void reqPlayerInfoFromServer();
     void getPlayerInfoByLocalUUID(const std::string& uuid);
-    // Reads a log-in reply into the host player; false (and the log-in choice again) when it holds none.
+    // Reads a log-in reply into the host player; false (the "ERROR" message, then the log-in choice
+    // again) when it holds none.
     bool onPlayerInfoReadSucc(mox::MoxASObject* reply);
     void createPlayerSucc(mox::MoxASObject* reply);
+    // The account record of the host player on the chosen server, with the password in use.
+    void saveAccount();
     void createChooseLoginView();
     // An account request went out: the analytics event, the loading screen in place of the choice.
     void accountRequested(const char* inputName);

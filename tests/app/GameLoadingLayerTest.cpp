@@ -108,6 +108,37 @@ TEST_F(GameLoadingLayerTest, FreshDeviceChoosesAServerAndANewGuestAndEntersTheFa
     EXPECT_TRUE(networkSites().empty());
 }
 
+// The server closes the channel right after answering the new account: the restart dialog comes up
+// before the game is entered, and the account must already be saved, so the restart logs in with it.
+TEST_F(GameLoadingLayerTest, ANewAccountWhoseChannelDropsRightAfterItsReplyLogsInAfterTheRestart) {
+    freshToTheChoice();
+    bool savedWhenRead = false;
+    const int observer = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        &observer,
+        [&](engine::Ref*) {
+            std::string uuid, serverKey, password;
+            savedAccount(uuid, serverKey, password);
+            mox::Player* player = GameData::getInstance()->getPlayer();
+            savedWhenRead = player && !uuid.empty() && uuid == player->uuid;
+            server_->game().closeAll();
+        },
+        "commandType:1002", nullptr);
+    tapNode(childOfLoading<ChooseLoginView>()->getButton(ChooseLoginView::kNewUserTag));
+    ASSERT_TRUE(runUntilDialog());
+    engine::NotificationCenter::getInstance()->removeAllObservers(&observer);
+    EXPECT_TRUE(savedWhenRead);
+    EXPECT_EQ(networkSites().back(), 6);
+    answerDialog(0);  // Restart
+
+    ASSERT_TRUE(runUntilInGame());
+    ASSERT_EQ(server_->accounts().accounts().size(), 1u);
+    const std::string uuid = server_->accounts().accounts()[0].uuid;
+    EXPECT_EQ(countSent("1002|Guest," + deviceId()), 1);
+    EXPECT_TRUE(sentType(1001));
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, uuid);
+}
+
 }  // namespace
 
 namespace {
@@ -597,23 +628,41 @@ TEST_F(StartUpFailureTest, ALogInThatReadsNoPlayerGoesBackToTheChoiceNeverIntoTh
     freshToTheChoice();
     newGuestIntoTheGame();
     using Command = devserver::GameChannel::Command;
-    const std::function<mox::MoxASObject*(const Command&)> answers[] = {
-        [](const Command&) { return devserver::GameChannel::errorObject(7, "no account"); },
-        [](const Command&) {
-            mox::MoxASObject* answer = devserver::GameChannel::object(1);
-            devserver::GameChannel::add(answer, "sessionToken", mox::MoxASObject::objectWithString("s"));
-            return answer;
-        },
+    struct Case {
+        const char* what;
+        std::function<mox::MoxASObject*(const Command&)> answer;
+        bool errorMessage;  // an answer without a readable player is told first
     };
-    for (const auto& answer : answers) {
-        server_->channel().setHandler(1001, answer);
+    const Case cases[] = {
+        {"a refusal", [](const Command&) { return devserver::GameChannel::errorObject(7, "no account"); },
+         false},
+        {"no player",
+         [](const Command&) {
+             mox::MoxASObject* answer = devserver::GameChannel::object(1);
+             devserver::GameChannel::add(answer, "sessionToken", mox::MoxASObject::objectWithString("s"));
+             return answer;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        server_->channel().setHandler(1001, c.answer);
         relaunch();
-        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
-        EXPECT_TRUE(sentType(1001));
+        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice)) << c.what;
+        EXPECT_TRUE(sentType(1001)) << c.what;
         stepFrames(10);
-        EXPECT_FALSE(GameData::getInstance()->isInGame);
+        EXPECT_FALSE(GameData::getInstance()->isInGame) << c.what;
+        EXPECT_NE(childOfLoading<ChooseLoginView>(), nullptr) << c.what;
+        EXPECT_TRUE(nativeDialogs().empty()) << c.what;
+        ASSERT_EQ(messageDialogs().size(), c.errorMessage ? 1u : 0u) << c.what;
+        if (!c.errorMessage)
+            continue;
+        EXPECT_EQ(messageDialogs()[0]->getTextLabel()->getString(), "ERROR");
+        // Closing it leaves the choice, and the app, running.
+        messageDialogs()[0]->btnPress(1);
+        stepFrames(2);
+        EXPECT_TRUE(messageDialogs().empty());
+        EXPECT_FALSE(director()->isPaused());
         EXPECT_NE(childOfLoading<ChooseLoginView>(), nullptr);
-        EXPECT_TRUE(nativeDialogs().empty());
     }
 }
 
