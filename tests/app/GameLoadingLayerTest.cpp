@@ -87,8 +87,7 @@ TEST_F(GameLoadingLayerTest, FreshDeviceChoosesAServerAndANewGuestAndEntersTheFa
 
     newGuestIntoTheGame();
     EXPECT_TRUE(sent("1002|Guest," + deviceId()));
-    EXPECT_EQ(statesWithoutResourceWait(),
-              (States{0, 1, 4, 29, 5, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 26, 30}));
+    EXPECT_EQ(states(), (States{0, 1, 4, 29, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 26, 30}));
     EXPECT_EQ(loading(), nullptr);
 
     // The account the server made, saved with the chosen server; the defaults of a new player.
@@ -158,8 +157,7 @@ TEST_F(SecondLaunchTest, LogsInWithTheSavedAccountWithoutAScreen) {
     java_.setAnswer(kOptDeviceToken, "push-token-1");
     relaunch();
     ASSERT_TRUE(runUntilInGame());
-    EXPECT_EQ(statesWithoutResourceWait(),
-              (States{0, 1, 4, 5, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 22, 30, 23, 30}));
+    EXPECT_EQ(states(), (States{0, 1, 4, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 22, 30, 23, 30}));
     EXPECT_TRUE(sent("1001|" + uuid_ + "," + password_));
     EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, uuid_);
     // The new push token goes out with the next batch.
@@ -478,7 +476,7 @@ TEST_P(StartUpFailureRetryTest, ShowsItsDialogOnceAndTheRetryGoesOnIntoTheGame) 
     }
     ASSERT_TRUE(playOn()) << ::testing::PrintToString(states());
     EXPECT_EQ(networkSites(), failure.sites);
-    EXPECT_TRUE(holdsRun(statesWithoutResourceWait(), failure.run)) << ::testing::PrintToString(states());
+    EXPECT_TRUE(holdsRun(states(), failure.run)) << ::testing::PrintToString(states());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -578,8 +576,7 @@ TEST_F(StartUpFailureTest, AnUnresolvableContentHostEndsInTheServerListDialogAnd
     answerDialog(0);
     ASSERT_TRUE(playOn()) << ::testing::PrintToString(states());
     EXPECT_EQ(networkSites(), (std::vector<int>{GameLoadingLayer::kServerListSite}));
-    EXPECT_EQ(statesWithoutResourceWait(),
-              (States{0, 1, 4, 29, 5, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 26, 30}));
+    EXPECT_EQ(states(), (States{0, 1, 4, 29, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 26, 30}));
 }
 
 TEST_F(StartUpFailureTest, TheOtherEditionsAnswerOpensItsPageThenTheVersionCheckDialog) {

@@ -60,6 +60,8 @@ protected:
     }
 
     void TearDown() override {
+        EXPECT_FALSE(wentOnWithoutDownloads_)
+            << "the start-up went past its resource step while downloads ran";
         stopDrawing();
         GameLoadingLayerSeam::replaceImplementation(nullptr);
         GameLoadingLayerSeam::install(nullptr);
@@ -121,6 +123,7 @@ protected:
         for (int frame = 0; frame < frameCap && std::chrono::steady_clock::now() < until; ++frame) {
             if (done())
                 return true;
+            watchTheResourceStep();
             stepFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -162,11 +165,22 @@ protected:
         }
         return list;
     }
-    // The same without the resource wait (6), which shows only when the downloads still run at 5.
-    std::vector<int> statesWithoutResourceWait() const {
-        std::vector<int> list = states();
-        std::erase(list, GameLoadingLayer::kWaitResources);
-        return list;
+    // Before each frame: a start-up at its resource step (5) with every download in sends the center
+    // for its resource list again (as the site-1 retry does), so that every run meets downloads still
+    // running there and waits for them (6) in a sequence the tests can compare whole; a start-up found
+    // past the step while they run is a fault, reported when the test ends.
+    void watchTheResourceStep() {
+        GameLoadingLayer* layer = loading();
+        if (!layer)
+            return;
+        KPResourceCenter* center = KPResourceCenter::sharedInstance();
+        const bool ready = center->getResourceState() == KPResourceCenter::kStateReady;
+        const int state = layer->getState();
+        if (state == GameLoadingLayer::kCheckResources && ready)
+            center->setResourceState(KPResourceCenter::kStateListWanted);
+        else if (state >= GameLoadingLayer::kResourcesReady && state <= GameLoadingLayer::kWaitChoice &&
+                 !ready)
+            wentOnWithoutDownloads_ = true;
     }
 
     std::vector<javaside::NativeDialogRequest> nativeDialogs() const {
@@ -238,4 +252,5 @@ protected:
     std::unique_ptr<engine::LogCapture> log_;
     std::string accountsFile_;
     bool drawing_ = false;
+    bool wentOnWithoutDownloads_ = false;
 };
