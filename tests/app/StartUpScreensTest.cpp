@@ -2,6 +2,8 @@
 // written to the build folder (startup-*.png) for a person to look at.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/GameLoadingLayer.h"
@@ -10,6 +12,7 @@
 #include "onboarding/ChooseLoginView.h"
 #include "onboarding/LoadingView.h"
 #include "onboarding/ServerSelectViewController.h"
+#include "platform/HelperFunctions.h"
 #include "tests/app/StartUpFixture.h"
 #include "ui/MenuItemImageLabel.h"
 
@@ -84,6 +87,46 @@ TEST_F(StartUpScreensTest, TheLogInChoiceStacksFourButtonsFromTheTop) {
         EXPECT_TRUE(engine::test::colorNear(pixel(330, static_cast<int>(top) - 40), kButton)) << top;
         EXPECT_TRUE(engine::test::colorNear(pixel(330, static_cast<int>(top) - 88), kMeadow)) << top;
     }
+}
+
+// The served "ui/home.png" differs from the packaged one the root layer loads the HUD's atlas from at
+// launch (its red and blue swapped): the start-up downloads it into the save folder, and the HUD the
+// game enters with draws every button from that copy.
+TEST_F(StartUpScreensTest, TheHudOfAFirstLaunchShowsItsButtonsFromTheDownloadedSheet) {
+    const std::string served = std::string(FARM_BINARY_DIR) + "/content/served/";
+    engine::Image sheet;
+    ASSERT_TRUE(sheet.initWithFile(served + "ui/home.png"));
+    std::vector<std::uint8_t>& rgba = sheet.data();
+    for (std::size_t at = 0; at + 3 < rgba.size(); at += 4)
+        std::swap(rgba[at], rgba[at + 2]);
+    const std::vector<std::uint8_t> png = sheet.encode(engine::Image::Format::Png);
+    const std::string bytes(png.begin(), png.end());
+    server_->content().setGeneratedFile("ui/home.png", bytes);
+    std::ifstream in(served + "md5_en.txt");
+    std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string entry = "ui/home.png " + file_md5(served + "ui/home.png");
+    ASSERT_NE(list.find(entry), std::string::npos);
+    list.replace(list.find(entry), entry.size(), "ui/home.png " + stringFromMD5(bytes));
+    server_->content().setGeneratedFile("md5_en.txt", list);
+
+    launch();
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));
+    tapNode(childOfLoading<ServerSelectViewController>()->getOkButton());
+    ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
+    tapNode(childOfLoading<ChooseLoginView>()->getButton(ChooseLoginView::kNewUserTag));
+    ASSERT_TRUE(runUntilInGame());
+    stepFrames(2);
+    save("startup-home.png");
+    // Button colours (content/recipes/home.json) with red and blue swapped, away from their labels:
+    // the shop at the lower-left corner, the screenshot at the lower right.
+    struct Point {
+        const char* button;
+        int x, y;
+        std::uint32_t colour;
+    };
+    const Point points[] = {{"shop", 12, 84, 0x5053EFFF}, {"screenshot", 924, 64, 0x9C9078FF}};
+    for (const Point& point : points)
+        EXPECT_TRUE(engine::test::colorNear(pixel(point.x, point.y), point.colour)) << point.button;
 }
 
 }  // namespace
