@@ -39,6 +39,15 @@ protected:
         MoxGoldManager::getInstance()->buyGold(kPack);
     }
     std::vector<std::string> tipsNow() const { return tips_->tips; }
+    // The next run of the game on the same save folder, logged in and entered.
+    void runAgain() {
+        GameData::purgeGameState();
+        GameData::getInstance()->initGameInfo();
+        GameData::getInstance()->initialize();
+        connect();
+        ASSERT_TRUE(logIn());
+        enterGame();
+    }
 };
 
 // The pending record is on disk when the report is handed to the channel, at once and with the
@@ -135,16 +144,29 @@ TEST_F(MoxGoldManagerTest, WithheldReplyKeepsTheRecordUntilTheNextEntryReportsIt
     EXPECT_EQ(records().size(), 1u);
     EXPECT_TRUE(tipsNow().empty());
 
-    // The next run of the game on the same save folder.
-    GameData::purgeGameState();
-    GameData::getInstance()->initGameInfo();
-    GameData::getInstance()->initialize();
-    connect();
-    ASSERT_TRUE(logIn());
-    enterGame();
+    runAgain();
     ASSERT_TRUE(waitForSettled(1));
     EXPECT_EQ(reports().size(), 2u);
     EXPECT_EQ(reports()[1], reports()[0]);
+    EXPECT_EQ(hostMoney(), kStartMoney + kPackMoney);
+}
+
+// The report sent again at the game entry loses its reply too: the record stays for the run after,
+// which reports it once more and is credited.
+TEST_F(MoxGoldManagerTest, AReportAtTheEntryWhoseReplyIsLostKeepsTheRecordForTheNextRun) {
+    channel_->purchases().scriptFaults({Fault::Withhold, Fault::Withhold});
+    buy(Outcome::Success);
+    ASSERT_TRUE(waitFor([&] { return channel_->purchases().reportCount() == 1; }));
+    runAgain();
+    ASSERT_TRUE(waitFor([&] { return channel_->purchases().reportCount() == 2; }));
+    EXPECT_EQ(records().size(), 1u);
+    EXPECT_EQ(hostMoney(), kStartMoney);
+
+    runAgain();
+    ASSERT_TRUE(waitForSettled(1));
+    EXPECT_EQ(reports().size(), 3u);
+    EXPECT_EQ(reports()[2], reports()[0]);
+    EXPECT_TRUE(records().empty());
     EXPECT_EQ(hostMoney(), kStartMoney + kPackMoney);
 }
 
