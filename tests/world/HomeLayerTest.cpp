@@ -90,17 +90,24 @@ TEST_F(HomeLayerTest, CountersShowThePlayerAfterItChanges) {
 TEST_F(HomeLayerTest, BarsOfZeroCapacityShowEmptyAndOverfullOnesFull) {
     struct Case {
         const char* name;
-        int level, exp, extraFoods;
+        int level, exp, extraFoods, goods;
         bool granary;
-        float expFill, granaryFill;
+        float expFill, granaryFill, warehouseFill;
         const char* expText;
         const char* granaryText;
+        // The experience label keeps to its own width (glyphs of 16).
+        float expScale;
     };
     const Case cases[] = {
-        {"next level needs nothing", 99, 40, 0, true, 0, 4.0f / 50, "40/0", "4/50"},
-        {"experience past the next level", 1, 80, 0, true, 1, 4.0f / 50, "80/50", "4/50"},
-        {"overfull granary", 1, 0, 60, true, 0, 1, "0/50", "64/50"},
-        {"granary of capacity 0", 1, 0, 0, false, 0, 0, "0/50", "4/0"},
+        {"next level needs nothing", 99, 40, 0, 0, true, 0, 4.0f / 50, 0, "40/0", "4/50", 1},
+        {"experience past the next level", 1, 80, 0, 0, true, 1, 4.0f / 50, 0, "80/50", "4/50", 1},
+        {"overfull granary", 1, 0, 60, 0, true, 0, 1, 0, "0/50", "64/50", 1},
+        {"granary of capacity 0", 1, 0, 0, 0, false, 0, 0, 0, "0/50", "4/0", 1},
+        {"goods in the warehouse", 1, 0, 0, 20, true, 0, 4.0f / 50, 20.0f / 50, "0/50", "4/50", 1},
+        {"a wide experience label", 1, 123456789, 0, 0, true, 1, 4.0f / 50, 0, "123456789/50", "4/50",
+         kExpLabelWidth / (12 * 16)},
+        {"an experience label wider than a store's", 2, 1234, 0, 0, true, 1, 4.0f / 50, 0, "1234/140", "4/50",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,11 +119,14 @@ TEST_F(HomeLayerTest, BarsOfZeroCapacityShowEmptyAndOverfullOnesFull) {
         player->level = c.level;
         player->exp = c.exp;
         player->addFoods(101, c.extraFoods);
+        player->addGoods(301, c.goods);
         postInfoChange();
         EXPECT_FLOAT_EQ(piece(kExpBar)->getScaleX(), c.expFill);
         EXPECT_FLOAT_EQ(piece(kGranaryBar)->getScaleX(), c.granaryFill);
+        EXPECT_FLOAT_EQ(piece(kWarehouseBar)->getScaleX(), c.warehouseFill);
         EXPECT_EQ(text(kExpLabel), c.expText);
         EXPECT_EQ(text(kGranaryLabel), c.granaryText);
+        EXPECT_FLOAT_EQ(piece(kExpLabel)->getScale(), c.expScale);
     }
 }
 
