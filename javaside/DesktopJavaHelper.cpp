@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "javaside/DesktopDialogLayer.h"
 #include "javaside/NativeDialogRequest.h"
 
 extern char** environ;
@@ -72,8 +73,9 @@ void openWithDesktop(const std::string& url) {
     }
 }
 
-// A native dialog as a message box in a window; headless it is only logged (and stays unanswered).
-// The answer reaches the game in the next frame, as the Java side's callback would.
+// A native dialog inside the game's window, over the scene (headless too, so that a screenshot shows
+// what the run stopped at): the frames go on while it waits. The answer reaches the game in the next
+// frame, as the Java side's callback would.
 void showNativeDialog(const std::string& text) {
     auto request = NativeDialogRequest::parse(text);
     if (!request) {
@@ -81,27 +83,16 @@ void showNativeDialog(const std::string& text) {
         return;
     }
     logLine("dialog", request->title + ": " + request->message);
-    if (!hasDisplay())
-        return;
-    std::vector<SDL_MessageBoxButtonData> buttons;
+    std::vector<DesktopDialogLayer::Button> buttons;
     for (int i = 0; i < static_cast<int>(request->buttons.size()); ++i) {
         if (!request->buttons[i].empty())
-            buttons.push_back({0, i, request->buttons[i].c_str()});
+            buttons.push_back({request->buttons[i], i});
     }
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                           nullptr,
-                           request->title.c_str(),
-                           request->message.c_str(),
-                           static_cast<int>(buttons.size()),
-                           buttons.data(),
-                           nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
-        logLine("dialog not shown", SDL_GetError());
-        return;
-    }
-    engine::MainThreadQueue::instance().post(
-        [event = request->event, pressed] { postDialogAnswer(event, pressed); });
+    auto answer = [event = request->event](int pressed) {
+        engine::MainThreadQueue::instance().post([event, pressed] { postDialogAnswer(event, pressed); });
+    };
+    if (!DesktopDialogLayer::show(request->title, request->message, buttons, answer))
+        logLine("dialog not shown (no scene)", "");
 }
 
 // The host's clipboard, through SDL's video (the window's); headless there is none.

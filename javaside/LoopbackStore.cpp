@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
@@ -22,6 +24,7 @@
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "javaside/DesktopDialogLayer.h"
 #include "javaside/NativeCallbacks.h"
 
 namespace javaside {
@@ -202,22 +205,19 @@ bool hasWindow() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
 }
 
-// The player decides in a message box; closing it cancels.
-LoopbackStore::Outcome askInWindow(const std::string& productId) {
+// The player decides in a dialog inside the game's window (the game goes on drawing meanwhile).
+bool askInWindow(const std::string& productId, const std::function<void(LoopbackStore::Outcome)>& decided) {
     using Outcome = LoopbackStore::Outcome;
-    const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(Outcome::Success), "Pay"},
-        {0, static_cast<int>(Outcome::Fail), "Decline card"},
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(Outcome::Cancel), "Cancel"},
-        {0, static_cast<int>(Outcome::Crash), "Pay, then crash"},
+    const std::vector<DesktopDialogLayer::Button> buttons = {
+        {"Pay", static_cast<int>(Outcome::Success)},
+        {"Decline card", static_cast<int>(Outcome::Fail)},
+        {"Cancel", static_cast<int>(Outcome::Cancel)},
+        {"Pay, then crash", static_cast<int>(Outcome::Crash)},
     };
-    std::string message = "Buy " + productId + " for " + LoopbackStore::priceOf(productId) + "?";
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,           nullptr, "Loopback store", message.c_str(),
-                           static_cast<int>(std::size(buttons)), buttons, nullptr};
-    int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
-        return Outcome::Cancel;
-    return static_cast<Outcome>(pressed);
+    const std::string message = "Buy " + productId + " for " + LoopbackStore::priceOf(productId) + "?";
+    return DesktopDialogLayer::show("Loopback store", message, buttons, [decided](int pressed) {
+               decided(static_cast<Outcome>(pressed));
+           }) != nullptr;
 }
 
 std::vector<LoopbackStore::Outcome> outcomesFromEnvironment() {
@@ -281,7 +281,14 @@ void LoopbackStore::buyProduct(const std::string& productId) {
         answer(kFailed, productId);
         return;
     }
-    Outcome outcome = nextOutcome(productId);
+    if (script_.empty() && hasWindow() &&
+        askInWindow(productId, [this, productId](Outcome outcome) { settle(productId, outcome); })) {
+        return;
+    }
+    settle(productId, nextOutcome());
+}
+
+void LoopbackStore::settle(const std::string& productId, Outcome outcome) {
     if (outcome == Outcome::Fail) {
         answer(kFailed, productId);
         return;
@@ -302,13 +309,12 @@ void LoopbackStore::buyProduct(const std::string& productId) {
     deliver(file(), purchase);
 }
 
-LoopbackStore::Outcome LoopbackStore::nextOutcome(const std::string& productId) {
-    if (!script_.empty()) {
-        Outcome outcome = script_.front();
-        script_.pop_front();
-        return outcome;
-    }
-    return hasWindow() ? askInWindow(productId) : Outcome::Success;
+LoopbackStore::Outcome LoopbackStore::nextOutcome() {
+    if (script_.empty())
+        return Outcome::Success;
+    Outcome outcome = script_.front();
+    script_.pop_front();
+    return outcome;
 }
 
 std::vector<LoopbackStore::Purchase> LoopbackStore::owed() const {

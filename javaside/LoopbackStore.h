@@ -61,7 +61,10 @@ public:
     static std::string orderIdOf(const std::string& purchaseData);
 
 private:
-    Outcome nextOutcome(const std::string& productId);
+    // The scripted outcome, or a success.
+    Outcome nextOutcome();
+    // Pays, fails or cancels the purchase as the outcome says.
+    void settle(const std::string& productId, Outcome outcome);
 
     std::string file_;  // empty: the default
     std::deque<Outcome> script_;
