@@ -79,6 +79,8 @@ run_game() {
     # The developer test scene (--dev-test-scene) talks to the loopback game server; the game ignores it.
     local args=(--server-list "${content}serverlist.plist" --resources "$out/content/packaged" --dev-socket "$socket")
     if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+        # A run that cannot write its screen must not leave the last run's in its place.
+        rm -f "$out/farm-screenshot.png"
         args+=(--headless --frames 1800 --until-in-game 60 --screenshot "$out/farm-screenshot.png")
         echo "No display: running headless until the game is entered; the screen then goes to $out/farm-screenshot.png"
     fi

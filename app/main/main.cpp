@@ -62,10 +62,10 @@ int main(int argc, char** argv) {
         engine::DesktopHost host(options);
         return host.run(application);
     }
-    // The pilot writes the screenshot when it ends the run in the game.
+    // The pilot writes the screenshot when it ends the run in the game; the host writes it when the
+    // frame cap ends the run before (at a dialog, say), so no earlier run's picture is left in place.
     engine::RefPtr<StartUpPilot> pilot(new StartUpPilot(application, *framesInGame, options.screenshot));
     pilot->release();
-    options.screenshot.clear();
     engine::DesktopHost host(options);
     const int status = host.run(*pilot);
     if (status == 0 && !pilot->succeeded()) {

@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "engine/core/Clock.h"
@@ -30,6 +32,36 @@ std::vector<TouchDispatcher::TouchPoint> toPoints(const std::vector<HostTouch>& 
 
 // While minimised the loop only waits for events.
 constexpr int kBackgroundWaitMs = 100;
+
+// SIGTERM or SIGINT during a run (headless too, where no window's events report it).
+std::atomic<bool> stopSignalled{false};
+void onStopSignal(int) {
+    stopSignalled = true;
+}
+
+// The stop signals end the run as a closed window does, while the host runs; SDL, seeing a handler
+// in place, installs none of its own.
+class StopSignals {
+public:
+    StopSignals() {
+        stopSignalled = false;
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &previousTerm_);
+        sigaction(SIGINT, &action, &previousInt_);
+    }
+    ~StopSignals() {
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+        sigaction(SIGINT, &previousInt_, nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    struct sigaction previousTerm_ {};
+    struct sigaction previousInt_ {};
+};
 
 }  // namespace
 
@@ -99,6 +131,7 @@ void DesktopHost::closeGraphics() {
 
 int DesktopHost::run(ApplicationDelegate& application) {
     application_ = &application;
+    const StopSignals signals;
     headless_ = options_.headless || HostOptions::noDisplay();
     if (!headless_ && !openWindow()) {
         log("no window (%s): running headless", SDL_GetError());
@@ -135,12 +168,15 @@ int DesktopHost::runFrames(ApplicationDelegate& application) {
             SDL_Event event;
             while (SDL_PollEvent(&event))
                 input.handle(event);
-            if (background_) {
+            if (background_ && !quitRequested_ && !stopSignalled) {
                 SDL_WaitEventTimeout(nullptr, kBackgroundWaitMs);
                 continue;
             }
         }
-        const bool last = options_.frames > 0 && frame + 1 >= options_.frames;
+        // A run stopped from outside (the window closed, a stop signal) draws one more frame for its
+        // screenshot.
+        quitRequested_ = quitRequested_ || stopSignalled;
+        const bool last = (options_.frames > 0 && frame + 1 >= options_.frames) || quitRequested_;
         if (last && !options_.screenshot.empty()) {
             Renderer::getInstance().requestScreenshot(options_.screenshot,
                                                       [&screenshotOk](bool ok) { screenshotOk = ok; });
@@ -227,7 +263,7 @@ void DesktopHost::frameResized(int, int) {
 }
 
 void DesktopHost::quit() {
-    Director::getInstance()->end();
+    quitRequested_ = true;
 }
 
 }  // namespace engine

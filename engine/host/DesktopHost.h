@@ -59,7 +59,8 @@ private:
     std::unique_ptr<OffscreenContext> offscreen_;
     ApplicationDelegate* application_ = nullptr;
     bool background_ = false;
-    VirtualClock gameClock_;  // headless
+    bool quitRequested_ = false;  // the window closed or a signal came: the next frame is the last
+    VirtualClock gameClock_;      // headless
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/host/ApplicationDelegate.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -70,6 +72,39 @@ TEST_F(DesktopHostTest, HeadlessRunWritesTheScreenshotAfterTheLastFrame) {
     EXPECT_EQ(shot.getHeight(), 640);
     EXPECT_EQ(shot.pixelAt(480, 320), 0xFF0000FFu);
     EXPECT_FALSE(Renderer::getInstance().hasContext());
+}
+
+// A stop signal (SIGTERM) in the middle of a run without a frame cap: the run ends after one more
+// frame, which the screenshot shows.
+class SignalledScreen : public RedScreen {
+public:
+    bool applicationDidFinishLaunching() override {
+        Scene* scene = Scene::create();
+        scene->addChild(LayerColor::create({255, 0, 0, 255}));
+        Director::getInstance()->runWithScene(scene);
+        Director::getInstance()->getScheduler()->scheduleOnce([](float) { std::raise(SIGTERM); }, scene, 0.1f,
+                                                              "signal");
+        return true;
+    }
+};
+
+TEST_F(DesktopHostTest, AStopSignalEndsTheRunAndTheScreenshotIsWritten) {
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("stopped.png");
+    HostOptions options;
+    std::string error;
+    const char* argv[] = {"farm", "--headless", "--screenshot", path.c_str()};
+    ASSERT_TRUE(HostOptions::parse(4, argv, options, error)) << error;
+    SignalledScreen application;
+    DesktopHost host(options);
+    EXPECT_EQ(host.run(application), 0);
+    Image shot;
+    ASSERT_TRUE(shot.initWithFile(path));
+    EXPECT_EQ(shot.pixelAt(480, 320), 0xFF0000FFu);
+    // The handler in place before the run is back after it.
+    struct sigaction now {};
+    sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 // A red square sliding across the screen; records the step of every frame.
