@@ -159,7 +159,8 @@ int DesktopHost::runFrames(ApplicationDelegate& application) {
     }
     director->startAnimation();
     InputTranslator input(Renderer::getInstance().getView(), *this);
-    bool screenshotOk = options_.screenshot.empty();
+    // Taken on the last frame; a run the game ends itself (its own screenshot taken, say) owes none.
+    bool screenshotOk = true;
     int frame = 0;
     SteadyClock realTime;
     while (!director->hasEnded()) {
@@ -178,6 +179,7 @@ int DesktopHost::runFrames(ApplicationDelegate& application) {
         quitRequested_ = quitRequested_ || stopSignalled;
         const bool last = (options_.frames > 0 && frame + 1 >= options_.frames) || quitRequested_;
         if (last && !options_.screenshot.empty()) {
+            screenshotOk = false;
             Renderer::getInstance().requestScreenshot(options_.screenshot,
                                                       [&screenshotOk](bool ok) { screenshotOk = ok; });
         }

@@ -27,7 +27,7 @@ public:
     explicit DesktopHost(HostOptions options);
     ~DesktopHost() override;
 
-    // 0 on a normal end; 1 when the delegate refused to start or the screenshot failed.
+    // 0 on a normal end; 1 when the delegate refused to start or the last frame's screenshot failed.
     int run(ApplicationDelegate& application);
     bool isHeadless() const { return headless_; }
 
