@@ -22,6 +22,7 @@
 #include "onboarding/LoadingView.h"
 #include "onboarding/ServerListInfo.h"
 #include "onboarding/ServerSelectViewController.h"
+#include "platform/ThirdPartyManager.h"
 #include "tests/app/StartUpFixture.h"
 #include "ui/MenuItemImageLabel.h"
 #include "ui/TipManager.h"
@@ -105,6 +106,9 @@ TEST_F(GameLoadingLayerTest, FreshDeviceChoosesAServerAndANewGuestAndEntersTheFa
     EXPECT_EQ(std::filesystem::is_regular_file(GameData::getInstance()->getSavePath() + "/accountInfo.jpg"),
               drawing);
     EXPECT_TRUE(networkSites().empty());
+    // A player made a moment ago has not gone ten minutes without a purchase: no advert.
+    for (const auto& call : java_.callsOf("thirdpartOpt"))
+        EXPECT_NE(call.code, ThirdPartyManager::kFullScreenAd);
 }
 
 // The server closes the channel right after answering the new account: the restart dialog comes up
