@@ -41,8 +41,9 @@ void writeAtlas(const std::string& folder, const std::vector<std::string>& frame
                "</key><dict><key>frame</key><string>{{0,0},{4,4}}</string><key>offset</key>"
                "<string>{0,0}</string><key>sourceSize</key><string>{4,4}</string></dict>";
     }
-    xml += "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
-           "<string>home.png</string></dict></dict></plist>";
+    xml +=
+        "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key>"
+        "<string>home.png</string></dict></dict></plist>";
     std::filesystem::create_directories(folder);
     test::writeText(folder + "/home.plist", xml);
     test::writePicture(folder + "/home.png", sheetSize, sheetSize, {255, 255, 255, 255});
