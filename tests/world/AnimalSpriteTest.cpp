@@ -161,7 +161,7 @@ TEST_F(AnimalSpriteTest, ATappedPetIsCollectedWhenReadyTippedWhenHungryAndRunsOf
     // A moving pet does not take the tap.
     EXPECT_EQ(ready->onClick(), 0);
     EXPECT_EQ(hungry->onClick(), 1);
-    EXPECT_EQ(tips_->tips, std::vector<std::string>{"请在宠物的屋子中给他喂食"});
+    EXPECT_EQ(tips_->tips, std::vector<std::string>{"Feed your pet in its house"});
     EXPECT_TRUE(hungry->isMoving());
     EXPECT_EQ(queuedOf(20003).size(), 1u);
 }

@@ -55,7 +55,8 @@ TEST_F(AnimalStatusBarTest, ItsThreeStatesSwitchInTheNextFrame) {
         const char* text;
         float progress;
     };
-    for (const State& s : {State{Animal::kReady, "可以收集", 1}, State{Animal::kHungry, "饥饿", 0}}) {
+    for (const State& s :
+         {State{Animal::kReady, "Ready to collect", 1}, State{Animal::kHungry, "Hungry", 0}}) {
         SCOPED_TRACE(s.text);
         eating_->status = s.status;
         stepFrames(1);

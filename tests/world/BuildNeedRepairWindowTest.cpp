@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(BuildNeedRepairWindowTest, ShowsTheNameAndTheGoldAndRepairsForIt) {
-    EXPECT_NE(text(BuildNeedRepairWindow::kTitleTag).find("修复"), std::string::npos);
+    EXPECT_NE(text(BuildNeedRepairWindow::kTitleTag).find("Repair the "), std::string::npos);
     EXPECT_EQ(text(BuildNeedRepairWindow::kCostTag), "180");
     const int gold = host_->gold;
     press(BuildNeedRepairWindow::kStartTag);

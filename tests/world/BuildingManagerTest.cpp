@@ -277,7 +277,7 @@ TEST_F(BuildingManagerTest, StorageLevelsStopAtTheTopOrAtAMissingRowAlike) {
     warehouse->level = 5;
     GameConfig::getConfig(WarehouseConfig::kTableName)->removeObjectForKey("6");
     EXPECT_EQ(BuildingManager::updateBuilding(warehouse), 2);
-    EXPECT_EQ(tips_->tips, std::vector<std::string>(3, "等级上限"));
+    EXPECT_EQ(tips_->tips, std::vector<std::string>(3, "Level limit reached"));
     EXPECT_EQ(queued().size(), before);
     EXPECT_EQ(BuildingManager::updateBuilding(layerOf(kBench)->getBuilding()), 2);
 }
@@ -290,10 +290,10 @@ TEST_F(BuildingManagerTest, LockedLandTapTipsOrOpensTheExpansionWindow) {
         std::string answer;
     };
     const Case cases[] = {
-        {55, 42, 3, ""},                    // area 1, opened: nothing
-        {85, 70, 3, "土地需要与农场连接"},  // area 6 after area 4, not opened
-        {95, 50, 1, "expansion8"},          // area 8 at level 18
-        {30, 30, 3, ""},                    // no area
+        {55, 42, 3, ""},                                        // area 1, opened: nothing
+        {85, 70, 3, "The land must be connected to the farm"},  // area 6 after area 4, not opened
+        {95, 50, 1, "expansion8"},                              // area 8 at level 18
+        {30, 30, 3, ""},                                        // no area
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -347,12 +347,12 @@ TEST_F(BuildingManagerTest, OpeningLandSpendsItsPriceAndRedrawsTheFences) {
     EXPECT_EQ(BuildingManager::expansionUnlockMapAction(99), 2);
     EXPECT_EQ(dialogs_->outOfStep, 2);
     EXPECT_EQ(BuildingManager::expansionUnlockMapAction(6), 3);
-    EXPECT_EQ(tips_->tips.back(), "土地需要与农场连接");
+    EXPECT_EQ(tips_->tips.back(), "The land must be connected to the farm");
     EXPECT_EQ(BuildingManager::expansionUnlockMapAction(8), 3);
     EXPECT_EQ(windows_->calls.back(), "buyMaterial");
     host_->level = 9;
     EXPECT_EQ(BuildingManager::expansionUnlockMapAction(4), 3);
-    EXPECT_EQ(tips_->tips.back(), "10级解锁");
+    EXPECT_EQ(tips_->tips.back(), "Unlocks at level 10");
     EXPECT_EQ(queued().size(), before);
 }
 

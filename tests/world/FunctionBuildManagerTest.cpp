@@ -65,7 +65,7 @@ TEST_F(FunctionBuildManagerTest, ATapOpensTheBuildingsFeature) {
         {kGranary, "capacity1", "", "Is_Building0"},
         {kWarehouse, "capacity2", "", "Is_Building0"},
         {kShop, "roadside", "", "roadside.mp3"},
-        {kFlag, "", "尚未开放", "Is_Building0"},
+        {kFlag, "", "Not open yet", "Is_Building0"},
         {kEvents, "activity", "", "Is_Building0"},
         {kPaper, "paper", "", "Is_Building0"},
         {kMailbox, "gifts", "", "Tap_MailBox.mp3"},
@@ -80,8 +80,8 @@ TEST_F(FunctionBuildManagerTest, ATapOpensTheBuildingsFeature) {
         tips_->tips.clear();
         audio_->clearCalls();
         tapOn(c.oid);
-        EXPECT_EQ(windowsManager_->calls, c.window.empty() ? std::vector<std::string>{}
-                                                           : std::vector<std::string>{c.window});
+        EXPECT_EQ(windowsManager_->calls,
+                  c.window.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.window});
         EXPECT_EQ(tips_->tips, c.tip.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tip});
         EXPECT_TRUE(played(c.sound));
     }
@@ -100,7 +100,7 @@ TEST_F(FunctionBuildManagerTest, BelowItsLevelABuildingTipsItsUnlockLevel) {
     host_->level = 2;  // the roadside shop opens at 3
     tapOn(kShop);
     EXPECT_TRUE(windowsManager_->calls.empty());
-    EXPECT_EQ(tips_->tips, std::vector<std::string>{"3级解锁"});
+    EXPECT_EQ(tips_->tips, std::vector<std::string>{"Unlocks at level 3"});
     EXPECT_TRUE(played("Menu_Tap.wav"));
     // A hidden one says nothing.
     tips_->tips.clear();
@@ -118,7 +118,7 @@ TEST_F(FunctionBuildManagerTest, WhileVisitingOnlyTheShopAndTheNewspaperOpen) {
     host_->level = 4;  // the newspaper opens at 5
     stepSeconds(4);
     tapOn(kPaper);
-    EXPECT_EQ(tips_->tips, std::vector<std::string>{"5级解锁"});
+    EXPECT_EQ(tips_->tips, std::vector<std::string>{"Unlocks at level 5"});
 }
 
 TEST_F(FunctionBuildManagerTest, ByStatusATapShowsTheCountdownOpensTheBoxOrOffersTheRepair) {
@@ -139,7 +139,7 @@ TEST_F(FunctionBuildManagerTest, ByStatusATapShowsTheCountdownOpensTheBoxOrOffer
     host_->level = 0;
     tapOn(kBrokenFlag);
     EXPECT_EQ(windowsManager_->calls.size(), 1u);
-    EXPECT_EQ(tips_->tips, std::vector<std::string>{"1级解锁"});
+    EXPECT_EQ(tips_->tips, std::vector<std::string>{"Unlocks at level 1"});
 }
 
 TEST_F(FunctionBuildManagerTest, NoticesShowTheBuildingsNews) {

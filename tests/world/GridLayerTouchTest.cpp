@@ -481,7 +481,7 @@ TEST_F(GridLayerTouchTest, ATapOnLockedLandOpensItsExpansionWindowOrTips) {
     EXPECT_EQ(windows_->calls, std::vector<std::string>{"expansion8"});
     host_->level = 10;
     tap(screenOf(95, 50));
-    EXPECT_EQ(tips_->tips, std::vector<std::string>{"18级解锁"});
+    EXPECT_EQ(tips_->tips, std::vector<std::string>{"Unlocks at level 18"});
 }
 
 // The purchase of a dropped animal may finish later (after the missing materials were bought): the

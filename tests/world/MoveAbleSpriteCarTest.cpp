@@ -173,7 +173,7 @@ TEST_F(MoveAbleSpriteCarTest, AnEmptyCartOpensTheOrderBoardOrTipsItsUnlockLevel)
     row(1009)->lockLevel = 3;
     EXPECT_TRUE(movers()->click(onScreen()));
     EXPECT_EQ(windowsManager_->calls.size(), 1u);
-    EXPECT_EQ(tips_->tips, std::vector<std::string>{"3级解锁"});
+    EXPECT_EQ(tips_->tips, std::vector<std::string>{"Unlocks at level 3"});
     // While visiting the cart is no button.
     GameData::getInstance()->setVisitedPlayer(host_);
     EXPECT_FALSE(car_->onClick());

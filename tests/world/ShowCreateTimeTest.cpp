@@ -177,7 +177,7 @@ TEST_F(ShowCreateTimeTest, AnExplorationBubbleSpeedsUpTheExplorationAndClosesWhe
     ShowCreateTime* bubble = home_->getCreateTimeView();
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->getMode(), ShowCreateTime::kExplorationMode);
-    EXPECT_EQ(bubble->getNameText(), "探索中");
+    EXPECT_EQ(bubble->getNameText(), "Exploring");
     EXPECT_EQ(bubble->getTimeText(), stringFromTimeR(0, false));
     tap(buttonOnScreen(bubble));
     EXPECT_EQ(explorations->speedUps, std::vector<int>{kDairy});

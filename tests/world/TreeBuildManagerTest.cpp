@@ -214,7 +214,7 @@ TEST_F(TreeBuildManagerTest, TheOwnerConfirmsTheHelpThenThanksTheFriend) {
     seconds(4);  // past the click-sound throttle
     helped->onClick({});
     EXPECT_EQ(queued(), (std::vector<std::string>{"50005|126", "50006|126"}));
-    EXPECT_EQ(tips_->tips, (std::vector<std::string>{"感谢函发送给Apple Farm"}));
+    EXPECT_EQ(tips_->tips, (std::vector<std::string>{"A thank-you letter went to Apple Farm"}));
     EXPECT_FALSE(home_->getCreateTimeView());
     helped->onClick({});
     EXPECT_TRUE(home_->getCreateTimeView()) << "the next tap opens the countdown";
@@ -223,7 +223,7 @@ TEST_F(TreeBuildManagerTest, TheOwnerConfirmsTheHelpThenThanksTheFriend) {
     helped->getBuilding()->helperName = "somebody";
     helped->getBuilding()->helpTime = GameData::getInstance()->secondNow();
     helped->onClick({});
-    EXPECT_EQ(tips_->tips.back(), "感谢函发送给Guset");
+    EXPECT_EQ(tips_->tips.back(), "A thank-you letter went to Guset");
 }
 
 TEST_F(TreeBuildManagerTest, RemovalSpendsTheToolAndTheClearClipTakesTheLayer) {
