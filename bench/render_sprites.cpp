@@ -1,6 +1,8 @@
-// Frame time (update + draw) of 2,000 sprites in 20 batches, drawn offscreen, and its draw calls.
+// Frame time (update + draw) of 2,000 sprites in 20 batches, drawn offscreen, and its draw calls; and of
+// 2,000 sprites of one texture outside any batch node, which the renderer joins by itself.
 #include <benchmark/benchmark.h>
 
+#include "bench/SpritesOfOneTexture.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Director.h"
@@ -58,6 +60,31 @@ void BM_RenderSprites(benchmark::State& state) {
     AutoreleasePool::current().drain();
 }
 BENCHMARK(BM_RenderSprites)->Unit(benchmark::kMillisecond);
+
+void BM_RenderSpritesOfOneTexture(benchmark::State& state) {
+    OffscreenContext context;
+    if (!context.create(960, 640)) {
+        state.SkipWithError("no offscreen GL context");
+        return;
+    }
+    Director* director = Director::getInstance();
+    Renderer& renderer = Renderer::getInstance();
+    renderer.attachTo(director);
+    Scene* scene = Scene::create();
+    bench::addSpritesOfOneTexture(scene, kBatches * kSpritesPerBatch);
+    director->runWithScene(scene);
+    director->startAnimation();
+    for (auto _ : state) {
+        director->mainLoop();
+        benchmark::DoNotOptimize(renderer.readPixel(0, 0));  // waits for the GPU
+    }
+    state.counters["draw_calls"] = renderer.getLastFrameDrawCalls();
+    state.counters["sprites"] = kBatches * kSpritesPerBatch;
+    renderer.detachFrom(director);
+    Director::destroyInstance();
+    AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_RenderSpritesOfOneTexture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -137,6 +137,8 @@ void Texture2D::keepApart() {
 }
 
 Texture2D* Texture2D::pagedPart(int x, int y, int w, int h, Point& origin) {
+    if (!TexturePageCache::getInstance().isEnabled())
+        return nullptr;
     for (const Part& part : parts_) {
         if (part.x == x && part.y == y && part.w == w && part.h == h) {
             origin = part.origin;
@@ -146,8 +148,7 @@ Texture2D* Texture2D::pagedPart(int x, int y, int w, int h, Point& origin) {
     Part part{x, y, w, h, {}, nullptr};
     const int x0 = std::max(x - 1, 0), y0 = std::max(y - 1, 0);
     const int x1 = std::min(x + w + 1, width_), y1 = std::min(y + h + 1, height_);
-    if (!page_ && !image_.empty() && w > 0 && h > 0 && x0 < x1 && y0 < y1 &&
-        TexturePageCache::getInstance().isEnabled()) {
+    if (!page_ && !image_.empty() && w > 0 && h > 0 && x0 < x1 && y0 < y1) {
         const int cw = x1 - x0;
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(cw) * (y1 - y0) * 4);
         for (int row = y0; row < y1; ++row) {

@@ -58,7 +58,7 @@ public:
     // A paged copy of the w x h block at (x, y) of a single texture's pixels, with a pixel of what
     // surrounds it so filtering at the block's edge samples what this texture would: parts of a large
     // sheet drawn among paged pictures. Made once per block and kept while this texture lives; null
-    // when the block cannot be paged. origin receives where the copy starts in this texture.
+    // when the block cannot be paged or paging is off. origin receives where the copy starts.
     Texture2D* pagedPart(int x, int y, int w, int h, Point& origin);
 
     // Key under which the texture cache holds it (empty when not cached).

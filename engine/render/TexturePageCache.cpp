@@ -16,6 +16,15 @@ TexturePageCache& TexturePageCache::getInstance() {
     return *cache;
 }
 
+void TexturePageCache::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (enabled)
+        return;
+    const std::vector<Texture2D*> paged(paged_.begin(), paged_.end());
+    for (Texture2D* texture : paged)
+        removeTexture(texture);
+}
+
 int TexturePageCache::pageSide() {
     if (!Renderer::getInstance().hasContext())
         return kPageSide;
@@ -51,6 +60,7 @@ bool TexturePageCache::addTexture(Texture2D* texture) {
     page->draw(texture->getImage(), *where);
     texture->page_ = page;
     texture->pageRect_ = *where;
+    paged_.insert(texture);
     return true;
 }
 
@@ -61,6 +71,7 @@ void TexturePageCache::removeTexture(Texture2D* texture) {
     page->giveBack(texture->pageRect_);
     texture->page_ = nullptr;
     texture->pageRect_ = {};
+    paged_.erase(texture);
     if (page->getPictureCount() == 0) {
         std::erase_if(pages_, [page](const std::unique_ptr<TexturePage>& p) { return p.get() == page; });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -22,8 +23,9 @@ public:
 
     static TexturePageCache& getInstance();
 
-    // Off: textures loaded from now on stay single (paged ones stay where they are).
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    // Off: every paged texture is taken off its page (the pages are freed) and textures loaded from
+    // now on stay single. On again pages only what loads after.
+    void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
     // Moves the texture's picture onto a page; false (the texture stays single) when paging is off,
@@ -41,6 +43,7 @@ private:
 
     bool enabled_ = true;
     std::vector<std::unique_ptr<TexturePage>> pages_;
+    std::unordered_set<Texture2D*> paged_;
 };
 
 }  // namespace engine

@@ -73,6 +73,12 @@ TEST_F(TexturePageCacheTest, SmallPicturesLoadedByNameShareAPageAndKeepTheirOwnS
     a->mapToDrawn(u, v);
     EXPECT_FLOAT_EQ(u * TexturePageCache::kPageSide, at.origin.x + 15);
     EXPECT_FLOAT_EQ(v * TexturePageCache::kPageSide, at.origin.y + 20);
+
+    // Turned off, every picture is drawn from a texture of its own again.
+    pages.setEnabled(false);
+    EXPECT_EQ(pages.getPageCount(), 0u);
+    EXPECT_FALSE(a->isPaged());
+    EXPECT_EQ(b->getDrawnTexture(), b);
 }
 
 TEST_F(TexturePageCacheTest, LargeKeyedRenderTargetAndUnpagedTexturesStaySingle) {
