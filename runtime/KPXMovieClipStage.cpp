@@ -529,12 +529,14 @@ Block blockOf(const _kpxV3F_C4B2_T2F_Quad& quad, float sheetWidth, float sheetHe
         u0 = std::min(u0, vertex.u), u1 = std::max(u1, vertex.u);
         v0 = std::min(v0, vertex.v), v1 = std::max(v1, vertex.v);
     }
+    // The coordinates come from the file: what lies off the sheet (or is no number) is cut to it.
+    auto onSheet = [](float pixel, float side) { return pixel >= 0 ? std::min(pixel, side) : 0.0f; };
     // Coordinates a rounding off a pixel edge stay on that edge.
     constexpr float kSlack = 1.0f / 256;
-    const int x0 = static_cast<int>(std::floor(u0 * sheetWidth + kSlack));
-    const int y0 = static_cast<int>(std::floor(v0 * sheetHeight + kSlack));
-    const int x1 = static_cast<int>(std::ceil(u1 * sheetWidth - kSlack));
-    const int y1 = static_cast<int>(std::ceil(v1 * sheetHeight - kSlack));
+    const int x0 = static_cast<int>(std::floor(onSheet(u0 * sheetWidth + kSlack, sheetWidth)));
+    const int y0 = static_cast<int>(std::floor(onSheet(v0 * sheetHeight + kSlack, sheetHeight)));
+    const int x1 = static_cast<int>(std::ceil(onSheet(u1 * sheetWidth - kSlack, sheetWidth)));
+    const int y1 = static_cast<int>(std::ceil(onSheet(v1 * sheetHeight - kSlack, sheetHeight)));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/base/RefPtr.h"
@@ -565,6 +566,22 @@ TEST_F(KPXMovieClipStageDrawTest, PlainClipsDrawAmongPagedSpritesAndLookAsFromTh
     }
     engine::TexturePageCache::getInstance().setEnabled(true);
     EXPECT_EQ(frames[0].getData(), frames[1].getData()) << "pixel-identical with pages on and off";
+}
+
+// Texture coordinates come from the file: off the sheet, or no number, they are cut to the sheet.
+TEST_F(KPXMovieClipStageDrawTest, CoordinatesOffALargeSheetAreCutToIt) {
+    engine::Image sheet(600, 20);
+    sheet.fillRect(0, 0, 600, 20, 0, 0, 255, 255);
+    ani::Movie movie;
+    movie.version = 0;
+    ani::Clip clip;
+    clip.name = "box";
+    clip.frames = {{ani::Quad::rect(0, 0, 20, 20, -3, 0.5f, 1e30f, std::nanf(""))}};
+    movie.clips = {clip};
+    auto stage = movietest::stageOf(movie, engine::Texture2D::createWithImage(sheet));
+    place(stage.get(), "box", 0, 0);
+    drawFrame({stage.get()});
+    EXPECT_EQ(renderer.getLastFrameDrawCalls(), 1u);
 }
 
 TEST_F(KPXMovieClipStageDrawTest, StageWithoutTextureDrawsNothing) {
