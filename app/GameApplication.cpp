@@ -9,6 +9,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/TexturePageCache.h"
 #include "javaside/DesktopJavaHelper.h"
 #include "javaside/JavaHelper.h"
 #include "net/codec/CipherKeys.h"
@@ -26,6 +27,7 @@ GameApplication::GameApplication(int argc, const char* const* argv) {
     settings.applyArguments(argc, argv);
     if (!settings.resourceRoot.empty())
         engine::FileUtils::getInstance()->setResourceRoot(settings.resourceRoot);
+    engine::TexturePageCache::getInstance().setEnabled(settings.texturePages);
     std::string error;
     if (!mox::CipherKeys::shared().loadFromEnvironment(&error)) {
         engine::log("bad key setting: %s", error.c_str());

@@ -79,12 +79,12 @@ inline int reportFreshRun(const std::function<void()>& prepare, const std::funct
     return 0;
 }
 
-// Runs this program again as a fresh process with "--fresh" and the arguments, and reads what its
-// reportFreshRun printed: the cost of a first run, page faults of its new memory included.
-inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
+// Runs this program again as a fresh process with "--fresh" and the arguments: what it printed on
+// standard output, or false when it could not run or failed.
+inline bool freshProcessOutput(const std::vector<std::string>& arguments, std::string& text) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return {};
+        return false;
     std::fflush(stdout);
     const pid_t child = fork();
     if (child == 0) {
@@ -101,8 +101,7 @@ inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
         _exit(127);
     }
     close(pipeEnds[1]);
-    FreshRun run;
-    std::string text;
+    text.clear();
     char chunk[256];
     for (ssize_t n; child > 0 && (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
         text.append(chunk, static_cast<std::size_t>(n));
@@ -110,7 +109,15 @@ inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The fresh process's reportFreshRun figures: the cost of a first run, page faults of its new memory
+// included.
+inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
+    FreshRun run;
+    std::string text;
+    if (!freshProcessOutput(arguments, text) ||
         std::sscanf(text.c_str(), "%lf %lf", &run.ms, &run.peakGrowthMiB) != 2) {
         run.ms = -1;
     }

@@ -1,12 +1,19 @@
 // One frame of the game on a large farm: the director's frame with the root layer's farm steps (the map
 // grid's tick over 500 buildings, the home screen's tick with its fly-ins and fade), 50 figures moving
 // in the mover list and the HUD's actions; without drawing, and drawn offscreen beside it. On the
-// sample tables, art and map of the content build.
+// sample tables, art and map of the content build. After the benchmarks a summary weighs the drawn
+// frame against the same number of quads from one texture, and against the same farm drawn with the
+// texture page cache off (in a fresh process, where every picture loads single). FARM_BENCH_FRAMES sets
+// the frames each figure takes the median of (15).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "bench/SampleFarm.h"
+#include "bench/SpritesOfOneTexture.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
@@ -15,6 +22,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TexturePageCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "model/Building.h"
@@ -51,7 +59,8 @@ struct Game {
     HomeLayer* home = nullptr;
     long frame = 0;
 
-    bool make() {
+    bool make(bool pages) {
+        engine::TexturePageCache::getInstance().setEnabled(pages);
         hasContext = context.create(960, 640);
         tables = bench::useSampleTables();
         if (!tables)
@@ -122,6 +131,20 @@ struct Game {
     }
 };
 
+// The program's farm, made once with the page cache on; null without the sample content.
+Game* sharedGame() {
+    static Game made;
+    static const bool ok = made.make(true);
+    return ok ? &made : nullptr;
+}
+
+Game* gameOrSkip(benchmark::State& state) {
+    Game* g = sharedGame();
+    if (!g)
+        state.SkipWithError("sample content missing (build the content first)");
+    return g;
+}
+
 void report(benchmark::State& state, const Game& g) {
     state.counters["buildings"] = static_cast<double>(g.grid->getBuildingTable().size());
     state.counters["figures"] =
@@ -131,7 +154,7 @@ void report(benchmark::State& state, const Game& g) {
 }  // namespace
 
 static void BM_FrameWithoutDrawing(benchmark::State& state) {
-    Game* g = bench::madeOnce<Game>(state);
+    Game* g = gameOrSkip(state);
     if (!g)
         return;
     for (auto _ : state)
@@ -141,7 +164,7 @@ static void BM_FrameWithoutDrawing(benchmark::State& state) {
 BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 static void BM_FrameDrawnOffscreen(benchmark::State& state) {
-    Game* g = bench::madeOnce<Game>(state);
+    Game* g = gameOrSkip(state);
     if (!g)
         return;
     if (!g->hasContext) {
@@ -160,4 +183,94 @@ static void BM_FrameDrawnOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDrawnOffscreen)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+struct DrawnFigures {
+    double ms = -1;  // median wall time of a drawn frame
+    unsigned drawCalls = 0;
+    std::size_t quads = 0;
+};
+
+// Medians over frames of a step that draws one frame and waits for the GPU.
+DrawnFigures measure(const std::function<void()>& drawOneFrame) {
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    drawOneFrame();  // warm: uploads, first layouts
+    std::vector<double> times;
+    const int frames = bench::settingOr("FARM_BENCH_FRAMES", 15);
+    for (int i = 0; i < frames; ++i) {
+        times.push_back(bench::timed([&] {
+            drawOneFrame();
+            renderer.readPixel(0, 0);
+        }));
+    }
+    return {bench::median(times), renderer.getLastFrameDrawCalls(), renderer.getLastFrameQuads()};
+}
+
+DrawnFigures drawnFarm(Game& g) {
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    renderer.attachTo(engine::Director::getInstance());
+    DrawnFigures figures = measure([&g] { g.step(); });
+    renderer.detachFrom(engine::Director::getInstance());
+    return figures;
+}
+
+// The same number of quads, sprites of one texture drawn by the renderer alone.
+DrawnFigures drawnOneTexture(std::size_t quads) {
+    engine::Renderer& renderer = engine::Renderer::getInstance();
+    engine::RefPtr<engine::Node> field(engine::Node::create());
+    bench::addSpritesOfOneTexture(field.get(), static_cast<int>(quads));
+    return measure([&] {
+        renderer.beginFrame();
+        field->visit(&renderer, engine::AffineTransform::identity());
+        renderer.endFrame();
+    });
+}
+
+// The fresh process's side: the farm drawn with the page cache off, its figures on standard output.
+int freshRunWithoutPages() {
+    static Game g;
+    if (!g.make(false) || !g.hasContext)
+        return 1;
+    const DrawnFigures figures = drawnFarm(g);
+    std::printf("%.6f %u %zu\n", figures.ms, figures.drawCalls, figures.quads);
+    return 0;
+}
+
+void printSummary() {
+    Game* g = sharedGame();
+    if (!g || !g->hasContext) {
+        std::printf("summary: no farm drawn (sample content or offscreen GL context missing)\n");
+        return;
+    }
+    const DrawnFigures farm = drawnFarm(*g);
+    const DrawnFigures one = drawnOneTexture(farm.quads);
+    DrawnFigures off;
+    std::string text;
+    if (!bench::freshProcessOutput({"pages-off"}, text) ||
+        std::sscanf(text.c_str(), "%lf %u %zu", &off.ms, &off.drawCalls, &off.quads) != 3) {
+        off = {};
+    }
+    std::printf("drawn farm frame, page cache on: %.2f ms, %u draw calls, %zu quads\n", farm.ms,
+                farm.drawCalls, farm.quads);
+    std::printf("the same %zu quads from one texture: %.2f ms, %u draw calls; ratio %.2f\n", farm.quads,
+                one.ms, one.drawCalls, one.ms > 0 ? farm.ms / one.ms : 0.0);
+    if (off.ms < 0)
+        std::printf("drawn farm frame, page cache off: not measured (the fresh process failed)\n");
+    else
+        std::printf("drawn farm frame, page cache off: %.2f ms, %u draw calls, %zu quads\n", off.ms,
+                    off.drawCalls, off.quads);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--fresh" && std::string(argv[2]) == "pages-off")
+        return freshRunWithoutPages();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    printSummary();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,6 +19,8 @@ void GameSettings::loadFromEnvironment() {
         devSocketUrl = url;
     if (const char* key = std::getenv("FARM_STORE_KEY"); key && *key)
         storePublicKey = key;
+    if (const char* pages = std::getenv("FARM_TEXTURE_PAGES"); pages && *pages)
+        texturePages = std::string_view(pages) != "0";
 }
 
 void GameSettings::applyArguments(int argc, const char* const* argv) {
@@ -27,6 +29,8 @@ void GameSettings::applyArguments(int argc, const char* const* argv) {
         const bool hasValue = i + 1 < argc;
         if (name == kDevTestSceneFlag) {
             devTestScene = true;
+        } else if (name == kNoTexturePagesFlag) {
+            texturePages = false;
         } else if (name == kSaveDirOption && hasValue) {
             saveBase = argv[++i];
         } else if (name == kServerListOption && hasValue) {

@@ -6,9 +6,9 @@
 
 // Built-in values a deployment changes. Their defaults are compiled in; start-up may override them
 // from the environment (FARM_SAVE_DIR, FARM_SERVER_LIST_URL, FARM_RESOURCE_DIR, FARM_STORE_KEY,
-// FARM_DEV_SOCKET_URL) and from the command line (--save-dir, --server-list, --resources,
-// --dev-socket), the command line winning. --dev-test-scene starts the developer test scene instead of
-// the game. The cipher keys are settings of their own (mox::CipherKeys).
+// FARM_DEV_SOCKET_URL, FARM_TEXTURE_PAGES) and from the command line (--save-dir, --server-list,
+// --resources, --dev-socket, --no-texture-pages), the command line winning. --dev-test-scene starts the
+// developer test scene instead of the game. The cipher keys are settings of their own (mox::CipherKeys).
 inline constexpr const char* GAME_SAVE_PATH = "harrowminttarnbeck_en";
 inline constexpr const char* GAME_VERSION = "1.4";
 inline constexpr const char* GAME_LOCALE = "en";
@@ -38,16 +38,20 @@ struct GameSettings {
     std::string storePublicKey = GAME_API_KEY_GOOGLE;
     std::string devSocketUrl = DEV_SOCKET_URL;
     bool devTestScene = false;
+    // Small pictures share texture pages (fewer draw calls); off draws each from its own texture,
+    // for comparison. FARM_TEXTURE_PAGES=0 or --no-texture-pages turns it off.
+    bool texturePages = true;
 
     static GameSettings& current();
 
     void loadFromEnvironment();
-    // Reads "--save-dir DIR", "--server-list URL", "--resources DIR", "--dev-socket URL" and the flag
-    // "--dev-test-scene"; other arguments are left to their owners.
+    // Reads "--save-dir DIR", "--server-list URL", "--resources DIR", "--dev-socket URL" and the flags
+    // "--dev-test-scene" and "--no-texture-pages"; other arguments are left to their owners.
     void applyArguments(int argc, const char* const* argv);
     static constexpr const char* kSaveDirOption = "--save-dir";
     static constexpr const char* kServerListOption = "--server-list";
     static constexpr const char* kResourcesOption = "--resources";
     static constexpr const char* kDevSocketOption = "--dev-socket";
     static constexpr const char* kDevTestSceneFlag = "--dev-test-scene";
+    static constexpr const char* kNoTexturePagesFlag = "--no-texture-pages";
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "engine/base/RefPtr.h"
@@ -381,6 +382,7 @@ void KPXMovieClipStage::replaceMovieClip(const std::string& clipName, const engi
         copy->retain();
         releaseTexture();
         texture_ = copy;
+        uploadDirty_ = true;  // the copy is single: its coordinates are its own
     }
     texture_->updateSubImage(patch->x, patch->y, blockWidth, blockHeight, block.data());
 }
@@ -463,6 +465,38 @@ int KPXMovieClipStage::gatherQuads() {
     return quadCount_;
 }
 
+void KPXMovieClipStage::uploadQuads() {
+    const std::size_t bytes = static_cast<std::size_t>(quadCount_) * kQuadSize;
+    const void* vertices = quadBuffer_.getData();
+    std::vector<_kpxV3F_C4B2_T2F_Quad> mapped;
+    if (texture_->isPaged()) {
+        mapped.resize(static_cast<std::size_t>(quadCount_));
+        std::memcpy(mapped.data(), quadBuffer_.getData(), bytes);
+        for (_kpxV3F_C4B2_T2F_Quad& quad : mapped) {
+            for (_kpxV3F_C4B2_T2F& vertex : quad.v)
+                texture_->mapToDrawn(vertex.u, vertex.v);
+        }
+        vertices = mapped.data();
+    }
+    uploadedFor_ = texture_->getDrawnTexture();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STATIC_DRAW);
+    uploadDirty_ = false;
+}
+
+bool KPXMovieClipStage::addsColour() const {
+    const std::uint8_t* data = quadBuffer_.getData();
+    for (int i = 0; i < quadCount_; ++i) {
+        _kpxV3F_C4B2_T2F_Quad quad;
+        std::memcpy(&quad, data + static_cast<std::size_t>(i) * kQuadSize, kQuadSize);
+        for (const _kpxV3F_C4B2_T2F& vertex : quad.v) {
+            if (vertex.acolor[0] | vertex.acolor[1] | vertex.acolor[2] | vertex.acolor[3])
+                return true;
+        }
+    }
+    return false;
+}
+
 void KPXMovieClipStage::draw(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld) {
     if (instances_.empty() || !renderer || !renderer->hasContext())
         return;
@@ -471,21 +505,91 @@ void KPXMovieClipStage::draw(engine::Renderer* renderer, const engine::AffineTra
             return;  // the mark stays until something is shown
         // 16-bit indices reach this many quads; more would wrap onto the first vertices.
         quadCount_ = std::min(quadCount_, KPXMovieClipGL::kMaxQuads);
-        KPXMovieClipGL::bindIndexBuffer(quadCount_);
-        void* context = KPXMovieClipGL::currentContext();
-        if (vertexBuffer_ == 0 || vertexBufferContext_ != context) {
-            glGenBuffers(1, &vertexBuffer_);
-            vertexBufferContext_ = context;
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(static_cast<std::size_t>(quadCount_) * kQuadSize),
-                     quadBuffer_.getData(), GL_STATIC_DRAW);
+        addsColour_ = addsColour();
+        uploadDirty_ = true;
         quadsDirty_ = false;
     }
-    if (quadCount_ == 0 || !texture_ || vertexBufferContext_ != KPXMovieClipGL::currentContext())
+    if (quadCount_ == 0 || !texture_)
         return;
+    if (addsColour_ || grey_[0] + grey_[1] + grey_[2] > 0)
+        drawWithOwnProgram(renderer, nodeToWorld);
+    else
+        drawAmongSprites(renderer, nodeToWorld);
+}
 
+namespace {
+
+// The sheet pixels a quad's texture coordinates cover, whole pixels outwards.
+struct Block {
+    int x, y, w, h;
+};
+Block blockOf(const _kpxV3F_C4B2_T2F_Quad& quad, float sheetWidth, float sheetHeight) {
+    float u0 = quad.v[0].u, u1 = u0, v0 = quad.v[0].v, v1 = v0;
+    for (const _kpxV3F_C4B2_T2F& vertex : quad.v) {
+        u0 = std::min(u0, vertex.u), u1 = std::max(u1, vertex.u);
+        v0 = std::min(v0, vertex.v), v1 = std::max(v1, vertex.v);
+    }
+    // The coordinates come from the file: what lies off the sheet (or is no number) is cut to it.
+    auto onSheet = [](float pixel, float side) { return pixel >= 0 ? std::min(pixel, side) : 0.0f; };
+    // Coordinates a rounding off a pixel edge stay on that edge.
+    constexpr float kSlack = 1.0f / 256;
+    const int x0 = static_cast<int>(std::floor(onSheet(u0 * sheetWidth + kSlack, sheetWidth)));
+    const int y0 = static_cast<int>(std::floor(onSheet(v0 * sheetHeight + kSlack, sheetHeight)));
+    const int x1 = static_cast<int>(std::ceil(onSheet(u1 * sheetWidth - kSlack, sheetWidth)));
+    const int y1 = static_cast<int>(std::ceil(onSheet(v1 * sheetHeight - kSlack, sheetHeight)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void KPXMovieClipStage::drawAmongSprites(engine::Renderer* renderer,
+                                         const engine::AffineTransform& nodeToWorld) {
+    // A sheet too large for a page draws each quad from a paged copy of the part it shows.
+    const bool byPart = !texture_->isPaged() && texture_->hasPixels();
+    const float sheetWidth = static_cast<float>(texture_->getPixelsWide());
+    const float sheetHeight = static_cast<float>(texture_->getPixelsHigh());
+    const std::uint8_t* data = quadBuffer_.getData();
+    for (int i = 0; i < quadCount_; ++i) {
+        _kpxV3F_C4B2_T2F_Quad quad;
+        std::memcpy(&quad, data + static_cast<std::size_t>(i) * kQuadSize, kQuadSize);
+        engine::Texture2D* drawn = texture_;
+        engine::Point origin;
+        Block block{};
+        if (byPart) {
+            block = blockOf(quad, sheetWidth, sheetHeight);
+            if (engine::Texture2D* part = texture_->pagedPart(block.x, block.y, block.w, block.h, origin))
+                drawn = part;
+        }
+        engine::V2F_C4B_T2F_Quad out;
+        engine::V2F_C4B_T2F* corners[] = {&out.bl, &out.br, &out.tl, &out.tr};
+        for (int k = 0; k < 4; ++k) {
+            const _kpxV3F_C4B2_T2F& vertex = quad.v[k];
+            const engine::Point p = nodeToWorld.apply(engine::Point(vertex.x, vertex.y));
+            float u = vertex.u, v = vertex.v;
+            if (drawn != texture_) {
+                u = (u * sheetWidth - origin.x) / static_cast<float>(drawn->getPixelsWide());
+                v = (v * sheetHeight - origin.y) / static_cast<float>(drawn->getPixelsHigh());
+            }
+            *corners[k] = {
+                p.x, p.y, {vertex.mcolor[0], vertex.mcolor[1], vertex.mcolor[2], vertex.mcolor[3]}, u, v};
+        }
+        renderer->drawQuads(drawn, nullptr, engine::blend::kAlphaNonPremultiplied, &out, 1);
+    }
+}
+
+void KPXMovieClipStage::drawWithOwnProgram(engine::Renderer* renderer,
+                                           const engine::AffineTransform& nodeToWorld) {
+    void* context = KPXMovieClipGL::currentContext();
+    if (vertexBuffer_ == 0 || vertexBufferContext_ != context) {
+        glGenBuffers(1, &vertexBuffer_);
+        vertexBufferContext_ = context;
+        uploadDirty_ = true;
+    }
+    // A texture that joins or leaves a page, or a patched copy in its place, moves its coordinates.
+    if (uploadDirty_ || texture_->getDrawnTexture() != uploadedFor_) {
+        KPXMovieClipGL::bindIndexBuffer(quadCount_);
+        uploadQuads();
+    }
     engine::GLProgram* program = KPXMovieClipGL::program();
     const engine::AffineTransform& t = nodeToWorld;
     if (!renderer->useProgram(program, engine::Matrix4::affine(t.a, t.b, t.c, t.d, t.tx, t.ty)))

@@ -107,6 +107,13 @@ private:
     std::optional<KPXTexturePatch> replacedRect(const std::string& clipName) const;
     void sortInstances();
     void releaseTexture();
+    // Uploads the gathered quads, their texture coordinates on the page of a paged texture.
+    void uploadQuads();
+    // Whether a gathered quad has an added colour, which only the stage's program draws.
+    bool addsColour() const;
+    // Plain quads (no added colour, no grey) go out with the sprites drawn before and after them.
+    void drawAmongSprites(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld);
+    void drawWithOwnProgram(engine::Renderer* renderer, const engine::AffineTransform& nodeToWorld);
 
     int version_ = -1;
     int frameRate_ = -1;
@@ -123,6 +130,10 @@ private:
     bool textureFromMemCache_ = false;
     unsigned vertexBuffer_ = 0;
     void* vertexBufferContext_ = nullptr;
+    // What the uploaded texture coordinates point into: the texture, or the page it is drawn from.
+    const engine::Texture2D* uploadedFor_ = nullptr;
+    bool uploadDirty_ = false;
+    bool addsColour_ = false;
     std::map<std::string, KPXMemFileImpl*> memFiles_;
     float grey_[3] = {0, 0, 0};
     bool dying_ = false;

@@ -6,7 +6,11 @@
 
 namespace PPLib {
 
-PPTexture::PPTexture(engine::Texture2D* texture) : texture_(engine::retained(texture)) {}
+PPTexture::PPTexture(engine::Texture2D* texture) : texture_(engine::retained(texture)) {
+    // The particles filter and address the texture themselves.
+    if (texture_)
+        texture_->keepApart();
+}
 
 PPTexture::~PPTexture() {
     engine::releaseAndClear(texture_);

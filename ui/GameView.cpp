@@ -1,5 +1,7 @@
 #include "ui/GameView.h"
 
+#include <vector>
+
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "world/HomeLayer.h"
@@ -30,8 +32,13 @@ void GameView::destroyInstance() {
 
 void GameView::restartGame() {
     engine::Director* director = engine::Director::getInstance();
-    if (engine::Scene* running = director->getRunningScene())
+    if (engine::Scene* running = director->getRunningScene()) {
+        // The layers empty themselves first: the root layer outlives this call (the callback that
+        // restarts holds it), and what it shows must be unused by the purge below.
+        for (engine::Node* layer : std::vector<engine::Node*>(running->getChildren()))
+            layer->removeAllChildren();
         running->removeAllChildren();
+    }
     destroyInstance();
     // Purged before the new root layer loads its atlas ("ui/home.plist"), which must stay cached.
     director->purgeCachedData();

@@ -16,7 +16,7 @@ namespace {
 const char* const kUsage =
     "usage: farm [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--save-dir DIR]"
     " [--server-list URL] [--resources DIR] [--until-in-game N]\n"
-    "       [--dev-test-scene [--dev-socket URL]]\n"
+    "       [--no-texture-pages] [--dev-test-scene [--dev-socket URL]]\n"
     "  --headless          draw offscreen, without a window\n"
     "  --frames N          stop after N frames; without it the game runs until stopped (Ctrl+C when\n"
     "                      headless), with --headless too\n"
@@ -27,6 +27,7 @@ const char* const kUsage =
     "  --resources DIR     the packaged content to start from\n"
     "  --until-in-game N   play a new player through the start-up screens and stop N frames after\n"
     "                      the game is entered (headless; --frames caps the whole run)\n"
+    "  --no-texture-pages  draw every picture from a texture of its own (no shared pages)\n"
     "  --dev-test-scene    the developer test scene in place of the game\n"
     "  --dev-socket URL    the command channel the test scene connects to\n";
 
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     // The host reads its own options and those that take a value; the game's flags are the game's.
     std::vector<char*> hostArgs;
     for (int i = 0; i < argc; ++i) {
-        if (std::string_view(argv[i]) != GameSettings::kDevTestSceneFlag)
+        const std::string_view arg = argv[i];
+        if (arg != GameSettings::kDevTestSceneFlag && arg != GameSettings::kNoTexturePagesFlag)
             hostArgs.push_back(argv[i]);
     }
     engine::HostOptions options;

@@ -121,6 +121,7 @@ void Renderer::forgetProgram(unsigned name) {
 
 void Renderer::beginFrame(const Color4F& clearColor) {
     drawCalls_ = 0;
+    quads_ = 0;
     if (!hasContext_)
         return;
     target_ = defaultTarget();
@@ -134,6 +135,7 @@ void Renderer::beginFrame(const Color4F& clearColor) {
 void Renderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    lastFrameQuads_ = quads_;
     auto screenshots = std::move(screenshots_);
     screenshots_.clear();
     for (auto& [path, done] : screenshots) {
@@ -299,15 +301,25 @@ void Renderer::drawQuads(Texture2D* texture, GLProgram* program, BlendFunc blend
         texture = getWhiteTexture();
     if (!program)
         program = ShaderCache::getInstance().programForKey(ShaderCache::kPositionTextureColor);
-    if (texture != pendingTexture_ || program != pendingProgram_ || !(blend == pendingBlend_))
+    // A paged picture goes out with the other pictures of its page.
+    Texture2D* drawn = texture->getDrawnTexture();
+    if (drawn != pendingTexture_ || program != pendingProgram_ || !(blend == pendingBlend_))
         flush();
-    pendingTexture_ = texture;
+    pendingTexture_ = drawn;
     pendingProgram_ = program;
     pendingBlend_ = blend;
     while (count > 0) {
         std::size_t room = kMaxQuadsPerDraw - pending_.size();
         std::size_t n = std::min(room, count);
+        const std::size_t first = pending_.size();
         pending_.insert(pending_.end(), quads, quads + n);
+        if (drawn != texture) {
+            for (std::size_t i = first; i < pending_.size(); ++i) {
+                V2F_C4B_T2F_Quad& q = pending_[i];
+                for (V2F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr})
+                    texture->mapToDrawn(v->u, v->v);
+            }
+        }
         quads += n;
         count -= n;
         if (pending_.size() == kMaxQuadsPerDraw)
@@ -359,6 +371,7 @@ void Renderer::flush() {
                           base + offsetof(V2F_C4B_T2F, u));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, indices_.data());
     ++drawCalls_;
+    quads_ += quadCount;
     pending_.clear();
 }
 

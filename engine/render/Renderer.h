@@ -48,6 +48,8 @@ public:
     void endFrame();
     unsigned getDrawCalls() const { return drawCalls_; }  // since beginFrame
     unsigned getLastFrameDrawCalls() const { return lastFrameDrawCalls_; }
+    // Quads the last frame's draw calls of this renderer sent (nodes drawing themselves not counted).
+    std::size_t getLastFrameQuads() const { return lastFrameQuads_; }
     void addDrawCalls(unsigned n) { drawCalls_ += n; }  // for nodes that draw with GL themselves
 
     // Queues quads (world coordinates); a null texture draws plain colour.
@@ -104,6 +106,8 @@ public:
     void registerProgram(GLProgram* program) { programs_.insert(program); }
     void unregisterProgram(GLProgram* program);
     void forgetTexture(unsigned name);
+    // Textures alive (pages and single textures, cached or not).
+    std::size_t getTextureCount() const { return textures_.size(); }
     void forgetProgram(unsigned name);
 
 private:
@@ -139,6 +143,8 @@ private:
 
     unsigned drawCalls_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
+    std::size_t quads_ = 0;
+    std::size_t lastFrameQuads_ = 0;
     Texture2D* whiteTexture_ = nullptr;
     std::vector<std::pair<std::string, std::function<void(bool)>>> screenshots_;
     std::unordered_set<Texture2D*> textures_;

@@ -6,6 +6,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TexturePageCache.h"
 
 namespace engine {
 
@@ -37,7 +38,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     Image image;
     if (!image.initWithFile(fullPath))
         return nullptr;
-    return addImage(image, fullPath);
+    Texture2D* texture = addImage(image, fullPath);
+    // Pictures loaded by name share pages where they are small.
+    TexturePageCache::getInstance().addTexture(texture);
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {

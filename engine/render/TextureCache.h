@@ -14,9 +14,11 @@ class TextureCache {
 public:
     static TextureCache& getInstance();
 
-    // Loads (once) the image file; null when it cannot be found or decoded.
+    // Loads (once) the image file; null when it cannot be found or decoded. A small picture is drawn
+    // from a shared page (TexturePageCache) unless paging is off.
     Texture2D* addImage(const std::string& path);
-    // Adds a decoded image under a key (an existing texture of that key is returned instead).
+    // Adds a decoded image under a key (an existing texture of that key is returned instead); it
+    // stays single.
     Texture2D* addImage(const Image& image, const std::string& key);
     Texture2D* textureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);

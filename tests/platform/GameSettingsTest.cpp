@@ -66,3 +66,30 @@ TEST(GameSettingsTest, DeveloperTestSceneFlagAndItsServer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSettingsTest, TexturePagesAreOnUnlessTheEnvironmentOrTheFlagTurnsThemOff) {
+    struct Case {
+        const char* environment;  // null: unset
+        bool flag;
+        bool expected;
+    };
+    const Case cases[] = {
+        {nullptr, false, true}, {"1", false, true}, {"0", false, false},
+        {nullptr, true, false}, {"1", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.environment ? c.environment : "unset") << " " << c.flag);
+        GameSettings settings;
+        if (c.environment)
+            setenv("FARM_TEXTURE_PAGES", c.environment, 1);
+        settings.loadFromEnvironment();
+        unsetenv("FARM_TEXTURE_PAGES");
+        const char* argv[] = {"farm", GameSettings::kNoTexturePagesFlag};
+        settings.applyArguments(c.flag ? 2 : 1, argv);
+        EXPECT_EQ(settings.texturePages, c.expected);
+    }
+}
+
+}  // namespace

@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TexturePageCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "runtime/KPXMemFileCache.h"
@@ -44,12 +47,13 @@ std::vector<std::uint8_t> pngOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) 
 }
 
 // A clip "box" of one frame: a w x h rectangle at the origin in the given colour.
-ani::Movie boxMovie(int version, ani::Colour colour = ani::kWhite, float w = 20, float h = 20) {
+ani::Movie boxMovie(int version, ani::Colour colour = ani::kWhite, float w = 20, float h = 20,
+                    ani::Colour added = ani::kNoColour) {
     ani::Movie movie;
     movie.version = version;
     ani::Clip clip;
     clip.name = "box";
-    clip.frames = {{ani::Quad::rect(0, 0, w, h, 0, 0, 1, 1, colour)}};
+    clip.frames = {{ani::Quad::rect(0, 0, w, h, 0, 0, 1, 1, colour, added)}};
     movie.clips = {clip, clipOf("walk", 3)};
     return movie;
 }
@@ -429,8 +433,9 @@ TEST_F(KPXMovieClipStageDrawTest, HigherDrawOrderIsDrawnOnTop) {
 }
 
 TEST_F(KPXMovieClipStageDrawTest, StagesOfDifferentQuadCountsShareTheIndexBuffer) {
-    auto small = stageWith(boxMovie(1, {0, 255, 0, 255}, 10, 10));
-    auto large = stageWith(boxMovie(1, {255, 0, 255, 255}, 10, 10));
+    // An added colour (blue, which the magenta already has) keeps them on the stage's own program.
+    auto small = stageWith(boxMovie(1, {0, 255, 0, 255}, 10, 10, {0, 0, 255, 0}));
+    auto large = stageWith(boxMovie(1, {255, 0, 255, 255}, 10, 10, {0, 0, 255, 0}));
     KPXMovieClipInstance* moving = place(small.get(), "box", 0, 0);
     int base = std::max(KPXMovieClipGL::getIndexCapacity(), 0) + 2;
     for (int i = 0; i < base; ++i)
@@ -440,7 +445,7 @@ TEST_F(KPXMovieClipStageDrawTest, StagesOfDifferentQuadCountsShareTheIndexBuffer
     moving->setPosition({0, 40});
     drawFrame({small.get(), large.get()});
     EXPECT_EQ(KPXMovieClipGL::getIndexCapacity(), base) << "only grows";
-    EXPECT_TRUE(engine::test::colorNear(pixel(5, 45), 0x00FF00FF, 0));
+    EXPECT_TRUE(engine::test::colorNear(pixel(5, 45), 0x00FFFFFF, 0));
     EXPECT_TRUE(engine::test::colorNear(pixel(5, 5), 0x00000000, 0));
     for (int i = 0; i < base; ++i) {
         EXPECT_TRUE(engine::test::colorNear(pixel(25 + 12 * i, 105), 0xFF00FFFF, 0)) << i;
@@ -513,6 +518,70 @@ TEST_F(KPXMovieClipStageDrawTest, ReplacedByTextInTheClipsRectangle) {
     EXPECT_GT(strong, 0) << "the text's colour is drawn";
     EXPECT_GT(clear, 0) << "around the text the clip is transparent";
     EXPECT_EQ(glyph + clear, 64) << "no red is left in the clip's rectangle";
+}
+
+// A sheet too large for a page, red then blue, and a clip showing the start of its blue half (the red
+// pixel before it is sampled at the scaled edge), drawn between two sprites of a small paged picture.
+TEST_F(KPXMovieClipStageDrawTest, PlainClipsDrawAmongPagedSpritesAndLookAsFromTheirSheet) {
+    engine::Image sheet(600, 20);
+    sheet.fillRect(0, 0, 300, 20, 255, 0, 0, 255);
+    sheet.fillRect(300, 0, 300, 20, 0, 0, 255, 255);
+    engine::Image greenImage(8, 8);
+    greenImage.fillRect(0, 0, 8, 8, 0, 255, 0, 255);
+    ani::Movie movie;
+    movie.version = 0;
+    ani::Clip clip;
+    clip.name = "box";
+    clip.frames = {{ani::Quad::rect(0, 0, 20, 20, 0.5f, 0, 0.55f, 1, {255, 255, 255, 200})}};
+    movie.clips = {clip};
+    struct Mode {
+        bool pages;
+        bool addedColour;
+        unsigned drawCalls;
+    };
+    std::vector<engine::Image> frames;
+    for (Mode mode : {Mode{true, false, 1}, Mode{false, false, 3}, Mode{true, true, 3}}) {
+        SCOPED_TRACE(testing::Message() << mode.pages << mode.addedColour);
+        engine::TexturePageCache::getInstance().setEnabled(mode.pages);
+        if (mode.addedColour)
+            movie.clips[0].frames[0][0].v[0].acolor = {0, 0, 0, 1};
+        engine::Texture2D* green = engine::Texture2D::createWithImage(greenImage);
+        engine::TexturePageCache::getInstance().addTexture(green);
+        auto stage = movietest::stageOf(movie, engine::Texture2D::createWithImage(sheet));
+        place(stage.get(), "box", 0, 0);
+        stage->setPosition({40, 10});
+        stage->setScale(1.7f);
+        engine::RefPtr<engine::Sprite> before(engine::Sprite::createWithTexture(green));
+        engine::RefPtr<engine::Sprite> after(engine::Sprite::createWithTexture(green));
+        before->setPosition({20, 20});
+        after->setPosition({100, 20});
+        renderer.beginFrame({0.2f, 0.2f, 0.2f, 1});
+        before->visit(&renderer, engine::AffineTransform::identity());
+        stage->updateInstances(0);
+        stage->visit(&renderer, engine::AffineTransform::identity());
+        after->visit(&renderer, engine::AffineTransform::identity());
+        renderer.endFrame();
+        EXPECT_EQ(renderer.getLastFrameDrawCalls(), mode.drawCalls);
+        frames.push_back(renderer.readPixels(0, 0, 120, 60));
+    }
+    engine::TexturePageCache::getInstance().setEnabled(true);
+    EXPECT_EQ(frames[0].getData(), frames[1].getData()) << "pixel-identical with pages on and off";
+}
+
+// Texture coordinates come from the file: off the sheet, or no number, they are cut to the sheet.
+TEST_F(KPXMovieClipStageDrawTest, CoordinatesOffALargeSheetAreCutToIt) {
+    engine::Image sheet(600, 20);
+    sheet.fillRect(0, 0, 600, 20, 0, 0, 255, 255);
+    ani::Movie movie;
+    movie.version = 0;
+    ani::Clip clip;
+    clip.name = "box";
+    clip.frames = {{ani::Quad::rect(0, 0, 20, 20, -3, 0.5f, 1e30f, std::nanf(""))}};
+    movie.clips = {clip};
+    auto stage = movietest::stageOf(movie, engine::Texture2D::createWithImage(sheet));
+    place(stage.get(), "box", 0, 0);
+    drawFrame({stage.get()});
+    EXPECT_EQ(renderer.getLastFrameDrawCalls(), 1u);
 }
 
 TEST_F(KPXMovieClipStageDrawTest, StageWithoutTextureDrawsNothing) {

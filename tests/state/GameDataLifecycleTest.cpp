@@ -2,9 +2,15 @@
 
 #include "app/GameApplication.h"
 #include "app/HelloWorld.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TexturePageCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "model/GameConfig.h"
 #include "model/SystemConfig.h"
@@ -251,6 +257,36 @@ TEST_F(GameDataLifecycleTest, RestartTearsDownInOrderAndKeepsTheSurvivors) {
     EXPECT_EQ(dynamic_cast<DestroyProbe<FriendManager>*>(FriendManager::getInstance()), nullptr);
     EXPECT_EQ(dynamic_cast<DestroyProbe<DialogManager>*>(DialogManager::getInstance()), nullptr);
     EXPECT_EQ(MoxGoldManager::getInstance(), purchases);
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures the old game loaded by name share pages; the restart's purge takes them off, frees the
+// emptied pages, and the new root layer loads only what it loaded at start-up.
+TEST_F(GameDataLifecycleTest, RestartLeavesNoTextureOrPageBehind) {
+    engine::AutoreleasePool::current().drain();
+    const std::size_t cachedAtStart = engine::TextureCache::getInstance().getTextureCount();
+    const std::size_t liveAtStart = engine::Renderer::getInstance().getTextureCount();
+    const std::size_t pagesAtStart = engine::TexturePageCache::getInstance().getPageCount();
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "picture" + std::to_string(i) + ".png";
+        engine::test::writePicture(resourceRoot_ + "/" + name, 16 + i, 16, {255, 0, 0, 255});
+        engine::Sprite* sprite = engine::Sprite::create(name);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->getTexture()->isPaged());
+        GameView::getInstance()->getRootLayer()->addChild(sprite);
+    }
+    EXPECT_GT(engine::TexturePageCache::getInstance().getPageCount(), 0u);
+    stepFrames(1);  // shown for a frame: only the layer holds them
+
+    engine::NotificationCenter::getInstance()->postNotification("GAME_RESTART_EVENT");
+    stepFrames(2);
+    engine::AutoreleasePool::current().drain();
+    EXPECT_EQ(engine::TextureCache::getInstance().getTextureCount(), cachedAtStart);
+    EXPECT_EQ(engine::Renderer::getInstance().getTextureCount(), liveAtStart);
+    EXPECT_EQ(engine::TexturePageCache::getInstance().getPageCount(), pagesAtStart);
 }
 
 }  // namespace
