@@ -69,6 +69,7 @@ private:
     };
     MoxAMFMessage* readMessage(const std::uint8_t* bytes, std::size_t from, std::size_t length, bool own);
     static bool holdsUnnamedChildren(const MoxASObject* node);
+    void inputNamedMembers(const MoxASObject* node);
     void inputMixedArray(const MoxASObject* node);
     void clearTables();
     void clearWriteTables();
