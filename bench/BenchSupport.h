@@ -79,9 +79,9 @@ inline int reportFreshRun(const std::function<void()>& prepare, const std::funct
     return 0;
 }
 
-// Runs this program again as a fresh process with "--fresh" and the arguments, and reads what its
-// reportFreshRun printed: the cost of a first run, page faults of its new memory included.
-inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
+// Runs this program again as a fresh process with "--fresh" and the arguments, and reads the numbers it
+// printed on one line; empty when it failed.
+inline std::vector<double> freshProcessFigures(const std::vector<std::string>& arguments) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return {};
@@ -101,7 +101,6 @@ inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
         _exit(127);
     }
     close(pipeEnds[1]);
-    FreshRun run;
     std::string text;
     char chunk[256];
     for (ssize_t n; child > 0 && (n = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
@@ -110,9 +109,27 @@ inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(text.c_str(), "%lf %lf", &run.ms, &run.peakGrowthMiB) != 2) {
-        run.ms = -1;
+    std::vector<double> figures;
+    if (child <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return figures;
+    const char* at = text.c_str();
+    for (char* end = nullptr;; at = end) {
+        const double value = std::strtod(at, &end);
+        if (end == at)
+            break;
+        figures.push_back(value);
+    }
+    return figures;
+}
+
+// What a fresh process's reportFreshRun printed: the cost of a first run, page faults of its new
+// memory included.
+inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
+    const std::vector<double> figures = freshProcessFigures(arguments);
+    FreshRun run;
+    if (figures.size() == 2) {
+        run.ms = figures[0];
+        run.peakGrowthMiB = figures[1];
     }
     return run;
 }
