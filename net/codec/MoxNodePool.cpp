@@ -70,7 +70,7 @@ public:
                 return;
             }
         }
-        munmap(chunk, MoxNodePool::kChunkSize);
+        unmap(chunk, MoxNodePool::kChunkSize);
     }
     std::size_t count() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -93,12 +93,19 @@ public:
             while (last + 1 < chunks.size() && static_cast<char*>(chunks[last + 1]) ==
                                                    static_cast<char*>(chunks[last]) + MoxNodePool::kChunkSize)
                 ++last;
-            munmap(chunks[first], (last - first + 1) * MoxNodePool::kChunkSize);
+            unmap(chunks[first], (last - first + 1) * MoxNodePool::kChunkSize);
             first = last + 1;
         }
     }
 
 private:
+    // The range goes back to the system unmarked: memory mapped there later belongs to others, whom
+    // the marks of freed blocks would report as using freed memory.
+    static void unmap(void* start, std::size_t size) {
+        FARM_POOL_UNPOISON(start, size);
+        munmap(start, size);
+    }
+
     // A new slab's chunks, in address order, the first one returned. Called with the lock held.
     void* carve() {
         // Mapped one slab larger, so that an aligned slab lies within; the rest is unmapped.
