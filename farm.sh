@@ -63,8 +63,15 @@ run_game() {
     mkdir -p "$demo"
     # Globals: the exit trap runs after this function has returned.
     server_ports=$(mktemp)
+    local headless=""
+    [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && headless=1
+    # Headless, the servers' clock stands still and a new player gets the same ids, so that two runs of
+    # the same frames write the same screenshot.
+    local fixed=()
+    [ -n "$headless" ] &&
+        fixed=(--fixed-clock 1767225600 --fixed-device-id demo-device --fixed-account-id uuid-demo)
     "$out/devserver/farm-devserver" --content "$out/content/served" --accounts "$demo/accounts.json" \
-        >"$server_ports" 2>&1 &
+        "${fixed[@]}" >"$server_ports" 2>&1 &
     server_pid=$!
     trap 'kill "$server_pid" 2>/dev/null; rm -f "$server_ports"' EXIT
     local content=""
@@ -78,7 +85,7 @@ run_game() {
     socket=$(awk '$1 == "game" { print $3 }' "$server_ports")
     # The developer test scene (--dev-test-scene) talks to the loopback game server; the game ignores it.
     local args=(--server-list "${content}serverlist.plist" --resources "$out/content/packaged" --dev-socket "$socket")
-    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    if [ -n "$headless" ]; then
         # A run that cannot write its screen must not leave the last run's in its place.
         rm -f "$out/farm-screenshot.png"
         args+=(--headless --frames 1800 --until-in-game 60 --screenshot "$out/farm-screenshot.png")

@@ -112,14 +112,31 @@ inline bool freshProcessOutput(const std::vector<std::string>& arguments, std::s
     return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The fresh process's reportFreshRun figures: the cost of a first run, page faults of its new memory
-// included.
-inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
-    FreshRun run;
+// Runs this program again as a fresh process with "--fresh" and the arguments, and reads the numbers it
+// printed on one line; empty when it failed.
+inline std::vector<double> freshProcessFigures(const std::vector<std::string>& arguments) {
+    std::vector<double> figures;
     std::string text;
-    if (!freshProcessOutput(arguments, text) ||
-        std::sscanf(text.c_str(), "%lf %lf", &run.ms, &run.peakGrowthMiB) != 2) {
-        run.ms = -1;
+    if (!freshProcessOutput(arguments, text))
+        return figures;
+    const char* at = text.c_str();
+    for (char* end = nullptr;; at = end) {
+        const double value = std::strtod(at, &end);
+        if (end == at)
+            break;
+        figures.push_back(value);
+    }
+    return figures;
+}
+
+// What a fresh process's reportFreshRun printed: the cost of a first run, page faults of its new
+// memory included.
+inline FreshRun inFreshProcess(const std::vector<std::string>& arguments) {
+    const std::vector<double> figures = freshProcessFigures(arguments);
+    FreshRun run;
+    if (figures.size() == 2) {
+        run.ms = figures[0];
+        run.peakGrowthMiB = figures[1];
     }
     return run;
 }

@@ -6,9 +6,10 @@
 //
 // Before the Google Benchmark runs, a report sets decode and free of the tree beside inflate of the
 // same bytes: warm (medians of interleaved repetitions in this process) and cold (the first decode of
-// a fresh process, against the first inflate of another), the tree's own size and the peak resident
-// memory of the cold runs. FARM_BENCH_COLD_RUNS and FARM_BENCH_WARM_RUNS set the repetitions (7 and
-// 15). `--once` decodes and frees once and exits (for callgrind).
+// a fresh process, against the first inflate of another: the minimum, median and maximum of the
+// pairs' ratios, since an uneven first decode shows in the maximum alone), the tree's own size and the
+// peak resident memory of the cold runs. FARM_BENCH_COLD_RUNS and FARM_BENCH_WARM_RUNS set the
+// repetitions (15 and 15). `--once` decodes and frees once and exits (for callgrind).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <zlib.h>
@@ -258,7 +259,7 @@ int report() {
         std::fprintf(stderr, "%s\n", body().error.c_str());
         return 1;
     }
-    const int coldRuns = bench::settingOr("FARM_BENCH_COLD_RUNS", 7);
+    const int coldRuns = bench::settingOr("FARM_BENCH_COLD_RUNS", 15);
     const int warmRuns = bench::settingOr("FARM_BENCH_WARM_RUNS", 15);
     // Cold: the first decode of a fresh process against the first inflate of another.
     std::vector<double> coldDecode, coldInflate, decodePeak, inflatePeak;
@@ -292,18 +293,23 @@ int report() {
         }
     }
     const double warmRatio = bench::median(warmDecode) / bench::median(warmInflate);
-    const double coldRatio = bench::median(coldDecode) / bench::median(coldInflate);
+    std::vector<double> coldRatios;
+    for (std::size_t run = 0; run < coldDecode.size(); ++run)
+        coldRatios.push_back(coldDecode[run] / coldInflate[run]);
+    const auto [fewest, most] = std::minmax_element(coldRatios.begin(), coldRatios.end());
     std::printf(
         "body: %zu bytes, %lld rows, %lld members\n"
         "warm, median of %d interleaved (ms): decode+free %.2f (decode %.2f, free %.2f), inflate %.2f; "
         "decode+free / inflate = %.2f (target at most 1.00)\n"
         "cold, first run of a fresh process, median of %d interleaved (ms): decode+free %.2f, inflate %.2f; "
-        "decode+free / inflate = %.2f (target at most 2.00)\n"
+        "decode+free / inflate of each pair: minimum %.2f, median %.2f, maximum %.2f (target: maximum at "
+        "most 2.00)\n"
         "tree alone %.1f MB; peak resident growth of a cold decode %.1f MiB, of a cold inflate %.1f MiB\n",
         body().packet.size(), body().meta.at("rows"), body().meta.at("members"), warmRuns,
         bench::median(warmDecode), bench::median(split.decode), bench::median(split.free),
         bench::median(warmInflate), warmRatio, coldRuns, bench::median(coldDecode),
-        bench::median(coldInflate), coldRatio, treeMB, bench::median(decodePeak), bench::median(inflatePeak));
+        bench::median(coldInflate), *fewest, bench::median(coldRatios), *most, treeMB,
+        bench::median(decodePeak), bench::median(inflatePeak));
     std::fflush(stdout);
     return 0;
 }

@@ -4,9 +4,12 @@
 //
 // Before the Google Benchmark runs, a report sets the whole load (the tree's release included) beside
 // inflate of the same package: medians of interleaved repetitions, each step's share, and the first
-// load of a fresh process against its first inflate. FARM_BENCH_RUNS sets the repetitions (9).
+// load of a fresh process against its first inflate, and the resident growth that a first load leaves
+// once its tree is released, beside what the tables themselves hold. FARM_BENCH_RUNS sets the
+// repetitions (9).
 // `--once` loads once and exits (for callgrind).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -203,9 +206,34 @@ std::string savedPackage() {
     return path;
 }
 
+// Bytes the C library hands out plus the node pool's chunks in use.
+std::size_t bytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd + mox::MoxNodePool::bytesInUse();
+}
+
+// In a fresh process, the first load with its tables kept and the tree released: the growth of the
+// resident memory, and the bytes still handed out (the tables), both in MiB.
+int residentAfterLoad(const std::string& path) {
+    std::vector<std::uint8_t> bytes = readFile(path);
+    const long residentBefore = bench::statusKiB("VmRSS");
+    const std::size_t heldBefore = bytesInUse();
+    ConfigLoadResult result = ConfigPackage::load(std::move(bytes));
+    if (!result.ok())
+        return 1;
+    engine::AutoreleasePool::current().drain();  // what the frame's end frees; the tables stay
+    mox::MoxNodePool::flush();
+    const double growth = static_cast<double>(bench::statusKiB("VmRSS") - residentBefore) / 1024.0;
+    const double tables = static_cast<double>(bytesInUse() - heldBefore) / 1048576.0;
+    std::printf("%.6f %.6f\n", growth, tables);
+    return 0;
+}
+
 // In a fresh process: the first whole load, or the first inflate, of the saved package.
 int freshRun(const std::string& step, const std::string& path) {
     std::vector<std::uint8_t> bytes;
+    if (step == "resident")
+        return residentAfterLoad(path);
     if (step == "load")
         return bench::reportFreshRun([&] { bytes = readFile(path); }, [&] { wholeLoad(std::move(bytes)); });
     return bench::reportFreshRun(
@@ -236,6 +264,19 @@ void report() {
             if (load)
                 coldPeak.push_back(fresh.peakGrowthMiB);
         }
+    }
+
+    // What a first load leaves resident once its tree is gone, above what its tables hold.
+    std::vector<double> residentGrowth, tableSize, beyondTables;
+    for (int run = 0; run < runs; ++run) {
+        const std::vector<double> figures = bench::freshProcessFigures({"resident", saved});
+        if (figures.size() != 2) {
+            std::fprintf(stderr, "a first load in a fresh process failed\n");
+            std::exit(1);
+        }
+        residentGrowth.push_back(figures[0]);
+        tableSize.push_back(figures[1]);
+        beyondTables.push_back(figures[0] - figures[1]);
     }
 
     std::vector<double> whole, inflate;
@@ -287,13 +328,17 @@ void report() {
         "whole load / inflate = %.2f (target at most 3.00)\n"
         "first load of a fresh process, median of %d (ms): %.2f, first inflate %.2f; ratio %.2f\n"
         "peak value-tree storage %.1f MiB; peak resident growth of a first load %.1f MiB; peak resident of "
-        "this process %.1f MiB\n",
+        "this process %.1f MiB\n"
+        "resident growth of a first load after the tree's release, median of %d: %.1f MiB, the tables hold "
+        "%.1f MiB; beyond the tables: median %.1f MiB, maximum %.1f MiB (target at most 10)\n",
         GameConfig::kTableCount, rows, largePackage().size(), largePacket().size(), runs,
         bench::median(decipher), bench::median(inflateStep), bench::median(decode), bench::median(build),
         bench::median(release), runs, bench::median(whole), bench::median(inflate),
         bench::median(whole) / bench::median(inflate), runs, bench::median(coldLoad),
         bench::median(coldInflate), bench::median(coldLoad) / bench::median(coldInflate),
-        nodeBytes / 1048576.0, bench::median(coldPeak), peakResidentKiB() / 1024.0);
+        nodeBytes / 1048576.0, bench::median(coldPeak), peakResidentKiB() / 1024.0, runs,
+        bench::median(residentGrowth), bench::median(tableSize), bench::median(beyondTables),
+        *std::max_element(beyondTables.begin(), beyondTables.end()));
     std::fflush(stdout);
 }
 

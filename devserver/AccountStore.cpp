@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -106,21 +107,41 @@ std::optional<AccountStore::Account> AccountStore::findByThirdPart(int kind, con
 AccountStore::Account AccountStore::create(const std::string& deviceId, int thirdPartKind,
                                            const std::string& thirdPartId, std::string& password) {
     Account account;
-    account.uuid = "uuid-" + randomHex(16);
     password = randomHex(kPasswordLength);
     account.passwordDigest = passwordDigest(password);
-    account.deviceId = deviceId;
     account.thirdPartKind = thirdPartKind;
     account.thirdPartId = thirdPartId;
     std::lock_guard lock(mutex_);
-    // A name the name screen can type (at most 8 characters), not taken yet.
-    do {
-        account.name = "guest" + randomHex(kNameLength - 5);
-    } while (std::any_of(accounts_.begin(), accounts_.end(),
-                         [&](const Account& other) { return other.name == account.name; }));
+    account.deviceId = fixedDeviceId_.empty() ? deviceId : fixedDeviceId_;
+    if (fixedAccountId_.empty()) {
+        account.uuid = "uuid-" + randomHex(16);
+        // A name the name screen can type (at most 8 characters), not taken yet.
+        do {
+            account.name = "guest" + randomHex(kNameLength - 5);
+        } while (taken({}, account.name));
+    } else {
+        for (std::size_t n = 1; n == 1 || taken(account.uuid, account.name); ++n) {
+            account.uuid = n == 1 ? fixedAccountId_ : fixedAccountId_ + "-" + std::to_string(n);
+            char name[kNameLength + 1];
+            std::snprintf(name, sizeof name, "guest%03zu", n % 1000);
+            account.name = name;
+        }
+    }
     accounts_.push_back(account);
     save();
     return account;
+}
+
+void AccountStore::setFixedIds(std::string deviceId, std::string accountId) {
+    std::lock_guard lock(mutex_);
+    fixedDeviceId_ = std::move(deviceId);
+    fixedAccountId_ = std::move(accountId);
+}
+
+bool AccountStore::taken(const std::string& uuid, const std::string& name) const {
+    return std::any_of(accounts_.begin(), accounts_.end(), [&](const Account& other) {
+        return (!uuid.empty() && other.uuid == uuid) || other.name == name;
+    });
 }
 
 bool AccountStore::renewPassword(const std::string& uuid, std::string& password) {

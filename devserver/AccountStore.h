@@ -45,10 +45,18 @@ public:
 
     std::vector<Account> accounts() const;
 
+    // For runs that must repeat exactly: new accounts record this device id in place of the one the
+    // game sent (when not empty) and take this account id (the first; later ones add "-2", "-3", ...),
+    // with names counted up from "guest001" in place of random ones. Passwords stay random.
+    void setFixedIds(std::string deviceId, std::string accountId);
+
 private:
-    void save() const;  // with the mutex held
+    void save() const;                                                   // with the mutex held
+    bool taken(const std::string& uuid, const std::string& name) const;  // with the mutex held
 
     std::string path_;
+    std::string fixedDeviceId_;
+    std::string fixedAccountId_;
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;
 };

@@ -38,6 +38,9 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
     channel_->loadPlayerRecord(options.contentDir + "/players/new.amf");
     channel_->purchases().loadPacks(options.contentDir + "/amf/" + std::to_string(game_->configVersion()) +
                                     ".amf");
+    if (options.fixedClock)
+        channel_->setServerTime(options.fixedClock);
+    accounts_->setFixedIds(options.fixedDeviceId, options.fixedAccountId);
     AccountHandlers::install(*channel_, *accounts_);
     // The farm's commands are checked against that record and keep it in step.
     installFarmKindHandlers(*channel_);

@@ -12,6 +12,7 @@
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
+#include "net/codec/MoxNodePool.h"
 #include "net/codec/Xxtea.h"
 
 namespace {
@@ -36,10 +37,15 @@ ConfigLoadResult ConfigPackage::load(std::vector<std::uint8_t> file) {
     file.clear();
     file.shrink_to_fit();
     engine::RefPtr<mox::MoxASObject> root = decode(packet, result.error);
-    if (!root || !validate(root.get(), result.error))
-        return result;
     // The tree is this load's alone: each table's part of it is freed as soon as its rows are built.
-    result.tables = GameConfig::createGameConfigFreeingTables(root.get());
+    if (root && validate(root.get(), result.error))
+        result.tables = GameConfig::createGameConfigFreeingTables(root.get());
+    root = nullptr;
+    packet = {};
+    // No tree of the configuration's size comes again: its emptied chunks go back to the system
+    // instead of staying resident for reuse.
+    mox::MoxNodePool::flush();
+    mox::MoxNodePool::trim();
     return result;
 }
 

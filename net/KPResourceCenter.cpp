@@ -529,7 +529,8 @@ void KPResourceCenter::startTransfers(Pass& pass) {
 bool KPResourceCenter::sendRequest(Worker& worker, const Endpoint& where, bool& hostUnresolved) {
     std::string error;
     int errorNumber = 0;
-    Worker::OpenResult opened = worker.open(where.host, where.port, error, errorNumber);
+    Worker::OpenResult opened =
+        worker.open(where.host, where.port, timing_.connectTimeout, error, errorNumber);
     if (opened == Worker::OpenResult::Unresolved) {
         std::fprintf(stderr, "%s:host %d''%s/n", error.c_str(), errorNumber, where.host.c_str());
         hostUnresolved = true;

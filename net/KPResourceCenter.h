@@ -51,6 +51,9 @@ public:
         int idleReadLimit = 11;
         // The main thread's tick answers the waiters once per interval (engine seconds).
         float tickInterval = 1.0f;
+        // A slot whose connection is not up within this time (a host that drops packets, a listener
+        // that never accepts) ends as a failed attempt; the other slots go on.
+        std::chrono::milliseconds connectTimeout{5000};
     };
 
     class Worker;

@@ -1,12 +1,13 @@
 #include "net/KPResourceCenterWorker.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -106,6 +107,7 @@ bool KPResourceCenter::Worker::parseHeader(std::string_view header) {
 }
 
 KPResourceCenter::Worker::OpenResult KPResourceCenter::Worker::open(const std::string& host, int port,
+                                                                    std::chrono::milliseconds timeout,
                                                                     std::string& error, int& errorNumber) {
     closeSocket();
     sockaddr_in address{};
@@ -125,19 +127,34 @@ KPResourceCenter::Worker::OpenResult KPResourceCenter::Worker::open(const std::s
         address.sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
         freeaddrinfo(found);
     }
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking from the start: a blocking connect to a host that drops packets waits until the
+    // kernel gives up (minutes), stopping the whole worker pass.
+    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket_ < 0)
         return OpenResult::Failed;
-    if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        closeSocket();
-        return OpenResult::Failed;
-    }
-    int flags = fcntl(socket_, F_GETFL, 0);
-    if (flags < 0 || fcntl(socket_, F_SETFL, flags | O_NONBLOCK) != 0) {
+    if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+        (errno != EINPROGRESS || !awaitConnection(timeout))) {
         closeSocket();
         return OpenResult::Failed;
     }
     return OpenResult::Opened;
+}
+
+bool KPResourceCenter::Worker::awaitConnection(std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd waiting{socket_, POLLOUT, 0};
+        const int ready = ::poll(&waiting, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;  // timed out, or poll failed
+        int failure = 0;
+        socklen_t size = sizeof failure;
+        return getsockopt(socket_, SOL_SOCKET, SO_ERROR, &failure, &size) == 0 && failure == 0;
+    }
 }
 
 bool KPResourceCenter::Worker::send(const std::string& request) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,9 +40,11 @@ public:
     // go on (over-long or unusable header, missing or non-positive Content-Length).
     bool addData(const char* bytes, std::size_t count);
 
-    // Connects to host:port (a dotted address or a name, IPv4) with a blocking connect and switches the
-    // socket to non-blocking mode. On Unresolved, error holds the resolver's message and number.
-    OpenResult open(const std::string& host, int port, std::string& error, int& errorNumber);
+    // Connects to host:port (a dotted address or a name, IPv4) on a non-blocking socket, waiting at
+    // most `timeout` for the connection to come up (Failed after that). On Unresolved, error holds the
+    // resolver's message and number.
+    OpenResult open(const std::string& host, int port, std::chrono::milliseconds timeout, std::string& error,
+                    int& errorNumber);
     // Sends the whole request in one call; false (socket closed) when it was not all sent.
     bool send(const std::string& request);
     // Reads blocks until none is waiting. idleLimit = reads without data tolerated in a row.
@@ -74,6 +77,8 @@ public:
 
 private:
     bool parseHeader(std::string_view header);
+    // Waits for a connect in progress to finish; false when it failed or did not finish in time.
+    bool awaitConnection(std::chrono::milliseconds timeout) const;
 
     int index_;
     int socket_ = -1;

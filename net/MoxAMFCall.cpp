@@ -47,8 +47,9 @@ int MoxAMFCall::stream() {
     std::unique_ptr<MoxHttpClient> client(MoxHttpClient::httpClientWithUrl(address_));
     client->setMethod("POST");
     client->setBody(packet);
+    // Without a time-out from the server list a silent server would hold the call for ever.
     const int timeout = GameStateSeam::get()->socketTimeout();
-    client->setTimeout(timeout, 0);
+    client->setTimeout(timeout > 0 ? timeout : kDefaultTimeoutSeconds, 0);
     client->setContentType(kContentType);
     btea(packet->getData(), static_cast<int>(packet->getLength()), true);
     const int result = client->process();

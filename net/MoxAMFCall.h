@@ -15,6 +15,8 @@ class MoxHttpClient;
 class MoxAMFCall : public MoxResource {
 public:
     static constexpr const char* kContentType = "application/x-amf";
+    // The connect, send and receive time-out when the server list sets none.
+    static constexpr int kDefaultTimeoutSeconds = 20;
 
     static MoxAMFCall* create(const std::string& address, const std::string& name);  // auto-released
     MoxAMFCall(const std::string& address, const std::string& name);
@@ -24,7 +26,8 @@ public:
     void addHeader(const std::string& name, const std::string& text, bool mustUnderstand);
     // A body with the next packet number as its response "/n"; body 0 takes the target too.
     void addBody(const std::string& target, MoxASObject* value);
-    // Posts the packet and keeps the answer: 1 on success, 0 otherwise.
+    // Posts the packet and keeps the answer: 1 on success, 0 otherwise (also when the server does not
+    // take the connection or answer within the socket time-out).
     int stream();
 
     const std::string& getAddress() const { return address_; }

@@ -18,6 +18,9 @@ std::uint32_t seedOf(const std::string& name) {
     return hash == 0 ? 1 : hash;
 }
 
+// Particles of the rate's count that are not let out yet (see emittedBy).
+constexpr double kDueAllowance = 1e-4;
+
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }
@@ -32,7 +35,9 @@ PyroEmitter::PyroEmitter(std::shared_ptr<const PyroFileData> file, std::size_t i
     : file_(std::move(file)), index_(index), seed_(seedOf(def().name)), random_(seed_) {
     // Room for everything that can be alive at once, within what one draw call takes.
     const EmitterDef& e = def();
-    double most = e.burst + std::ceil(static_cast<double>(e.rate) * std::min(e.duration, e.lifeMax)) + 1;
+    const float emitting =
+        e.duration == PyroFileLimits::kEndless ? e.lifeMax : std::min(e.duration, e.lifeMax);
+    double most = e.burst + std::ceil(static_cast<double>(e.rate) * emitting) + 1;
     capacity_ = static_cast<std::size_t>(std::min<double>(most, file_->maxRenderQuads));
     particles_.reserve(capacity_);
 }
@@ -52,7 +57,7 @@ const char* PyroEmitter::GetName() const {
 void PyroEmitter::Reset() {
     particles_.clear();
     emitted_ = due_ = 0;
-    moved_ = false;
+    moved_ = updated_ = false;
     random_ = seed_;
 }
 
@@ -60,8 +65,12 @@ long long PyroEmitter::emittedBy(double t) const {
     if (!(t > 0))
         return 0;
     const EmitterDef& e = def();
-    return e.burst +
-           static_cast<long long>(std::floor(static_cast<double>(e.rate) * std::min<double>(t, e.duration)));
+    const double emitting = e.duration == PyroFileLimits::kEndless ? t : std::min<double>(t, e.duration);
+    // Rounded up: the rate's first particle comes out at the start, so an emitter of a low rate shows
+    // something before the host's quiet-time rule ends it. The allowance keeps a single-precision
+    // duration (0.2f is a little above 0.2) from letting out one particle more than rate x duration.
+    const double due = static_cast<double>(e.rate) * emitting - kDueAllowance;
+    return e.burst + static_cast<long long>(std::max(0.0, std::ceil(due)));
 }
 
 void PyroEmitter::Move(float time, float timeDelta) {
@@ -97,11 +106,19 @@ void PyroEmitter::spawn(float x, float y) {
     particles_.push_back({x, y, std::cos(angle) * speed, std::sin(angle) * speed, 0, life});
 }
 
-void PyroEmitter::Update(float, float timeDelta, float x, float y, float, int emit) {
-    if (!std::isfinite(timeDelta) || timeDelta < 0 || !std::isfinite(x) || !std::isfinite(y))
+void PyroEmitter::Update(float time, float timeDelta, float x, float y, float, int emit) {
+    if (!std::isfinite(time) || !std::isfinite(timeDelta) || timeDelta < 0 || !std::isfinite(x) ||
+        !std::isfinite(y)) {
         return;
+    }
     const EmitterDef& e = def();
-    const float dt = timeDelta;
+    // The host's steps overlap from frame to frame: particles age and move only by the part of this
+    // step not simulated yet, so an effect runs at the clock's pace whatever the frame rate.
+    const double end = static_cast<double>(time) + timeDelta;
+    const double begin = updated_ ? std::max<double>(time, updatedTo_) : time;
+    const auto dt = static_cast<float>(std::max(0.0, end - begin));
+    updatedTo_ = updated_ ? std::max(updatedTo_, end) : end;
+    updated_ = true;
     for (Particle& p : particles_) {
         p.vx += e.gravityX * dt;
         p.vy += e.gravityY * dt;
@@ -110,8 +127,10 @@ void PyroEmitter::Update(float, float timeDelta, float x, float y, float, int em
         p.age += dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
-    if (!emit)
+    if (!emit) {
+        due_ = 0;  // what fell due while not emitting is never let out
         return;
+    }
     for (; due_ > 0; --due_) {
         if (particles_.size() >= capacity_)
             continue;  // full: the rest of this step's particles are dropped

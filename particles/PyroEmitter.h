@@ -60,8 +60,10 @@ private:
     PyroGraphics::IVertexBuffer2* buffer_ = nullptr;
     long long emitted_ = 0;
     long long due_ = 0;
-    bool moved_ = false;  // since the reset
-    double lastEnd_ = 0;  // where the last step ended
+    bool moved_ = false;    // since the reset
+    double lastEnd_ = 0;    // where the last step ended
+    bool updated_ = false;  // since the reset
+    double updatedTo_ = 0;  // how far particles have been aged and moved
     std::uint32_t seed_;
     std::uint32_t random_;
 };

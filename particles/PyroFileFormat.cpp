@@ -82,8 +82,10 @@ bool readName(Cursor& in, std::string& name, std::string& error) {
 }
 
 bool readEmission(Cursor& in, EmitterDef& e, std::string& error) {
-    if (!ranged(in, e.rate, 0, Limits::kMaxRate) || !ranged(in, e.duration, 0, Limits::kMaxDuration) ||
-        !in.u16(e.burst) || e.burst > Limits::kMaxBurst) {
+    if (!ranged(in, e.rate, 0, Limits::kMaxRate) ||
+        !ranged(in, e.duration, Limits::kEndless, Limits::kMaxDuration) ||
+        (e.duration < 0 && e.duration != Limits::kEndless) || !in.u16(e.burst) ||
+        e.burst > Limits::kMaxBurst) {
         error = "emission out of range";
         return false;
     }

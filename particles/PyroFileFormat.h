@@ -16,7 +16,7 @@ enum class TextureKind : std::uint8_t { Dot = 0, Png = 1 };
 struct EmitterDef {
     std::string name;
     float rate = 0;      // particles per second while emitting
-    float duration = 0;  // seconds of emission
+    float duration = 0;  // seconds of emission; PyroFileLimits::kEndless: until emission is turned off
     int burst = 0;       // particles let out at once when the emitter begins
     float lifeMin = 1, lifeMax = 1;
     float speedMin = 0, speedMax = 0;
@@ -38,6 +38,8 @@ struct PyroFileLimits {
     static constexpr int kMaxNameLength = 255;
     static constexpr float kMaxRate = 10000;
     static constexpr float kMaxDuration = 60;
+    // A duration that emits at the rate for as long as the host lets the emitter emit.
+    static constexpr float kEndless = -1;
     static constexpr int kMaxBurst = 16384;
     static constexpr float kMaxLife = 60;
     static constexpr float kMaxSpeed = 10000;

@@ -414,7 +414,9 @@ void PPNode::advance(double now, double elapsed) {
                 }
                 x += prop->offsetX, y += prop->offsetY;
             }
-            emitter->Update(local, static_cast<float>(step), x, y, 0, 1);
+            // After a slow stop nothing new comes out: what lives dies out and the stop rule ends the
+            // node (an endless emitter would otherwise never stop).
+            emitter->Update(local, static_cast<float>(step), x, y, 0, slowStopRequested_ ? 0 : 1);
         }
     }
     simulated_ = elapsed;

@@ -25,7 +25,6 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-constexpr std::chrono::seconds kConnectTimeout{30};
 constexpr std::size_t kMessageLimit = 64u * 1024u * 1024u;
 
 }  // namespace
@@ -71,10 +70,12 @@ public:
     using Event = WebSocket::Event;
 
     template <typename... Args>
-    Session(Url url, std::string protocols, bool verifyPeer, Args&&... args)
+    Session(Url url, std::string protocols, bool verifyPeer, std::chrono::seconds connectTimeout,
+            Args&&... args)
         : url_(std::move(url)),
           protocols_(std::move(protocols)),
           verifyPeer_(verifyPeer),
+          connectTimeout_(connectTimeout),
           resolver_(NetThread::instance().context()),
           timer_(NetThread::instance().context()),
           ws_(NetThread::instance().context(), std::forward<Args>(args)...) {}
@@ -114,7 +115,8 @@ private:
     void begin() {
         if (ended_)
             return;
-        timer_.expires_after(kConnectTimeout);
+        // Resolving, connecting, the TLS and the WebSocket handshakes: a silent server ends in TIME_OUT.
+        timer_.expires_after(connectTimeout_);
         timer_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
             if (!ec && !self->open_)
                 self->failConnect(WebSocket::ErrorCode::TIME_OUT);
@@ -233,6 +235,7 @@ private:
     Url url_;
     std::string protocols_;  // the Sec-WebSocket-Protocol offer, empty for none
     bool verifyPeer_;
+    std::chrono::seconds connectTimeout_;
     tcp::resolver resolver_;
     asio::steady_timer timer_;
     websocket::stream<NextLayer> ws_;
@@ -265,9 +268,11 @@ bool WebSocket::init(Delegate& delegate, const std::string& url, const std::vect
     std::shared_ptr<Link> link;
     if (parsed->secure()) {
         link = std::make_shared<Session<beast::ssl_stream<beast::tcp_stream>>>(
-            *parsed, offer, verifyPeer_, NetThread::instance().tlsContext(verifyPeer_));
+            *parsed, offer, verifyPeer_, std::chrono::seconds(connectTimeout_),
+            NetThread::instance().tlsContext(verifyPeer_));
     } else {
-        link = std::make_shared<Session<beast::tcp_stream>>(*parsed, offer, verifyPeer_);
+        link = std::make_shared<Session<beast::tcp_stream>>(*parsed, offer, verifyPeer_,
+                                                            std::chrono::seconds(connectTimeout_));
     }
     started_ = true;
     delegate_ = &delegate;

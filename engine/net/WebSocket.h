@@ -47,6 +47,9 @@ public:
 
     // Turns peer verification off for wss (self-signed loopback servers only); set before init().
     void setSslVerifyPeer(bool verify) { verifyPeer_ = verify; }
+    // The longest wait for the connection, TLS and the opening handshake (onError TIME_OUT after it);
+    // set before init().
+    void setConnectTimeout(int seconds) { connectTimeout_ = seconds; }
 
     struct Link;
     struct Event;
@@ -58,6 +61,7 @@ private:
     Delegate* delegate_ = nullptr;
     State state_ = State::CLOSED;
     bool verifyPeer_ = true;
+    int connectTimeout_ = 30;
     bool started_ = false;
     std::shared_ptr<Link> link_;
 };

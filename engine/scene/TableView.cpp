@@ -241,7 +241,9 @@ void TableView::touchEnded(Touch* touch, Event* event) {
     touchedCell_ = nullptr;
     if (cell && viewRectInWorld().containsPoint(touch->getLocation()) && tableDelegate_) {
         tableDelegate_->tableCellUnhighlight(this, cell.get());
-        tableDelegate_->tableCellTouched(this, cell.get());
+        // A table hidden while the finger was down (ScrollView forgets the finger there) touches nothing.
+        if (isVisibleWithAncestors())
+            tableDelegate_->tableCellTouched(this, cell.get());
     }
     ScrollView::touchEnded(touch, event);
 }

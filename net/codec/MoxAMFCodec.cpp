@@ -711,6 +711,46 @@ void MoxAMFCodec::inputStringObject(const MoxASObject* node) {
     inputUTFString(std::string_view(node->getStringValue(), length), true);
 }
 
+bool MoxAMFCodec::holdsUnnamedChildren(const MoxASObject* node) {
+    const std::size_t count = node->getChildCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (node->getChildAt(i)->getMemberName().empty())
+            return true;
+    }
+    return false;
+}
+
+// Name and value of each named child, then the empty name that ends them. An empty name would end the
+// members early, so unnamed children are left to the caller.
+void MoxAMFCodec::inputNamedMembers(const MoxASObject* node) {
+    const std::size_t count = node->getChildCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        const MoxASObject* child = node->getChildAt(i);
+        if (child->getMemberName().empty())
+            continue;
+        inputUTFString(child->getMemberName(), true);
+        inputASObject(child);
+    }
+    writeByte(0x01);
+}
+
+// An anonymous object with unnamed children is what the reader makes of a mixed array: written as
+// one again (named entries, the empty key, then the unnamed ones in order), it reads back the same.
+void MoxAMFCodec::inputMixedArray(const MoxASObject* node) {
+    const std::size_t count = node->getChildCount();
+    std::size_t unnamed = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        unnamed += node->getChildAt(i)->getMemberName().empty() ? 1 : 0;
+    writeByte(kAmfArray);
+    inputVarInt(static_cast<std::uint32_t>(unnamed << 1 | 1));
+    inputNamedMembers(node);
+    for (std::size_t i = 0; i < count; ++i) {
+        const MoxASObject* child = node->getChildAt(i);
+        if (child->getMemberName().empty())
+            inputASObject(child);
+    }
+}
+
 void MoxAMFCodec::inputASObject(const MoxASObject* node) {
     if (!node) {
         writeByte(kAmfNull);
@@ -762,6 +802,10 @@ void MoxAMFCodec::inputASObject(const MoxASObject* node) {
             return;
         }
         case kAmfObject: {
+            if (node->getClassName().empty() && holdsUnnamedChildren(node)) {
+                inputMixedArray(node);
+                return;
+            }
             writeByte(kAmfObject);
             writeByte(0x0B);
             const std::string_view className = node->getClassName();
@@ -770,16 +814,7 @@ void MoxAMFCodec::inputASObject(const MoxASObject* node) {
             } else {
                 inputUTFString(className, true);
             }
-            const std::size_t count = node->getChildCount();
-            for (std::size_t i = 0; i < count; ++i) {
-                const MoxASObject* child = node->getChildAt(i);
-                // An empty name would end the members; unnamed children have no place in an object.
-                if (child->getMemberName().empty())
-                    continue;
-                inputUTFString(child->getMemberName(), true);
-                inputASObject(child);
-            }
-            writeByte(0x01);
+            inputNamedMembers(node);
             return;
         }
         case kAmfByteArray: {

@@ -68,6 +68,9 @@ private:
         bool externalizable = false;
     };
     MoxAMFMessage* readMessage(const std::uint8_t* bytes, std::size_t from, std::size_t length, bool own);
+    static bool holdsUnnamedChildren(const MoxASObject* node);
+    void inputNamedMembers(const MoxASObject* node);
+    void inputMixedArray(const MoxASObject* node);
     void clearTables();
     void clearWriteTables();
     // Room in the read tables for a packet of that many bytes.

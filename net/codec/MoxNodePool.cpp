@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstdint>
@@ -27,9 +28,10 @@ constexpr std::size_t kHeaderSize = sizeof(Chunk);
 static_assert(MoxNodePool::kMaxBlock <= MoxNodePool::kChunkSize - kHeaderSize);
 std::atomic<std::size_t> chunkBytes{0};
 
-// Chunks are carved from 2 MiB slabs mapped and populated at once, on huge pages where the system
-// allows them: the first large tree of a process (the configuration) then pays for its memory in a
-// few dozen calls instead of thousands of page faults.
+// Chunks are carved from 2 MiB slabs mapped and populated at once: the first large tree of a process
+// (the configuration) then pays for its memory in a few dozen calls instead of thousands of page
+// faults. Not on huge pages: where the system has no free one, asking for it makes the populate wait
+// for the kernel to compact memory, and one first decode in a few took two to three times as long.
 constexpr std::size_t kSlabSize = 2 * 1024 * 1024;
 
 // Emptied chunks are kept for the next tree rather than handed back to the system, which would make
@@ -68,21 +70,42 @@ public:
                 return;
             }
         }
-        munmap(chunk, MoxNodePool::kChunkSize);
+        unmap(chunk, MoxNodePool::kChunkSize);
+    }
+    std::size_t count() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return hot_.size() + cold_.size() + fresh_.size();
     }
     void trim() {
         std::vector<void*> chunks;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             chunks.swap(hot_);
-            chunks.insert(chunks.end(), cold_.begin(), cold_.end());
-            cold_.clear();
+            for (std::vector<void*>* list : {&cold_, &fresh_}) {
+                chunks.insert(chunks.end(), list->begin(), list->end());
+                list->clear();
+            }
         }
-        for (void* chunk : chunks)
-            munmap(chunk, MoxNodePool::kChunkSize);
+        // Neighbouring chunks (a slab's, mostly) go in one call.
+        std::sort(chunks.begin(), chunks.end());
+        for (std::size_t first = 0; first < chunks.size();) {
+            std::size_t last = first;
+            while (last + 1 < chunks.size() && static_cast<char*>(chunks[last + 1]) ==
+                                                   static_cast<char*>(chunks[last]) + MoxNodePool::kChunkSize)
+                ++last;
+            unmap(chunks[first], (last - first + 1) * MoxNodePool::kChunkSize);
+            first = last + 1;
+        }
     }
 
 private:
+    // The range goes back to the system unmarked: memory mapped there later belongs to others, whom
+    // the marks of freed blocks would report as using freed memory.
+    static void unmap(void* start, std::size_t size) {
+        FARM_POOL_UNPOISON(start, size);
+        munmap(start, size);
+    }
+
     // A new slab's chunks, in address order, the first one returned. Called with the lock held.
     void* carve() {
         // Mapped one slab larger, so that an aligned slab lies within; the rest is unmapped.
@@ -96,9 +119,8 @@ private:
             munmap(mapped, slab - start);
         if (slab + kSlabSize < start + span)
             munmap(reinterpret_cast<void*>(slab + kSlabSize), start + span - slab - kSlabSize);
-        // Backed by a huge page where the system allows it, and populated in one call rather than a
-        // fault per page (a kernel without either call faults the pages in as they are touched).
-        madvise(reinterpret_cast<void*>(slab), kSlabSize, MADV_HUGEPAGE);
+        // Populated in one call rather than a fault per page (a kernel without the call faults the
+        // pages in as they are touched).
         madvise(reinterpret_cast<void*>(slab), kSlabSize, MADV_POPULATE_WRITE);
         // Handed out from the lowest address up, so that a tree fills the slab in order.
         for (std::size_t offset = kSlabSize; offset > MoxNodePool::kChunkSize;) {
@@ -188,6 +210,10 @@ void MoxNodePool::flush() {
 
 void MoxNodePool::trim() {
     spareChunks().trim();
+}
+
+std::size_t MoxNodePool::bytesKept() {
+    return spareChunks().count() * kChunkSize;
 }
 
 std::size_t MoxNodePool::bytesInUse() {

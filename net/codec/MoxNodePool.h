@@ -79,10 +79,13 @@ public:
     }
     // Settles this thread's pending frees (a chunk whose last block went is returned).
     static void flush();
-    // Returns the emptied chunks kept for reuse (after a large tree, such as the configuration, is gone).
+    // Returns the emptied chunks kept for reuse, and those never used, to the system (after a large tree,
+    // such as the configuration, is gone: the configuration load calls it).
     static void trim();
     // Chunks that hold blocks or are being cut, in bytes (emptied chunks kept for reuse not counted).
     static std::size_t bytesInUse();
+    // Chunks kept for reuse (emptied, or carved and never used), in bytes.
+    static std::size_t bytesKept();
 
 private:
     static Chunk* chunkOf(void* pointer) {

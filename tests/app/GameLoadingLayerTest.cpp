@@ -24,6 +24,7 @@
 #include "onboarding/ServerSelectViewController.h"
 #include "platform/ThirdPartyManager.h"
 #include "tests/app/StartUpFixture.h"
+#include "tests/support/SilentHost.h"
 #include "ui/MenuItemImageLabel.h"
 #include "ui/TipManager.h"
 
@@ -582,6 +583,43 @@ TEST_F(StartUpFailureTest, AnUnresolvableContentHostEndsInTheServerListDialogAnd
     EXPECT_EQ(networkSites(), (std::vector<int>{GameLoadingLayer::kServerListSite}));
     EXPECT_EQ(states(), (States{0, 1, 4, 29, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19, 21, 26, 30}));
 }
+
+// The list names a content host that drops connection attempts, or one that lets them up and never
+// answers: the start-up ends in the server-list dialog within the waits, and once the host answers,
+// Retry goes on into the game.
+class SilentContentHostTest : public StartUpFailureTest,
+                              public ::testing::WithParamInterface<testsupport::SilentHost::Mode> {};
+
+TEST_P(SilentContentHostTest, EndsInTheServerListDialogAndARetryGoesOnIntoTheGame) {
+    testsupport::SilentHost host(GetParam());
+    ASSERT_NE(host.port(), 0);
+    const std::string content = server_->content().url();
+    std::string list = server_->serverList();
+    const std::string cdn = "<key>cdnurl</key><string>" + content + "/</string>";
+    ASSERT_NE(list.find(cdn), std::string::npos);
+    list.replace(list.find(cdn), cdn.size(),
+                 "<key>cdnurl</key><string>http://127.0.0.1:" + std::to_string(host.port()) + "/</string>");
+    server_->content().setGeneratedFile(devserver::DevServer::kServerListName, list);
+    launch();
+    EXPECT_FALSE(playOn());
+    ASSERT_TRUE(runUntil([&] { return !networkSites().empty(); }));
+    EXPECT_EQ(networkSites(), (std::vector<int>{GameLoadingLayer::kServerListSite}));
+    EXPECT_EQ(nativeDialogs().back().event, "RECONNECT_EVENT");
+
+    KPResourceCenter::sharedInstance()->init(content + "/", GameData::getInstance()->getSavePath());
+    answerDialog(0);
+    ASSERT_TRUE(playOn()) << ::testing::PrintToString(states());
+    EXPECT_EQ(networkSites(), (std::vector<int>{GameLoadingLayer::kServerListSite}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, SilentContentHostTest,
+                         ::testing::Values(testsupport::SilentHost::Mode::NeverAccepts,
+                                           testsupport::SilentHost::Mode::NeverAnswers),
+                         [](const ::testing::TestParamInfo<testsupport::SilentHost::Mode>& info) {
+                             return std::string(info.param == testsupport::SilentHost::Mode::NeverAccepts
+                                                    ? "NeverAccepts"
+                                                    : "NeverAnswers");
+                         });
 
 TEST_F(StartUpFailureTest, TheOtherEditionsAnswerOpensItsPageThenTheVersionCheckDialog) {
     server_->game().setVersionHandler(versionAnswer(R"({"result":3,"downloadUrl":"http://store/other"})"));

@@ -75,7 +75,8 @@ protected:
     // What a launch needs of the engine: the packaged content, a fast download center, the settings.
     void prepareEngine() {
         engine::FileUtils::getInstance()->setResourceRoot(std::string(FARM_BINARY_DIR) + "/content/packaged");
-        useDownloadCenter(KPResourceCenter::Timing{std::chrono::milliseconds(2), 100, 1.0f / 30});
+        useDownloadCenter(KPResourceCenter::Timing{std::chrono::milliseconds(2), 100, 1.0f / 30,
+                                                   std::chrono::milliseconds(500)});
         GameSettings::current().serverListUrl = server_->serverListUrl();
         java_.setAnswer(kOptMacAddress, kMacAddress);
     }

@@ -23,26 +23,50 @@ TEST(DevServerOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(options->chatPort, 8123);
     EXPECT_EQ(options->accountsFile, "a.json");
 
+    EXPECT_FALSE(options->fixedClock);
+    EXPECT_TRUE(options->fixedAccountId.empty());
+    options = DevServerOptions::parse({"--content", "c", "--fixed-clock", "1767225600", "--fixed-device-id",
+                                       "demo-device", "--fixed-account-id", "uuid-demo"},
+                                      error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->fixedClock, 1767225600.0);
+    EXPECT_EQ(options->fixedDeviceId, "demo-device");
+    EXPECT_EQ(options->fixedAccountId, "uuid-demo");
+
     const std::vector<std::vector<std::string>> bad = {{},
                                                        {"--content"},
                                                        {"--game-port", "1"},
                                                        {"--content", "d", "--game-port", "70000"},
                                                        {"--content", "d", "--chat-port", "-1"},
-                                                       {"--content", "d", "--verbose", "1"}};
+                                                       {"--content", "d", "--verbose", "1"},
+                                                       {"--content", "d", "--fixed-clock", "soon"},
+                                                       {"--content", "d", "--fixed-clock", "-5"},
+                                                       {"--content", "d", "--fixed-clock", "inf"},
+                                                       {"--content", "d", "--fixed-account-id", "a,b"},
+                                                       {"--content", "d", "--fixed-device-id", ""}};
     for (const auto& args : bad) {
         EXPECT_FALSE(DevServerOptions::parse(args, error));
         EXPECT_FALSE(error.empty());
     }
 }
 
-class DevServerTest : public testing::ClientTest {};
+class DevServerTest : public testing::ClientTest {
+protected:
+    // Any free ports, the given folder and accounts file.
+    static DevServerOptions optionsFor(const std::string& contentDir, const std::string& accountsFile = {}) {
+        DevServerOptions options;
+        options.contentDir = contentDir;
+        options.accountsFile = accountsFile;
+        return options;
+    }
+};
 
 TEST_F(DevServerTest, ServesTheFolderAndDescribesItsPorts) {
     testsupport::ScratchFolder scratch;
     const std::filesystem::path root = scratch.path();
     std::ofstream(root / "servers.plist") << "<plist/>";
     {
-        DevServer servers(DevServerOptions{root.string(), 0, 0, 0, {}});
+        DevServer servers(optionsFor(root.string()));
         std::string text = servers.describe();
         std::smatch match;
         ASSERT_TRUE(
@@ -64,7 +88,7 @@ TEST_F(DevServerTest, ServesAServerListOfItsOwnPortsAndKeepsItsAccounts) {
     const std::string accounts = (root / "accounts.json").string();
     std::string password;
     {
-        DevServer servers(DevServerOptions{root.string(), 0, 0, 0, accounts});
+        DevServer servers(optionsFor(root.string(), accounts));
         EXPECT_EQ(servers.serverListUrl(), servers.content().url() + "/serverlist.plist");
         auto list = testing::get(servers.serverListUrl());
         ASSERT_EQ(list.code, 200);
@@ -81,8 +105,34 @@ TEST_F(DevServerTest, ServesAServerListOfItsOwnPortsAndKeepsItsAccounts) {
             EXPECT_NE(list.body.find("<key>status</key>" + std::string(status)), std::string::npos);
         servers.accounts().create("device", 0, {}, password);
     }
-    DevServer again(DevServerOptions{root.string(), 0, 0, 0, accounts});
+    DevServer again(optionsFor(root.string(), accounts));
     EXPECT_EQ(again.accounts().accounts().size(), 1u);
+}
+
+// Two servers started with the same fixed clock and ids answer a new guest alike: the same server
+// time, account id, name and recorded device; only the password is fresh.
+TEST_F(DevServerTest, FixedClockAndIdsRepeatFromRunToRun) {
+    testsupport::ScratchFolder scratch;
+    DevServerOptions options = optionsFor(scratch.path());
+    options.fixedClock = 1767225600;
+    options.fixedDeviceId = "demo-device";
+    options.fixedAccountId = "uuid-demo";
+    std::vector<AccountStore::Account> made;
+    for (int run = 0; run < 2; ++run) {
+        DevServer servers(options);
+        EXPECT_EQ(servers.channel().serverTime(), 1767225600.0);
+        std::string password;
+        made.push_back(servers.accounts().create("sent-by-the-game", 0, {}, password));
+        AccountStore::Account second = servers.accounts().create("sent-by-the-game", 0, {}, password);
+        EXPECT_EQ(second.uuid, "uuid-demo-2");
+        EXPECT_EQ(second.name, "guest002");
+    }
+    EXPECT_EQ(made[0].uuid, "uuid-demo");
+    EXPECT_EQ(made[0].name, "guest001");
+    EXPECT_EQ(made[0].deviceId, "demo-device");
+    EXPECT_EQ(made[1].uuid, made[0].uuid);
+    EXPECT_EQ(made[1].name, made[0].name);
+    EXPECT_NE(made[1].passwordDigest, made[0].passwordDigest);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/base/Dictionary.h"
 #include "model/DropConfig.h"
 #include "model/GameConfig.h"
+#include "net/codec/MoxNodePool.h"
 #include "tests/model/AmfTree.h"
 
 using namespace amftree;
@@ -45,6 +46,20 @@ TEST_F(ConfigPackageTest, PackedTablesLoadBack) {
     auto* drop = GameConfig::getRow<DropConfig>(3);
     ASSERT_NE(drop, nullptr);
     EXPECT_EQ(drop->items, "101:1,102:2");
+}
+
+// The configuration is the largest tree a process decodes: once its tables are built, the storage of
+// its nodes goes back to the system rather than staying resident for a tree that never comes again.
+TEST_F(ConfigPackageTest, ALoadGivesTheTreesStorageBack) {
+    std::vector<std::pair<std::string, mox::MoxASObject*>> rows;
+    for (int id = 1; id <= 5000; ++id)
+        rows.push_back({std::to_string(id), object({{"gid", integer(id)}, {"items", text("101:1,102:2")}})});
+    const std::vector<std::uint8_t> package = ConfigPackage::pack(object({{"DropConfig", object(rows)}}));
+    engine::AutoreleasePool::current().drain();
+    ConfigLoadResult result = ConfigPackage::load(package);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.tables->allKeys(), std::vector<std::string>{"DropConfig"});
+    EXPECT_EQ(mox::MoxNodePool::bytesKept(), 0u);
 }
 
 TEST_F(ConfigPackageTest, MalformedPackagesAreRefusedWithAReason) {

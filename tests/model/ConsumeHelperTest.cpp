@@ -101,4 +101,17 @@ TEST_F(ConsumeHelperTest, LastSeedAsksFirstUnlessAFieldGrowsIt) {
     EXPECT_EQ(answers, (std::vector<int>{2, 2}));
 }
 
+// Only a field growing the seed spares the question: a machine that makes the same item is no field.
+TEST_F(ConsumeHelperTest, LastSeedAsksEvenWhileAMachineOtherThanAFieldMakesTheItem) {
+    stocked();
+    place({{"cid", integer(10009)}, {"status", integer(3)}, {"productCID", integer(102)}});
+    int calls = 0;
+    EXPECT_EQ(gate()->checkMeterialEnoughAndCallBack(
+                  gate()->getMaterialDict("102:5"), [&calls](int) { ++calls; }, 0, true),
+              1);
+    EXPECT_EQ(windows_->calls, std::vector<std::string>{"useLastItem"});
+    EXPECT_EQ(intIn(windows_->lastItems.get(), "102"), 5);
+    EXPECT_EQ(calls, 0);
+}
+
 }  // namespace

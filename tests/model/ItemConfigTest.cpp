@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "model/BuildingConfig.h"
 #include "tests/model/PlayerFixture.h"
 
 using amftree::integer;
@@ -61,6 +62,28 @@ TEST_F(ItemConfigTest, PictureAndClipFallBackWhenTheirFilesAreMissing) {
     EXPECT_EQ(bare->getAni(), "var/animation/item/100031");
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("----------------------------ItemAni not exist 91102"));
+}
+
+// The worked examples: 100 x 1.15 lies just below 115 in double precision and pays 114; a time cut
+// of 10 takes 3600 s to 3240 s; without the machine on the farm the plain values stand.
+TEST_F(ItemConfigTest, StarAdjustedValuesAreTruncatedLikeTheServers) {
+    putRow(BuildingConfig::generateByAmf(amftree::object(
+        {{"gid", integer(91900)}, {"starExp", amftree::array({integer(10)})}, {"starEff", text("1:15")}})));
+    putRow(BuildingConfig::generateByAmf(amftree::object(
+        {{"gid", integer(91901)}, {"starExp", amftree::array({integer(10)})}, {"starEff", text("3:10")}})));
+    ItemConfig* bread = putRow(ItemConfig::generateByAmf(amftree::object(
+        {{"gid", integer(91201)}, {"machineId", integer(91900)}, {"orderGold", integer(100)}})));
+    ItemConfig* cake = putRow(ItemConfig::generateByAmf(amftree::object(
+        {{"gid", integer(91202)}, {"machineId", integer(91901)}, {"productTime", integer(3600)}})));
+    mox::Player* player = bareHost(10);
+    EXPECT_EQ(bread->curOrderGold(), 100);
+    EXPECT_EQ(cake->curProductNeedTime(), 3600);
+    place({{"cid", integer(91900)}, {"status", integer(2)}});
+    place({{"cid", integer(91901)}, {"status", integer(2)}});
+    player->addBuildStarExp(91900, 10);
+    player->addBuildStarExp(91901, 10);
+    EXPECT_EQ(bread->curOrderGold(), 114);
+    EXPECT_EQ(cake->curProductNeedTime(), 3240);
 }
 
 }  // namespace

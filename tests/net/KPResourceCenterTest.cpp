@@ -23,6 +23,7 @@
 #include "engine/render/TextureCache.h"
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipStage.h"
+#include "tests/support/SilentHost.h"
 
 namespace {
 
@@ -204,6 +205,37 @@ TEST_F(KPResourceCenterTest, FourFailedAttemptsAnswerErrorTwoAndANewRequestStart
 TEST_F(KPResourceCenterTest, RefusedConnectionCountsAttempts) {
     server_->stop();
     EXPECT_EQ(load("a.txt", 1), (Answer{"", 2, false}));
+}
+
+// A content host that drops connection attempts, and one that lets them up and never answers: each
+// attempt ends within its wait, the waiter hears error 2 after the four attempts and the start-up's
+// list request reaches the network-error handler.
+TEST_F(KPResourceCenterTest, SilentHostsEndInFailedAttemptsWithinTheirWaits) {
+    for (auto mode :
+         {testsupport::SilentHost::Mode::NeverAccepts, testsupport::SilentHost::Mode::NeverAnswers}) {
+        testsupport::SilentHost host(mode);
+        ASSERT_NE(host.port(), 0);
+        KPResourceCenter* center = new KPResourceCenter(KPResourceCenter::Timing{2ms, 3, 1.0f, 200ms});
+        center->init("http://127.0.0.1:" + std::to_string(host.port()) + "/", (root_ / "save").string());
+        std::vector<std::string> errors;
+        center->setNetworkErrorHandler([&errors](const std::string& name) { errors.push_back(name); });
+        std::vector<Answer> answers;
+        center->loadResource(
+            "a.txt", 1,
+            [&](const std::string& p, int e, bool u) {
+                answers.push_back({p, e, u});
+            },
+            nullptr);
+        center->setResourceState(KPResourceCenter::kStateListWanted);
+        for (auto until = std::chrono::steady_clock::now() + 10s;
+             (answers.empty() || errors.empty()) && std::chrono::steady_clock::now() < until;) {
+            center->tick();
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_EQ(answers, (std::vector<Answer>{{"", 2, false}})) << static_cast<int>(mode);
+        EXPECT_EQ(errors, std::vector<std::string>{"md5_en.txt"}) << static_cast<int>(mode);
+        center->release();
+    }
 }
 
 TEST_F(KPResourceCenterTest, StartUpListGoesFromZeroToFourAndFetchesNeededFiles) {

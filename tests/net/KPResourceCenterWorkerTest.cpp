@@ -8,12 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
+
+#include "tests/support/SilentHost.h"
 
 namespace {
 
 using Worker = KPResourceCenter::Worker;
+
+// Loopback connections come up at once; this only bounds a broken machine.
+constexpr std::chrono::milliseconds kConnectTimeout{5000};
 
 // Feeds the reply in pieces of `piece` bytes; false as soon as addData refuses.
 bool feed(Worker& worker, const std::string& reply, std::size_t piece) {
@@ -124,6 +131,27 @@ private:
     int port_ = 0;
 };
 
+// A host that drops connection attempts fails the open within its time-out, instead of the minutes
+// the kernel would wait; a host that lets the connection up and then says nothing fails the reads.
+TEST(KPResourceCenterWorkerTest, SilentHostsFailWithinTheirWaits) {
+    testsupport::SilentHost dropping(testsupport::SilentHost::Mode::NeverAccepts);
+    ASSERT_NE(dropping.port(), 0);
+    Worker worker(0);
+    std::string error;
+    int errorNumber = 0;
+    EXPECT_EQ(worker.open("127.0.0.1", dropping.port(), std::chrono::milliseconds(200), error, errorNumber),
+              Worker::OpenResult::Failed);
+    EXPECT_EQ(worker.socket(), -1);
+
+    testsupport::SilentHost mute(testsupport::SilentHost::Mode::NeverAnswers);
+    ASSERT_NE(mute.port(), 0);
+    ASSERT_EQ(worker.open("127.0.0.1", mute.port(), kConnectTimeout, error, errorNumber),
+              Worker::OpenResult::Opened);
+    ASSERT_TRUE(worker.send("GET / HTTP/1.1\r\n\r\n"));
+    EXPECT_EQ(worker.receive(1), Worker::ReadResult::Pending);
+    EXPECT_EQ(worker.receive(1), Worker::ReadResult::Failed);
+}
+
 TEST(KPResourceCenterWorkerTest, ExactlyTheIdleReadLimitIsToleratedAndDataStartsTheCountAgain) {
     for (int limit : {0, 3}) {
         SilentPeer peer;
@@ -131,7 +159,8 @@ TEST(KPResourceCenterWorkerTest, ExactlyTheIdleReadLimitIsToleratedAndDataStarts
         Worker worker(0);
         std::string error;
         int errorNumber = 0;
-        ASSERT_EQ(worker.open("127.0.0.1", peer.port(), error, errorNumber), Worker::OpenResult::Opened);
+        ASSERT_EQ(worker.open("127.0.0.1", peer.port(), kConnectTimeout, error, errorNumber),
+                  Worker::OpenResult::Opened);
         peer.accept();
         ASSERT_TRUE(worker.send("GET / HTTP/1.1\r\n\r\n"));
         if (limit > 0) {

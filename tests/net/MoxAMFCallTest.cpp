@@ -10,7 +10,9 @@
 #include "net/codec/MoxAMFMessage.h"
 #include "net/codec/MoxASObject.h"
 #include "net/codec/Xxtea.h"
+#include "platform/GameStateSeam.h"
 #include "tests/net/LoopbackHttpServer.h"
+#include "tests/support/SilentHost.h"
 
 using mox::CipherKeys;
 using mox::MoxAMFCall;
@@ -95,6 +97,26 @@ TEST_F(MoxAMFCallTest, FailsOnAnswersThatAreNotPacketsAndOnHttpErrors) {
         EXPECT_EQ(call->stream(), 0) << c.name;
         EXPECT_EQ(call->getAnswer(), nullptr) << c.name;
     }
+}
+
+// A server that drops the connection attempts, or takes the packet and never answers, fails the call
+// within the socket time-out.
+TEST_F(MoxAMFCallTest, SilentServersFailTheCallWithinTheSocketTimeOut) {
+    struct OneSecond : GameStateSeam {
+        int socketTimeout() const override { return 1; }
+    };
+    GameStateSeam::replaceImplementation(new OneSecond);
+    for (auto mode :
+         {testsupport::SilentHost::Mode::NeverAccepts, testsupport::SilentHost::Mode::NeverAnswers}) {
+        testsupport::SilentHost host(mode);
+        ASSERT_NE(host.port(), 0);
+        MoxAMFCall* call =
+            MoxAMFCall::create("http://127.0.0.1:" + std::to_string(host.port()) + "/gateway", "call");
+        call->addBody("game.call", MoxASObject::objectWithInt(1));
+        EXPECT_EQ(call->stream(), 0) << static_cast<int>(mode);
+        EXPECT_EQ(call->getAnswer(), nullptr);
+    }
+    GameStateSeam::replaceImplementation(nullptr);
 }
 
 }  // namespace

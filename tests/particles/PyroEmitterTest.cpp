@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "content/ani/AniWriter.h"
@@ -85,6 +86,22 @@ protected:
         for (float t = from; t < seconds - 1e-6f; t += 0.02f) {
             e->Move(t, 0.02f);
             e->Update(t, 0.02f, 0, 0, 0, 1);
+        }
+    }
+
+    // Steps the emitter as the particle node does at `fps` frames a second: each frame runs 0.02 s
+    // steps from where the last frame's time ended, so the last step of a frame reaches past it and
+    // the next frame's first step overlaps it.
+    static void runLikeNode(IPyroParticleEmitter* e, int fps, double seconds, double& simulated) {
+        const auto frames = static_cast<long long>(std::lround(seconds * fps));
+        const long long first = std::lround(simulated * fps);
+        for (long long frame = first + 1; frame <= first + frames; ++frame) {
+            const double elapsed = static_cast<double>(frame) / fps;
+            for (double t = simulated; t < elapsed; t += 0.02) {
+                e->Move(static_cast<float>(t), 0.02f);
+                e->Update(static_cast<float>(t), 0.02f, 0, 0, 0, 1);
+            }
+            simulated = elapsed;
         }
     }
 
@@ -214,6 +231,97 @@ TEST_F(PyroEmitterTest, RefusedTexturesDrawPlainColour) {
     run(e, 0.02f);
     e->Render();
     EXPECT_EQ(device.calls.front(), "texture 0 none");
+}
+
+// The node's steps overlap from frame to frame; a particle still lives, moves and changes colour and
+// size on the clock's pace at every frame rate.
+class PyroEmitterFrameRateTest : public PyroEmitterTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PyroEmitterFrameRateTest, ParticlesAgeAndMoveByTheClock) {
+    const int fps = GetParam();
+    EmitterDef def = burstOf(1, 1);
+    def.speedMin = def.speedMax = 0;
+    IPyroParticleEmitter* e = play(def);
+    double simulated = 0;
+    runLikeNode(e, fps, 0.9, simulated);
+    EXPECT_EQ(e->GetNumParticles(), 1) << "a one-second particle at 0.9 s";
+    runLikeNode(e, fps, 0.2, simulated);
+    EXPECT_FALSE(e->HasParticles()) << "gone at 1.1 s";
+
+    EmitterDef mover = burstOf(1, 5);
+    mover.name = "mover";
+    mover.speedMin = mover.speedMax = 100;
+    mover.spread = 0;
+    mover.sizeStart = 0;
+    mover.sizeEnd = 20;
+    mover.colourStart = {0, 0, 0, 255};
+    mover.colourEnd = {200, 100, 0, 255};
+    e = play(mover);
+    simulated = 0;
+    runLikeNode(e, fps, 2.5, simulated);
+    const auto* v = static_cast<PyroParticles::PyroEmitter*>(e)->fillVertices(0, 1).data();
+    EXPECT_NEAR(v[0].colour[0], 100, 4) << "half way at half life";
+    EXPECT_NEAR(v[0].colour[1], 50, 2);
+    EXPECT_NEAR(v[1].x - v[0].x, 10, 0.4) << "the size half way too";
+    runLikeNode(e, fps, 0.5, simulated);
+    v = static_cast<PyroParticles::PyroEmitter*>(e)->fillVertices(0, 1).data();
+    EXPECT_NEAR((v[0].x + v[1].x) / 2, 300, 3) << "100 units a second for 3 s";
+}
+
+TEST_P(PyroEmitterFrameRateTest, SteadyCountIsRateTimesLife) {
+    EmitterDef def = burstOf(0, 1);
+    def.rate = 100;
+    def.duration = 10;
+    IPyroParticleEmitter* e = play(def);
+    double simulated = 0;
+    runLikeNode(e, GetParam(), 3, simulated);
+    EXPECT_NEAR(e->GetNumParticles(), 100, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, PyroEmitterFrameRateTest, testing::Values(30, 60, 120));
+
+TEST_F(PyroEmitterTest, ALowRateLetsItsFirstParticleOutAtTheStart) {
+    EmitterDef def = burstOf(0, 1);
+    def.rate = 2;
+    def.duration = 3;
+    IPyroParticleEmitter* e = play(def);
+    run(e, 0.02f);
+    EXPECT_EQ(e->GetNumParticles(), 1);
+    run(e, 4, 0.02f);
+    EXPECT_FALSE(e->HasParticles());
+}
+
+TEST_F(PyroEmitterTest, AnEndlessEmitterEmitsUntilEmissionIsTurnedOff) {
+    EmitterDef def = burstOf(0, 0.5f);
+    def.rate = 10;
+    def.duration = PyroParticles::PyroFileLimits::kEndless;
+    IPyroParticleEmitter* e = play(def);
+    run(e, 100);
+    EXPECT_NEAR(e->GetNumParticles(), 5, 1) << "still emitting after 100 s";
+    float t = 100;
+    for (; t < 101; t += 0.02f) {
+        e->Move(t, 0.02f);
+        e->Update(t, 0.02f, 0, 0, 0, 0);
+    }
+    EXPECT_FALSE(e->HasParticles()) << "what lived has died out";
+    e->Move(t, 0.02f);
+    e->Update(t, 0.02f, 0, 0, 0, 1);
+    EXPECT_LE(e->GetNumParticles(), 1) << "nothing held back while not emitting comes out";
+}
+
+TEST_F(PyroEmitterTest, TexturesLargerThanTheLimitInEitherSideAreRefused) {
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    for (const Case c : {Case{256, 256, true}, Case{257, 256, false}, Case{256, 257, false}}) {
+        EmitterDef def = burstOf(1);
+        def.texture = PyroParticles::TextureKind::Png;
+        def.png =
+            ani::encodePng(c.width, c.height,
+                           std::vector<std::uint8_t>(static_cast<std::size_t>(c.width * c.height * 4), 255));
+        EXPECT_EQ(load({def}) != nullptr, c.loads) << c.width << " x " << c.height;
+    }
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ TEST(PyroFileFormatTest, WrittenFileReadsBackFieldForField) {
     EXPECT_EQ(e.colourEnd, want.colourEnd);
     EXPECT_EQ(e.blend, PyroParticles::Blend::Additive);
     EXPECT_EQ(e.png, want.png);
+    EXPECT_EQ(read[1].duration, 0);
+    dot.duration = PyroParticles::PyroFileLimits::kEndless;
+    ASSERT_TRUE(reads(ppf::writePyroFile({dot}), &read)) << "endless emission";
+    EXPECT_EQ(read[0].duration, PyroParticles::PyroFileLimits::kEndless);
     EXPECT_EQ(read[1].texture, PyroParticles::TextureKind::Dot);
 }
 
@@ -87,6 +91,8 @@ TEST(PyroFileFormatTest, MalformedFilesAreRefused) {
         {"NaN rate", [=](auto& e) { e[0].rate = nan; }},
         {"rate above the cap", [](auto& e) { e[0].rate = 10001; }},
         {"infinite duration", [=](auto& e) { e[0].duration = inf; }},
+        {"negative duration other than endless", [](auto& e) { e[0].duration = -0.5f; }},
+        {"duration below endless", [](auto& e) { e[0].duration = -2; }},
         {"burst above the cap", [](auto& e) { e[0].burst = 16385; }},
         {"life of 0", [](auto& e) { e[0].lifeMin = 0; }},
         {"life min above max", [](auto& e) { e[0].lifeMin = 3; }},

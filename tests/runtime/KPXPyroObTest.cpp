@@ -198,12 +198,15 @@ protected:
 
 TEST_F(KPXPyroObTest, LoopingClipStartsFollowsSlowsAndStartsAgainOnTheNextPass) {
     play(effects::embeddedMovie());
-    frames(45);
+    frames(30);
+    // Slowed down past frame 21, its particles still fading out.
+    ASSERT_TRUE(log.node(0));
+    EXPECT_TRUE(log.node(0)->isStart());
+    frames(15);
     const std::vector<std::string> first = log.linesOf(0);
     ASSERT_GE(first.size(), 12u);
     EXPECT_EQ(first[0], "11 new 0 " + at(10) + " z5 s2")
         << "past frame 10, on the marker, scale and draw order";
-    EXPECT_TRUE(log.node(0)->isStart());
     for (int f = 11; f <= 20; ++f)
         EXPECT_EQ(first[static_cast<std::size_t>(f - 10)],
                   std::to_string(f + 1) + " move 0 " + at(f) + " z5 s2");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "content/ani/AniWriter.h"
 #include "content/particles/SampleEffects.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -109,7 +110,8 @@ TEST_F(PPNodeTest, AnEmitterNotBegunYetCountsAsAlive) {
 }
 
 TEST_F(PPNodeTest, MaximumLifeStopsWhileParticlesLiveAndASlowStopCarriesItsFlag) {
-    PPLib::PPNode* node = play({steady("busy")}, "node-busy");
+    // Particles of 2 s: those out before the slow stop still live when the maximum life ends the node.
+    PPLib::PPNode* node = play({steady("busy", 20, 10, 2)}, "node-busy");
     node->setMaxLifeTime(2, true);
     bool flag = false;
     node->getNotificationCenter().addObserver<bool>(PPLib::PPNode::kEndEvent, [&](int, bool f) { flag = f; });
@@ -122,6 +124,31 @@ TEST_F(PPNodeTest, MaximumLifeStopsWhileParticlesLiveAndASlowStopCarriesItsFlag)
     stepSeconds(0.2);
     EXPECT_FALSE(node->isStart());
     EXPECT_TRUE(flag);
+    EXPECT_THAT(log.entries, ElementsAre("start", "slow", "stop"));
+}
+
+TEST_F(PPNodeTest, ALowRateEmitterRunsForItsWholeDuration) {
+    PPLib::PPNode* node = play({steady("slow", 2, 3, 1)}, "node-low-rate");
+    stepSeconds(0.5);
+    EXPECT_TRUE(node->isStart()) << "its first particle came out at the start";
+    EXPECT_TRUE(node->getEmitters()[0]->HasParticles());
+    stepSeconds(3.3);
+    EXPECT_TRUE(node->isStart()) << "the last particle lives until 3.5 s";
+    stepSeconds(0.5);
+    EXPECT_FALSE(node->isStart());
+}
+
+TEST_F(PPNodeTest, AnEndlessEmitterRunsUntilItsSlowStopThenDiesOut) {
+    PPLib::PPNode* node =
+        play({steady("smoke", 10, PyroParticles::PyroFileLimits::kEndless, 1)}, "node-endless");
+    stepSeconds(90);
+    ASSERT_TRUE(node->isStart()) << "beyond any fixed duration";
+    EXPECT_TRUE(node->getEmitters()[0]->HasParticles());
+    node->slowStop();
+    stepSeconds(1.2);
+    EXPECT_FALSE(node->getEmitters()[0]->HasParticles()) << "nothing new after the slow stop";
+    stepSeconds(0.4);
+    EXPECT_FALSE(node->isStart());
     EXPECT_THAT(log.entries, ElementsAre("start", "slow", "stop"));
 }
 
@@ -320,5 +347,52 @@ TEST_F(PPNodeDrawTest, ASpriteDrawnAfterANodeKeepsItsOwnBlendingAndTexture) {
     EXPECT_TRUE(engine::test::colorNear(colour, 0x800000FF, 3));
     EXPECT_GT(engine::Renderer::getInstance().getLastFrameDrawCalls(), 1u);
 }
+
+// The same effect at 30, 60 and 120 frames a second looks the same on the clock.
+class PPNodeFrameRateTest : public PPNodeDrawTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        PPNodeDrawTest::SetUp();
+        director()->setAnimationInterval(1.0 / GetParam());
+    }
+    // One particle let out at the start, drawn as a square of 8 in its own colour.
+    static PyroParticles::EmitterDef single(const std::string& name, float life, float speed) {
+        PyroParticles::EmitterDef e = steady(name, 0, 0, life);
+        e.burst = 1;
+        e.speedMin = e.speedMax = speed;
+        e.texture = PyroParticles::TextureKind::Png;
+        e.png = ani::encodePng(2, 2, std::vector<std::uint8_t>(16, 255));
+        return e;
+    }
+    std::string key(const char* what) const { return std::string(what) + std::to_string(GetParam()); }
+};
+
+TEST_P(PPNodeFrameRateTest, AOneSecondParticleIsSeenAt0_9AndGoneAt1_1) {
+    place({single("second", 1, 0)}, key("rate-life-"));
+    stepSeconds(0.9);
+    EXPECT_TRUE(lit(200, 200));
+    stepSeconds(0.2);
+    EXPECT_FALSE(lit(200, 200));
+}
+
+TEST_P(PPNodeFrameRateTest, AParticleAt100UnitsASecondIsAtX300After3Seconds) {
+    place({single("mover", 5, 100)}, key("rate-speed-"));
+    stepSeconds(3);
+    EXPECT_TRUE(lit(500, 200));
+    EXPECT_FALSE(lit(490, 200));
+    EXPECT_FALSE(lit(510, 200));
+}
+
+TEST_P(PPNodeFrameRateTest, TheColourIsHalfWayAtHalfLife) {
+    PyroParticles::EmitterDef e = single("fade", 2, 0);
+    e.colourStart = {0, 0, 0, 255};
+    e.colourEnd = {200, 200, 200, 255};
+    place({e}, key("rate-colour-"));
+    stepSeconds(1);
+    const std::uint32_t colour = engine::Renderer::getInstance().readPixel(200, 200) | 0xFF;
+    EXPECT_TRUE(engine::test::colorNear(colour, 0x646464FF, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, PPNodeFrameRateTest, testing::Values(30, 60, 120));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/net/HttpResponse.h"
 #include "tests/engine/net/TlsLoopbackServer.h"
 #include "tests/support/MainThreadPump.h"
+#include "tests/support/SilentHost.h"
 
 namespace engine {
 namespace {
@@ -56,6 +57,30 @@ TEST_F(HttpClientTest, RefusedConnectionFailsOnTheMainThread) {
     EXPECT_EQ(code, 0);
     EXPECT_NE(error.find("connect"), std::string::npos) << error;
     EXPECT_EQ(tag, "probe");
+}
+
+// A server that drops the connection attempts fails in the connect wait, which covers the TLS
+// handshake too; one that takes the request and never answers fails in the read wait.
+TEST_F(HttpClientTest, SilentServersFailWithinTheirWaits) {
+    struct Case {
+        testsupport::SilentHost::Mode mode;
+        const char* scheme;
+        const char* error;
+    };
+    HttpClient::getInstance()->setTimeoutForConnect(1);
+    HttpClient::getInstance()->setTimeoutForRead(1);
+    HttpClient::getInstance()->setSslVerifyPeer(false);
+    for (const Case c :
+         {Case{testsupport::SilentHost::Mode::NeverAccepts, "http", "Timed out while connecting"},
+          Case{testsupport::SilentHost::Mode::NeverAnswers, "https", "Timed out while connecting"},
+          Case{testsupport::SilentHost::Mode::NeverAnswers, "http", "Timed out while reading"}}) {
+        testsupport::SilentHost host(c.mode);
+        ASSERT_NE(host.port(), 0);
+        done = false;
+        get(std::string(c.scheme) + "://127.0.0.1:" + std::to_string(host.port()) + "/x");
+        EXPECT_FALSE(succeed) << c.scheme;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.scheme << ": " << error;
+    }
 }
 
 TEST_F(HttpClientTest, UnusableAddressFailsThroughTheCallback) {

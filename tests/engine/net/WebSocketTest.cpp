@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "tests/support/MainThreadPump.h"
+#include "tests/support/SilentHost.h"
 
 namespace engine {
 namespace {
@@ -54,6 +55,29 @@ TEST(WebSocketTest, ClosedPortReportsErrorThenClose) {
     ASSERT_TRUE(testsupport::pumpUntil([&] { return closed(delegate); }));
     EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 1", "close"}));
     EXPECT_TRUE(delegate.onMainThread);
+}
+
+// A server that drops the connection attempts, one that takes the connection and never answers the
+// handshake, and one that never answers the TLS handshake: each ends in TIME_OUT, then close.
+TEST(WebSocketTest, SilentServersEndInATimeOutThenClose) {
+    struct Case {
+        testsupport::SilentHost::Mode mode;
+        const char* scheme;
+    };
+    for (const Case c : {Case{testsupport::SilentHost::Mode::NeverAccepts, "ws"},
+                         Case{testsupport::SilentHost::Mode::NeverAnswers, "ws"},
+                         Case{testsupport::SilentHost::Mode::NeverAnswers, "wss"}}) {
+        testsupport::SilentHost host(c.mode);
+        ASSERT_NE(host.port(), 0);
+        RecordingDelegate delegate;
+        WebSocket ws;
+        ws.setConnectTimeout(1);
+        ws.setSslVerifyPeer(false);
+        ASSERT_TRUE(
+            ws.init(delegate, std::string(c.scheme) + "://127.0.0.1:" + std::to_string(host.port()) + "/"));
+        ASSERT_TRUE(testsupport::pumpUntil([&] { return closed(delegate); })) << c.scheme;
+        EXPECT_EQ(delegate.events, (std::vector<std::string>{"error 0", "close"})) << c.scheme;
+    }
 }
 
 TEST(WebSocketTest, EventsWaitWhileTheDirectorIsPaused) {

@@ -138,5 +138,31 @@ TEST_F(TableViewTest, TapHighlightsAndTouchesTheCellButADragDoesNot) {
     EXPECT_EQ(rows.events, (std::vector<std::string>{"highlight 0", "unhighlight 0"}));
 }
 
+// A table hidden mid-tap (by itself or by the window around it) touches no cell when the finger lifts,
+// and forgets the finger: the next touch is a fresh drag that taps as usual.
+TEST_F(TableViewTest, AFingerLiftedFromAHiddenTableTouchesNoCell) {
+    for (bool hideParent : {false, true}) {
+        Node* window = Node::create();
+        scene()->addChild(window);
+        TableView* table = makeTable(TableView::VerticalFillOrder::TopDown);
+        table->removeFromParent();
+        window->addChild(table);
+        rows.events.clear();
+        touchBegan(Point(150, 280), 1);
+        (hideParent ? static_cast<Node*>(window) : table)->setVisible(false);
+        touchEnded(Point(150, 280), 1);
+        EXPECT_EQ(rows.events, (std::vector<std::string>{"highlight 0", "unhighlight 0"})) << hideParent;
+        EXPECT_FALSE(table->isDragging()) << hideParent;
+        (hideParent ? static_cast<Node*>(window) : table)->setVisible(true);
+        rows.events.clear();
+        touchBegan(Point(150, 280), 2);
+        EXPECT_TRUE(table->isDragging()) << hideParent;
+        touchEnded(Point(150, 280), 2);
+        EXPECT_EQ(rows.events, (std::vector<std::string>{"highlight 0", "unhighlight 0", "touched 0"}))
+            << hideParent;
+        window->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -507,6 +509,92 @@ TEST_F(MoxAMFCodecTest, ANodeKeptBeyondItsTreeOutlivesIt) {
     EXPECT_STREQ(alias->valueForKey("k")->getStringValue(), "ab");
     kept = nullptr;
     EXPECT_EQ(alias->getChildCount(), 1u) << "the children stay while a node shares them";
+}
+
+// [A0, A1, ...] where A0 = [1] and each next A holds, inline, an array of its predecessor twice by
+// reference: what an inner container repeats must count for every container around it.
+TEST_F(MoxAMFCodecTest, RefusesAReferenceBombNestedInsideInlineArrays) {
+    auto varint = [](std::uint32_t value) {
+        char text[16];
+        if (value < 0x80)
+            std::snprintf(text, sizeof text, " %02x", value);
+        else
+            std::snprintf(text, sizeof text, " %02x %02x", value >> 7 | 0x80, value & 0x7F);
+        return std::string(text);
+    };
+    auto nested = [&](std::uint32_t levels) {
+        std::string value = " 09" + varint((levels + 1) << 1 | 1) + " 01 09 03 01 04 01";
+        for (std::uint32_t k = 1; k <= levels; ++k) {
+            // Objects: the outer array 0, A0 1, then Ak at 2k and its inner array at 2k + 1.
+            const std::uint32_t previous = k == 1 ? 1 : 2 * (k - 1);
+            value += " 09 03 01 09 05 01 09" + varint(previous << 1) + " 09" + varint(previous << 1);
+        }
+        return codecWith(hex(std::string(kBodyPrefix) + value));
+    };
+    MoxAMFCodec* small = nested(10);
+    EXPECT_NE(small->outputMessage(), nullptr) << small->getError();
+    MoxAMFCodec* bomb = nested(40);
+    EXPECT_EQ(bomb->outputMessage(), nullptr);
+    EXPECT_NE(bomb->getError().find("references repeat too many values"), std::string::npos);
+}
+
+// A short text is copied as one block only where the block lies inside the bytes: a packet that ends
+// in a text of 15 bytes, read where it lies in a buffer of exactly its size, reads nothing beyond it.
+TEST_F(MoxAMFCodecTest, AShortTextAtTheVeryEndOfAnExactBufferIsReadWithinIt) {
+    for (std::size_t length : {1u, 14u, 15u, 16u}) {
+        char text[24];
+        std::snprintf(text, sizeof text, " 06 %02zx", length << 1 | 1);
+        std::string value = text;
+        for (std::size_t i = 0; i < length; ++i)
+            value += " 41";
+        const std::vector<std::uint8_t> packet = hex(std::string(kBodyPrefix) + value);
+        std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[packet.size()]);
+        std::memcpy(exact.get(), packet.data(), packet.size());
+        MoxAMFCodec* codec = MoxAMFCodec::create();
+        MoxAMFMessage* message = codec->outputMessage(exact.get(), packet.size());
+        ASSERT_NE(message, nullptr) << length << ": " << codec->getError();
+        EXPECT_EQ(std::string((*message)[0]->getValue()->getStringValue()), std::string(length, 'A'));
+    }
+}
+
+// The reader starts its string table afresh for the body: a text written in a header and again in
+// the body goes out whole the second time, not as a reference into the header's table.
+TEST_F(MoxAMFCodecTest, TheBodyWritesNoStringReferenceIntoTheHeadersTable) {
+    MoxASObject* shared = MoxASObject::objectWithString("shared");
+    MoxAMFMessage* message = MoxAMFMessage::create();
+    message->addHeader(MoxAMFMessageHeader::messageHeaderWithName("h", shared, false));
+    MoxASObject* array = MoxASObject::objectArrayWithCapacity(2);
+    array->getChildren()->addObject(shared);
+    array->getChildren()->addObject(shared);
+    message->addBody(MoxAMFMessageBody::messageBodyWithTarget("t", 1, array));
+    MoxAMFCodec* reader = rewritten(message);
+    MoxAMFMessage* back = reader->outputMessage();
+    ASSERT_NE(back, nullptr) << reader->getError();
+    EXPECT_STREQ(back->getHeaderDataByName("h")->getStringValue(), "shared");
+    MoxASObject* body = (*back)[0]->getValue();
+    ASSERT_EQ(body->getChildCount(), 2u);
+    EXPECT_STREQ(body->getChildAt(0)->getStringValue(), "shared");
+    EXPECT_STREQ(body->getChildAt(1)->getStringValue(), "shared");
+}
+
+// [ mixed {k: 7; 9}, 5 ] decodes to an object holding a member and an unnamed child; written again
+// it is the same mixed array, so a decoded tree re-encodes to itself.
+TEST_F(MoxAMFCodecTest, AMixedArrayIsWrittenBackAsTheMixedArrayItWas) {
+    const char* mixed = "09 05 01 09 03 03 6b 04 07 01 04 09 04 05";
+    MoxASObject* tree = readBody(mixed);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(writeValue(tree), mixed);
+    MoxASObject* again = codecWith(hex(mixed))->getASObject();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(amftest::treeText(again), amftest::treeText(tree));
+
+    // A class-named object has no form for unnamed children: they are left out as before.
+    MoxASObject* named = MoxASObject::objectWithClassname("C", 2);
+    MoxASObject* member = MoxASObject::objectWithInt(7);
+    member->setMemberName("k");
+    named->getChildren()->addObject(member);
+    named->getChildren()->addObject(MoxASObject::objectWithInt(9));
+    EXPECT_EQ(writeValue(named), "0a 0b 03 43 03 6b 04 07 01");
 }
 
 }  // namespace
