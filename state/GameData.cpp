@@ -264,13 +264,21 @@ void GameData::updateGameConfig(bool showWaiting) {
     std::string name = "amf/" + std::to_string(configVersion) + ".amf";
     if (showWaiting)
         engine::NotificationCenter::getInstance()->postNotification("NOTIFIC_WAITING");
-    requestResource(name, kFetchWhenStale, [showWaiting](const std::string& path, int error, bool) {
+    requestResource(name, kFetchWhenStale, [showWaiting, name](const std::string& path, int error, bool) {
         if (showWaiting)
             engine::NotificationCenter::getInstance()->postNotification("NOTIFIC_CANCEL_WAITING");
         if (error == 0 && GameData::getInstance()->loadConfigPackage(path))
             return;
+        // A copy that arrived but cannot be read would be answered again on Retry: it goes, and the
+        // retry downloads it afresh.
+        const bool damaged = error == 0;
+        if (damaged)
+            discardResource(name);
         DialogManagerSeam::get()->showCommonMessage(
-            "", "Network disconnect",
+            "",
+            damaged
+                ? getLocalizedString("gameDataDamaged", "The game data was damaged. Retry downloads it again")
+                : std::string("Network disconnect"),
             [showWaiting](int button) {
                 if (button == kRetryButton) {
                     GameData::getInstance()->updateGameConfig(showWaiting);
