@@ -12,6 +12,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/JsonReader.h"
@@ -444,8 +445,9 @@ bool GameData::readAccountRecord(std::string record, std::string& uuid, std::str
         return false;
     beta1(record.data(), static_cast<int>(record.size()), false);
     Json::Value fields;
-    if (!engine::parseJson(record, fields) || !fields.isObject() || !fields[kUuidKey].isString() ||
-        fields[kUuidKey].asString().empty())
+    // A text that is not UTF-8 was never written by the game and would not write back as it reads.
+    if (!engine::isValidUtf8(record) || !engine::parseJson(record, fields) || !fields.isObject() ||
+        !fields[kUuidKey].isString() || fields[kUuidKey].asString().empty())
         return false;
     auto member = [&](const char* key) {
         return fields[key].isString() ? fields[key].asString() : std::string();
