@@ -8,6 +8,7 @@
 #   ./farm.sh fuzz all [secs] [J]  every target for secs (default 60), at most J at once (default 3),
 #                                  then one table of runs, edges and findings
 #   ./farm.sh fuzz-build           build the fuzz targets only (the fuzz commands build first too)
+# FARM_FUZZ_FUNCS=REGEX with one target also lists the functions it reached whose names match.
 #   ./farm.sh build [preset]       configure and build only (default: dev)
 #   ./farm.sh setup                install the Debian packages only
 #   ./farm.sh help                 this text
@@ -115,13 +116,16 @@ run_fuzzer() {
     local begin=$SECONDS
     # The system libraries' one-time caches (fontconfig) are not leaks of ours, as in the tests.
     local command=("build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout="$fuzz_input_timeout"
-        -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}")
+        -artifact_prefix="$artifacts/")
+    [ -n "${FARM_FUZZ_FUNCS:-}" ] && [ -z "$quiet" ] && command+=(-print_coverage=1)
+    command+=("$corpus" "${seeds[@]}")
     if [ -n "$quiet" ]; then
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" "${command[@]}" >"$log" 2>&1 ||
             status=$?
     else
+        # The function list of FARM_FUZZ_FUNCS goes to the log; the matching part is printed below.
         LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" "${command[@]}" 2>&1 |
-            tee "$log" || status=$?
+            tee "$log" | { grep -v -E '^ *(UN)?COVERED_(FUNC|PC):' || true; } || status=$?
     fi
     local elapsed=$((SECONDS - begin))
     local findings
@@ -137,6 +141,11 @@ run_fuzzer() {
         corp=$(sed -E 's/.* corp: ([0-9]+).*/\1/' <<<"$final")
         [ -n "$quiet" ] ||
             echo "$target: coverage $cov edges, $ft features, $corp inputs in the corpus, $runs runs in ${elapsed}s"
+    fi
+    if [ -n "${FARM_FUZZ_FUNCS:-}" ] && [ -z "$quiet" ]; then
+        echo "$target reached (hits, edges covered/all, function):"
+        grep -E '^COVERED_FUNC: hits: [1-9]' "$log" | sed -E 's/^COVERED_FUNC: hits: ([0-9]+) edges: ([0-9/]+) /  \1 \2 /' |
+            grep -E -- "$FARM_FUZZ_FUNCS" || echo "  no function matching \"$FARM_FUZZ_FUNCS\""
     fi
     # A run that failed without leaving an input behind still counts as one finding.
     [ "$status" -ne 0 ] && [ "$findings" -eq 0 ] && findings=1
