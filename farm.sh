@@ -5,6 +5,10 @@
 #   ./farm.sh tsan [ctest options] the threaded suites under ThreadSanitizer
 #   ./farm.sh bench [filter]       the benchmarks, on the release build
 #   ./farm.sh fuzz TARGET [secs]   one libFuzzer target, on the fuzz build (no TARGET: the list)
+#   ./farm.sh fuzz all [secs] [J]  every target for secs (default 60), at most J at once (default 3),
+#                                  then one table of runs, edges and findings
+#   ./farm.sh fuzz-build           build the fuzz targets only (the fuzz commands build first too)
+# FARM_FUZZ_FUNCS=REGEX with one target also lists the functions it reached whose names match.
 #   ./farm.sh build [preset]       configure and build only (default: dev)
 #   ./farm.sh setup                install the Debian packages only
 #   ./farm.sh help                 this text
@@ -102,34 +106,108 @@ fuzz_targets() {
     done
 }
 
+# Builds the fuzz preset under a lock: fuzz commands started side by side build one after the
+# other, and the later ones find nothing left to do.
+build_fuzz() {
+    setup clang libclang-rt-14-dev
+    mkdir -p build
+    (
+        flock 9
+        build fuzz
+    ) 9>build/.fuzz-build.lock
+}
+
+# A slow input counts as a finding: libFuzzer writes it as a time-out after this many seconds.
+fuzz_input_timeout=${FARM_FUZZ_TIMEOUT:-5}
+
 # Runs one target over its corpus (build/fuzz/corpus/TARGET: the seeds the build wrote and what the
-# fuzzer adds) and the committed seeds, writes crashes to build/fuzz/artifacts/TARGET/ and ends with
-# the coverage reached.
+# fuzzer adds) and the committed seeds, writes crashes, leaks and time-outs to build/fuzz/artifacts/TARGET/
+# and ends with the coverage reached, also kept as one line in build/fuzz/artifacts/TARGET/summary
+# (target, runs, edges, findings, seconds). With quiet, the fuzzer's output goes only to the log.
 run_fuzzer() {
-    local target=$1 seconds=$2
+    local target=$1 seconds=$2 quiet=${3:-}
     local corpus=build/fuzz/corpus/$target artifacts=build/fuzz/artifacts/$target
     mkdir -p "$corpus" "$artifacts"
     local seeds=()
     [ -d "fuzz/corpus/$target" ] && seeds+=("fuzz/corpus/$target")
-    local log=$artifacts/last-run.log status=0
+    local log=$artifacts/last-run.log status=0 started=$artifacts/.started
+    touch "$started"
+    local begin=$SECONDS
     # The system libraries' one-time caches (fontconfig) are not leaks of ours, as in the tests.
-    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-        "build/fuzz/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$artifacts/" \
-        "$corpus" "${seeds[@]}" 2>&1 | tee "$log" || status=$?
-    local final
+    local command=("build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout="$fuzz_input_timeout"
+        -artifact_prefix="$artifacts/")
+    [ -n "${FARM_FUZZ_FUNCS:-}" ] && [ -z "$quiet" ] && command+=(-print_coverage=1)
+    command+=("$corpus" "${seeds[@]}")
+    if [ -n "$quiet" ]; then
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" "${command[@]}" >"$log" 2>&1 ||
+            status=$?
+    else
+        # The function list of FARM_FUZZ_FUNCS goes to the log; the matching part is printed below.
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" "${command[@]}" 2>&1 |
+            tee "$log" | { grep -v -E '^ *(UN)?COVERED_(FUNC|PC):' || true; } || status=$?
+    fi
+    local elapsed=$((SECONDS - begin))
+    local findings
+    findings=$(find "$artifacts" -maxdepth 1 -type f -newer "$started" \
+        \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+    local final runs=0 cov=0
     final=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1 || true)
     if [ -n "$final" ]; then
-        local runs cov ft corp
+        local ft corp
         runs=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$final")
         cov=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<<"$final")
         ft=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<<"$final")
         corp=$(sed -E 's/.* corp: ([0-9]+).*/\1/' <<<"$final")
-        echo "$target: coverage $cov edges, $ft features, $corp inputs in the corpus, $runs runs in ${seconds}s"
+        [ -n "$quiet" ] ||
+            echo "$target: coverage $cov edges, $ft features, $corp inputs in the corpus, $runs runs in ${elapsed}s"
     fi
+    if [ -n "${FARM_FUZZ_FUNCS:-}" ] && [ -z "$quiet" ]; then
+        echo "$target reached (hits, edges covered/all, function):"
+        grep -E '^COVERED_FUNC: hits: [1-9]' "$log" | sed -E 's/^COVERED_FUNC: hits: ([0-9]+) edges: ([0-9/]+) /  \1 \2 /' |
+            grep -E -- "$FARM_FUZZ_FUNCS" || echo "  no function matching \"$FARM_FUZZ_FUNCS\""
+    fi
+    # A run that failed without leaving an input behind still counts as one finding.
+    [ "$status" -ne 0 ] && [ "$findings" -eq 0 ] && findings=1
+    echo "$target $runs $cov $findings $elapsed" >"$artifacts/summary"
     if [ "$status" -ne 0 ]; then
         echo "$target failed (status $status); what it found is in $artifacts/" >&2
     fi
     return "$status"
+}
+
+# Runs every target for the given seconds, at most jobs at once, then prints one table.
+run_all_fuzzers() {
+    local seconds=$1 parallel=$2
+    local names=() target running=0 failed=0
+    mapfile -t names < <(fuzz_targets)
+    for target in "${names[@]}"; do
+        rm -f "build/fuzz/artifacts/$target/summary"
+    done
+    for target in "${names[@]}"; do
+        if [ "$running" -ge "$parallel" ]; then
+            wait -n || failed=1
+            running=$((running - 1))
+        fi
+        echo "started $target (${seconds}s)"
+        run_fuzzer "$target" "$seconds" quiet &
+        running=$((running + 1))
+    done
+    while [ "$running" -gt 0 ]; do
+        wait -n || failed=1
+        running=$((running - 1))
+    done
+    printf '\n| %-24s | %10s | %6s | %8s | %7s |\n' target runs edges findings seconds
+    printf '|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' {1..26})" "$(printf -- '-%.0s' {1..12})" \
+        "$(printf -- '-%.0s' {1..8})" "$(printf -- '-%.0s' {1..10})" "$(printf -- '-%.0s' {1..9})"
+    local runs cov findings elapsed
+    for target in "${names[@]}"; do
+        if read -r _ runs cov findings elapsed 2>/dev/null <"build/fuzz/artifacts/$target/summary"; then
+            printf '| %-24s | %10s | %6s | %8s | %7s |\n' "$target" "$runs" "$cov" "$findings" "$elapsed"
+        else
+            printf '| %-24s | %10s | %6s | %8s | %7s |\n' "$target" - - "not run" -
+        fi
+    done
+    return "$failed"
 }
 
 cmd=${1:-help}
@@ -155,22 +233,34 @@ case "$cmd" in
             "$b" --benchmark_filter="${1:-.}"
         done
         ;;
+    fuzz-build) build_fuzz ;;
     fuzz)
         target=${1:-}
         targets=$(fuzz_targets)
+        whole_number='^[1-9][0-9]*$'
+        if [ "$target" = all ]; then
+            seconds=${2:-60}
+            parallel=${3:-3}
+            if ! [[ $seconds =~ $whole_number && $parallel =~ $whole_number ]]; then
+                echo "usage: ./farm.sh fuzz all [seconds] [jobs]: both are whole numbers" >&2
+                exit 2
+            fi
+            build_fuzz
+            run_all_fuzzers "$seconds" "$parallel"
+            exit
+        fi
         if ! grep -qx -- "$target" <<<"$targets"; then
             [ -n "$target" ] && echo "No fuzz target \"$target\"." >&2
-            echo "usage: ./farm.sh fuzz TARGET [seconds]; the targets:" >&2
+            echo "usage: ./farm.sh fuzz TARGET [seconds] | all [seconds] [jobs]; the targets:" >&2
             sed 's/^/  /' <<<"$targets" >&2
             exit 2
         fi
         seconds=${2:-60}
-        if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
+        if ! [[ $seconds =~ $whole_number ]]; then
             echo "usage: ./farm.sh fuzz TARGET [seconds]: seconds is a whole number, not \"$seconds\"" >&2
             exit 2
         fi
-        setup clang libclang-rt-14-dev
-        build fuzz
+        build_fuzz
         run_fuzzer "$target" "$seconds"
         ;;
     run)

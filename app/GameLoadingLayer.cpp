@@ -260,13 +260,17 @@ void GameLoadingLayer::onServerList(const std::string& path, int error) {
     setState(kChooseServer);
 }
 
-void GameLoadingLayer::onResourceNetworkError(const std::string& name) {
+void GameLoadingLayer::onResourceNetworkError(const std::string& name, KPResourceCenter::NetworkError cause) {
     engine::log("needed download failed: %s", name.c_str());
     GameLoadingLayer* layer = GameView::exists() ? GameView::getInstance()->getLoadingLayer() : nullptr;
     if (!layer)
         return;
     layer->resourceRetryPending_ = true;
-    DialogManagerSeam::get()->showNetWorkError(false, kServerListSite);
+    if (cause == KPResourceCenter::NetworkError::SaveFolderBlocked) {
+        DialogManagerSeam::get()->showSaveFolderBlocked(kServerListSite, name);
+    } else {
+        DialogManagerSeam::get()->showNetWorkError(false, kServerListSite);
+    }
 }
 
 void GameLoadingLayer::onReconnectAnswer(engine::Ref* object) {

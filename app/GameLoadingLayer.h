@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "net/KPResourceCenter.h"
 #include "onboarding/GameLoadingLayerSeam.h"
 #include "ui/CustomerLayer.h"
 
@@ -95,7 +96,7 @@ public:
 
     // What the download center reports when the start-up cannot go on: the server-list dialog, whose
     // retry asks the center for its resource list again.
-    static void onResourceNetworkError(const std::string& name);
+    static void onResourceNetworkError(const std::string& name, KPResourceCenter::NetworkError cause);
 
 protected:
     GameLoadingLayer();

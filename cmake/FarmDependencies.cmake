@@ -16,12 +16,15 @@ pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
-find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+# Images are decoded by libpng and libjpeg-turbo; the single-header library only writes them.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+find_path(STB_INCLUDE_DIR stb_image_write.h PATH_SUFFIXES stb REQUIRED)
 if(FARM_FUZZ)
-  # The image codec built from its headers, instrumented (cmake/StbImage.c); the name takes the place
-  # of the packaged library wherever a target links "stb". Its own undefined-behaviour checks are off:
-  # the fuzzer is after our readers and the memory errors behind them, not the codec's shift idioms.
-  add_library(stb STATIC ${CMAKE_CURRENT_LIST_DIR}/StbImage.c)
+  # The image writer built from its header, instrumented (cmake/StbImageWrite.c); the name takes the
+  # place of the packaged library wherever a target links "stb". Its own undefined-behaviour checks
+  # are off: the fuzzer is after our readers and the memory errors behind them.
+  add_library(stb STATIC ${CMAKE_CURRENT_LIST_DIR}/StbImageWrite.c)
   target_include_directories(stb PRIVATE ${STB_INCLUDE_DIR})
   target_compile_options(stb PRIVATE -fno-sanitize=undefined,float-cast-overflow)
   set_target_properties(stb PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -3,12 +3,14 @@
 // Small helpers the fuzz targets share.
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "net/codec/Xxtea.h"
 
 namespace fuzz {
 
@@ -30,6 +32,19 @@ inline const std::string& scratchFolder() {
         return made;
     }();
     return *path;
+}
+
+// Records of the save folder are enciphered whole, so a mutated record almost never deciphers into
+// text. The first byte of the input chooses: even, the rest is the record as it lies on disk; odd, the
+// rest is the record's text, enciphered here as the game writes it, so that mutations reach the
+// parser behind the cipher.
+inline std::string recordFromInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return {};
+    std::string record(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if ((data[0] & 1) != 0 && !record.empty())
+        beta1(record.data(), static_cast<int>(record.size()), true);
+    return record;
 }
 
 }  // namespace fuzz

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "state/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string uuid = "unchanged", serverKey = "unchanged", password = "unchanged";
-    const std::string record(reinterpret_cast<const char*>(data), size);
+    const std::string record = fuzz::recordFromInput(data, size);
     if (GameData::readAccountRecord(record, uuid, serverKey, password)) {
         if (uuid.empty())
             __builtin_trap();  // a record is read only with its account id

@@ -1,7 +1,7 @@
 // The farm map comes with the downloaded content: the map grid must read any bytes as its map file
 // "map/mytest2.tmx" without a fault, leave an empty grid when they are refused (or have no ground
 // layer "ditu"), and answer its geometry, placement and scrolling for any map and tile size the file
-// gives.
+// gives, with the buildings of a sample player placed on it.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/FileUtils.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/SampleGame.h"
 #include "net/KPResourceCenter.h"
 #include "state/GameData.h"
 #include "world/GameMapUtil.h"
@@ -28,8 +29,9 @@ std::string mapFile() {
         const std::string folder = fuzz::scratchFolder();
         std::filesystem::create_directories(folder + "map");
         engine::FileUtils::getInstance()->addSearchPath(folder, true);
+        fuzz::loadSampleGame();
         // The singletons a farm load makes, made once here so that no run seems to keep memory.
-        GameData::getInstance();
+        GameData::getInstance()->setHostPlayer(fuzz::samplePlayer("rich").get());
         MoveAbleManager::getInstance();
         KPResourceCenter::sharedInstance();
         return folder + "map/mytest2.tmx";
@@ -61,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         GameMapUtil::getTheCenterTilePoint();
         grid->getScrollView()->setZoomScaleByWorldPoint(1.0f, engine::Point(480, 320), 0.5f, true);
-        grid->initBuildList(nullptr);
+        mox::Player* host = GameData::getInstance()->getPlayer();
+        grid->initBuildList(host ? host->buildList.get() : nullptr);
         for (int frame = 0; frame < 8; ++frame)
             grid->tick(1.0f / 30);
         // As when it leaves the scene: its scrolls in flight end (they hold the scroll view).

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/FuzzSupport.h"
 #include "state/MoxGoldManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto record = MoxGoldManager::decodeRecord(data, size);
+    const std::string bytes = fuzz::recordFromInput(data, size);
+    auto record =
+        MoxGoldManager::decodeRecord(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (!record)
         return 0;
     std::string again = MoxGoldManager::encodeRecord(*record);

@@ -1,21 +1,31 @@
 // Reply frames come from the game server: any deciphered packet must decode and dispatch without a
-// fault (errors end in dialogs, unknown replies in posts).
+// fault (errors end in dialogs, unknown replies in posts), with a host player in the game so that the
+// rows the dispatcher applies (items, daily info, name, activities, the player record) reach the
+// player; and read as the log-in's player-info reply.
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/base/AutoreleasePool.h"
+#include "model/Player.h"
 #include "net/codec/MoxAMFCodec.h"
 #include "net/codec/MoxAMFMessage.h"
+#include "net/codec/MoxASObject.h"
 #include "state/DataManager.h"
 #include "state/GameData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    GameData::getInstance()->initialize();
+    GameData* state = GameData::getInstance();
+    state->initialize();
+    state->setHostPlayer(mox::Player::create());
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
     codec->writeBytes(data, size);
     if (mox::MoxAMFMessage* message = codec->outputMessage()) {
         mox::MoxAMFMessageBody* body = (*message)[0];
-        GameData::getInstance()->getDataManager()->handleSocketReply(body ? body->getValue() : nullptr);
+        mox::MoxASObject* reply = body ? body->getValue() : nullptr;
+        state->getDataManager()->handleSocketReply(reply);
+        // The log-in replies' observers read the same bodies as player info.
+        if (reply)
+            DataManager::onPlayerInfoRead(reply->valueForKey("o"));
     }
     // Every input starts from a fresh global state (a handler may have queued commands).
     GameData::purgeGameState();

@@ -16,6 +16,7 @@
 #include "engine/render/TextureCache.h"
 #include "net/KPResourceCenterWorker.h"
 #include "net/KPResourceList.h"
+#include "net/SaveFolderFile.h"
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "runtime/KPXPyroOb.h"
@@ -33,33 +34,8 @@ constexpr int kIdlePassesBeforeListRefresh = 5000;
 // Background files start only while this many slots are free, leaving room for requests.
 constexpr std::size_t kFreeSlotsForBackground = 4;
 constexpr mode_t kFolderMode = 0755;
-constexpr mode_t kFileMode = 0644;
 constexpr std::string_view kHttpPrefix = "http://";
 constexpr const char* kDefaultListName = "md5_en.txt";
-
-// Writes the bytes to path through a temporary file beside it, so that the old copy is replaced
-// only by a complete new one.
-bool replaceFile(const std::string& path, std::string_view bytes) {
-    std::string temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = ::fchmod(fd, kFileMode) == 0;
-    std::size_t written = 0;
-    while (ok && written < bytes.size()) {
-        ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        ok = count > 0;
-        if (ok)
-            written += static_cast<std::size_t>(count);
-    }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
-}
 
 // The center a test or benchmark put in the shared one's place.
 KPResourceCenter*& replacement() {
@@ -285,7 +261,7 @@ void KPResourceCenter::tick() {
     };
     std::vector<Answer> answers;
     std::vector<std::string> replaced;
-    std::vector<std::string> errors;
+    std::vector<std::pair<std::string, NetworkError>> errors;
     {
         std::lock_guard lock(waitingMutex_);
         replaced.swap(replacedPaths_);
@@ -346,8 +322,8 @@ void KPResourceCenter::tick() {
     for (engine::Ref* target : unneeded)
         target->release();
     if (networkErrorHandler_) {
-        for (const std::string& name : errors)
-            networkErrorHandler_(name);
+        for (const auto& [name, cause] : errors)
+            networkErrorHandler_(name, cause);
     }
 }
 
@@ -596,11 +572,13 @@ KPResourceCenter::Outcome KPResourceCenter::writeBody(Worker& worker, const Endp
     }
     if (!isSafeResourceName(name))
         return Outcome::FailedFinish;
-    for (std::size_t slash = name.find('/', 1); slash != std::string::npos;
-         slash = name.find('/', slash + 1)) {
-        ::mkdir((where.savePath + name.substr(0, slash)).c_str(), kFolderMode);
+    const SaveFolderFile::Result written = SaveFolderFile::replace(where.savePath, name, body);
+    if (written == SaveFolderFile::Result::Blocked) {
+        blockedNames_.insert(name);
+    } else {
+        blockedNames_.erase(name);
     }
-    return replaceFile(where.savePath + name, body) ? Outcome::Success : Outcome::FailedAttempt;
+    return written == SaveFolderFile::Result::Written ? Outcome::Success : Outcome::FailedAttempt;
 }
 
 void KPResourceCenter::finishWorker(Worker& worker, const Endpoint& where, Outcome outcome,
@@ -681,6 +659,19 @@ void KPResourceCenter::parseResourceList(const std::string& path) {
 }
 
 void KPResourceCenter::reportNetworkError(const std::string& name) {
+    const NetworkError cause =
+        blockedNames_.count(name) ? NetworkError::SaveFolderBlocked : NetworkError::Unreachable;
     std::lock_guard lock(waitingMutex_);
-    networkErrors_.push_back(name);
+    networkErrors_.push_back({name, cause});
+}
+
+void KPResourceCenter::discardLocalCopy(const std::string& name) {
+    if (!isSafeResourceName(name))
+        return;
+    const std::string savePath = getSavePath();
+    std::lock_guard lock(md5Mutex_);
+    localDigests_.erase(name);
+    std::erase(staleList_, name);
+    if (savePath != "/")
+        SaveFolderFile::remove(savePath, name);
 }

@@ -31,9 +31,12 @@ public:
     // answer's error code).
     using GroupCallback =
         std::function<void(const std::vector<std::string>& paths, int answered, int count, int error)>;
+    // Why a needed file kept failing: the server could not be reached (or sent nothing usable), or
+    // something in the save folder that cannot be removed stands where the file belongs.
+    enum class NetworkError { Unreachable, SaveFolderBlocked };
     // Called on the main thread when the start-up cannot go on: the resource list could not be fetched
     // or read, or a needed file kept failing. The center then waits in state 2 until set to 1 again.
-    using NetworkErrorHandler = std::function<void(const std::string& name)>;
+    using NetworkErrorHandler = std::function<void(const std::string& name, NetworkError cause)>;
 
     enum State {
         kStateIdle = 0,
@@ -84,6 +87,10 @@ public:
     // held by someone besides this request. The target is held until the last answer.
     void loadResource(const std::vector<std::string>& names, int mode, GroupCallback callback,
                       engine::Ref* target);
+
+    // Forgets the cached copy of a name that proved damaged and removes it from the save folder, so
+    // that the next request downloads it afresh.
+    void discardLocalCopy(const std::string& name);
 
     // A movie-clip stage (auto-released, or null) from the cached name + ".ani" and name + ".png",
     // found by the engine's file lookup; nothing is downloaded. Without keepTexture the image leaves
@@ -165,7 +172,7 @@ private:
     std::map<std::string, WaitingEntry> waitingTable_;
     std::set<engine::Ref*> targets_;
     std::vector<std::string> replacedPaths_;
-    std::vector<std::string> networkErrors_;
+    std::vector<std::pair<std::string, NetworkError>> networkErrors_;
 
     NetworkErrorHandler networkErrorHandler_;  // main thread only
 
@@ -174,6 +181,8 @@ private:
     int idlePasses_ = 0;
     bool listForStartUp_ = false;
     std::map<std::string, int> neededFailures_;
+    // Names whose last download could not replace what stands in their place in the save folder.
+    std::set<std::string> blockedNames_;
     // A download did not match its listed digest: the list is fetched again, and these names wait
     // for it. refreshedFor_ holds, by name, the digest for which that was done (once per digest).
     bool listRefreshWanted_ = false;

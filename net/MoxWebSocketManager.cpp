@@ -147,14 +147,27 @@ void MoxWebSocketManager::onClose(engine::WebSocket* ws) {
 void MoxWebSocketManager::onMessage(engine::WebSocket* ws, const engine::WebSocket::Data& data) {
     if (ws != socket_ || !open_ || !data.isBinary)
         return;
+    mox::MoxASObject* reply = nullptr;
+    std::string error;
+    if (!readReply(data.bytes, data.len, reply, error)) {
+        engine::log("unreadable reply dropped: %s", error.c_str());
+        return;
+    }
+    GameStateSeam::get()->handleSocketReply(reply);
+}
+
+bool MoxWebSocketManager::readReply(const void* bytes, std::size_t length, mox::MoxASObject*& reply,
+                                    std::string& error) {
+    reply = nullptr;
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
-    codec->writeBytes(data.bytes, data.len);
+    codec->writeBytes(bytes, length);
     btea(codec->getData(), static_cast<int>(codec->getLength()), false);
     mox::MoxAMFMessage* message = codec->outputMessage();
     if (!message) {
-        engine::log("unreadable reply dropped: %s", codec->getError().c_str());
-        return;
+        error = codec->getError();
+        return false;
     }
     mox::MoxAMFMessageBody* body = (*message)[0];
-    GameStateSeam::get()->handleSocketReply(body ? body->getValue() : nullptr);
+    reply = body ? body->getValue() : nullptr;
+    return true;
 }

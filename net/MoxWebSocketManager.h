@@ -42,6 +42,10 @@ public:
     // 1, command texts...] for more. Auto-released.
     static mox::MoxASObject* createRequest(const std::vector<std::string>& queue, int sequence,
                                            const std::string& token);
+    // The reply of a received frame: deciphered with the incoming key and read as a packet, the value
+    // of its first body (null when it has none); false, with the reason, for a frame that cannot be read.
+    static bool readReply(const void* bytes, std::size_t length, mox::MoxASObject*& reply,
+                          std::string& error);
     // The packet counter runs for the whole process; tests set the number of the next packet.
     static void setNextPacketNumber(int number);
 

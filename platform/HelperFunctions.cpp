@@ -56,10 +56,16 @@ std::string stringFromMD5(const void* data, std::size_t length) {
 }
 
 std::string file_md5(const std::string& path) {
+    // Through the checked reader: a pipe, device or folder at a cached name, or a file larger than
+    // any the game downloads, has no digest (it counts as missing) and is never waited on.
+    MD5_CTX context;
+    MD5Init(&context);
+    const bool read = engine::readFileInBlocks(
+        path,
+        [&context](const std::uint8_t* bytes, std::size_t count) { MD5Update(&context, bytes, count); });
     char hex[MD5_DIGEST_STRING_LENGTH];
-    if (!MD5File(path.c_str(), hex))
-        return {};
-    return hex;
+    MD5End(&context, hex);
+    return read ? std::string(hex) : std::string();
 }
 
 std::string macaddress() {

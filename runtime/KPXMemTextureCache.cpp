@@ -1,20 +1,15 @@
 #include "runtime/KPXMemTextureCache.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cctype>
-#include <climits>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 
 bool KPXMemTextureCache::fitsTexture(const unsigned char* bytes, std::size_t length) {
-    int width = 0, height = 0, components = 0;
-    if (!bytes || length == 0 || length > INT_MAX)
-        return false;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(length), &width, &height, &components))
+    int width = 0, height = 0;
+    if (!engine::Image::readSize(bytes, length, width, height))
         return false;
     return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
 }

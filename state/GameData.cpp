@@ -12,6 +12,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/JsonReader.h"
@@ -264,13 +265,21 @@ void GameData::updateGameConfig(bool showWaiting) {
     std::string name = "amf/" + std::to_string(configVersion) + ".amf";
     if (showWaiting)
         engine::NotificationCenter::getInstance()->postNotification("NOTIFIC_WAITING");
-    requestResource(name, kFetchWhenStale, [showWaiting](const std::string& path, int error, bool) {
+    requestResource(name, kFetchWhenStale, [showWaiting, name](const std::string& path, int error, bool) {
         if (showWaiting)
             engine::NotificationCenter::getInstance()->postNotification("NOTIFIC_CANCEL_WAITING");
         if (error == 0 && GameData::getInstance()->loadConfigPackage(path))
             return;
+        // A copy that arrived but cannot be read would be answered again on Retry: it goes, and the
+        // retry downloads it afresh.
+        const bool damaged = error == 0;
+        if (damaged)
+            discardResource(name);
         DialogManagerSeam::get()->showCommonMessage(
-            "", "Network disconnect",
+            "",
+            damaged
+                ? getLocalizedString("gameDataDamaged", "The game data was damaged. Retry downloads it again")
+                : std::string("Network disconnect"),
             [showWaiting](int button) {
                 if (button == kRetryButton) {
                     GameData::getInstance()->updateGameConfig(showWaiting);
@@ -436,8 +445,9 @@ bool GameData::readAccountRecord(std::string record, std::string& uuid, std::str
         return false;
     beta1(record.data(), static_cast<int>(record.size()), false);
     Json::Value fields;
-    if (!engine::parseJson(record, fields) || !fields.isObject() || !fields[kUuidKey].isString() ||
-        fields[kUuidKey].asString().empty())
+    // A text that is not UTF-8 was never written by the game and would not write back as it reads.
+    if (!engine::isValidUtf8(record) || !engine::parseJson(record, fields) || !fields.isObject() ||
+        !fields[kUuidKey].isString() || fields[kUuidKey].asString().empty())
         return false;
     auto member = [&](const char* key) {
         return fields[key].isString() ? fields[key].asString() : std::string();

@@ -13,6 +13,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/String.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
@@ -275,7 +276,8 @@ std::optional<MoxGoldManager::PendingPurchase> MoxGoldManager::decodeRecord(cons
     std::string text(reinterpret_cast<const char*>(data), length);
     beta1(text.data(), static_cast<int>(text.size()), false);
     Json::Value record;
-    if (!engine::parseJson(text, record) || !record.isObject())
+    // A text that is not UTF-8 was never written by the game and would not write back as it reads.
+    if (!engine::isValidUtf8(text) || !engine::parseJson(text, record) || !record.isObject())
         return std::nullopt;
     auto member = [&](const char* key) {
         return record[key].isString() ? record[key].asString() : std::string();

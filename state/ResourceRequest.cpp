@@ -7,6 +7,10 @@ ResourceRequestHandler& handler() {
     static ResourceRequestHandler installed;
     return installed;
 }
+ResourceDiscardHandler& discardHandler() {
+    static ResourceDiscardHandler installed;
+    return installed;
+}
 }  // namespace
 
 void requestResource(const std::string& name, int mode, ResourceCallback callback) {
@@ -17,6 +21,16 @@ void requestResource(const std::string& name, int mode, ResourceCallback callbac
     }
 }
 
-void setResourceRequestHandler(ResourceRequestHandler replacement) {
+void discardResource(const std::string& name) {
+    if (handler()) {
+        if (discardHandler())
+            discardHandler()(name);
+    } else {
+        KPResourceCenter::sharedInstance()->discardLocalCopy(name);
+    }
+}
+
+void setResourceRequestHandler(ResourceRequestHandler replacement, ResourceDiscardHandler discard) {
     handler() = std::move(replacement);
+    discardHandler() = std::move(discard);
 }

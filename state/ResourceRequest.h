@@ -9,7 +9,10 @@
 using ResourceCallback = std::function<void(const std::string& path, int error, bool updated)>;
 using ResourceRequestHandler =
     std::function<void(const std::string& name, int mode, ResourceCallback callback)>;
+using ResourceDiscardHandler = std::function<void(const std::string& name)>;
 
 void requestResource(const std::string& name, int mode, ResourceCallback callback);
-// Installs a handler in place of the download center; an empty one restores the center.
-void setResourceRequestHandler(ResourceRequestHandler handler);
+// The cached copy of a name proved damaged: it is removed, so that the next request downloads it.
+void discardResource(const std::string& name);
+// Installs handlers in place of the download center; an empty request handler restores the center.
+void setResourceRequestHandler(ResourceRequestHandler handler, ResourceDiscardHandler discard = {});

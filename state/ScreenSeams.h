@@ -64,6 +64,9 @@ public:
     }
     // The connection failure of a site: Restart only, or Retry and Quit.
     virtual void showNetWorkError(bool /*restartOnly*/, int /*site*/) {}
+    // The same dialog with Retry and Quit, saying that the file cannot be saved: something in the save
+    // folder stands in its place and cannot be removed.
+    virtual void showSaveFolderBlocked(int /*site*/, const std::string& /*name*/) {}
     // State that contradicts the server: Restart only.
     virtual void throwDataNoSync() {}
     virtual void showSessionTimeout() {}

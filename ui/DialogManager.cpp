@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "platform/I18nLocal.h"
+#include "platform/LocalizedFormat.h"
 #include "platform/ThirdPartyManager.h"
 #include "ui/CommonInfoDialog.h"
 #include "ui/DialogLayer.h"
@@ -102,6 +103,14 @@ void DialogManager::showNetWorkError(bool restartOnly, int site) {
         showNative(title, getLocalizedString("cannotConectionToServer", "Unable to connect with the server"),
                    getLocalizedString("retry", "Retry"), quitButton(), kReconnectEvent);
     }
+}
+
+void DialogManager::showSaveFolderBlocked(int site, const std::string& name) {
+    std::string title =
+        getLocalizedString("connectionFail", "Connection failed") + ",code:" + std::to_string(site);
+    std::string text = getLocalizedFormat(
+        "saveFolderBlocked", "%s cannot be saved: something in the save folder stands in its place", {name});
+    showNative(title, text, getLocalizedString("retry", "Retry"), quitButton(), kReconnectEvent);
 }
 
 void DialogManager::throwDataNoSync() {

@@ -52,6 +52,7 @@ public:
     // --- Native dialogs -------------------------------------------------------------------------------
     // The connection failure of a site (shown as ",code:<site>"): Restart only, or Retry and Quit.
     void showNetWorkError(bool restartOnly, int site) override;
+    void showSaveFolderBlocked(int site, const std::string& name) override;
     // State that contradicts the server: Restart only.
     void throwDataNoSync() override;
     void showSessionTimeout() override;

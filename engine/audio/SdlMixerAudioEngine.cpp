@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/ReadFile.h"
+
 namespace engine {
 
 namespace {
@@ -13,6 +16,19 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
 constexpr int kEffectChannels = 32;
+// No sound of the game comes near this; a larger file is refused before the mixer sees it.
+constexpr std::size_t kMaxSoundBytes = std::size_t{32} << 20;
+
+// The file's bytes when it is a regular file of a sound's size (a pipe or device at a sound's name
+// must not reach the mixer, which would wait on it); empty, with a log line, otherwise.
+bool readSound(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::string error;
+    if (readFile(path, bytes, &error, kMaxSoundBytes) && !bytes.empty())
+        return true;
+    log("sound not played: %s", error.empty() ? (path + ": empty").c_str() : error.c_str());
+    bytes.clear();
+    return false;
+}
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
@@ -53,9 +69,14 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     if (!open_)
         return;
     stopBackgroundMusic();
-    music_ = Mix_LoadMUS(path.c_str());
-    if (!music_)
+    // The mixer streams the piece from these bytes while it plays.
+    if (!readSound(path, musicBytes_))
         return;
+    music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
+    if (!music_) {
+        musicBytes_.clear();
+        return;
+    }
     Mix_VolumeMusic(mixerVolume(musicVolume_));
     // -1 repeats for ever; 1 plays the piece once.
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
@@ -68,6 +89,7 @@ void SdlMixerAudioEngine::stopBackgroundMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_.clear();
 }
 
 void SdlMixerAudioEngine::pauseBackgroundMusic() {
@@ -88,7 +110,10 @@ Mix_Chunk* SdlMixerAudioEngine::chunkFor(const std::string& path) {
     auto found = chunks_.find(path);
     if (found != chunks_.end())
         return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!readSound(path, bytes))
+        return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (chunk)
         chunks_.emplace(path, chunk);
     return chunk;

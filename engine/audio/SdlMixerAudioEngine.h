@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ private:
 
     bool open_ = false;
     Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> musicBytes_;  // what music_ plays from
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     std::map<std::string, Mix_Chunk*> chunks_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,12 @@ bool readFile(const std::string& path, std::string& out, std::string* error = nu
               std::size_t maxBytes = kMaxReadFileBytes);
 bool readFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error = nullptr,
               std::size_t maxBytes = kMaxReadFileBytes);
+
+// The same checks as readFile (a regular file whose listed size is within maxBytes), then hands the
+// bytes to consume block by block instead of holding them whole. False, with the reason, when the
+// file is refused or a read fails; consume may then have seen part of it.
+using FileBlockConsumer = std::function<void(const std::uint8_t* bytes, std::size_t count)>;
+bool readFileInBlocks(const std::string& path, const FileBlockConsumer& consume, std::string* error = nullptr,
+                      std::size_t maxBytes = kMaxReadFileBytes);
 
 }  // namespace engine

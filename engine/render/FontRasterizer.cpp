@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -164,7 +165,9 @@ FontRasterizer::Face* FontRasterizer::faceFor(const std::string& path, int pixel
     if (it != faces_.end())
         return it->second.get();
     auto face = std::make_unique<Face>();
-    if (FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &face->face) != 0) {
+    if (const FT_Error error = FT_New_Face(static_cast<FT_Library>(library_), path.c_str(), 0, &face->face)) {
+        // Logged once: the refusal is kept for the file and size.
+        log("font not loaded: %s (FreeType error %d); its texts are not drawn", path.c_str(), error);
         face->face = nullptr;
         faces_.emplace(key, nullptr);
         return nullptr;

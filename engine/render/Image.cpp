@@ -1,10 +1,13 @@
 #include "engine/render/Image.h"
 
-#include <stb_image.h>
+#include <jpeglib.h>
+#include <png.h>
 #include <stb_image_write.h>
+#include <cstdio>  // before the JPEG library's header, which needs FILE
 
 #include <algorithm>
 #include <cctype>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -22,6 +25,9 @@ constexpr long long kMaxImagePixels = 4096LL * 4096;
 // component, and chroma may be stored at a quarter of the picture's samples.
 constexpr std::uint64_t kMaxDeflateExpansion = 1032;
 constexpr std::uint64_t kMaxJpegSamplesPerByte = 1024;
+// A progressive JPEG may repeat scans without end, each one a pass over the picture.
+constexpr int kMaxJpegScans = 500;
+constexpr long kMaxJpegWorkingMemory = 256L << 20;
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
@@ -79,26 +85,118 @@ bool pngFitsItsData(const std::uint8_t* data, std::size_t length) {
     return filtered <= (compressed + 16) * kMaxDeflateExpansion;
 }
 
-// What a decoder would be asked for, bounded by the data and by a cap, before anything is decoded.
-// Only PNG and JPEG are read: they are what the game's content uses.
-bool fitsItsData(const std::uint8_t* data, std::size_t length, int width, int height, int channels) {
-    if (width <= 0 || height <= 0 || channels <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        static_cast<long long>(width) * height > kMaxImagePixels) {
-        return false;
-    }
-    if (isPng(data, length))
-        return pngFitsItsData(data, length);
-    if (isJpeg(data, length)) {
-        const std::uint64_t samples = static_cast<std::uint64_t>(width) * height * channels;
-        return samples <= (length + 64) * kMaxJpegSamplesPerByte;
-    }
-    return false;
+// What a decoder would be asked for, bounded by a cap, before anything is decoded.
+bool withinCaps(int width, int height, int channels) {
+    return width > 0 && height > 0 && channels > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           static_cast<long long>(width) * height <= kMaxImagePixels;
+}
+
+bool jpegFitsItsData(std::size_t length, int width, int height, int channels) {
+    const std::uint64_t samples = static_cast<std::uint64_t>(width) * height * channels;
+    return withinCaps(width, height, channels) && samples <= (length + 64) * kMaxJpegSamplesPerByte;
 }
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     auto* bytes = static_cast<std::uint8_t*>(data);
     out->insert(out->end(), bytes, bytes + size);
+}
+
+// Decodes into out (width x height RGBA) once the header's size is within the caps.
+bool decodePng(const std::uint8_t* data, std::size_t length, int& width, int& height,
+               std::vector<std::uint8_t>* out) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data, length))
+        return false;
+    width = static_cast<int>(png.width);
+    height = static_cast<int>(png.height);
+    if (png.width > kMaxImageSide || png.height > kMaxImageSide ||
+        !withinCaps(width, height, PNG_IMAGE_PIXEL_CHANNELS(png.format))) {
+        png_image_free(&png);
+        return false;
+    }
+    if (!out) {
+        png_image_free(&png);
+        return true;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    out->resize(PNG_IMAGE_SIZE(png));
+    const bool decoded = png_image_finish_read(&png, nullptr, out->data(), 0, nullptr) != 0;
+    png_image_free(&png);
+    return decoded;
+}
+
+// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the decode.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jumpOut(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void stayQuiet(j_common_ptr) {}
+
+void limitScans(j_common_ptr info) {
+    auto* decoder = reinterpret_cast<j_decompress_ptr>(info);
+    if (decoder->input_scan_number > kMaxJpegScans)
+        jumpOut(info);
+}
+
+// No object with a destructor lives in this function: a decoding error jumps back into it.
+bool decodeJpeg(const std::uint8_t* data, std::size_t length, int& width, int& height,
+                std::vector<std::uint8_t>* out) {
+    jpeg_decompress_struct info{};
+    JpegErrors errors{};
+    jpeg_progress_mgr progress{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpOut;
+    errors.manager.output_message = stayQuiet;  // warnings on damaged data are the caller's to judge
+    progress.progress_monitor = limitScans;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    info.progress = &progress;
+    info.mem->max_memory_to_use = kMaxJpegWorkingMemory;
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(length));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
+        jumpOut(reinterpret_cast<j_common_ptr>(&info));
+    width = static_cast<int>(info.image_width);
+    height = static_cast<int>(info.image_height);
+    if (!jpegFitsItsData(length, width, height, info.num_components))
+        jumpOut(reinterpret_cast<j_common_ptr>(&info));
+    if (out) {
+        info.out_color_space = JCS_EXT_RGBA;
+        jpeg_start_decompress(&info);
+        const std::size_t stride = static_cast<std::size_t>(info.output_width) * 4;
+        out->resize(stride * info.output_height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = out->data() + stride * info.output_scanline;
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+    }
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+// The one place outside images are read: PNG through libpng, JPEG through libjpeg, each bounded by
+// what its header asks for before a pixel is decoded. Without out only the header is read.
+bool decode(const std::uint8_t* data, std::size_t length, int& width, int& height,
+            std::vector<std::uint8_t>* out) {
+    width = height = 0;
+    if (!data || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    // Only PNG and JPEG are read: they are what the game's content uses.
+    if (isPng(data, length))
+        return pngFitsItsData(data, length) && decodePng(data, length, width, height, out);
+    if (isJpeg(data, length))
+        return decodeJpeg(data, length, width, height, out);
+    return false;
 }
 
 }  // namespace
@@ -119,22 +217,18 @@ Image::Image(int width, int height, std::vector<std::uint8_t> rgba)
 bool Image::initWithData(const std::uint8_t* data, std::size_t length) {
     width_ = height_ = 0;
     rgba_.clear();
-    if (!data || length == 0 || length > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        return false;
-    }
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, static_cast<int>(length), &w, &h, &channels) ||
-        !fitsItsData(data, length, w, h, channels)) {
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(length), &w, &h, &channels, 4);
-    if (!pixels)
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    if (!decode(data, length, w, h, &pixels) || pixels.size() != static_cast<std::size_t>(w) * h * 4)
         return false;
     width_ = w;
     height_ = h;
-    rgba_.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
+    rgba_ = std::move(pixels);
     return true;
+}
+
+bool Image::readSize(const std::uint8_t* data, std::size_t length, int& width, int& height) {
+    return decode(data, length, width, height, nullptr);
 }
 
 bool Image::initWithFile(const std::string& path) {

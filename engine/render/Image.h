@@ -19,6 +19,8 @@ public:
     // checked against the data and a cap before decoding (a few bytes cannot ask for gigabytes).
     bool initWithData(const std::uint8_t* data, std::size_t length);
     bool initWithFile(const std::string& path);
+    // The size a PNG or JPEG announces, checked as above, without decoding its pixels.
+    static bool readSize(const std::uint8_t* data, std::size_t length, int& width, int& height);
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }

@@ -17,6 +17,10 @@
 
 namespace seeds {
 
+// The record as it lies on disk (first byte 0) and its deciphered text (first byte 1), the two ways
+// the record targets take their input.
+std::vector<std::string> recordSeeds(const std::vector<std::string>& records);
+
 // Each returns the seeds of its target, in order.
 std::vector<std::string> accountRecord(const std::string& input);
 std::vector<std::string> amfHttpReply(const std::string& input);
@@ -34,10 +38,13 @@ std::vector<std::string> particleFile(const std::string& served);
 std::vector<std::string> playerRecord(const std::string& players);
 std::vector<std::string> propertyList(const std::string& served);
 std::vector<std::string> purchaseRecord(const std::string& input);
+std::vector<std::string> serverList(const std::string& served);
 std::vector<std::string> socketReply(const std::string& players);
+std::vector<std::string> stringsFile(const std::string& served);
 std::vector<std::string> tmxMap(const std::string& served);
 std::vector<std::string> url(const std::string& input);
 std::vector<std::string> userDefault(const std::string& input);
+std::vector<std::string> websocketMessage(const std::string& players);
 std::vector<std::string> zipMovieClip(const std::string& served);
 
 // Ends the run: the build stops with the reason.

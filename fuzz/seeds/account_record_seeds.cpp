@@ -6,10 +6,9 @@
 #include "state/GameData.h"
 
 std::vector<std::string> seeds::accountRecord(const std::string&) {
-    const std::vector<std::string> out = {
+    return recordSeeds({
         GameData::accountRecord("2f1c9a04-7e55-4a0b-9d1e-000000000001", "s1", "secret"),
         GameData::accountRecord("guest-7", "", ""),
         GameData::accountRecord("\xe5\x86\x9c\xe5\x9c\xba", "s2", "p\"w\\d\n"),
-    };
-    return out;
+    });
 }

@@ -8,6 +8,25 @@
 #include "engine/render/Image.h"
 #include "fuzz/seeds/SeedFiles.h"
 
+namespace {
+
+// Kept as regression seeds: the inputs that once crashed the decoder, a JPEG whose scan names Huffman
+// tables (2 and 3) it never defines, and the same picture cut off inside its scan.
+std::vector<std::string> damagedJpegs(const engine::Image& image) {
+    std::string jpeg = seeds::text(image.encode(engine::Image::Format::Jpeg, 80));
+    std::vector<std::string> out = {jpeg.substr(0, jpeg.size() * 3 / 4)};
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    if (scan != std::string::npos && scan + 5 < jpeg.size()) {
+        const std::size_t components = static_cast<unsigned char>(jpeg[scan + 4]);
+        for (std::size_t c = 0; c < components && scan + 6 + 2 * c < jpeg.size(); ++c)
+            jpeg[scan + 6 + 2 * c] = '\x23';
+        out.push_back(jpeg);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> seeds::image(const std::string& served) {
     engine::Image pattern(17, 9);
     for (int y = 0; y < 9; ++y) {
@@ -23,6 +42,8 @@ std::vector<std::string> seeds::image(const std::string& served) {
         out.push_back(seeds::text(image->encode(engine::Image::Format::Jpeg, 80)));
     }
     out.push_back(seeds::text(ani::encodePng(1, 1, {255, 0, 0, 128})));
+    for (std::string& damaged : damagedJpegs(pattern))
+        out.push_back(std::move(damaged));
     for (std::string& file : servedFiles(served, {".png", ".jpg"}))
         out.push_back(std::move(file));
     return out;

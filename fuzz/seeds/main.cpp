@@ -8,6 +8,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "fuzz/seeds/SeedFiles.h"
+#include "net/codec/Xxtea.h"
 
 namespace {
 
@@ -34,14 +35,28 @@ const Writer kWriters[] = {
     {"player_record", seeds::playerRecord, true},
     {"property_list", seeds::propertyList, true},
     {"purchase_record", seeds::purchaseRecord, false},
+    {"server_list", seeds::serverList, true},
     {"socket_reply", seeds::socketReply, true},
+    {"strings_file", seeds::stringsFile, true},
     {"tmx_map", seeds::tmxMap, true},
     {"url", seeds::url, false},
     {"user_default", seeds::userDefault, false},
+    {"websocket_message", seeds::websocketMessage, true},
     {"zip_movie_clip", seeds::zipMovieClip, true},
 };
 
 }  // namespace
+
+std::vector<std::string> seeds::recordSeeds(const std::vector<std::string>& records) {
+    std::vector<std::string> out;
+    for (const std::string& record : records) {
+        out.push_back('\0' + record);
+        std::string text = record;
+        beta1(text.data(), static_cast<int>(text.size()), false);
+        out.push_back('\1' + text);
+    }
+    return out;
+}
 
 std::vector<std::string> seeds::servedFiles(const std::string& folder,
                                             std::initializer_list<std::string_view> extensions) {

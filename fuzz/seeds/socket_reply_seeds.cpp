@@ -75,5 +75,36 @@ std::vector<std::string> seeds::socketReply(const std::string& input) {
         out.push_back(
             packetOf(GameChannel::envelope(6, GameChannel::errorObject(code, "error"), 6, kServerTime)));
     out.push_back(packetOf(GameChannel::envelope(7, nullptr, 7, kServerTime)));
+    // The rows the dispatcher applies to the host player.
+    for (int succ : {0, 1})
+        out.push_back(
+            packetOf(GameChannel::envelope(2002, objectWith({{"succ", number(succ)}}), 8, kServerTime)));
+    MoxASObject* visitors = MoxASObject::objectArrayWithCapacity(1);
+    visitors->getChildren()->addObject(textNode("friend-1"));
+    out.push_back(packetOf(
+        GameChannel::envelope(60010,
+                              objectWith({{"PlayerDailyInfo", objectWith({{"updateTime", number(1700000000)},
+                                                                          {"visitFriends", visitors},
+                                                                          {"freeMoney", number(3)}})}}),
+                              9, kServerTime)));
+    out.push_back(packetOf(GameChannel::envelope(
+        60014, objectWith({{"succ", number(1)}, {"name", textNode("Farmer")}}), 10, kServerTime)));
+    MoxASObject* top = MoxASObject::objectArrayWithCapacity(1);
+    top->getChildren()->addObject(textNode("p1"));
+    out.push_back(
+        packetOf(GameChannel::envelope(60018,
+                                       objectWith({{"curActivity", objectWith({{"gid", textNode("a1")},
+                                                                               {"startTime", number(1)},
+                                                                               {"endTime", number(2)},
+                                                                               {"topList", top}})},
+                                                   {"lastActivity", objectWith({{"gid", textNode("a0")}})}}),
+                                       11, kServerTime)));
+    // The log-in replies, read as player info.
+    for (const char* name : kSamplePlayers) {
+        MoxASObject* info = objectWith({{"sessionToken", textNode("token")},
+                                        {"password", textNode("secret")},
+                                        {"player", samplePlayer(input, name)}});
+        out.push_back(packetOf(GameChannel::envelope(1000, info, 12, kServerTime)));
+    }
     return out;
 }

@@ -1,5 +1,6 @@
 // Seeds of fuzz_zip_movie_clip: movie-clip packages as the content's clip writer packs them (a
-// texture and an animation of each version), and the sample art's packages.
+// texture and an animation of each version), and the sample art's packages (first byte 0); and the
+// animations alone, which the target packs itself (first byte 1).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -27,10 +28,11 @@ std::vector<std::string> seeds::zipMovieClip(const std::string& served) {
             engine::FileUtils::getInstance()->removeFile(scratch);
             seeds::fail(error);
         }
-        out.push_back(seeds::contentFile(scratch));
+        out.push_back('\0' + seeds::contentFile(scratch));
+        out.push_back('\1' + seeds::text(ani::writeAni(seeds::sampleMovie(version, false))));
     }
     engine::FileUtils::getInstance()->removeFile(scratch);
     for (std::string& file : servedFiles(served, {".zip"}))
-        out.push_back(std::move(file));
+        out.push_back('\0' + file);
     return out;
 }

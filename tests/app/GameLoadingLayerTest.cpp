@@ -1,10 +1,12 @@
 #include "app/GameLoadingLayer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -620,6 +622,76 @@ INSTANTIATE_TEST_SUITE_P(Hosts, SilentContentHostTest,
                                                     ? "NeverAccepts"
                                                     : "NeverAnswers");
                          });
+
+// What a player's save folder may hold at the name of a needed or cached file: each is replaced by
+// the download, so that the start-up goes on into the game without a dialog.
+struct SaveFolderObstacle {
+    const char* name;
+    const char* file;  // relative to the save folder
+    std::function<void(const std::filesystem::path&)> plant;
+};
+void PrintTo(const SaveFolderObstacle& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SaveFolderObstacleTest : public StartUpFailureTest,
+                               public ::testing::WithParamInterface<SaveFolderObstacle> {};
+
+TEST_P(SaveFolderObstacleTest, IsReplacedAndTheStartUpGoesOnIntoTheGame) {
+    const SaveFolderObstacle& obstacle = GetParam();
+    const std::filesystem::path at = std::filesystem::path(savePath()) / obstacle.file;
+    std::filesystem::create_directories(at.parent_path());
+    obstacle.plant(at);
+    launch();
+    ASSERT_TRUE(playOn()) << ::testing::PrintToString(states());
+    EXPECT_TRUE(networkSites().empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(at));
+    EXPECT_LT(std::filesystem::file_size(at), std::uintmax_t{1} << 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, SaveFolderObstacleTest,
+    ::testing::Values(SaveFolderObstacle{"Folder", "fnt/labelFnt_Hant.fnt",
+                                         [](const std::filesystem::path& at) {
+                                             std::filesystem::create_directories(at / "inner");
+                                             std::ofstream(at / "inner" / "file") << "x";
+                                         }},
+                      SaveFolderObstacle{
+                          "Pipe", "fnt/labelFnt_Hant.png",
+                          [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+                      SaveFolderObstacle{"OneGigabyteFile", "fnt/titleFnt_Hant.fnt",
+                                         [](const std::filesystem::path& at) {
+                                             std::ofstream(at, std::ios::binary).close();
+                                             std::filesystem::resize_file(at, std::uintmax_t{1} << 30);
+                                         }},
+                      SaveFolderObstacle{"TruncatedConfigurationPackage", "amf/1.amf",
+                                         [](const std::filesystem::path& at) {
+                                             std::ofstream(at, std::ios::binary) << std::string(40, '\x01');
+                                         }}),
+    [](const ::testing::TestParamInfo<SaveFolderObstacle>& info) { return std::string(info.param.name); });
+
+// A folder that cannot be taken apart where a needed file belongs: the dialog says what stands in the
+// way, and a Retry once it is gone goes on into the game.
+TEST_F(StartUpFailureTest, ANeededFileBlockedInTheSaveFolderIsNamedAndARetryGoesOnOnceItIsGone) {
+    const std::filesystem::path at = std::filesystem::path(savePath()) / "fnt/labelFnt_Hant.fnt";
+    std::filesystem::path deep = at;
+    for (int level = 0; level < 40; ++level)
+        deep /= "d";
+    std::filesystem::create_directories(deep);
+    launch();
+    EXPECT_FALSE(playOn());
+    ASSERT_TRUE(runUntil([&] { return !networkSites().empty(); }));
+    const javaside::NativeDialogRequest dialog = nativeDialogs().back();
+    EXPECT_EQ(dialog.message,
+              "fnt/labelFnt_Hant.fnt cannot be saved: something in the save folder stands in its place");
+    EXPECT_EQ(dialog.buttons, (std::array<std::string, 3>{"Retry", "Quit", ""}));
+    EXPECT_EQ(dialog.event, "RECONNECT_EVENT");
+
+    std::filesystem::remove_all(at);
+    answerDialog(0);
+    ASSERT_TRUE(playOn()) << ::testing::PrintToString(states());
+    EXPECT_TRUE(std::filesystem::is_regular_file(at));
+}
 
 TEST_F(StartUpFailureTest, TheOtherEditionsAnswerOpensItsPageThenTheVersionCheckDialog) {
     server_->game().setVersionHandler(versionAnswer(R"({"result":3,"downloadUrl":"http://store/other"})"));

@@ -167,7 +167,7 @@ TEST_F(HelloWorldTest, ConfigurationChangeCodes) {
     downloads_.requests[0].callback(missing, 0, true);
     EXPECT_FALSE(data->isWaitingShown);
     ASSERT_EQ(dialogs_->messages.size(), 2u);
-    EXPECT_EQ(dialogs_->messages[1].text, "Network disconnect");
+    EXPECT_EQ(dialogs_->messages[1].text, "The game data was damaged. Retry downloads it again");
     EXPECT_EQ(dialogs_->messages[1].style, 5);
     dialogs_->messages[1].answer(1);  // retry: fetched again, with the waiting overlay again
     ASSERT_EQ(downloads_.requests.size(), 2u);

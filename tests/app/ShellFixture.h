@@ -143,11 +143,14 @@ public:
         ResourceCallback callback;
     };
     ResourceRequests() {
-        setResourceRequestHandler([this](const std::string& name, int mode, ResourceCallback callback) {
-            requests.push_back({name, mode, std::move(callback)});
-        });
+        setResourceRequestHandler(
+            [this](const std::string& name, int mode, ResourceCallback callback) {
+                requests.push_back({name, mode, std::move(callback)});
+            },
+            [this](const std::string& name) { discarded.push_back(name); });
     }
     ~ResourceRequests() { setResourceRequestHandler({}); }
 
     std::vector<Request> requests;
+    std::vector<std::string> discarded;
 };

@@ -1,6 +1,7 @@
 #include "net/KPResourceCenter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -73,7 +74,11 @@ protected:
         // The worker runs a pass every 2 ms.
         center_ = new KPResourceCenter(KPResourceCenter::Timing{2ms, kIdleReads});
         center_->init("http://127.0.0.1:" + std::to_string(server_->port()) + "/", (root_ / "save").string());
-        center_->setNetworkErrorHandler([this](const std::string& name) { networkErrors_.push_back(name); });
+        center_->setNetworkErrorHandler(
+            [this](const std::string& name, KPResourceCenter::NetworkError cause) {
+                networkErrors_.push_back(name);
+                errorCauses_.push_back(cause);
+            });
     }
     void TearDown() override {
         center_->release();
@@ -93,6 +98,13 @@ protected:
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
     std::string savePath(const std::string& name) const { return (root_ / "save" / name).string(); }
+    // A folder at the cached name, nested deeper than the center takes apart.
+    void plantUnremovableFolder(const std::string& name) const {
+        fs::path deep = root_ / "save" / name;
+        for (int level = 0; level < 40; ++level)
+            deep /= "d";
+        fs::create_directories(deep);
+    }
 
     // Ticks the center (as the scheduler does) until the condition holds; false after a time-out.
     bool tickUntil(const std::function<bool()>& done) {
@@ -138,6 +150,7 @@ protected:
     std::unique_ptr<devserver::ContentServer> server_;
     KPResourceCenter* center_ = nullptr;
     std::vector<std::string> networkErrors_;
+    std::vector<KPResourceCenter::NetworkError> errorCauses_;
 };
 
 TEST_F(KPResourceCenterTest, AnswersByServerReply) {
@@ -194,7 +207,7 @@ TEST_F(KPResourceCenterTest, FourFailedAttemptsAnswerErrorTwoAndANewRequestStart
 
     // A file that cannot be written is a failed attempt too, never a success.
     serve("blocked/a.txt", "body");
-    cache("blocked", "a file where the folder should be");
+    plantUnremovableFolder("blocked/a.txt");
     EXPECT_EQ(load("blocked/a.txt", 1), (Answer{"", 2, false}));
 
     server_->clearFaults();
@@ -487,6 +500,80 @@ TEST_F(KPResourceCenterTest, StartUpFailuresReachTheNetworkErrorHandler) {
     EXPECT_EQ(networkErrors_, (std::vector<std::string>{"need.png"}));
     EXPECT_EQ(center_->getResourceState(), KPResourceCenter::kStateListRequested);
     EXPECT_FALSE(fs::exists(savePath("need.png")));
+}
+
+TEST_F(KPResourceCenterTest, WhatStandsWhereANeededFileBelongsIsReplacedWithinTheSaveFolder) {
+    const fs::path outside = root_ / "outside";
+    write(outside / "kept.txt", "kept");
+    const fs::path save = root_ / "save";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"folder/home.png",
+         [&](const fs::path& at) {
+             write(at / "inner" / "file.txt", "x");
+             fs::create_directory_symlink(outside, at / "link");
+         }},
+        {"empty/home.png", [](const fs::path& at) { fs::create_directories(at); }},
+        {"pipe/home.png", [](const fs::path& at) { EXPECT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+        {"huge/home.png",
+         [](const fs::path& at) {
+             std::ofstream(at, std::ios::binary).close();
+             fs::resize_file(at, std::uintmax_t{1} << 30);
+         }},
+        {"link/home.png", [&](const fs::path& at) { fs::create_symlink(outside / "kept.txt", at); }},
+        {"file-for-folder/ui/home.png", [](const fs::path& at) { write(at.parent_path(), "a file"); }},
+        {"linked-folder/ui/home.png",
+         [&](const fs::path& at) { fs::create_directory_symlink(outside, at.parent_path()); }},
+    };
+    std::string list, need = "needFile";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = cases[i].name;
+        serve(name, name);
+        fs::create_directories(save / name.substr(0, name.find('/')));
+        cases[i].plant(save / name);
+        list += name + " " + digestOf(name) + "\n";
+        need += " " + std::to_string(i);
+    }
+    startWithList(list + need + "\n");
+    for (const Case& c : cases)
+        EXPECT_EQ(cached(c.name), c.name) << c.name;
+    EXPECT_TRUE(networkErrors_.empty());
+    // Nothing outside the save folder was written or removed.
+    std::vector<fs::path> outsideFiles(fs::recursive_directory_iterator(outside), {});
+    EXPECT_EQ(outsideFiles, (std::vector<fs::path>{outside / "kept.txt"}));
+    std::ifstream kept(outside / "kept.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+}
+
+TEST_F(KPResourceCenterTest, AnObstacleThatCannotBeRemovedIsReportedAndARetryGoesOnOnceItIsGone) {
+    serve("ui/home.png", "home");
+    serve("md5_en.txt", "ui/home.png " + digestOf("home") + "\nneedFile 0\n");
+    plantUnremovableFolder("ui/home.png");
+    center_->setResourceState(KPResourceCenter::kStateListWanted);
+    ASSERT_TRUE(tickUntil([&] { return !networkErrors_.empty(); }));
+    EXPECT_EQ(networkErrors_, (std::vector<std::string>{"ui/home.png"}));
+    EXPECT_EQ(errorCauses_, (std::vector{KPResourceCenter::NetworkError::SaveFolderBlocked}));
+
+    fs::remove_all(root_ / "save" / "ui" / "home.png");
+    center_->setResourceState(KPResourceCenter::kStateListWanted);  // the dialog's Retry
+    ASSERT_TRUE(tickUntil([&] { return center_->getResourceState() == KPResourceCenter::kStateReady; }));
+    EXPECT_EQ(cached("ui/home.png"), "home");
+    EXPECT_EQ(networkErrors_.size(), 1u);
+}
+
+TEST_F(KPResourceCenterTest, ADiscardedCopyIsDownloadedAgain) {
+    cache("amf/1.amf", "damaged");
+    serve("amf/1.amf", "whole");
+    startWithList("other.txt " + digestOf("x") + "\n");  // not listed: any local copy counts as current
+    EXPECT_EQ(load("amf/1.amf", 1), (Answer{savePath("amf/1.amf"), 0, false}));
+    center_->discardLocalCopy("amf/1.amf");
+    EXPECT_FALSE(fs::exists(savePath("amf/1.amf")));
+    EXPECT_EQ(load("amf/1.amf", 1), (Answer{savePath("amf/1.amf"), 0, true}));
+    EXPECT_EQ(cached("amf/1.amf"), "whole");
+    center_->discardLocalCopy("../outside");  // names outside the save folder are left alone
 }
 
 TEST_F(KPResourceCenterTest, DirectorFramesRunTheTickEverySecond) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -115,6 +117,15 @@ TEST_F(HelperFunctionsTest, Md5OfAFile) {
     std::ofstream(path, std::ios::binary) << "abc";
     EXPECT_EQ(file_md5(path), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(file_md5(writablePath() + "missing"), "");
+    // No digest, at once, for what is not a regular file of a size the game downloads: a pipe without
+    // a writer would block the read for good, and a file of 1 GB is judged by its listed size.
+    const std::string pipe = writablePath() + "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string huge = writablePath() + "huge.bin";
+    std::ofstream(huge, std::ios::binary).close();
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    for (const std::string& path : {pipe, huge, writablePath(), std::string("/dev/zero")})
+        EXPECT_EQ(file_md5(path), "") << path;
 }
 
 TEST_F(HelperFunctionsTest, DeviceIdIsTheDigestOfMacAndBundle) {

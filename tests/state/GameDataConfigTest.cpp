@@ -94,28 +94,34 @@ TEST_F(GameDataConfigTest, PackageIsDecipheredInflatedAndDecoded) {
 
 TEST_F(GameDataConfigTest, UnreadablePackagesOpenTheRetryDialog) {
     std::string good = packageBytes(1);
+    const std::string damaged = "The game data was damaged. Retry downloads it again";
     struct Case {
         const char* name;
         std::string bytes;
         int error;
+        std::string text;  // a copy that cannot be read is removed, so that Retry downloads it again
     };
     const Case cases[] = {
-        {"not version 3", packageBytes(1, false), 0},
-        {"truncated", good.substr(0, good.size() - 5), 0},
-        {"not enciphered", std::string(40, '\x01'), 0},
-        {"empty", "", 0},
-        {"download failed", good, 3},
+        {"not version 3", packageBytes(1, false), 0, damaged},
+        {"truncated", good.substr(0, good.size() - 5), 0, damaged},
+        {"not enciphered", std::string(40, '\x01'), 0, damaged},
+        {"empty", "", 0, damaged},
+        {"download failed", good, 3, "Network disconnect"},
     };
     for (const Case& c : cases) {
         dialogs_->messages.clear();
         downloads_.requests.clear();
+        downloads_.discarded.clear();
         waitingPosts_ = 0;
         GameData::getInstance()->updateGameConfig(true);
         answerWith(c.bytes, c.error);
         EXPECT_EQ(GameData::getSystemConfig(), nullptr) << c.name;
         ASSERT_EQ(dialogs_->messages.size(), 1u) << c.name;
-        EXPECT_EQ(dialogs_->messages[0].text, "Network disconnect");
+        EXPECT_EQ(dialogs_->messages[0].text, c.text);
         EXPECT_EQ(dialogs_->messages[0].style, 5);
+        EXPECT_EQ(downloads_.discarded,
+                  c.error == 0 ? std::vector<std::string>{"amf/0.amf"} : std::vector<std::string>{})
+            << c.name;
         dialogs_->messages[0].answer(1);  // retry with the same waiting setting
         EXPECT_EQ(downloads_.requests.size(), 2u) << c.name;
         EXPECT_EQ(waitingPosts_, 2) << c.name;

@@ -1,6 +1,7 @@
 #include "engine/audio/SdlMixerAudioEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -92,7 +93,12 @@ TEST_F(SdlMixerAudioEngineTest, MissingOrDamagedFilesPlayNothing) {
     SdlMixerAudioEngine audio;
     ASSERT_TRUE(audio.isAvailable());
     std::ofstream(folder / "junk.wav") << "RIFF but not really";
-    for (const std::string& path : {(folder / "absent.wav").string(), (folder / "junk.wav").string()}) {
+    // A pipe at a sound's name is refused before the mixer, which would wait on it for a writer.
+    ASSERT_EQ(::mkfifo((folder / "pipe.wav").c_str(), 0644), 0);
+    std::ofstream(folder / "empty.wav").close();
+    for (const std::string& path :
+         {(folder / "absent.wav").string(), (folder / "junk.wav").string(), (folder / "pipe.wav").string(),
+          (folder / "empty.wav").string(), folder.string()}) {
         EXPECT_EQ(audio.playEffect(path, false), 0u) << path;
         audio.playBackgroundMusic(path, true);
         EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << path;

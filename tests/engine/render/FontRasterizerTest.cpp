@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "tests/support/ScratchFolder.h"
+
 namespace engine {
 namespace {
 
@@ -17,6 +22,15 @@ protected:
 TEST_F(FontRasterizerTest, DefaultFontIsDejaVuSans) {
     EXPECT_NE(fonts.fontFileFor("").find("DejaVuSans.ttf"), std::string::npos);
     EXPECT_EQ(fonts.fontFileFor("No Such Font Family"), fonts.fontFileFor(""));
+}
+
+TEST_F(FontRasterizerTest, AFontFileThatCannotBeLoadedIsNamedInTheLog) {
+    testsupport::ScratchFolder folder;
+    const std::string path = folder.file("broken.ttf");
+    std::ofstream(path) << "not a font";
+    LogCapture log;
+    fonts.measure("Hi", TextDefinition{path, 20, {}, {}, {}});
+    EXPECT_TRUE(log.contains("font not loaded: " + path)) << ::testing::PrintToString(log.lines());
 }
 
 TEST_F(FontRasterizerTest, MetricsAreDeterministic) {

@@ -60,6 +60,40 @@ TEST(ImageTest, RefusesWhatItCannotDecode) {
     EXPECT_FALSE(image.initWithData(header.data(), header.size()));
 }
 
+// The picture's scan names Huffman tables (2 and 3) that the file never defines: the decoder must refuse
+// it instead of reading tables that hold nothing.
+std::vector<std::uint8_t> jpegNamingUndefinedTables() {
+    Image image(16, 16);
+    image.fillRect(0, 0, 8, 16, 250, 10, 10, 255);
+    std::vector<std::uint8_t> jpeg = image.encode(Image::Format::Jpeg);
+    for (std::size_t at = 2; at + 1 < jpeg.size(); ++at) {
+        if (jpeg[at] != 0xFF || jpeg[at + 1] != 0xDA)
+            continue;
+        const std::size_t components = jpeg[at + 4];
+        for (std::size_t c = 0; c < components; ++c)
+            jpeg[at + 6 + 2 * c] = 0x23;  // DC table 2, AC table 3
+        return jpeg;
+    }
+    ADD_FAILURE() << "no start of scan";
+    return jpeg;
+}
+
+TEST(ImageTest, DamagedJpegsAreRefusedWithoutReadingPastTheirTables) {
+    std::vector<std::uint8_t> undefinedTables = jpegNamingUndefinedTables();
+    Image image;
+    EXPECT_FALSE(image.initWithData(undefinedTables.data(), undefinedTables.size()));
+    EXPECT_TRUE(image.empty());
+    // A header alone, or one cut off before its scan, holds no picture.
+    std::vector<std::uint8_t> whole = Image(8, 8).encode(Image::Format::Jpeg);
+    for (std::size_t keep : {std::size_t{3}, std::size_t{20}, whole.size() / 3}) {
+        EXPECT_FALSE(image.initWithData(whole.data(), keep)) << keep << " bytes";
+    }
+    int width = 0, height = 0;
+    EXPECT_TRUE(Image::readSize(whole.data(), whole.size(), width, height));
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, 8);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // The largest allocation made while the hook is installed (the address sanitizer reports each one).
 std::atomic<std::size_t> largestAllocation{0};
