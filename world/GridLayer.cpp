@@ -344,6 +344,11 @@ void GridLayer::addBuildWithoutCheck(BuildingLayer* layer) {
         layer, engine::Point(static_cast<float>(layer->getTileX()), static_cast<float>(layer->getTileY())));
 }
 
+bool GridLayer::checkPlacement(BuildingLayer* layer, const engine::Point& tile) {
+    return checkRegionPlaceable(static_cast<int>(tile.x), static_cast<int>(tile.y), layer->getTileWidth(),
+                                layer->getTileHeigth());
+}
+
 bool GridLayer::checkRegionPlaceable(int x, int y, int w, int h) {
     if (worldBounds_.size.width == 0 || worldBounds_.size.height == 0)
         return false;

@@ -31,10 +31,13 @@ namespace mox {
 // land with its fences and shade. It shows a farm (own or visited) in stages, one obstacle a frame,
 // and ticks the buildings and movers every frame. It is the core's GridLayerSeam.
 //
-// Its touches (GridLayerTouch.cpp): a finger scrolls and zooms the map, taps buildings, movers and
-// locked land, zooms on a double tap, picks a building up with a long press, drags a building or
-// animal bought in the shop to its place (add mode) and moves, turns or stores a building in edit
-// mode with the buttons of the edit overlay. Touch timings run on the monotonic clock seam.
+// Its touch side, a file a topic: a finger scrolls and zooms the map, taps buildings, movers and
+// locked land and zooms on a double tap (GridLayerTouch.cpp); picks a building up with a long press
+// (GridLayerLongPress.cpp); drags a building or animal bought in the shop to its place
+// (GridLayerModes.cpp, the animal's house and purchase in GridLayerAnimalPlacement.cpp); moves, turns
+// or stores a building in edit mode with the buttons of the edit overlay (GridLayerEditMode.cpp); and
+// finds the tall building whose picture covers a tap (GridLayerTallBuildings.cpp). Touch timings run
+// on the monotonic clock seam.
 class GridLayer : public engine::Layer, public engine::ScrollViewDelegate, public GridLayerSeam {
 public:
     // Layers of the scroll view's content, over the map.
@@ -214,11 +217,19 @@ private:
     static float elapsedSince(const TouchTime& then);
     engine::Point tileUnder(const engine::Point& screen) const;
     BuildingLayer* buildingUnder(const engine::Point& screen);
+    // The placement rule over the layer's footprint at a tile.
+    bool checkPlacement(BuildingLayer* layer, const engine::Point& tile);
     void finishAdd();
+    // The drop of an animal bought in the shop: its materials go through the gate, and the house
+    // takes it in once they are paid.
+    void dropAnimal();
     void tapInNormalMode(const engine::Point& screen);
     void edgeScroll(const engine::Point& screen);
     void leaveEditMode();
     static void closeHomePanels();
+    static bool tutorialRuns();
+    // The home screen opens the shop at a kind.
+    static void showShopView(int kind);
 
     void initBuildingLayerPhase();
     void initSeaView();
