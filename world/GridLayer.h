@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ScrollView.h"
 #include "state/ScreenSeams.h"
@@ -161,7 +162,8 @@ public:
 
     // --- Touch, modes and edit mode -----------------------------------------------------------------
     // Refused while a tutorial sub-stage runs; every handler passes the touch on to the scroll view.
-    // A cancelled touch ends like a lifted finger, except in add mode, where it cancels the add.
+    // The first finger taps, presses and drags; other fingers meanwhile only zoom. A cancelled touch
+    // never taps and sends nothing: in add mode it cancels the add, in edit mode the edit goes on.
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
     void touchMoved(engine::Touch* touch, engine::Event* event) override;
     void touchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -215,6 +217,8 @@ private:
     };
     static TouchTime touchNow();
     static float elapsedSince(const TouchTime& then);
+    // A finger other than the one that taps, presses or drags (a pinch's second finger).
+    bool isOtherFinger(const engine::Touch* touch) const;
     engine::Point tileUnder(const engine::Point& screen) const;
     BuildingLayer* buildingUnder(const engine::Point& screen);
     // The placement rule over the layer's footprint at a tile.
@@ -263,6 +267,7 @@ private:
     engine::RefPtr<BuildingLayer> selected_;
     engine::RefPtr<AnimalSprite> animalInPlacement_;
     MapEditLayer* editLayer_ = nullptr;  // a child while shown
+    engine::RefPtr<engine::Touch> firstFinger_;
     engine::Point touchStart_;
     TouchTime touchStartTime_;
     bool tapArmed_ = false;

@@ -69,9 +69,19 @@ bool GridLayer::tutorialRuns() {
 
 // --- Touch handlers -------------------------------------------------------------------------------
 
+bool GridLayer::isOtherFinger(const engine::Touch* touch) const {
+    return firstFinger_ && firstFinger_.get() != touch;
+}
+
 bool GridLayer::touchBegan(engine::Touch* touch, engine::Event* event) {
     if (kindsupport::host() && tutorialRuns())
         return false;
+    if (firstFinger_ && !firstFinger_->hasEnded() && firstFinger_.get() != touch) {
+        // Another finger while the first is down only zooms: the first keeps its tap, press or drag.
+        if (scrollView_)
+            scrollView_->touchBegan(touch, event);
+        return true;
+    }
     moved_ = false;
     lastEdgeScrollTime_ = touchNow();
     touchBeganHandler(touch, event);
@@ -80,6 +90,7 @@ bool GridLayer::touchBegan(engine::Touch* touch, engine::Event* event) {
 
 void GridLayer::touchBeganHandler(engine::Touch* touch, engine::Event* event) {
     const engine::Point point = touch->getLocation();
+    firstFinger_ = touch;
     touchStart_ = point;
     touchStartTime_ = touchNow();
     tapArmed_ = true;
@@ -113,6 +124,11 @@ void GridLayer::touchBeganHandler(engine::Touch* touch, engine::Event* event) {
 }
 
 void GridLayer::touchMoved(engine::Touch* touch, engine::Event* event) {
+    if (isOtherFinger(touch)) {
+        if (scrollView_)
+            scrollView_->touchMoved(touch, event);
+        return;
+    }
     const engine::Point point = touch->getLocation();
     switch (mode_) {
         case kAddMode:
@@ -144,20 +160,21 @@ void GridLayer::touchEnded(engine::Touch* touch, engine::Event* event) {
     engine::RefPtr<GridLayer> keep(this);
     if (scrollView_)
         scrollView_->touchEnded(touch, event);
-    touchEndHandler(touch->getLocation());
+    if (!isOtherFinger(touch))
+        touchEndHandler(touch->getLocation());
 }
 
+// A cancel (an incoming call, the system taking the screen) never taps, opens nothing and sends
+// nothing: an edit goes on as it stood, and a bought object's add ends as if it had never begun.
 void GridLayer::touchCancelled(engine::Touch* touch, engine::Event* event) {
-    if (mode_ != kAddMode) {
-        touchEnded(touch, event);
-        return;
-    }
-    // A cancelled drag of a bought object buys nothing: the add ends as if it had never begun.
     engine::RefPtr<GridLayer> keep(this);
     if (scrollView_)
         scrollView_->touchCancelled(touch, event);
+    if (isOtherFinger(touch))
+        return;
     hideProgressSp();
-    enterNormalMode();
+    if (mode_ == kAddMode)
+        enterNormalMode();
     tapArmed_ = false;
     onObject_ = false;
 }

@@ -113,9 +113,8 @@ TEST_F(GridLayerTouchTest, AFingerThatTravelsThirtyPointsStillTaps) {
         EXPECT_EQ(grid_->isLongPressPending(), c.taps);
         touchCancelled(start + engine::Point(0, c.travel));
     }
-    // A tap on a building hands it to the kind (the cancelled touches may have tapped the bench's
-    // picture above it).
-    taps_.clicks.clear();
+    // A tap on a building hands it to the kind; the cancelled touches tapped nothing.
+    EXPECT_TRUE(taps_.clicks.empty());
     tap(screenOf(66, 69));
     EXPECT_EQ(taps_.clicks, std::vector<int>{kBench});
 }
@@ -300,6 +299,95 @@ TEST_F(GridLayerTouchTest, OpeningTheDragOverlayClosesTheBubbleAndEndsEditMode) 
     EXPECT_EQ(commandCount(), before);
     home_->hideChild();
     EXPECT_EQ(home_->getOperateLayer(), nullptr);
+}
+
+// A second finger during a drag only zooms: the building goes on following the first finger, and
+// nothing is sent, bought or put back before that finger ends the drag.
+TEST_F(GridLayerTouchTest, APinchDuringADragKeepsTheDragAndSendsNothingUntilItEnds) {
+    loadRich();
+    MapScrollView* view = grid_->getScrollView();
+    for (int mode : {GridLayer::kEditMode, GridLayer::kAddMode}) {
+        SCOPED_TRACE(mode);
+        view->setZoomScale(GridLayer::kStartZoom);
+        centreOn(66, 66);
+        stepFrames(1);
+        const engine::Point target = freeSpot(2, 2);
+        engine::RefPtr<BuildingLayer> bed;
+        if (mode == GridLayer::kEditMode) {
+            longPress(66, 69);
+            touchMoved(screenOf(static_cast<int>(target.x), static_cast<int>(target.y)));
+        } else {
+            bed = BuildingManager::createBuildByConfig(row(10037));
+            bed->initWithBuildConfig(row(10037));
+            grid_->addNewBuild(bed.get(), screenOf(66, 66));
+            touchBegan(screenOf(66, 66));
+        }
+        ASSERT_EQ(grid_->getMode(), mode);
+        const std::size_t before = commandCount();
+        const engine::Point pinch = groundOnScreen() + engine::Point(150, 100);
+        touchBegan(pinch, 1);
+        touchMoved(pinch - engine::Point(60, 40), 1);
+        EXPECT_LT(view->getZoomScale(), GridLayer::kStartZoom);
+        touchEnded(pinch - engine::Point(60, 40), 1);
+        const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
+        touchMoved(to);
+        touchMoved(to);
+        EXPECT_EQ(grid_->getMode(), mode);
+        EXPECT_EQ(commandCount(), before);
+        ASSERT_NE(grid_->getSelectedLayer(), nullptr);
+        EXPECT_EQ(grid_->getSelectedLayer()->getPlacementTile(), target);
+        touchEnded(to);
+        if (mode == GridLayer::kEditMode)
+            tapAway();
+        EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
+        ASSERT_EQ(commandCount(), before + 1);
+        const std::string place =
+            std::to_string(static_cast<int>(target.x)) + "," + std::to_string(static_cast<int>(target.y));
+        EXPECT_EQ(queued().back(),
+                  mode == GridLayer::kEditMode ? "10001|147," + place + ",0" : "10000|10037," + place + ",0");
+    }
+}
+
+// A cancelled touch (an incoming call) taps nothing, opens nothing and sends nothing; an edit goes on.
+TEST_F(GridLayerTouchTest, ACancelledTouchNeverTapsOrSends) {
+    loadRich();
+    struct Case {
+        const char* what;
+        int x, y;
+        bool editing;
+    };
+    for (const Case& c : {Case{"a building", 66, 69, false}, Case{"locked land", 95, 50, false},
+                          Case{"beside the edited building", 0, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        centreOn(66, 66);
+        stepFrames(1);
+        engine::Point target;
+        if (c.editing) {
+            longPress(66, 69);
+            target = freeSpot(2, 2);
+            const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
+            touchMoved(to);
+            touchMoved(to);
+            touchEnded(to);
+        } else {
+            centreOn(c.x, c.y);
+            stepFrames(1);
+        }
+        const std::size_t before = commandCount();
+        const engine::Point at = c.editing ? groundOnScreen() : screenOf(c.x, c.y);
+        touchBegan(at);
+        touchCancelled(at);
+        stepSeconds(2);
+        EXPECT_TRUE(taps_.clicks.empty());
+        EXPECT_TRUE(windows_->calls.empty());
+        EXPECT_TRUE(tips_->tips.empty());
+        EXPECT_EQ(commandCount(), before);
+        EXPECT_EQ(grid_->getMode(), c.editing ? GridLayer::kEditMode : GridLayer::kNormalMode);
+        if (c.editing) {
+            ASSERT_NE(grid_->getSelectedLayer(), nullptr);
+            EXPECT_EQ(grid_->getSelectedLayer()->getPlacementTile(), target);
+        }
+    }
 }
 
 TEST_F(GridLayerTouchTest, ABuildingThatMayNotMoveOrTurnGetsNoLongPress) {
