@@ -7,6 +7,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -294,21 +295,34 @@ void GridLayer::apply(int x, int y, int w, int h, BuildingLayer* layer) {
     }
 }
 
-void GridLayer::remove(int x, int y, int w, int h) {
+void GridLayer::remove(int x, int y, int w, int h, BuildingLayer* holder) {
     for (int column = x; column < x + w; ++column) {
-        for (int row = y; row < y + h; ++row)
-            clearEntity(column, row);
+        for (int row = y; row < y + h; ++row) {
+            if (getEntity(column, row) == holder)
+                clearEntity(column, row);
+        }
     }
 }
 
-void GridLayer::applyBuild(BuildingLayer* layer) {
-    apply(layer->getTileX(), layer->getTileY(), layer->getTileWidth(), layer->getTileHeigth(), layer);
+BuildingLayer* GridLayer::applyBuild(BuildingLayer* layer) {
+    // A tile another building holds stays with it (overlapping buildings of a damaged record).
+    BuildingLayer* other = nullptr;
+    for (int column = layer->getTileX(); column < layer->getTileX() + layer->getTileWidth(); ++column) {
+        for (int row = layer->getTileY(); row < layer->getTileY() + layer->getTileHeigth(); ++row) {
+            BuildingLayer* holder = getEntity(column, row);
+            if (!holder)
+                setBuilding(column, row, layer);
+            else if (holder != layer && !other)
+                other = holder;
+        }
+    }
     if (Building* building = layer->getBuilding(); building && building->gid != kNoObjectId)
         objects_[building->gid] = layer;
+    return other;
 }
 
 void GridLayer::removeBuild(BuildingLayer* layer) {
-    remove(layer->getTileX(), layer->getTileY(), layer->getTileWidth(), layer->getTileHeigth());
+    remove(layer->getTileX(), layer->getTileY(), layer->getTileWidth(), layer->getTileHeigth(), layer);
     if (Building* building = layer->getBuilding(); building && building->gid != kNoObjectId)
         objects_.erase(building->gid);
 }
@@ -338,10 +352,11 @@ bool GridLayer::positionObject(engine::Node* node, const engine::Point& tile) {
     return positionObject(node, tile, true);
 }
 
-void GridLayer::addBuildWithoutCheck(BuildingLayer* layer) {
-    applyBuild(layer);
+BuildingLayer* GridLayer::addBuildWithoutCheck(BuildingLayer* layer) {
+    BuildingLayer* other = applyBuild(layer);
     positionObject(
         layer, engine::Point(static_cast<float>(layer->getTileX()), static_cast<float>(layer->getTileY())));
+    return other;
 }
 
 bool GridLayer::checkPlacement(BuildingLayer* layer, const engine::Point& tile) {
@@ -487,7 +502,11 @@ BuildingLayer* GridLayer::placeBuilding(Building* building) {
     if (!layer)
         return nullptr;  // a kind without a table row stays off the map
     layer->initWithBuild(building);
-    addBuildWithoutCheck(layer);
+    if (BuildingLayer* other = addBuildWithoutCheck(layer)) {
+        const Building* first = other->getBuilding();
+        engine::log("building %d overlaps building %d: the tiles they share stay with the first",
+                    building->gid, first ? first->gid : kNoObjectId);
+    }
     return layer;
 }
 

@@ -116,15 +116,18 @@ public:
     void setBuilding(int x, int y, BuildingLayer* layer);
     void clearEntity(int x, int y);
     void apply(int x, int y, int w, int h, BuildingLayer* layer);
-    void remove(int x, int y, int w, int h);
-    // The layer's tiles, and its entry in the table of ticked buildings (by object id).
-    void applyBuild(BuildingLayer* layer);
+    // Clears the tiles of the rectangle that the holder takes, and no other.
+    void remove(int x, int y, int w, int h, BuildingLayer* holder);
+    // The layer's tiles, and its entry in the table of ticked buildings (by object id). A tile that
+    // another building holds stays with it: the answer is that building (null when there is none).
+    BuildingLayer* applyBuild(BuildingLayer* layer);
     void removeBuild(BuildingLayer* layer);
     // Puts a node into the entity layer at the place and drawing order of its tile (a building layer:
     // of its rectangle); always true. The flag is not used.
     bool positionObject(engine::Node* node, const engine::Point& tile, bool flag);
     bool positionObject(engine::Node* node, const engine::Point& tile);
-    void addBuildWithoutCheck(BuildingLayer* layer);
+    // applyBuild and positionObject at the layer's tile, without the placement rule.
+    BuildingLayer* addBuildWithoutCheck(BuildingLayer* layer);
     const std::map<int, engine::RefPtr<BuildingLayer>>& getBuildingTable() const { return objects_; }
 
     // The rule every add, move and turn of a building passes: inside the world, on free tiles, off the

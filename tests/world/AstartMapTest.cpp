@@ -196,7 +196,7 @@ TEST_F(AstartMapTest, SamePathsAsThePlainSearchOnRandomFields) {
     int found = 0, exhausted = 0, tieDecides = 0;
     for (int field = 0; field < 300; ++field) {
         SCOPED_TRACE(field);
-        grid_->remove(40, 40, 61, 61);
+        grid_->remove(40, 40, 61, 61, wall_.get());
         const bool detour = field % 2 == 0;
         const int density = detour ? draw(0, 10) : draw(0, 45);
         for (int x = 40; x <= 100; ++x) {
@@ -248,7 +248,7 @@ TEST_F(AstartMapTest, SamePathsAsThePlainSearchAcrossOverlappingAreas) {
     int found = 0, exhausted = 0;
     for (int field = 0; field < 60; ++field) {
         SCOPED_TRACE(field);
-        grid_->remove(40, 40, 61, 61);
+        grid_->remove(40, 40, 61, 61, wall_.get());
         std::vector<world_test::Area> areas;
         std::vector<int> opened;
         for (int gid = 1; gid <= 5; ++gid) {

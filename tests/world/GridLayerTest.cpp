@@ -358,7 +358,7 @@ TEST_F(GridLayerTest, AFullMapGivesTheCartsHomeAfterFiftyTries) {
     grid->apply(40, 40, 61, 41, everywhere);
     EXPECT_EQ(grid->getNoBuildPostion(0), engine::Point(56 + 2 + 2, 72 + 1 + 2));
     // With one free tile somewhere a random try may find it; a free world always gives a tile of it.
-    grid->remove(40, 40, 61, 41);
+    grid->remove(40, 40, 61, 41, everywhere);
     for (int i = 0; i < 20; ++i) {
         const engine::Point tile = grid->getNoBuildPostion(0);
         EXPECT_TRUE(grid->isInTheWorldBounds(tile));

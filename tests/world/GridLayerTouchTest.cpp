@@ -5,6 +5,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
+#include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -388,6 +389,43 @@ TEST_F(GridLayerTouchTest, ACancelledTouchNeverTapsOrSends) {
             EXPECT_EQ(grid_->getSelectedLayer()->getPlacementTile(), target);
         }
     }
+}
+
+// A damaged record with a second bench over the first (one tile shared): the shared tile stays with
+// the first, the record keeps both, and moving the second frees only its own tiles.
+TEST_F(GridLayerTouchTest, OverlappingSavedBuildingsKeepTheFirstOnesTilesWhenTheOtherMoves) {
+    constexpr int kUpper = 900;
+    loadRich();
+    building(10038, kUpper, 67, 70, host_);  // over the bench's tile (67, 70)
+    engine::LogCapture log;
+    grid_->removeAllBuilding();
+    grid_->initBuildList(host_->buildList.get());
+    for (int i = 0; i < 64 && grid_->getLoadingPhase() != 5; ++i)
+        grid_->tick(0);
+    EXPECT_TRUE(log.contains("building 900 overlaps building 147"));
+    BuildingLayer* lower = layerOf(kBench);
+    BuildingLayer* upper = layerOf(kUpper);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(grid_->getEntity(67, 70), lower);
+    EXPECT_EQ(grid_->getEntity(68, 71), upper);
+
+    centreOn(68, 71);
+    stepFrames(1);
+    longPress(68, 71);
+    ASSERT_EQ(grid_->getSelectedLayer(), upper);
+    const engine::Point target = freeSpot(2, 2, 60, 62);
+    const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
+    touchMoved(to);
+    touchMoved(to);
+    touchEnded(to);
+    tapAway();
+    EXPECT_EQ(queued().back(), "10001|900," + std::to_string(static_cast<int>(target.x)) + "," +
+                                   std::to_string(static_cast<int>(target.y)) + ",0");
+    EXPECT_NE(host_->getBuildByOid(kUpper), nullptr);
+    for (auto [x, y] : {std::pair{66, 69}, {67, 69}, {66, 70}, {67, 70}})
+        EXPECT_EQ(grid_->getEntity(x, y), lower) << x << "," << y;
+    EXPECT_EQ(grid_->getEntity(68, 71), nullptr);
+    EXPECT_FALSE(grid_->checkRegionPlaceable(67, 70, 2, 2));  // a third bench inside the first
 }
 
 TEST_F(GridLayerTouchTest, ABuildingThatMayNotMoveOrTurnGetsNoLongPress) {
