@@ -151,6 +151,14 @@ void GridLayer::initInfo() {
     GameMapUtil::forgetMap(map_.get());
     map_ = engine::TMXTiledMap::create(kMapFile);
     mapLayer_ = map_ ? map_->layerNamed(kGroundLayer) : nullptr;
+    // Every tile, place and scroll limit is measured on the ground layer: a map without it is refused
+    // like one that cannot be read (the map reader refuses tiles without a size).
+    if (!map_) {
+        engine::log("refused the map %s: it cannot be read", kMapFile);
+    } else if (!mapLayer_) {
+        engine::log("refused the map %s: it has no ground layer \"%s\"", kMapFile, kGroundLayer);
+        map_ = nullptr;
+    }
     const engine::Size mapSize = map_ ? map_->getContentSize() : engine::Size();
     if (map_) {
         for (engine::Node* child : map_->getChildren()) {

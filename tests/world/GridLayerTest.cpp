@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -551,6 +552,37 @@ TEST_F(GridLayerTest, AMapThatFailsToLoadLeavesAnEmptyGrid) {
     loadStages(grid);
     EXPECT_EQ(grid->getLoadingPhase(), 5);
     EXPECT_EQ(GameMapUtil::getCenterPosition(engine::Rect(62, 60, 2, 2)), engine::Point());
+}
+
+// A map whose ground layer "ditu" is missing, or whose tiles have no size, measures nothing: it is
+// refused with a log like a map that cannot be read, and the grid stays empty with no scroll limits.
+TEST_F(GridLayerTest, AMapWithoutItsGroundLayerIsRefused) {
+    struct Case {
+        const char* fixture;
+        const char* log;
+    };
+    const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+    for (const Case& c : {Case{"no-ground", "map/mytest2.tmx: it has no ground layer \"ditu\""},
+                          Case{"tiles-of-size-0", "map/mytest2.tmx: it cannot be read"}}) {
+        SCOPED_TRACE(c.fixture);
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(FARM_TEST_DIR) + "/maps/" + c.fixture + "/", true);
+        engine::LogCapture log;
+        mox::GridLayer* grid = makeGrid();
+        EXPECT_TRUE(log.contains(c.log));
+        EXPECT_EQ(grid->getMap(), nullptr);
+        EXPECT_EQ(grid->getMapLayer(), nullptr);
+        EXPECT_EQ(GameMapUtil::getMap(), nullptr);
+        EXPECT_EQ(grid->getScrollView()->getContentSize(), engine::Size());
+        EXPECT_EQ(GameMapUtil::getMinPoint(), engine::Point());
+        EXPECT_EQ(GameMapUtil::getMaxPoint(), engine::Point());
+        // Every point lies on no tile of the world: nothing is placed by a finger.
+        EXPECT_FALSE(grid->isInTheWorldBounds(GameMapUtil::tilePosFromLocation(engine::Point(480, 320))));
+        grid->removeFromParent();
+        grid_ = nullptr;
+    }
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
 }
 
 // A restart replaces the map grid: the geometry forgets the old map with it.
