@@ -26,6 +26,7 @@
 #include "state/GameData.h"
 #include "ui/WindowManager.h"
 #include "views/social/FriendManager.h"
+#include "world/AstartMap.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
@@ -290,10 +291,12 @@ bool GridLayer::isBuilding(int x, int y) const {
 
 void GridLayer::setBuilding(int x, int y, BuildingLayer* layer) {
     occupancy_[{x, y}] = layer;
+    updateWalkable(x, y);
 }
 
 void GridLayer::clearEntity(int x, int y) {
     occupancy_.erase({x, y});
+    updateWalkable(x, y);
 }
 
 void GridLayer::apply(int x, int y, int w, int h, BuildingLayer* layer) {
@@ -405,6 +408,35 @@ bool GridLayer::canWalk(int x, int y) const {
     return !isBuilding(x, y) && !isInUnlockArea(x, y);
 }
 
+const std::vector<bool>& GridLayer::getWalkableBoard() {
+    Player* player = shownPlayer();
+    engine::Dictionary* areas = GameConfig::getConfig(ExpansionConfig::kTableName);
+    engine::Array* opened = player ? player->expansionIds.get() : nullptr;
+    const std::size_t openedCount = opened ? opened->count() : 0;
+    if (walkableStale_ || player != walkablePlayer_.get() || areas != walkableAreas_.get() ||
+        opened != walkableOpened_.get() || openedCount != walkableOpenedCount_) {
+        // Held, so that a later table or farm at the same address is not taken for this one.
+        walkablePlayer_ = player;
+        walkableAreas_ = areas;
+        walkableOpened_ = opened;
+        walkableOpenedCount_ = openedCount;
+        walkableStale_ = false;
+        walkable_.assign(static_cast<std::size_t>(AstartMap::kSide * AstartMap::kSide), false);
+        for (int column = AstartMap::kFirstTile; column <= AstartMap::kLastTile; ++column) {
+            for (int row = AstartMap::kFirstTile; row <= AstartMap::kLastTile; ++row)
+                walkable_[static_cast<std::size_t>(AstartMap::boardIndex(column, row))] =
+                    canWalk(column, row);
+        }
+    }
+    return walkable_;
+}
+
+void GridLayer::updateWalkable(int x, int y) {
+    const int index = AstartMap::boardIndex(x, y);
+    if (!walkableStale_ && index >= 0)
+        walkable_[static_cast<std::size_t>(index)] = canWalk(x, y);
+}
+
 engine::Point GridLayer::getNoBuildPostion(int /*unused*/) {
     const int x0 = static_cast<int>(worldBounds_.origin.x);
     const int y0 = static_cast<int>(worldBounds_.origin.y);
@@ -444,6 +476,7 @@ void GridLayer::refreshUnlockArea() {
         fence->removeFromParent();
     fences_.clear();
     locked_.clear();
+    walkableStale_ = true;
     Player* player = shownPlayer();
     if (!player)
         return;
@@ -520,6 +553,7 @@ BuildingLayer* GridLayer::placeBuilding(Building* building) {
 
 void GridLayer::initBuildList(engine::Array* buildings) {
     occupancy_.clear();
+    walkableStale_ = true;
     objects_.clear();
     MoveAbleManager::getInstance()->removeAllMoveAnimal();
     if (buildings) {
@@ -624,6 +658,7 @@ void GridLayer::removeAllBuilding() {
     occupancy_.clear();
     objects_.clear();
     locked_.clear();
+    walkableStale_ = true;
     loadingPhase_ = kIdle;
     MoveAbleManager::getInstance()->removeAllMoveAnimal();
     for (const engine::RefPtr<engine::Sprite>& fence : fences_)

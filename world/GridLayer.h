@@ -13,6 +13,7 @@
 
 namespace engine {
 class Array;
+class Dictionary;
 class Sprite;
 class SpriteBatchNode;
 class TMXLayer;
@@ -26,6 +27,8 @@ class MapEditLayer;
 class MapScrollView;
 
 namespace mox {
+
+class Player;
 
 // The farm map: the scroll view with the tiled map, the layer every map object stands in (ordered by
 // GameMapUtil::getZOrder), the table of which building takes which tile and the locked expansion
@@ -139,6 +142,10 @@ public:
     bool isInUnlockArea(const engine::Rect& tileRect) const;
     // No building and no locked land: the path finder's open ground.
     bool canWalk(int x, int y) const;
+    // canWalk of every tile of the path finder's board, at AstartMap::boardIndex. Kept current: a
+    // building's tiles change as it comes and goes, and the whole is filled again once the locked
+    // land, the farm on show, its opened areas or the expansion table changed.
+    const std::vector<bool>& getWalkableBoard();
     // A random free tile of open land for a figure; the argument is not used.
     engine::Point getNoBuildPostion(int unused);
     // Rebuilds the locked tiles, the fences and the shade (also after an area opened).
@@ -238,6 +245,7 @@ private:
     // The home screen opens the shop at a kind.
     static void showShopView(int kind);
 
+    void updateWalkable(int x, int y);
     void initBuildingLayerPhase();
     void initSeaView();
     void addRock(int x, int y, int value);
@@ -255,6 +263,13 @@ private:
     std::map<Tile, engine::RefPtr<BuildingLayer>> occupancy_;
     std::map<int, engine::RefPtr<BuildingLayer>> objects_;
     std::map<Tile, int> locked_;
+    // The path finder's walls and what they were filled for.
+    std::vector<bool> walkable_;
+    bool walkableStale_ = true;
+    engine::RefPtr<Player> walkablePlayer_;
+    engine::RefPtr<engine::Dictionary> walkableAreas_;
+    engine::RefPtr<engine::Array> walkableOpened_;
+    std::size_t walkableOpenedCount_ = 0;
     std::vector<engine::RefPtr<engine::Sprite>> fences_;  // outer fence pieces, in the entity layer
     engine::RefPtr<engine::SpriteBatchNode> fenceBatch_;
     engine::RefPtr<engine::SpriteBatchNode> shadeBatch_;
