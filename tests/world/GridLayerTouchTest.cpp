@@ -5,6 +5,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Sprite.h"
@@ -102,17 +103,19 @@ protected:
 TEST_F(GridLayerTouchTest, AFingerThatTravelsThirtyPointsStillTaps) {
     loadRich();
     struct Case {
-        float travel;
+        engine::Point travel;
         bool taps;
     };
-    for (const Case& c : {Case{30, true}, Case{30.9f, true}, Case{31, false}}) {
-        SCOPED_TRACE(c.travel);
+    for (const Case& c :
+         {Case{{0, 30}, true}, Case{{0, 30.9f}, true}, Case{{0, 31}, false}, Case{{-30, 0}, true},
+          Case{{30.9f, 0}, true}, Case{{31, 0}, false}, Case{{-31, 0}, false}, Case{{30, -30}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.travel.x << "," << c.travel.y);
         const engine::Point start = screenOf(66, 69);
         touchBegan(start);
-        touchMoved(start + engine::Point(0, c.travel));
+        touchMoved(start + c.travel);
         EXPECT_EQ(grid_->isTapArmed(), c.taps);
         EXPECT_EQ(grid_->isLongPressPending(), c.taps);
-        touchCancelled(start + engine::Point(0, c.travel));
+        touchCancelled(start + c.travel);
     }
     // A tap on a building hands it to the kind; the cancelled touches tapped nothing.
     EXPECT_TRUE(taps_.clicks.empty());
@@ -141,6 +144,7 @@ TEST_F(GridLayerTouchTest, LongPressShowsTheBarAfterHalfASecondAndEntersEditMode
     EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
     stepSeconds(1.0);
     EXPECT_EQ(grid_->getMode(), GridLayer::kEditMode);
+    ASSERT_NE(grid_->getSelectedLayer(), nullptr);
     EXPECT_EQ(grid_->getSelectedLayer(), bench);
     EXPECT_EQ(grid_->getProgressBar(), nullptr);
     EXPECT_TRUE(played(GridLayer::kGetSound));
@@ -168,6 +172,7 @@ TEST_F(GridLayerTouchTest, EditModeMovesTheBuildingOnlyPastTheTapDistanceAndStor
     loadRich();
     longPress(66, 69);
     ASSERT_EQ(grid_->getMode(), GridLayer::kEditMode);
+    ASSERT_NE(grid_->getSelectedLayer(), nullptr);
     const engine::Point target = freeSpot(2, 2);
     const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
     touchMoved(to);  // leaves the tap distance: the building does not follow yet
@@ -178,6 +183,7 @@ TEST_F(GridLayerTouchTest, EditModeMovesTheBuildingOnlyPastTheTapDistanceAndStor
     // The turn button, then a tap outside the building: the place and the flip are sent once.
     const std::size_t before = commandCount();
     tap(buttonOf(MapEditLayer::kTurn));
+    ASSERT_NE(grid_->getSelectedLayer(), nullptr);
     EXPECT_TRUE(grid_->getSelectedLayer()->isFlip());
     tapAway();
     EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
@@ -217,6 +223,7 @@ TEST_F(GridLayerTouchTest, CollidingTurnRestoresPlaceAndFootprint) {
     const std::size_t before = commandCount();
     tap(buttonOf(MapEditLayer::kTurn));
     BuildingLayer* bench = grid_->getSelectedLayer();
+    ASSERT_NE(bench, nullptr);
     EXPECT_EQ(bench->getTileWidth(), 3);
     ASSERT_NE(bench->getTileTint(), nullptr);
     EXPECT_EQ(static_cast<engine::Sprite*>(bench->getTileTint()->getChildren()[0])->getColor(),
@@ -552,6 +559,38 @@ TEST_F(GridLayerTouchTest, DraggingNearTheLeftEdgeScrollsAtMostEveryThreeTenthsO
     touchCancelled(engine::Point(30, 320));
 }
 
+// Within 100 points of any edge a drag scrolls the map by what is missing to the margin, towards
+// that edge, within the scroll limits.
+TEST_F(GridLayerTouchTest, DraggingNearAnEdgeScrollsTowardsIt) {
+    loadRich();
+    MapScrollView* view = grid_->getScrollView();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    struct Case {
+        const char* edge;
+        engine::Point at, shift;
+    };
+    for (const Case& c :
+         {Case{"left", {40, 320}, {60, 0}}, Case{"right", {visible.width - 40, 320}, {-60, 0}},
+          Case{"right, on the margin", {visible.width - 99, 320}, {-1, 0}},
+          Case{"bottom", {480, 30}, {0, 70}}, Case{"top", {480, visible.height - 20}, {0, -80}}}) {
+        SCOPED_TRACE(c.edge);
+        centreOn(66, 66);
+        stepFrames(1);
+        BuildingLayer* bed = BuildingManager::createBuildByConfig(row(10037));
+        bed->initWithBuildConfig(row(10037));
+        grid_->addNewBuild(bed, screenOf(66, 66));
+        touchBegan(screenOf(66, 66));
+        stepSeconds(0.4);
+        const engine::Point offset = view->getContentOffset();
+        touchMoved(c.at);
+        stepSeconds(0.4);
+        const engine::Point low = view->minContainerOffset(), high = view->maxContainerOffset();
+        EXPECT_FLOAT_EQ(view->getContentOffset().x, std::max(low.x, std::min(offset.x + c.shift.x, high.x)));
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, std::max(low.y, std::min(offset.y + c.shift.y, high.y)));
+        touchCancelled(c.at);
+    }
+}
+
 TEST_F(GridLayerTouchTest, TwoQuickTapsOnEmptyGroundZoomButTheFirstTapEverOnlyCounts) {
     loadRich();
     MapScrollView* view = grid_->getScrollView();
@@ -570,6 +609,12 @@ TEST_F(GridLayerTouchTest, TwoQuickTapsOnEmptyGroundZoomButTheFirstTapEverOnlyCo
     tap(ground);  // 0.3 s after the last: no zoom
     stepSeconds(0.6);
     EXPECT_FLOAT_EQ(view->getZoomScale(), 1.0f);
+    // Every tap on empty ground stamps its time: a second double tap zooms again.
+    tap(ground);
+    stepFrames(2);
+    tap(ground);
+    stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), GridLayer::kDoubleTapZoom);
 }
 
 TEST_F(GridLayerTouchTest, ATapOnAPictureReachingOverEmptyGroundTapsItsBuilding) {
