@@ -111,6 +111,9 @@ public:
     void showReadyToGoAni();
     // Puts the cart on a leg (1 to 4) of its trip, with the share already driven (0 <= share < 1).
     void createCarAction(int leg, float share);
+    // The order board moved: the cart stands at its new home at once, or takes the leg its trip has
+    // reached again, towards the new home.
+    void followOrderBoard();
 
     // --- Visitors ----------------------------------------------------------------------------------
     // The visitor leaves: cancelled at once, else after its "success1" pass.
