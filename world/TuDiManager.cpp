@@ -5,6 +5,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Log.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/CommandText.h"
@@ -130,10 +131,17 @@ int TuDiManager::harvest(TuDiBuildLayer* layer, ItemConfig* tool) {
     BuildingConfig* config = layer->getConfig();
     if (tool->gid != config->tool)
         return kNothingDone;
-    // A crop without a row of its own is neither shown nor sent.
+    // A crop without a row of its own cannot be given: it is dropped (the server's field is
+    // harvested with it), so the field can be sown again.
     ItemConfig* crop = kindsupport::itemRow(building->productCID);
-    if (!crop)
-        return kNothingDone;
+    if (!crop) {
+        engine::log("field %d: the crop %d has no item row, dropped", building->gid, building->productCID);
+        building->status = Building::kIdle;
+        building->productCID = 0;
+        kindsupport::send(commandtext::harvestField(building->gid));
+        kindsupport::publish();
+        return kOperated;
+    }
     GameData* data = GameData::getInstance();
     if (!data->checkCapacityEnough(crop->gid, config->outNum, true))
         return kStopDrag;  // the storage window is open
