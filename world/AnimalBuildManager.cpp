@@ -18,13 +18,12 @@
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
-#include "platform/AudioManager.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
-#include "ui/GameView.h"
-#include "world/HomeLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
+#include "world/HomeLayer.h"
+#include "world/KindSupport.h"
 
 namespace {
 
@@ -35,36 +34,18 @@ constexpr int kLookSheep = 7;
 constexpr const char* kCutSounds[2] = {"Cutting01.mp3", "Cutting02.mp3"};
 constexpr const char* kCollectSounds[2] = {"collection01.wav", "collection02.wav"};
 
-HomeLayer* home() {
-    return GameView::exists() ? GameView::getInstance()->getHomeLayer() : nullptr;
-}
-
 void outOfStep() {
     GameData::getInstance()->throwDataNoSync();
 }
 
-// One of an item, as the material gate and the spend take it.
-engine::RefPtr<engine::Dictionary> oneOf(int item) {
-    engine::RefPtr<engine::Dictionary> need = engine::Dictionary::create();
-    need->setObject(engine::Integer::create(1), std::to_string(item));
-    return need;
-}
-
 void addRow(engine::Array* list, int item) {
     // Pseudo-items and unknown ids have no row to offer.
-    if (ItemConfig* row = GameConfig::getRow<ItemConfig>(item))
+    if (ItemConfig* row = kindsupport::itemRow(item))
         list->addObject(row);
 }
 
 bool isPet(const FeedAnimalConfig& kind) {
     return kind.type == kPetType;
-}
-
-// The house is still on the farm on show: on the map and in the host's buildings.
-bool onFarm(AnimalBuildLayer* house) {
-    mox::Player* player = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-    Building* building = house ? house->getBuilding() : nullptr;
-    return building && house->getParent() && player && player->getBuildByOid(building->gid) == building;
 }
 
 bool anyAnimalIn(Building* building, int status) {
@@ -131,7 +112,7 @@ void AnimalBuildManager::onClick(BuildingLayer* layer, const engine::Point& touc
         return;
     switch (building->status) {
         case Building::kUnderConstruction:
-            if (HomeLayer* screen = home())
+            if (HomeLayer* screen = kindsupport::home())
                 screen->showBuildCreateTime(layer);
             return;
         case Building::kBuilt:
@@ -145,7 +126,7 @@ void AnimalBuildManager::onClick(BuildingLayer* layer, const engine::Point& touc
     if (house->getAnimalSpList().empty()) {
         openShowView(layer);
     } else if (house->getAnimalType() != AnimalBuildLayer::kPoultry) {
-        if (HomeLayer* screen = home())
+        if (HomeLayer* screen = kindsupport::home())
             screen->showOperateLayer(layer, getOptList(layer), 0);
     } else {
         clickPen(house, touch);
@@ -169,7 +150,7 @@ void AnimalBuildManager::clickPen(AnimalBuildLayer* pen, const engine::Point& to
         if (!picked)
             picked = pen->getAnimalSpList().front().get();
     }
-    HomeLayer* screen = home();
+    HomeLayer* screen = kindsupport::home();
     if (picked && picked->getAnimal()) {
         if (picked->getConfig())
             AnimalSprite::playSound(picked->getConfig()->aType);
@@ -294,17 +275,17 @@ int AnimalBuildManager::feedInPen(AnimalBuildLayer* pen, ItemConfig* item, int a
     if (animal->status == Animal::kHungry && kind->eatcid == item->gid) {
         // The gate may go ahead later, after a purchase: by then the animal may have been fed or the
         // pen gone.
-        engine::RefPtr<AnimalBuildLayer> keepPen(pen);
+        kindsupport::DeferredTarget target(pen);
         engine::RefPtr<AnimalSprite> keepSprite(sprite);
         return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
-            oneOf(kind->eatcid).get(),
-            [keepPen, keepSprite](int result) {
+            kindsupport::oneItem(kind->eatcid, 1),
+            [target, keepSprite](int result) {
                 Animal* hungry = keepSprite->getAnimal();
-                if (result < 1 || !onFarm(keepPen.get()) || keepSprite->getHouse() != keepPen.get() ||
+                if (result < 1 || !target.stillShown() || keepSprite->getHouse() != target.layer() ||
                     !hungry || hungry->status != Animal::kHungry)
                     return;
-                if (getInstance()->feedAnimal(keepPen.get(), keepSprite.get(), 0) == kDone)
-                    AudioManager::getInstance()->addSoundToList(kFeedSound);
+                if (getInstance()->feedAnimal(target.layer(), keepSprite.get(), 0) == kDone)
+                    kindsupport::playSound(kFeedSound);
             },
             0, false);
     }
@@ -338,16 +319,17 @@ int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bow
         outOfStep();
         return kRefused;
     }
-    engine::RefPtr<AnimalBuildLayer> keep(house);
+    kindsupport::DeferredTarget target(house);
     const int food = kind->eatcid;
     return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
-        oneOf(food).get(),
-        [keep, bowl, food](int result) {
-            Building* house = keep->getBuilding();
+        kindsupport::oneItem(food, 1),
+        [target, bowl, food](int result) {
             // The purchase may end after the bowl was filled or the house left the farm.
-            if (result < 1 || !onFarm(keep.get()) || house->hasDogFood(bowl))
+            if (result < 1 || !target.stillShown() || target.building()->hasDogFood(bowl))
                 return;
-            engine::RefPtr<engine::Dictionary> need = oneOf(food);
+            Building* house = target.building();
+            auto* keep = static_cast<AnimalBuildLayer*>(target.layer());
+            engine::RefPtr<engine::Dictionary> need = kindsupport::oneItem(food, 1);
             if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get()))
                 return;
             ConsumeHelper::getInstance()->consumeMateria(need.get(), keep->getPositionForAni());
@@ -356,7 +338,7 @@ int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bow
             publishHost();
             keep->refreshFoodView(bowl, true);
             keep->setIndexUnEat(bowl);
-            AudioManager::getInstance()->addSoundToList(kFeedSound);
+            kindsupport::playSound(kFeedSound);
         },
         0, false);
 }
@@ -372,7 +354,7 @@ int AnimalBuildManager::feedAnimal(BuildingLayer* layer, AnimalSprite* sprite, i
         return 0;
     }
     if (house->getAnimalType() == AnimalBuildLayer::kPoultry) {
-        engine::RefPtr<engine::Dictionary> need = oneOf(kind->eatcid);
+        engine::RefPtr<engine::Dictionary> need = kindsupport::oneItem(kind->eatcid, 1);
         if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
             WindowManagerSeam::get()->showBuyMaterial(
                 need.get(), [](int) {}, 1);
@@ -418,7 +400,7 @@ int AnimalBuildManager::collectAnimal(BuildingLayer* layer, AnimalSprite* sprite
         player->addDropItems(drop, at);
     const auto pick = static_cast<std::size_t>(GameData::getInstance()->randomValue(0, 2));
     const bool cut = kind->aType == kLookChicken || kind->aType == kLookSheep;
-    AudioManager::getInstance()->addSoundToList(cut ? kCutSounds[pick] : kCollectSounds[pick]);
+    kindsupport::playSound(cut ? kCutSounds[pick] : kCollectSounds[pick]);
     queueCommand(commandtext::collectAnimal(animal->gid, building->gid));
     publishHost();
     return kDone;

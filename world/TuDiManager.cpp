@@ -199,19 +199,15 @@ int TuDiManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
     ItemConfig* crop = building ? kindsupport::itemRow(building->productCID) : nullptr;
     if (!crop || !player)
         return kNothingDone;
-    if (crop->speedTime > 0) {
-        const int left = static_cast<int>(static_cast<double>(building->productTime) +
-                                          crop->curProductNeedTime() - GameData::getInstance()->secondNow());
-        if (left > 0) {
-            const int price = left / crop->speedTime + (left % crop->speedTime != 0 ? 1 : 0);
-            if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
-                WindowManagerSeam::get()->showBuyMoneyWindows();
-                return kNothingDone;
-            }
-            player->useItems(ItemConfig::kMoney, price, false);
-            GameView::getInstance()->showDropItem(ItemConfig::kMoney, price, layer->getPositionForAni());
-            building->productTime -= left;
+    if (const kindsupport::GrowthSpeedUp speedUp = kindsupport::growthSpeedUp(*building, *crop);
+        speedUp.left > 0) {
+        if (!player->checkEnoughForCID(ItemConfig::kMoney, speedUp.price)) {
+            WindowManagerSeam::get()->showBuyMoneyWindows();
+            return kNothingDone;
         }
+        player->useItems(ItemConfig::kMoney, speedUp.price, false);
+        GameView::getInstance()->showDropItem(ItemConfig::kMoney, speedUp.price, layer->getPositionForAni());
+        building->productTime -= speedUp.left;
     }
     kindsupport::publish();
     kindsupport::send(commandtext::speedUpField(building->gid));
