@@ -102,6 +102,20 @@ void AstartMap::findPath(int startCol, int startRow, int targetCol, int targetRo
     walkable_ = nullptr;
 }
 
+std::vector<engine::Point> AstartMap::turningTiles(const std::vector<engine::Point>& path,
+                                                   const engine::Point& start) {
+    std::vector<engine::Point> walk{start};
+    walk.insert(walk.end(), path.rbegin(), path.rend());
+    std::vector<engine::Point> turns;
+    for (std::size_t k = 1; k < walk.size(); ++k) {
+        // A leg runs along one row or one column; its last tile stays.
+        const bool last = k + 1 == walk.size();
+        if (last || (walk[k].y == walk[k - 1].y) != (walk[k + 1].y == walk[k].y))
+            turns.push_back(walk[k]);
+    }
+    return turns;
+}
+
 void AstartMap::search(int startCol, int startRow, int targetCol, int targetRow,
                        std::vector<engine::Point>& path) {
     const int start = boardIndex(startCol, startRow);

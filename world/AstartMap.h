@@ -43,6 +43,10 @@ public:
     // the registered map grid's (none without a grid).
     void findPath(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path);
 
+    // The tiles a walker heads for along a found path (target first, start left out, as findPath gives
+    // it), from the start: the tiles where it turns from a row to a column or back, and the target.
+    static std::vector<engine::Point> turningTiles(const std::vector<engine::Point>& path,
+                                                   const engine::Point& start);
     // The index of a tile on the board ((column - kFirstTile) * kSide + row - kFirstTile), -1 off it.
     static int boardIndex(int column, int row);
 

@@ -123,9 +123,6 @@ public:
     // A walk (mode 1) or run (mode 2) to a new spot; flying types only take the mode.
     void ysdwTick(float seconds, int mode);
     void ysdwClick();
-    // The path's turning tiles and its target, in walking order; the path runs from the target back
-    // to the start, as the path finder gives it with the start appended.
-    static std::vector<engine::Point> reduceToWaypoints(std::vector<engine::Point> path);
 
     int getKind() const { return kind_; }
     int getTileX() const { return tileX_; }

@@ -332,6 +332,31 @@ TEST_F(AstartMapTest, TheSearchsWallsAreTheGridsCanWalkAsTheFarmChanges) {
     }
 }
 
+// A walker (a wild animal, a pet) heads for the turning tiles of its path and the target, from the
+// start on.
+TEST_F(AstartMapTest, APathKeepsOnlyItsTurningTilesAndTheTarget) {
+    const engine::Point start(50, 50);
+    struct Case {
+        const char* name;
+        Path path;  // as the path finder gives it: target first, start left out
+        Path turns;
+    };
+    for (const Case& c :
+         {Case{"straight", {{53, 50}, {52, 50}, {51, 50}}, {{53, 50}}},
+          Case{"one turn", {{53, 52}, {53, 51}, {53, 50}, {52, 50}, {51, 50}}, {{53, 50}, {53, 52}}},
+          Case{"along the column, then the row",
+               {{52, 53}, {51, 53}, {50, 53}, {50, 52}, {50, 51}},
+               {{50, 53}, {52, 53}}},
+          Case{"stairs", {{52, 52}, {52, 51}, {51, 51}, {51, 50}}, {{51, 50}, {51, 51}, {52, 51}, {52, 52}}},
+          Case{"stairs up the column first",
+               {{52, 52}, {51, 52}, {51, 51}, {50, 51}},
+               {{50, 51}, {51, 51}, {51, 52}, {52, 52}}},
+          Case{"one step", {{50, 51}}, {{50, 51}}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AstartMap::turningTiles(c.path, start), c.turns);
+    }
+}
+
 // A wall straight between start and target: the way round may pass either side at equal cost. The
 // heap sort's order takes the right-hand one (column 61); keeping equal F in list order would take
 // column 59.
