@@ -34,18 +34,10 @@ constexpr int kLookSheep = 7;
 constexpr const char* kCutSounds[2] = {"Cutting01.mp3", "Cutting02.mp3"};
 constexpr const char* kCollectSounds[2] = {"collection01.wav", "collection02.wav"};
 
-void outOfStep() {
-    GameData::getInstance()->throwDataNoSync();
-}
-
 void addRow(engine::Array* list, int item) {
     // Pseudo-items and unknown ids have no row to offer.
     if (ItemConfig* row = kindsupport::itemRow(item))
         list->addObject(row);
-}
-
-bool isPet(const FeedAnimalConfig& kind) {
-    return kind.type == kPetType;
 }
 
 bool anyAnimalIn(Building* building, int status) {
@@ -71,6 +63,14 @@ int foodOf(AnimalBuildLayer* house) {
 }
 
 }  // namespace
+
+bool AnimalBuildManager::isPet(const FeedAnimalConfig& kind) {
+    return kind.type == kPetType;
+}
+
+void AnimalBuildManager::outOfStep() {
+    GameData::getInstance()->throwDataNoSync();
+}
 
 AnimalBuildManager* AnimalBuildManager::getInstance() {
     if (!instance_)
@@ -131,40 +131,6 @@ void AnimalBuildManager::onClick(BuildingLayer* layer, const engine::Point& touc
     } else {
         clickPen(house, touch);
     }
-}
-
-void AnimalBuildManager::clickPen(AnimalBuildLayer* pen, const engine::Point& touch) {
-    TutoLayerSeam* tutorial = TutoLayerSeam::get();
-    AnimalSprite* picked = nullptr;
-    if (tutorial->pointedAnimal >= 1) {
-        // The tutorial's animal, wherever the finger touched.
-        picked = pen->getAnimalByOid(tutorial->pointedAnimal);
-    } else {
-        const engine::Point at = pen->getContentLayer()->convertToNodeSpace(touch);
-        for (const engine::RefPtr<AnimalSprite>& sprite : pen->getAnimalSpList()) {
-            if (sprite->boundingBox().containsPoint(at)) {
-                picked = sprite.get();
-                break;
-            }
-        }
-        if (!picked)
-            picked = pen->getAnimalSpList().front().get();
-    }
-    HomeLayer* screen = kindsupport::home();
-    if (picked && picked->getAnimal()) {
-        if (picked->getConfig())
-            AnimalSprite::playSound(picked->getConfig()->aType);
-        if (screen)
-            screen->showOperateLayer(pen, getOptList(pen), picked->getAnimal()->gid);
-        if (tutorial->subStage == kTutorialTapStage && tutorial->step == kTutorialTapStep)
-            tutorial->next(false);
-        return;
-    }
-    FeedAnimalConfig* kind = pen->getAnimalConfig();
-    if (kind && kind->checkNumLimit(1) && pen->getBuilding()->checkCapacityEnough(1))
-        openShowView(pen);
-    else if (screen)
-        screen->showOperateLayer(pen, getOptList(pen), 0);
 }
 
 engine::Array* AnimalBuildManager::getOptList(BuildingLayer* layer) {
@@ -264,83 +230,6 @@ int AnimalBuildManager::optByItemConfig(BuildingLayer* layer, ItemConfig* item, 
     if (house->getAnimalType() == AnimalBuildLayer::kPoultry)
         return feedInPen(house, item, animalObjectId);
     return operatePetHouse(house, item);
-}
-
-int AnimalBuildManager::feedInPen(AnimalBuildLayer* pen, ItemConfig* item, int animalObjectId) {
-    AnimalSprite* sprite = pen->getAnimalByOid(animalObjectId);
-    Animal* animal = sprite ? sprite->getAnimal() : nullptr;
-    FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
-    if (!animal || !kind)
-        return kNothingDone;
-    if (animal->status == Animal::kHungry && kind->eatcid == item->gid) {
-        // The gate may go ahead later, after a purchase: by then the animal may have been fed or the
-        // pen gone.
-        kindsupport::DeferredTarget target(pen);
-        engine::RefPtr<AnimalSprite> keepSprite(sprite);
-        return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
-            kindsupport::oneItem(kind->eatcid, 1),
-            [target, keepSprite](int result) {
-                Animal* hungry = keepSprite->getAnimal();
-                if (result < 1 || !target.stillShown() || keepSprite->getHouse() != target.layer() ||
-                    !hungry || hungry->status != Animal::kHungry)
-                    return;
-                if (getInstance()->feedAnimal(target.layer(), keepSprite.get(), 0) == kDone)
-                    kindsupport::playSound(kFeedSound);
-            },
-            0, false);
-    }
-    if (animal->status == Animal::kReady && pen->getConfig() && item->gid == pen->getConfig()->tool)
-        return collectAnimal(pen, sprite);
-    return kNothingDone;
-}
-
-int AnimalBuildManager::operatePetHouse(AnimalBuildLayer* house, ItemConfig* item) {
-    engine::RefPtr<AnimalBuildLayer> keep(house);
-    // Whatever is dragged over it, the house's ready pets are collected first.
-    for (const engine::RefPtr<AnimalSprite>& sprite : std::vector(house->getAnimalSpList())) {
-        if (sprite->getAnimal() && sprite->getAnimal()->status == Animal::kReady)
-            collectAnimal(house, sprite.get());
-    }
-    if (item->gid == kWhistleItem) {
-        house->callBackAnim();
-    } else if (Building* building = house->getBuilding()) {
-        if (const int bowl = building->postionToPutFood(); bowl >= 0)
-            addFoodToAnimalBuildAction(house, bowl);
-    }
-    return kStopDrag;
-}
-
-int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bowl) {
-    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
-    Building* building = layer ? layer->getBuilding() : nullptr;
-    FeedAnimalConfig* kind = house ? house->getAnimalConfig() : nullptr;
-    const int animals = building && building->aniList ? static_cast<int>(building->aniList->count()) : 0;
-    if (!kind || !isPet(*kind) || animals == 0 || bowl < 0 || bowl >= animals || building->hasDogFood(bowl)) {
-        outOfStep();
-        return kRefused;
-    }
-    kindsupport::DeferredTarget target(house);
-    const int food = kind->eatcid;
-    return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
-        kindsupport::oneItem(food, 1),
-        [target, bowl, food](int result) {
-            // The purchase may end after the bowl was filled or the house left the farm.
-            if (result < 1 || !target.stillShown() || target.building()->hasDogFood(bowl))
-                return;
-            Building* house = target.building();
-            auto* keep = static_cast<AnimalBuildLayer*>(target.layer());
-            engine::RefPtr<engine::Dictionary> need = kindsupport::oneItem(food, 1);
-            if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get()))
-                return;
-            ConsumeHelper::getInstance()->consumeMateria(need.get(), keep->getPositionForAni());
-            house->setHasDogFood(bowl);
-            queueCommand(commandtext::fillBowl(house->gid, bowl));
-            publishHost();
-            keep->refreshFoodView(bowl, true);
-            keep->setIndexUnEat(bowl);
-            kindsupport::playSound(kFeedSound);
-        },
-        0, false);
 }
 
 int AnimalBuildManager::feedAnimal(BuildingLayer* layer, AnimalSprite* sprite, int bowl) {
