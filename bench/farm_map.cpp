@@ -81,8 +81,8 @@ struct Farm {
     void show() { bench::showFarm(grid.get(), player.get(), 1.0f / 30); }
 };
 
-// A search from (65, 65) on the emptied map with these walls and every area opened (each new tile
-// still asks the table of areas which one holds it); the target must stay out of reach.
+// A search from (65, 65) on the emptied map with these walls and every area opened (the grid fills
+// its walkability board once for them); the target must stay out of reach.
 void search(benchmark::State& state, const std::vector<std::pair<int, int>>& walls, int targetCol,
             int targetRow) {
     Farm* f = bench::madeOnce<Farm>(state);
@@ -103,7 +103,7 @@ void search(benchmark::State& state, const std::vector<std::pair<int, int>>& wal
     }
     if (!path.empty())
         state.SkipWithError("the target was reached");
-    f->grid->remove(40, 40, 61, 61);
+    f->grid->remove(40, 40, 61, 61, wall.get());
     f->player->expansionIds = opened;
 }
 

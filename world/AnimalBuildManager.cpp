@@ -18,13 +18,12 @@
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "model/Player.h"
-#include "platform/AudioManager.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
-#include "ui/GameView.h"
-#include "world/HomeLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
+#include "world/HomeLayer.h"
+#include "world/KindSupport.h"
 
 namespace {
 
@@ -35,36 +34,10 @@ constexpr int kLookSheep = 7;
 constexpr const char* kCutSounds[2] = {"Cutting01.mp3", "Cutting02.mp3"};
 constexpr const char* kCollectSounds[2] = {"collection01.wav", "collection02.wav"};
 
-HomeLayer* home() {
-    return GameView::exists() ? GameView::getInstance()->getHomeLayer() : nullptr;
-}
-
-void outOfStep() {
-    GameData::getInstance()->throwDataNoSync();
-}
-
-// One of an item, as the material gate and the spend take it.
-engine::RefPtr<engine::Dictionary> oneOf(int item) {
-    engine::RefPtr<engine::Dictionary> need = engine::Dictionary::create();
-    need->setObject(engine::Integer::create(1), std::to_string(item));
-    return need;
-}
-
 void addRow(engine::Array* list, int item) {
     // Pseudo-items and unknown ids have no row to offer.
-    if (ItemConfig* row = GameConfig::getRow<ItemConfig>(item))
+    if (ItemConfig* row = kindsupport::itemRow(item))
         list->addObject(row);
-}
-
-bool isPet(const FeedAnimalConfig& kind) {
-    return kind.type == kPetType;
-}
-
-// The house is still on the farm on show: on the map and in the host's buildings.
-bool onFarm(AnimalBuildLayer* house) {
-    mox::Player* player = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-    Building* building = house ? house->getBuilding() : nullptr;
-    return building && house->getParent() && player && player->getBuildByOid(building->gid) == building;
 }
 
 bool anyAnimalIn(Building* building, int status) {
@@ -90,6 +63,14 @@ int foodOf(AnimalBuildLayer* house) {
 }
 
 }  // namespace
+
+bool AnimalBuildManager::isPet(const FeedAnimalConfig& kind) {
+    return kind.type == kPetType;
+}
+
+void AnimalBuildManager::outOfStep() {
+    GameData::getInstance()->throwDataNoSync();
+}
 
 AnimalBuildManager* AnimalBuildManager::getInstance() {
     if (!instance_)
@@ -131,7 +112,7 @@ void AnimalBuildManager::onClick(BuildingLayer* layer, const engine::Point& touc
         return;
     switch (building->status) {
         case Building::kUnderConstruction:
-            if (HomeLayer* screen = home())
+            if (HomeLayer* screen = kindsupport::home())
                 screen->showBuildCreateTime(layer);
             return;
         case Building::kBuilt:
@@ -145,45 +126,11 @@ void AnimalBuildManager::onClick(BuildingLayer* layer, const engine::Point& touc
     if (house->getAnimalSpList().empty()) {
         openShowView(layer);
     } else if (house->getAnimalType() != AnimalBuildLayer::kPoultry) {
-        if (HomeLayer* screen = home())
+        if (HomeLayer* screen = kindsupport::home())
             screen->showOperateLayer(layer, getOptList(layer), 0);
     } else {
         clickPen(house, touch);
     }
-}
-
-void AnimalBuildManager::clickPen(AnimalBuildLayer* pen, const engine::Point& touch) {
-    TutoLayerSeam* tutorial = TutoLayerSeam::get();
-    AnimalSprite* picked = nullptr;
-    if (tutorial->pointedAnimal >= 1) {
-        // The tutorial's animal, wherever the finger touched.
-        picked = pen->getAnimalByOid(tutorial->pointedAnimal);
-    } else {
-        const engine::Point at = pen->getContentLayer()->convertToNodeSpace(touch);
-        for (const engine::RefPtr<AnimalSprite>& sprite : pen->getAnimalSpList()) {
-            if (sprite->boundingBox().containsPoint(at)) {
-                picked = sprite.get();
-                break;
-            }
-        }
-        if (!picked)
-            picked = pen->getAnimalSpList().front().get();
-    }
-    HomeLayer* screen = home();
-    if (picked && picked->getAnimal()) {
-        if (picked->getConfig())
-            AnimalSprite::playSound(picked->getConfig()->aType);
-        if (screen)
-            screen->showOperateLayer(pen, getOptList(pen), picked->getAnimal()->gid);
-        if (tutorial->subStage == kTutorialTapStage && tutorial->step == kTutorialTapStep)
-            tutorial->next(false);
-        return;
-    }
-    FeedAnimalConfig* kind = pen->getAnimalConfig();
-    if (kind && kind->checkNumLimit(1) && pen->getBuilding()->checkCapacityEnough(1))
-        openShowView(pen);
-    else if (screen)
-        screen->showOperateLayer(pen, getOptList(pen), 0);
 }
 
 engine::Array* AnimalBuildManager::getOptList(BuildingLayer* layer) {
@@ -285,82 +232,6 @@ int AnimalBuildManager::optByItemConfig(BuildingLayer* layer, ItemConfig* item, 
     return operatePetHouse(house, item);
 }
 
-int AnimalBuildManager::feedInPen(AnimalBuildLayer* pen, ItemConfig* item, int animalObjectId) {
-    AnimalSprite* sprite = pen->getAnimalByOid(animalObjectId);
-    Animal* animal = sprite ? sprite->getAnimal() : nullptr;
-    FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
-    if (!animal || !kind)
-        return kNothingDone;
-    if (animal->status == Animal::kHungry && kind->eatcid == item->gid) {
-        // The gate may go ahead later, after a purchase: by then the animal may have been fed or the
-        // pen gone.
-        engine::RefPtr<AnimalBuildLayer> keepPen(pen);
-        engine::RefPtr<AnimalSprite> keepSprite(sprite);
-        return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
-            oneOf(kind->eatcid).get(),
-            [keepPen, keepSprite](int result) {
-                Animal* hungry = keepSprite->getAnimal();
-                if (result < 1 || !onFarm(keepPen.get()) || keepSprite->getHouse() != keepPen.get() ||
-                    !hungry || hungry->status != Animal::kHungry)
-                    return;
-                if (getInstance()->feedAnimal(keepPen.get(), keepSprite.get(), 0) == kDone)
-                    AudioManager::getInstance()->addSoundToList(kFeedSound);
-            },
-            0, false);
-    }
-    if (animal->status == Animal::kReady && pen->getConfig() && item->gid == pen->getConfig()->tool)
-        return collectAnimal(pen, sprite);
-    return kNothingDone;
-}
-
-int AnimalBuildManager::operatePetHouse(AnimalBuildLayer* house, ItemConfig* item) {
-    engine::RefPtr<AnimalBuildLayer> keep(house);
-    // Whatever is dragged over it, the house's ready pets are collected first.
-    for (const engine::RefPtr<AnimalSprite>& sprite : std::vector(house->getAnimalSpList())) {
-        if (sprite->getAnimal() && sprite->getAnimal()->status == Animal::kReady)
-            collectAnimal(house, sprite.get());
-    }
-    if (item->gid == kWhistleItem) {
-        house->callBackAnim();
-    } else if (Building* building = house->getBuilding()) {
-        if (const int bowl = building->postionToPutFood(); bowl >= 0)
-            addFoodToAnimalBuildAction(house, bowl);
-    }
-    return kStopDrag;
-}
-
-int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bowl) {
-    auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
-    Building* building = layer ? layer->getBuilding() : nullptr;
-    FeedAnimalConfig* kind = house ? house->getAnimalConfig() : nullptr;
-    const int animals = building && building->aniList ? static_cast<int>(building->aniList->count()) : 0;
-    if (!kind || !isPet(*kind) || animals == 0 || bowl < 0 || bowl >= animals || building->hasDogFood(bowl)) {
-        outOfStep();
-        return kRefused;
-    }
-    engine::RefPtr<AnimalBuildLayer> keep(house);
-    const int food = kind->eatcid;
-    return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
-        oneOf(food).get(),
-        [keep, bowl, food](int result) {
-            Building* house = keep->getBuilding();
-            // The purchase may end after the bowl was filled or the house left the farm.
-            if (result < 1 || !onFarm(keep.get()) || house->hasDogFood(bowl))
-                return;
-            engine::RefPtr<engine::Dictionary> need = oneOf(food);
-            if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get()))
-                return;
-            ConsumeHelper::getInstance()->consumeMateria(need.get(), keep->getPositionForAni());
-            house->setHasDogFood(bowl);
-            queueCommand(commandtext::fillBowl(house->gid, bowl));
-            publishHost();
-            keep->refreshFoodView(bowl, true);
-            keep->setIndexUnEat(bowl);
-            AudioManager::getInstance()->addSoundToList(kFeedSound);
-        },
-        0, false);
-}
-
 int AnimalBuildManager::feedAnimal(BuildingLayer* layer, AnimalSprite* sprite, int bowl) {
     mox::Player* player = hostPlayer();
     auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
@@ -372,7 +243,7 @@ int AnimalBuildManager::feedAnimal(BuildingLayer* layer, AnimalSprite* sprite, i
         return 0;
     }
     if (house->getAnimalType() == AnimalBuildLayer::kPoultry) {
-        engine::RefPtr<engine::Dictionary> need = oneOf(kind->eatcid);
+        engine::RefPtr<engine::Dictionary> need = kindsupport::oneItem(kind->eatcid, 1);
         if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
             WindowManagerSeam::get()->showBuyMaterial(
                 need.get(), [](int) {}, 1);
@@ -418,7 +289,7 @@ int AnimalBuildManager::collectAnimal(BuildingLayer* layer, AnimalSprite* sprite
         player->addDropItems(drop, at);
     const auto pick = static_cast<std::size_t>(GameData::getInstance()->randomValue(0, 2));
     const bool cut = kind->aType == kLookChicken || kind->aType == kLookSheep;
-    AudioManager::getInstance()->addSoundToList(cut ? kCutSounds[pick] : kCollectSounds[pick]);
+    kindsupport::playSound(cut ? kCutSounds[pick] : kCollectSounds[pick]);
     queueCommand(commandtext::collectAnimal(animal->gid, building->gid));
     publishHost();
     return kDone;

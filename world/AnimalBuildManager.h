@@ -8,6 +8,7 @@ class Array;
 }
 class AnimalBuildLayer;
 class AnimalSprite;
+class FeedAnimalConfig;
 
 // The kind manager of animal buildings (building table type 1): buying an animal into a pen or pet
 // house, feeding (a poultry animal by the drag of its food, a pet from a filled bowl), collecting the
@@ -71,6 +72,10 @@ private:
     AnimalBuildManager() = default;
     static inline AnimalBuildManager* instance_ = nullptr;
 
+    static bool isPet(const FeedAnimalConfig& kind);
+    static void outOfStep();
+    // The pens of poultry (AnimalBuildManagerPens.cpp) and the pet houses
+    // (AnimalBuildManagerPetHouses.cpp).
     void clickPen(AnimalBuildLayer* pen, const engine::Point& touch);
     int feedInPen(AnimalBuildLayer* pen, ItemConfig* item, int animalObjectId);
     int operatePetHouse(AnimalBuildLayer* house, ItemConfig* item);

@@ -132,20 +132,6 @@ std::string AnimalPetSprite::getMovieName() const {
     }
 }
 
-std::vector<engine::Point> AnimalPetSprite::waypointsOf(const std::vector<engine::Point>& path,
-                                                        const engine::Point& start) {
-    std::vector<engine::Point> walk{start};
-    walk.insert(walk.end(), path.rbegin(), path.rend());
-    std::vector<engine::Point> waypoints;
-    for (std::size_t k = 1; k < walk.size(); ++k) {
-        // A leg runs along one row or one column; its last tile stays.
-        const bool last = k + 1 == walk.size();
-        if (last || (walk[k].y == walk[k - 1].y) != (walk[k + 1].y == walk[k].y))
-            waypoints.push_back(walk[k]);
-    }
-    return waypoints;
-}
-
 void AnimalPetSprite::moveToTilePosition(const engine::Point& tile, int mode) {
     AnimalSprite::moveToTilePosition(tile, mode);
     waypoints_.clear();
@@ -158,7 +144,7 @@ void AnimalPetSprite::moveToTilePosition(const engine::Point& tile, int mode) {
         moveTo(GameMapUtil::layerLocationFromTilePos(tile), mode);
         return;
     }
-    waypoints_ = waypointsOf(path, start);
+    waypoints_ = AstartMap::turningTiles(path, start);
     moveFinish(this);
 }
 

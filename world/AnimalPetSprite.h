@@ -51,11 +51,6 @@ public:
     void playAniSound(float seconds);
     int getCurZorder() const;
 
-    // The walk reduced to its turning tiles and target, in walking order, from a path as the path
-    // finder gives it (target first, start left out) and the start tile.
-    static std::vector<engine::Point> waypointsOf(const std::vector<engine::Point>& path,
-                                                  const engine::Point& start);
-
     int getBowl() const { return bowl_; }
     bool wantsToEat() const { return wantsToEat_; }
     const std::vector<engine::Point>& getWaypoints() const { return waypoints_; }

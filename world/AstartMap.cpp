@@ -1,15 +1,9 @@
 #include "world/AstartMap.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 #include <utility>
 
-#include "engine/base/Dictionary.h"
-#include "model/ExpansionConfig.h"
-#include "model/GameConfig.h"
-#include "model/Player.h"
-#include "state/GameData.h"
 #include "ui/GameView.h"
 #include "world/GridLayer.h"
 
@@ -86,14 +80,14 @@ void AstartMap::Destory() {
 AstartMap::AstartMap() {
     for (int column = kFirstTile; column <= kLastTile; ++column) {
         for (int row = kFirstTile; row <= kLastTile; ++row) {
-            AStartNode& node = board_[indexOf(column, row)];
+            AStartNode& node = board_[boardIndex(column, row)];
             node.column = column;
             node.row = row;
         }
     }
 }
 
-int AstartMap::indexOf(int column, int row) {
+int AstartMap::boardIndex(int column, int row) {
     if (column < kFirstTile || column > kLastTile || row < kFirstTile || row > kLastTile)
         return -1;
     return (column - kFirstTile) * kSide + (row - kFirstTile);
@@ -102,18 +96,33 @@ int AstartMap::indexOf(int column, int row) {
 void AstartMap::findPath(int startCol, int startRow, int targetCol, int targetRow,
                          std::vector<engine::Point>& path) {
     mox::GridLayer* grid = GameView::exists() ? GameView::getInstance()->getGridLayer() : nullptr;
-    search(startCol, startRow, targetCol, targetRow, path, grid);
+    // The grid's own rule, kept current by the grid; nothing changes it while a search runs.
+    walkable_ = grid ? &grid->getWalkableBoard() : nullptr;
+    search(startCol, startRow, targetCol, targetRow, path);
+    walkable_ = nullptr;
+}
+
+std::vector<engine::Point> AstartMap::turningTiles(const std::vector<engine::Point>& path,
+                                                   const engine::Point& start) {
+    std::vector<engine::Point> walk{start};
+    walk.insert(walk.end(), path.rbegin(), path.rend());
+    std::vector<engine::Point> turns;
+    for (std::size_t k = 1; k < walk.size(); ++k) {
+        // A leg runs along one row or one column; its last tile stays.
+        const bool last = k + 1 == walk.size();
+        if (last || (walk[k].y == walk[k - 1].y) != (walk[k + 1].y == walk[k].y))
+            turns.push_back(walk[k]);
+    }
+    return turns;
 }
 
 void AstartMap::search(int startCol, int startRow, int targetCol, int targetRow,
-                       std::vector<engine::Point>& path, mox::GridLayer* grid) {
-    const int start = indexOf(startCol, startRow);
-    const int target = indexOf(targetCol, targetRow);
+                       std::vector<engine::Point>& path) {
+    const int start = boardIndex(startCol, startRow);
+    const int target = boardIndex(targetCol, targetRow);
     if (start < 0 || target < 0)
         return;
-    if (grid)
-        collectAreas();
-    if (!connected(start, target, grid)) {
+    if (!connected(start, target)) {
         reset();
         return;
     }
@@ -124,7 +133,7 @@ void AstartMap::search(int startCol, int startRow, int targetCol, int targetRow,
     for (int round = 0; round < kMaxRounds && openHead_ < openTail_; ++round) {
         sortOpenList();
         const int current = entryIndex(open_[openHead_]);
-        expand(current, openHead_, target, grid);
+        expand(current, openHead_, target);
         listed_[current] = Listed::Closed;
         ++openHead_;
         if (current == target) {
@@ -138,10 +147,10 @@ void AstartMap::search(int startCol, int startRow, int targetCol, int targetRow,
     reset();
 }
 
-bool AstartMap::connected(int start, int target, mox::GridLayer* grid) {
+bool AstartMap::connected(int start, int target) {
     if (start == target)
         return true;
-    if (isWall(target, grid))
+    if (isWall(target))
         return false;
     constexpr std::uint8_t kFromStart = 1, kFromTarget = 2;
     reached_.fill(0);
@@ -159,8 +168,8 @@ bool AstartMap::connected(int start, int target, mox::GridLayer* grid) {
             for (const auto& [column, row] :
                  {std::pair{n.column, n.row - 1}, std::pair{n.column, n.row + 1},
                   std::pair{n.column - 1, n.row}, std::pair{n.column + 1, n.row}}) {
-                const int m = indexOf(column, row);
-                if (m < 0 || (reached_[m] & mine) || isWall(m, grid))
+                const int m = boardIndex(column, row);
+                if (m < 0 || (reached_[m] & mine) || isWall(m))
                     continue;
                 if (reached_[m] != 0)
                     return true;  // the other flood has been here
@@ -172,53 +181,11 @@ bool AstartMap::connected(int start, int target, mox::GridLayer* grid) {
     return false;
 }
 
-// The expansion areas of the table, in its order, for the map grid's test of a tile: the first area
-// that holds the tile decides, locked while the farm on show has not opened it. Read once a search, and
-// each area's opening asked once, instead of the table and the farm for every tile the search meets.
-void AstartMap::collectAreas() {
-    areas_.clear();
-    areaPlayer_ = GameData::exists() ? GameData::getInstance()->getCurShowPlayer() : nullptr;
-    engine::Dictionary* table = areaPlayer_ ? GameConfig::getConfig(ExpansionConfig::kTableName) : nullptr;
-    if (!table)
-        return;
-    for (const auto& entry : *table) {
-        if (auto* area = dynamic_cast<ExpansionConfig*>(entry.second)) {
-            // The bounds as the area's own test computes them.
-            const float left = static_cast<float>(area->tx), top = static_cast<float>(area->ty);
-            areas_.push_back({left, top, left + static_cast<float>(area->tw),
-                              top + static_cast<float>(area->th), area->gid, AreaState::Unasked});
-        }
-    }
+bool AstartMap::isWall(int index) const {
+    return walkable_ && !(*walkable_)[static_cast<std::size_t>(index)];
 }
 
-bool AstartMap::inLockedArea(int column, int row) {
-    // The area's test of the one-tile rectangle at (column, row).
-    const auto x = static_cast<float>(column), y = static_cast<float>(row);
-    for (Area& area : areas_) {
-        if (x < area.right && area.left < x + 1 && y < area.bottom && area.top < y + 1) {
-            if (area.state == AreaState::Unasked)
-                area.state = areaPlayer_->checkMapIsExpan(area.gid) ? AreaState::Opened : AreaState::Locked;
-            return area.state == AreaState::Locked;
-        }
-    }
-    return false;
-}
-
-bool AstartMap::isWall(int index, mox::GridLayer* grid) {
-    Ground& ground = ground_[index];
-    if (ground == Ground::Unknown) {
-        const AStartNode& node = board_[index];
-        // The grid's canWalk, with its test of the areas made from what collectAreas() read.
-        const bool walkable = !grid || (!grid->isBuilding(node.column, node.row) &&
-                                        !grid->getLockedTiles().count({node.column, node.row}) &&
-                                        !inLockedArea(node.column, node.row));
-        assert(walkable == (!grid || grid->canWalk(node.column, node.row)));
-        ground = walkable ? Ground::Walkable : Ground::Wall;
-    }
-    return ground == Ground::Wall;
-}
-
-void AstartMap::expand(int index, int fid, int targetIndex, mox::GridLayer* grid) {
+void AstartMap::expand(int index, int fid, int targetIndex) {
     const AStartNode& n = board_[index];
     const AStartNode& target = board_[targetIndex];
     const int g = n.G + kStepCost;
@@ -227,7 +194,7 @@ void AstartMap::expand(int index, int fid, int targetIndex, mox::GridLayer* grid
                                n.column > kFirstTile ? index - kSide : -1,
                                n.column < kLastTile ? index + kSide : -1};
     for (const int m : neighbours) {
-        if (m < 0 || listed_[m] == Listed::Closed || isWall(m, grid))
+        if (m < 0 || listed_[m] == Listed::Closed || isWall(m))
             continue;
         AStartNode& node = board_[m];
         if (listed_[m] == Listed::Open) {
@@ -269,5 +236,4 @@ void AstartMap::reset() {
         board_[entryIndex(open_[i])].FID = -1;
     openHead_ = openTail_ = 0;
     listed_.fill(Listed::None);
-    ground_.fill(Ground::Unknown);
 }

@@ -6,11 +6,6 @@
 
 #include "engine/base/Geometry.h"
 
-namespace mox {
-class GridLayer;
-class Player;
-}  // namespace mox
-
 // One tile of the path finder's board.
 struct AStartNode {
     int column = 0;
@@ -26,7 +21,8 @@ struct AStartNode {
 // estimate that weighs rows 10 and columns 8. The walls are the tiles on which the map grid lets
 // nothing walk. Which of several equally short paths is taken follows from the open list's order,
 // which a heap sort by F sets every round; the search keeps those steps and their ties exactly (a
-// creature takes the same way on every device), and only finds its nodes, lists and walls faster.
+// creature takes the same way on every device), and only finds its nodes and lists faster. The walls
+// are read from the grid's walkability board (GridLayer::getWalkableBoard), its canWalk kept current.
 class AstartMap {
 public:
     static constexpr int kFirstTile = 40;
@@ -47,41 +43,33 @@ public:
     // the registered map grid's (none without a grid).
     void findPath(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path);
 
+    // The tiles a walker heads for along a found path (target first, start left out, as findPath gives
+    // it), from the start: the tiles where it turns from a row to a column or back, and the target.
+    static std::vector<engine::Point> turningTiles(const std::vector<engine::Point>& path,
+                                                   const engine::Point& start);
+    // The index of a tile on the board ((column - kFirstTile) * kSide + row - kFirstTile), -1 off it.
+    static int boardIndex(int column, int row);
+
 private:
     static constexpr int kTiles = kSide * kSide;
     enum class Listed : std::uint8_t { None, Open, Closed };
-    enum class Ground : std::uint8_t { Unknown, Walkable, Wall };
-    enum class AreaState : std::uint8_t { Unasked, Opened, Locked };
-    struct Area {
-        float left, top, right, bottom;
-        int gid;
-        AreaState state;
-    };
 
     AstartMap();
-    void search(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path,
-                mox::GridLayer* grid);
-    static int indexOf(int column, int row);
+    void search(int startCol, int startRow, int targetCol, int targetRow, std::vector<engine::Point>& path);
     // False when the target cannot lie in the start's open ground: two floods, one from each end, grown
     // a tile at a time in turn, one ran out before they met. A search can end at the target only in
     // the start's open ground, so its answer would be the empty path whatever its rounds did. The
     // floods give up (true) once the target's has grown past a small pocket.
-    bool connected(int start, int target, mox::GridLayer* grid);
-    // The expansion areas and the farm on show that decide which land is locked, for one search.
-    void collectAreas();
-    bool inLockedArea(int column, int row);
-    bool isWall(int index, mox::GridLayer* grid);
-    void expand(int index, int fid, int targetIndex, mox::GridLayer* grid);
+    bool connected(int start, int target);
+    bool isWall(int index) const;
+    void expand(int index, int fid, int targetIndex);
     void sortOpenList();
     void reset();
 
     std::array<AStartNode, kTiles> board_;
-    // Per search: which list a node is on, the walls asked of the grid so far (the grid does not
-    // change while a search runs), and the expansion areas with the farm whose land they lock.
+    // Per search: the map grid's walls (none without a grid) and which list a node is on.
+    const std::vector<bool>* walkable_ = nullptr;
     std::array<Listed, kTiles> listed_{};
-    std::array<Ground, kTiles> ground_{};
-    std::vector<Area> areas_;
-    mox::Player* areaPlayer_ = nullptr;
     // The floods of connected(): which end reached a tile, and the tiles each has to grow from.
     std::array<std::uint8_t, kTiles> reached_{};
     std::array<std::array<std::int16_t, kTiles>, 2> floods_{};

@@ -86,6 +86,15 @@ BuildingLayer* FunctionBuildManager::createBuildInstance(BuildingConfig* /*confi
     return FunctionBuildLayer::create();
 }
 
+int FunctionBuildManager::changeBuildInfo(BuildingLayer* layer, int how) {
+    const int done = BuildingManager::changeBuildInfo(layer, how);
+    if (done && how == kMove && layer->getConfig()->gid == FB::kOrderBoard) {
+        if (MoveAbleSprite* cart = MoveAbleManager::getInstance()->getCarSp())
+            cart->followOrderBoard();
+    }
+    return done;
+}
+
 void FunctionBuildManager::checkSteryBox() {
     mox::Player* player = host();
     const int box = isVisiting() ? MysteryBox::kVisitBox : MysteryBox::kOwnFarmBox;

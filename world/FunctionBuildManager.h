@@ -19,6 +19,8 @@ public:
     using SingletonSeam<FunctionBuildManager>::replaceInstance;
 
     BuildingLayer* createBuildInstance(BuildingConfig* config) override;
+    // The order board's cart goes along when the board is moved.
+    int changeBuildInfo(BuildingLayer* layer, int how) override;
     void tick(BuildingLayer* layer, float seconds) override;
     void onClick(BuildingLayer* layer, const engine::Point& touch) override;
     // A tap on a built building: its feature window, or the unlock level.

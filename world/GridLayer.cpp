@@ -7,6 +7,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -25,6 +26,7 @@
 #include "state/GameData.h"
 #include "ui/WindowManager.h"
 #include "views/social/FriendManager.h"
+#include "world/AstartMap.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
@@ -150,6 +152,14 @@ void GridLayer::initInfo() {
     GameMapUtil::forgetMap(map_.get());
     map_ = engine::TMXTiledMap::create(kMapFile);
     mapLayer_ = map_ ? map_->layerNamed(kGroundLayer) : nullptr;
+    // Every tile, place and scroll limit is measured on the ground layer: a map without it is refused
+    // like one that cannot be read (the map reader refuses tiles without a size).
+    if (!map_) {
+        engine::log("refused the map %s: it cannot be read", kMapFile);
+    } else if (!mapLayer_) {
+        engine::log("refused the map %s: it has no ground layer \"%s\"", kMapFile, kGroundLayer);
+        map_ = nullptr;
+    }
     const engine::Size mapSize = map_ ? map_->getContentSize() : engine::Size();
     if (map_) {
         for (engine::Node* child : map_->getChildren()) {
@@ -281,10 +291,12 @@ bool GridLayer::isBuilding(int x, int y) const {
 
 void GridLayer::setBuilding(int x, int y, BuildingLayer* layer) {
     occupancy_[{x, y}] = layer;
+    updateWalkable(x, y);
 }
 
 void GridLayer::clearEntity(int x, int y) {
     occupancy_.erase({x, y});
+    updateWalkable(x, y);
 }
 
 void GridLayer::apply(int x, int y, int w, int h, BuildingLayer* layer) {
@@ -294,21 +306,34 @@ void GridLayer::apply(int x, int y, int w, int h, BuildingLayer* layer) {
     }
 }
 
-void GridLayer::remove(int x, int y, int w, int h) {
+void GridLayer::remove(int x, int y, int w, int h, BuildingLayer* holder) {
     for (int column = x; column < x + w; ++column) {
-        for (int row = y; row < y + h; ++row)
-            clearEntity(column, row);
+        for (int row = y; row < y + h; ++row) {
+            if (getEntity(column, row) == holder)
+                clearEntity(column, row);
+        }
     }
 }
 
-void GridLayer::applyBuild(BuildingLayer* layer) {
-    apply(layer->getTileX(), layer->getTileY(), layer->getTileWidth(), layer->getTileHeigth(), layer);
+BuildingLayer* GridLayer::applyBuild(BuildingLayer* layer) {
+    // A tile another building holds stays with it (overlapping buildings of a damaged record).
+    BuildingLayer* other = nullptr;
+    for (int column = layer->getTileX(); column < layer->getTileX() + layer->getTileWidth(); ++column) {
+        for (int row = layer->getTileY(); row < layer->getTileY() + layer->getTileHeigth(); ++row) {
+            BuildingLayer* holder = getEntity(column, row);
+            if (!holder)
+                setBuilding(column, row, layer);
+            else if (holder != layer && !other)
+                other = holder;
+        }
+    }
     if (Building* building = layer->getBuilding(); building && building->gid != kNoObjectId)
         objects_[building->gid] = layer;
+    return other;
 }
 
 void GridLayer::removeBuild(BuildingLayer* layer) {
-    remove(layer->getTileX(), layer->getTileY(), layer->getTileWidth(), layer->getTileHeigth());
+    remove(layer->getTileX(), layer->getTileY(), layer->getTileWidth(), layer->getTileHeigth(), layer);
     if (Building* building = layer->getBuilding(); building && building->gid != kNoObjectId)
         objects_.erase(building->gid);
 }
@@ -338,10 +363,16 @@ bool GridLayer::positionObject(engine::Node* node, const engine::Point& tile) {
     return positionObject(node, tile, true);
 }
 
-void GridLayer::addBuildWithoutCheck(BuildingLayer* layer) {
-    applyBuild(layer);
+BuildingLayer* GridLayer::addBuildWithoutCheck(BuildingLayer* layer) {
+    BuildingLayer* other = applyBuild(layer);
     positionObject(
         layer, engine::Point(static_cast<float>(layer->getTileX()), static_cast<float>(layer->getTileY())));
+    return other;
+}
+
+bool GridLayer::checkPlacement(BuildingLayer* layer, const engine::Point& tile) {
+    return checkRegionPlaceable(static_cast<int>(tile.x), static_cast<int>(tile.y), layer->getTileWidth(),
+                                layer->getTileHeigth());
 }
 
 bool GridLayer::checkRegionPlaceable(int x, int y, int w, int h) {
@@ -375,6 +406,35 @@ bool GridLayer::isInUnlockArea(const engine::Rect& tileRect) const {
 
 bool GridLayer::canWalk(int x, int y) const {
     return !isBuilding(x, y) && !isInUnlockArea(x, y);
+}
+
+const std::vector<bool>& GridLayer::getWalkableBoard() {
+    Player* player = shownPlayer();
+    engine::Dictionary* areas = GameConfig::getConfig(ExpansionConfig::kTableName);
+    engine::Array* opened = player ? player->expansionIds.get() : nullptr;
+    const std::size_t openedCount = opened ? opened->count() : 0;
+    if (walkableStale_ || player != walkablePlayer_.get() || areas != walkableAreas_.get() ||
+        opened != walkableOpened_.get() || openedCount != walkableOpenedCount_) {
+        // Held, so that a later table or farm at the same address is not taken for this one.
+        walkablePlayer_ = player;
+        walkableAreas_ = areas;
+        walkableOpened_ = opened;
+        walkableOpenedCount_ = openedCount;
+        walkableStale_ = false;
+        walkable_.assign(static_cast<std::size_t>(AstartMap::kSide * AstartMap::kSide), false);
+        for (int column = AstartMap::kFirstTile; column <= AstartMap::kLastTile; ++column) {
+            for (int row = AstartMap::kFirstTile; row <= AstartMap::kLastTile; ++row)
+                walkable_[static_cast<std::size_t>(AstartMap::boardIndex(column, row))] =
+                    canWalk(column, row);
+        }
+    }
+    return walkable_;
+}
+
+void GridLayer::updateWalkable(int x, int y) {
+    const int index = AstartMap::boardIndex(x, y);
+    if (!walkableStale_ && index >= 0)
+        walkable_[static_cast<std::size_t>(index)] = canWalk(x, y);
 }
 
 engine::Point GridLayer::getNoBuildPostion(int /*unused*/) {
@@ -416,6 +476,7 @@ void GridLayer::refreshUnlockArea() {
         fence->removeFromParent();
     fences_.clear();
     locked_.clear();
+    walkableStale_ = true;
     Player* player = shownPlayer();
     if (!player)
         return;
@@ -482,12 +543,17 @@ BuildingLayer* GridLayer::placeBuilding(Building* building) {
     if (!layer)
         return nullptr;  // a kind without a table row stays off the map
     layer->initWithBuild(building);
-    addBuildWithoutCheck(layer);
+    if (BuildingLayer* other = addBuildWithoutCheck(layer)) {
+        const Building* first = other->getBuilding();
+        engine::log("building %d overlaps building %d: the tiles they share stay with the first",
+                    building->gid, first ? first->gid : kNoObjectId);
+    }
     return layer;
 }
 
 void GridLayer::initBuildList(engine::Array* buildings) {
     occupancy_.clear();
+    walkableStale_ = true;
     objects_.clear();
     MoveAbleManager::getInstance()->removeAllMoveAnimal();
     if (buildings) {
@@ -592,6 +658,7 @@ void GridLayer::removeAllBuilding() {
     occupancy_.clear();
     objects_.clear();
     locked_.clear();
+    walkableStale_ = true;
     loadingPhase_ = kIdle;
     MoveAbleManager::getInstance()->removeAllMoveAnimal();
     for (const engine::RefPtr<engine::Sprite>& fence : fences_)

@@ -6,12 +6,14 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ScrollView.h"
 #include "state/ScreenSeams.h"
 
 namespace engine {
 class Array;
+class Dictionary;
 class Sprite;
 class SpriteBatchNode;
 class TMXLayer;
@@ -26,15 +28,20 @@ class MapScrollView;
 
 namespace mox {
 
+class Player;
+
 // The farm map: the scroll view with the tiled map, the layer every map object stands in (ordered by
 // GameMapUtil::getZOrder), the table of which building takes which tile and the locked expansion
 // land with its fences and shade. It shows a farm (own or visited) in stages, one obstacle a frame,
 // and ticks the buildings and movers every frame. It is the core's GridLayerSeam.
 //
-// Its touches (GridLayerTouch.cpp): a finger scrolls and zooms the map, taps buildings, movers and
-// locked land, zooms on a double tap, picks a building up with a long press, drags a building or
-// animal bought in the shop to its place (add mode) and moves, turns or stores a building in edit
-// mode with the buttons of the edit overlay. Touch timings run on the monotonic clock seam.
+// Its touch side, a file a topic: a finger scrolls and zooms the map, taps buildings, movers and
+// locked land and zooms on a double tap (GridLayerTouch.cpp); picks a building up with a long press
+// (GridLayerLongPress.cpp); drags a building or animal bought in the shop to its place
+// (GridLayerModes.cpp, the animal's house and purchase in GridLayerAnimalPlacement.cpp); moves, turns
+// or stores a building in edit mode with the buttons of the edit overlay (GridLayerEditMode.cpp); and
+// finds the tall building whose picture covers a tap (GridLayerTallBuildings.cpp). Touch timings run
+// on the monotonic clock seam.
 class GridLayer : public engine::Layer, public engine::ScrollViewDelegate, public GridLayerSeam {
 public:
     // Layers of the scroll view's content, over the map.
@@ -112,15 +119,18 @@ public:
     void setBuilding(int x, int y, BuildingLayer* layer);
     void clearEntity(int x, int y);
     void apply(int x, int y, int w, int h, BuildingLayer* layer);
-    void remove(int x, int y, int w, int h);
-    // The layer's tiles, and its entry in the table of ticked buildings (by object id).
-    void applyBuild(BuildingLayer* layer);
+    // Clears the tiles of the rectangle that the holder takes, and no other.
+    void remove(int x, int y, int w, int h, BuildingLayer* holder);
+    // The layer's tiles, and its entry in the table of ticked buildings (by object id). A tile that
+    // another building holds stays with it: the answer is that building (null when there is none).
+    BuildingLayer* applyBuild(BuildingLayer* layer);
     void removeBuild(BuildingLayer* layer);
     // Puts a node into the entity layer at the place and drawing order of its tile (a building layer:
     // of its rectangle); always true. The flag is not used.
     bool positionObject(engine::Node* node, const engine::Point& tile, bool flag);
     bool positionObject(engine::Node* node, const engine::Point& tile);
-    void addBuildWithoutCheck(BuildingLayer* layer);
+    // applyBuild and positionObject at the layer's tile, without the placement rule.
+    BuildingLayer* addBuildWithoutCheck(BuildingLayer* layer);
     const std::map<int, engine::RefPtr<BuildingLayer>>& getBuildingTable() const { return objects_; }
 
     // The rule every add, move and turn of a building passes: inside the world, on free tiles, off the
@@ -132,6 +142,10 @@ public:
     bool isInUnlockArea(const engine::Rect& tileRect) const;
     // No building and no locked land: the path finder's open ground.
     bool canWalk(int x, int y) const;
+    // canWalk of every tile of the path finder's board, at AstartMap::boardIndex. Kept current: a
+    // building's tiles change as it comes and goes, and the whole is filled again once the locked
+    // land, the farm on show, its opened areas or the expansion table changed.
+    const std::vector<bool>& getWalkableBoard();
     // A random free tile of open land for a figure; the argument is not used.
     engine::Point getNoBuildPostion(int unused);
     // Rebuilds the locked tiles, the fences and the shade (also after an area opened).
@@ -158,7 +172,8 @@ public:
 
     // --- Touch, modes and edit mode -----------------------------------------------------------------
     // Refused while a tutorial sub-stage runs; every handler passes the touch on to the scroll view.
-    // A cancelled touch ends like a lifted finger, except in add mode, where it cancels the add.
+    // The first finger taps, presses and drags; other fingers meanwhile only zoom. A cancelled touch
+    // never taps and sends nothing: in add mode it cancels the add, in edit mode the edit goes on.
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
     void touchMoved(engine::Touch* touch, engine::Event* event) override;
     void touchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -212,14 +227,25 @@ private:
     };
     static TouchTime touchNow();
     static float elapsedSince(const TouchTime& then);
+    // A finger other than the one that taps, presses or drags (a pinch's second finger).
+    bool isOtherFinger(const engine::Touch* touch) const;
     engine::Point tileUnder(const engine::Point& screen) const;
     BuildingLayer* buildingUnder(const engine::Point& screen);
+    // The placement rule over the layer's footprint at a tile.
+    bool checkPlacement(BuildingLayer* layer, const engine::Point& tile);
     void finishAdd();
+    // The drop of an animal bought in the shop: its materials go through the gate, and the house
+    // takes it in once they are paid.
+    void dropAnimal();
     void tapInNormalMode(const engine::Point& screen);
     void edgeScroll(const engine::Point& screen);
     void leaveEditMode();
     static void closeHomePanels();
+    static bool tutorialRuns();
+    // The home screen opens the shop at a kind.
+    static void showShopView(int kind);
 
+    void updateWalkable(int x, int y);
     void initBuildingLayerPhase();
     void initSeaView();
     void addRock(int x, int y, int value);
@@ -237,6 +263,13 @@ private:
     std::map<Tile, engine::RefPtr<BuildingLayer>> occupancy_;
     std::map<int, engine::RefPtr<BuildingLayer>> objects_;
     std::map<Tile, int> locked_;
+    // The path finder's walls and what they were filled for.
+    std::vector<bool> walkable_;
+    bool walkableStale_ = true;
+    engine::RefPtr<Player> walkablePlayer_;
+    engine::RefPtr<engine::Dictionary> walkableAreas_;
+    engine::RefPtr<engine::Array> walkableOpened_;
+    std::size_t walkableOpenedCount_ = 0;
     std::vector<engine::RefPtr<engine::Sprite>> fences_;  // outer fence pieces, in the entity layer
     engine::RefPtr<engine::SpriteBatchNode> fenceBatch_;
     engine::RefPtr<engine::SpriteBatchNode> shadeBatch_;
@@ -252,6 +285,7 @@ private:
     engine::RefPtr<BuildingLayer> selected_;
     engine::RefPtr<AnimalSprite> animalInPlacement_;
     MapEditLayer* editLayer_ = nullptr;  // a child while shown
+    engine::RefPtr<engine::Touch> firstFinger_;
     engine::Point touchStart_;
     TouchTime touchStartTime_;
     bool tapArmed_ = false;

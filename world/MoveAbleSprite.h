@@ -111,6 +111,9 @@ public:
     void showReadyToGoAni();
     // Puts the cart on a leg (1 to 4) of its trip, with the share already driven (0 <= share < 1).
     void createCarAction(int leg, float share);
+    // The order board moved: the cart stands at its new home at once, or takes the leg its trip has
+    // reached again, towards the new home.
+    void followOrderBoard();
 
     // --- Visitors ----------------------------------------------------------------------------------
     // The visitor leaves: cancelled at once, else after its "success1" pass.
@@ -120,9 +123,6 @@ public:
     // A walk (mode 1) or run (mode 2) to a new spot; flying types only take the mode.
     void ysdwTick(float seconds, int mode);
     void ysdwClick();
-    // The path's turning tiles and its target, in walking order; the path runs from the target back
-    // to the start, as the path finder gives it with the start appended.
-    static std::vector<engine::Point> reduceToWaypoints(std::vector<engine::Point> path);
 
     int getKind() const { return kind_; }
     int getTileX() const { return tileX_; }

@@ -189,6 +189,20 @@ void MoveAbleSprite::checkCarStatus() {
     showCarClip(resting);
 }
 
+void MoveAbleSprite::followOrderBoard() {
+    if (kind_ != kCar)
+        return;
+    if (!moving_) {
+        const engine::Point home = MoveAbleManager::getInstance()->getCarInitPosition();
+        standOnTile(static_cast<int>(home.x), static_cast<int>(home.y));
+        return;
+    }
+    // The legs run between fixed points and the home: the one under way is set up again.
+    stopAllActions();
+    clipIndex_ = -1;
+    checkCarStatus();
+}
+
 void MoveAbleSprite::showReadyToGoAni() {
     if (kind_ != kCar)
         return;

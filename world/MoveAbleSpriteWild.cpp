@@ -108,42 +108,8 @@ void MoveAbleSprite::ysdwTick(float /*seconds*/, int mode) {
         moving_ = true;
         return;
     }
-    path.push_back(start);
-    waypoints_ = reduceToWaypoints(std::move(path));
+    waypoints_ = AstartMap::turningTiles(path, start);
     ysdwmoveFinish1();
-}
-
-std::vector<engine::Point> MoveAbleSprite::reduceToWaypoints(std::vector<engine::Point> path) {
-    enum class Run { None, Row, Column };
-    Run run = Run::None;
-    std::vector<engine::Point> waypoints;
-    while (!path.empty()) {
-        engine::Point corner = path.back();
-        while (true) {
-            path.pop_back();
-            if (path.empty())
-                break;
-            const engine::Point& next = path.back();
-            const bool sameRow = next.y == corner.y;
-            const bool sameColumn = next.x == corner.x;
-            if (sameRow && run != Run::Column) {
-                corner = next;
-                run = Run::Row;
-            } else if (sameColumn && run != Run::Row) {
-                corner = next;
-                run = Run::Column;
-            } else {
-                // The path turns here (or jumps): the next corner starts from the tile after it.
-                if (sameColumn)
-                    run = Run::Column;
-                else if (sameRow)
-                    run = Run::Row;
-                break;
-            }
-        }
-        waypoints.push_back(corner);
-    }
-    return waypoints;
 }
 
 void MoveAbleSprite::ysdwmoveFinish1() {

@@ -4,6 +4,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Log.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/CommandText.h"
@@ -103,7 +104,16 @@ void ProductBuildManager::collectProduct(ProductBuildLayer* layer) {
     mox::Player* player = kindsupport::host();
     if (!building || !config || !player)
         return;
-    // A good without a row of its own is not collected.
+    // A finished good without a row of its own cannot be given: it is dropped (the server's list
+    // drops it with the collect), so the goods behind it are not held up.
+    while (building->productList && building->productList->count() > 0 &&
+           !kindsupport::itemRow(firstFinished(*building))) {
+        engine::log("machine %d: the finished good %d has no item row, dropped", building->gid,
+                    firstFinished(*building));
+        building->productList->removeObjectAtIndex(0);
+        kindsupport::send(commandtext::collectProduct(building->gid));
+        layer->refreshProductInfo();
+    }
     if (ItemConfig* item = kindsupport::itemRow(firstFinished(*building))) {
         if (GameData::getInstance()->checkCapacityEnough(item->gid, config->outNum, false)) {
             const engine::Point point = layer->getPositionForAni();

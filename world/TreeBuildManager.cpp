@@ -227,18 +227,14 @@ int TreeBuildManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
     ItemConfig* fruit = building ? kindsupport::itemRow(building->productCID) : nullptr;
     if (!fruit || !player)
         return kNothingDone;
-    if (fruit->speedTime > 0) {
-        const int left = static_cast<int>(static_cast<double>(building->productTime) +
-                                          fruit->curProductNeedTime() - GameData::getInstance()->secondNow());
-        if (left > 0) {
-            const int price = left / fruit->speedTime + (left % fruit->speedTime != 0 ? 1 : 0);
-            if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
-                WindowManagerSeam::get()->showBuyMoneyWindows();
-                return kNothingDone;
-            }
-            player->useItems(ItemConfig::kMoney, price, layer->getPositionForAni());
-            building->productTime -= left;
+    if (const kindsupport::GrowthSpeedUp speedUp = kindsupport::growthSpeedUp(*building, *fruit);
+        speedUp.left > 0) {
+        if (!player->checkEnoughForCID(ItemConfig::kMoney, speedUp.price)) {
+            WindowManagerSeam::get()->showBuyMoneyWindows();
+            return kNothingDone;
         }
+        player->useItems(ItemConfig::kMoney, speedUp.price, layer->getPositionForAni());
+        building->productTime -= speedUp.left;
     }
     kindsupport::publish();
     kindsupport::send(commandtext::speedUpTree(building->gid));

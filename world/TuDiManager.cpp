@@ -5,6 +5,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Log.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/CommandText.h"
@@ -130,10 +131,17 @@ int TuDiManager::harvest(TuDiBuildLayer* layer, ItemConfig* tool) {
     BuildingConfig* config = layer->getConfig();
     if (tool->gid != config->tool)
         return kNothingDone;
-    // A crop without a row of its own is neither shown nor sent.
+    // A crop without a row of its own cannot be given: it is dropped (the server's field is
+    // harvested with it), so the field can be sown again.
     ItemConfig* crop = kindsupport::itemRow(building->productCID);
-    if (!crop)
-        return kNothingDone;
+    if (!crop) {
+        engine::log("field %d: the crop %d has no item row, dropped", building->gid, building->productCID);
+        building->status = Building::kIdle;
+        building->productCID = 0;
+        kindsupport::send(commandtext::harvestField(building->gid));
+        kindsupport::publish();
+        return kOperated;
+    }
     GameData* data = GameData::getInstance();
     if (!data->checkCapacityEnough(crop->gid, config->outNum, true))
         return kStopDrag;  // the storage window is open
@@ -191,19 +199,15 @@ int TuDiManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
     ItemConfig* crop = building ? kindsupport::itemRow(building->productCID) : nullptr;
     if (!crop || !player)
         return kNothingDone;
-    if (crop->speedTime > 0) {
-        const int left = static_cast<int>(static_cast<double>(building->productTime) +
-                                          crop->curProductNeedTime() - GameData::getInstance()->secondNow());
-        if (left > 0) {
-            const int price = left / crop->speedTime + (left % crop->speedTime != 0 ? 1 : 0);
-            if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
-                WindowManagerSeam::get()->showBuyMoneyWindows();
-                return kNothingDone;
-            }
-            player->useItems(ItemConfig::kMoney, price, false);
-            GameView::getInstance()->showDropItem(ItemConfig::kMoney, price, layer->getPositionForAni());
-            building->productTime -= left;
+    if (const kindsupport::GrowthSpeedUp speedUp = kindsupport::growthSpeedUp(*building, *crop);
+        speedUp.left > 0) {
+        if (!player->checkEnoughForCID(ItemConfig::kMoney, speedUp.price)) {
+            WindowManagerSeam::get()->showBuyMoneyWindows();
+            return kNothingDone;
         }
+        player->useItems(ItemConfig::kMoney, speedUp.price, false);
+        GameView::getInstance()->showDropItem(ItemConfig::kMoney, speedUp.price, layer->getPositionForAni());
+        building->productTime -= speedUp.left;
     }
     kindsupport::publish();
     kindsupport::send(commandtext::speedUpField(building->gid));

@@ -17,7 +17,6 @@
 namespace {
 
 using namespace animals_test;
-using Tiles = std::vector<engine::Point>;
 
 class AnimalSpriteTest : public AnimalsFixture {
 protected:
@@ -74,22 +73,8 @@ TEST_F(AnimalSpriteTest, TwoAnimalsOfOneLookWithinSoundSecondsGiveOneSound) {
     }
 }
 
+// A real walk follows the path finder's path (its turning tiles) and ends on the target tile.
 TEST_F(AnimalSpriteTest, APetsWalkKeepsOnlyItsTurningTilesAndTheTarget) {
-    const engine::Point start(50, 50);
-    struct Case {
-        const char* name;
-        Tiles path;  // as the path finder gives it: target first, start left out
-        Tiles waypoints;
-    };
-    for (const Case& c :
-         {Case{"straight", {{53, 50}, {52, 50}, {51, 50}}, {{53, 50}}},
-          Case{"one turn", {{53, 52}, {53, 51}, {53, 50}, {52, 50}, {51, 50}}, {{53, 50}, {53, 52}}},
-          Case{"stairs", {{52, 52}, {52, 51}, {51, 51}, {51, 50}}, {{51, 50}, {51, 51}, {52, 51}, {52, 52}}},
-          Case{"one step", {{50, 51}}, {{50, 51}}}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(AnimalPetSprite::waypointsOf(c.path, start), c.waypoints);
-    }
-    // A real walk follows the path finder's path and ends on the target tile.
     AnimalPetSprite* retriever = pet(144);
     const engine::Point target = openGround();
     retriever->moveToTilePosition(target, AnimalSprite::kWalkMode);
@@ -98,7 +83,7 @@ TEST_F(AnimalSpriteTest, APetsWalkKeepsOnlyItsTurningTilesAndTheTarget) {
     AstartMap::getInstance()->findPath(static_cast<int>(from.x), static_cast<int>(from.y),
                                        static_cast<int>(target.x), static_cast<int>(target.y), path);
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(retriever->getWaypoints(), AnimalPetSprite::waypointsOf(path, from));
+    EXPECT_EQ(retriever->getWaypoints(), AstartMap::turningTiles(path, from));
     EXPECT_EQ(clipOf(retriever), "walk");
     ASSERT_TRUE(stepUntil([&] { return !retriever->isMoving(); }, 120));
     EXPECT_EQ(retriever->getPosition(), GameMapUtil::layerLocationFromTilePos(target));

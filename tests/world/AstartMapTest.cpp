@@ -196,7 +196,7 @@ TEST_F(AstartMapTest, SamePathsAsThePlainSearchOnRandomFields) {
     int found = 0, exhausted = 0, tieDecides = 0;
     for (int field = 0; field < 300; ++field) {
         SCOPED_TRACE(field);
-        grid_->remove(40, 40, 61, 61);
+        grid_->remove(40, 40, 61, 61, wall_.get());
         const bool detour = field % 2 == 0;
         const int density = detour ? draw(0, 10) : draw(0, 45);
         for (int x = 40; x <= 100; ++x) {
@@ -248,7 +248,7 @@ TEST_F(AstartMapTest, SamePathsAsThePlainSearchAcrossOverlappingAreas) {
     int found = 0, exhausted = 0;
     for (int field = 0; field < 60; ++field) {
         SCOPED_TRACE(field);
-        grid_->remove(40, 40, 61, 61);
+        grid_->remove(40, 40, 61, 61, wall_.get());
         std::vector<world_test::Area> areas;
         std::vector<int> opened;
         for (int gid = 1; gid <= 5; ++gid) {
@@ -259,6 +259,10 @@ TEST_F(AstartMapTest, SamePathsAsThePlainSearchAcrossOverlappingAreas) {
         }
         useAreas(areas);
         host(opened);
+        // Half the fields have the locked tiles of the fences too: a tile of an unopened area is a
+        // wall then even where an earlier opened area holds it.
+        if (field % 2 == 0)
+            grid_->refreshUnlockArea();
         for (int x = 40; x <= 100; ++x) {
             for (int y = 40; y <= 100; ++y) {
                 if (draw(0, 99) < 8)
@@ -272,6 +276,85 @@ TEST_F(AstartMapTest, SamePathsAsThePlainSearchAcrossOverlappingAreas) {
     }
     EXPECT_GT(found, 10);
     EXPECT_GT(exhausted, 10);
+}
+
+// The search's walls are the grid's own canWalk, kept current as the farm changes: over fields of
+// buildings, overlapping locked areas (some opened), the fences' locked tiles and roads, after every
+// change, every board tile agrees.
+TEST_F(AstartMapTest, TheSearchsWallsAreTheGridsCanWalkAsTheFarmChanges) {
+    auto expectSame = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<bool>& walkable = grid_->getWalkableBoard();
+        ASSERT_EQ(walkable.size(), static_cast<std::size_t>(AstartMap::kSide * AstartMap::kSide));
+        int differ = 0;
+        for (int x = AstartMap::kFirstTile; x <= AstartMap::kLastTile; ++x) {
+            for (int y = AstartMap::kFirstTile; y <= AstartMap::kLastTile; ++y)
+                differ +=
+                    walkable[static_cast<std::size_t>(AstartMap::boardIndex(x, y))] != grid_->canWalk(x, y);
+        }
+        EXPECT_EQ(differ, 0);
+    };
+    struct Field {
+        std::vector<world_test::Area> areas;
+        std::vector<int> opened;
+        std::vector<engine::Rect> buildings;
+        const char* roads;
+    };
+    const std::vector<Field> fields = {
+        // Areas reaching past the board's edges, one opened; a building past the board.
+        {{{1, 30, 30, 15, 15}, {2, 95, 95, 10, 10}, {3, 90, 40, 11, 30}}, {1}, {{99, 99, 4, 4}}, ""},
+        // Two overlapping areas, the later opened: the first decides their shared tiles.
+        {{{1, 50, 50, 20, 20}, {2, 60, 60, 20, 20}}, {2}, {{45, 45, 3, 3}, {65, 65, 2, 2}}, "55:40:10:2"},
+        // No locked land: buildings and roads only.
+        {{}, {}, {{40, 40, 61, 1}, {70, 70, 5, 5}}, "60:60:20:3;40:80:61:2"},
+    };
+    // (Each field has no more areas than the one before: it reuses the rows of the table before.)
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Field& field = fields[i];
+        grid_->remove(30, 30, 80, 80, wall_.get());
+        settings()->initRoadInfo = field.roads;
+        useAreas(field.areas);
+        mox::Player* player = host(field.opened);
+        for (const engine::Rect& r : field.buildings)
+            grid_->apply(static_cast<int>(r.origin.x), static_cast<int>(r.origin.y),
+                         static_cast<int>(r.size.width), static_cast<int>(r.size.height), wall_.get());
+        expectSame("the field");
+        grid_->refreshUnlockArea();
+        expectSame("with the fences' locked tiles");
+        grid_->apply(66, 66, 3, 3, wall_.get());
+        expectSame("a building placed on locked land");
+        for (const world_test::Area& area : field.areas)
+            player->expanMap(area.gid);
+        expectSame("every area opened");
+        grid_->remove(30, 30, 80, 80, wall_.get());
+        expectSame("the buildings gone");
+    }
+}
+
+// A walker (a wild animal, a pet) heads for the turning tiles of its path and the target, from the
+// start on.
+TEST_F(AstartMapTest, APathKeepsOnlyItsTurningTilesAndTheTarget) {
+    const engine::Point start(50, 50);
+    struct Case {
+        const char* name;
+        Path path;  // as the path finder gives it: target first, start left out
+        Path turns;
+    };
+    for (const Case& c :
+         {Case{"straight", {{53, 50}, {52, 50}, {51, 50}}, {{53, 50}}},
+          Case{"one turn", {{53, 52}, {53, 51}, {53, 50}, {52, 50}, {51, 50}}, {{53, 50}, {53, 52}}},
+          Case{"along the column, then the row",
+               {{52, 53}, {51, 53}, {50, 53}, {50, 52}, {50, 51}},
+               {{50, 53}, {52, 53}}},
+          Case{"stairs", {{52, 52}, {52, 51}, {51, 51}, {51, 50}}, {{51, 50}, {51, 51}, {52, 51}, {52, 52}}},
+          Case{"stairs up the column first",
+               {{52, 52}, {51, 52}, {51, 51}, {50, 51}},
+               {{50, 51}, {51, 51}, {51, 52}, {52, 52}}},
+          Case{"one step", {{50, 51}}, {{50, 51}}}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AstartMap::turningTiles(c.path, start), c.turns);
+    }
 }
 
 // A wall straight between start and target: the way round may pass either side at equal cost. The

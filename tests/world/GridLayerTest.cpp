@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -195,7 +197,9 @@ TEST_F(GridLayerTest, OccupancyTables) {
 
     // Negative coordinates are never taken.
     grid->setBuilding(-1, 5, castle);
+    grid->setBuilding(5, -1, castle);
     EXPECT_EQ(grid->getEntity(-1, 5), nullptr);
+    EXPECT_EQ(grid->getEntity(5, -1), nullptr);
     grid->removeBuild(castle);
     EXPECT_EQ(grid->getEntity(61, 51), nullptr);
     EXPECT_TRUE(grid->getBuildingTable().empty());
@@ -358,7 +362,7 @@ TEST_F(GridLayerTest, AFullMapGivesTheCartsHomeAfterFiftyTries) {
     grid->apply(40, 40, 61, 41, everywhere);
     EXPECT_EQ(grid->getNoBuildPostion(0), engine::Point(56 + 2 + 2, 72 + 1 + 2));
     // With one free tile somewhere a random try may find it; a free world always gives a tile of it.
-    grid->remove(40, 40, 61, 41);
+    grid->remove(40, 40, 61, 41, everywhere);
     for (int i = 0; i < 20; ++i) {
         const engine::Point tile = grid->getNoBuildPostion(0);
         EXPECT_TRUE(grid->isInTheWorldBounds(tile));
@@ -551,6 +555,85 @@ TEST_F(GridLayerTest, AMapThatFailsToLoadLeavesAnEmptyGrid) {
     loadStages(grid);
     EXPECT_EQ(grid->getLoadingPhase(), 5);
     EXPECT_EQ(GameMapUtil::getCenterPosition(engine::Rect(62, 60, 2, 2)), engine::Point());
+}
+
+// A map whose ground layer "ditu" is missing, or whose tiles have no size, measures nothing: it is
+// refused with a log like a map that cannot be read, and the grid stays empty with no scroll limits.
+TEST_F(GridLayerTest, AMapWithoutItsGroundLayerIsRefused) {
+    struct Case {
+        const char* fixture;
+        const char* log;
+    };
+    const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+    for (const Case& c : {Case{"no-ground", "map/mytest2.tmx: it has no ground layer \"ditu\""},
+                          Case{"tiles-of-size-0", "map/mytest2.tmx: it cannot be read"}}) {
+        SCOPED_TRACE(c.fixture);
+        engine::FileUtils::getInstance()->setSearchPaths(paths);
+        engine::FileUtils::getInstance()->addSearchPath(
+            std::string(FARM_TEST_DIR) + "/maps/" + c.fixture + "/", true);
+        engine::LogCapture log;
+        mox::GridLayer* grid = makeGrid();
+        EXPECT_TRUE(log.contains(c.log));
+        EXPECT_EQ(grid->getMap(), nullptr);
+        EXPECT_EQ(grid->getMapLayer(), nullptr);
+        EXPECT_EQ(GameMapUtil::getMap(), nullptr);
+        EXPECT_EQ(grid->getScrollView()->getContentSize(), engine::Size());
+        EXPECT_EQ(GameMapUtil::getMinPoint(), engine::Point());
+        EXPECT_EQ(GameMapUtil::getMaxPoint(), engine::Point());
+        // Every point lies on no tile of the world: nothing is placed by a finger.
+        EXPECT_FALSE(grid->isInTheWorldBounds(GameMapUtil::tilePosFromLocation(engine::Point(480, 320))));
+        grid->removeFromParent();
+        grid_ = nullptr;
+    }
+    engine::FileUtils::getInstance()->setSearchPaths(paths);
+}
+
+// A building whose picture covers every point: the tall-building search takes the first candidate
+// tile that holds one.
+class CoveringLayer : public BuildingLayer {
+public:
+    static CoveringLayer* create() {
+        auto* layer = new CoveringLayer();
+        layer->init();
+        layer->autorelease();
+        return layer;
+    }
+    bool isInCurLayer(const engine::Point&) override { return true; }
+};
+
+// With a covering building on every tile in front of the tapped one, the search answers them in its
+// order: the diagonal from (4, 4) in, the pairs of (4, 3) ... (1, 0) each in its four placements, then
+// the other diagonal. A tile is taken away once answered, so each answer is the next candidate.
+TEST_F(GridLayerTest, TheTallBuildingSearchTriesItsCandidatesInOrder) {
+    mox::GridLayer* grid = makeGrid();
+    const engine::Point screen(480, 320);
+    const engine::Point tile = GameMapUtil::tilePosFromLocation(screen, true);
+    const int tx = static_cast<int>(tile.x), ty = static_cast<int>(tile.y);
+    std::vector<std::pair<int, int>> expected = {{4, 4}, {3, 3}, {2, 2}, {1, 1}};
+    for (auto [a, b] :
+         {std::pair{4, 3}, {4, 2}, {3, 2}, {4, 1}, {3, 1}, {2, 1}, {4, 0}, {3, 0}, {2, 0}, {1, 0}}) {
+        for (auto offset : {std::pair{a, b}, {b, a}, {a, -b}, {b, -a}}) {
+            if (std::find(expected.begin(), expected.end(), offset) == expected.end())
+                expected.push_back(offset);
+        }
+    }
+    for (int i = 4; i >= 1; --i)
+        expected.emplace_back(i, -i);
+    std::vector<engine::RefPtr<BuildingLayer>> covering;
+    for (auto [dx, dy] : expected) {
+        covering.emplace_back(CoveringLayer::create());
+        grid->setBuilding(tx + dx, ty + dy, covering.back().get());
+    }
+    std::vector<std::pair<int, int>> answered;
+    while (BuildingLayer* layer = grid->getBuildingLayerByMapPosition(screen)) {
+        const auto at = std::find(covering.begin(), covering.end(), engine::RefPtr<BuildingLayer>(layer));
+        ASSERT_NE(at, covering.end());
+        const auto [dx, dy] = expected[static_cast<std::size_t>(at - covering.begin())];
+        answered.emplace_back(dx, dy);
+        grid->clearEntity(tx + dx, ty + dy);
+        ASSERT_LE(answered.size(), expected.size());
+    }
+    EXPECT_EQ(answered, expected);
 }
 
 // A restart replaces the map grid: the geometry forgets the old map with it.

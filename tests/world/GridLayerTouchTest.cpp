@@ -5,6 +5,8 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
@@ -101,21 +103,22 @@ protected:
 TEST_F(GridLayerTouchTest, AFingerThatTravelsThirtyPointsStillTaps) {
     loadRich();
     struct Case {
-        float travel;
+        engine::Point travel;
         bool taps;
     };
-    for (const Case& c : {Case{30, true}, Case{30.9f, true}, Case{31, false}}) {
-        SCOPED_TRACE(c.travel);
+    for (const Case& c :
+         {Case{{0, 30}, true}, Case{{0, 30.9f}, true}, Case{{0, 31}, false}, Case{{-30, 0}, true},
+          Case{{30.9f, 0}, true}, Case{{31, 0}, false}, Case{{-31, 0}, false}, Case{{30, -30}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.travel.x << "," << c.travel.y);
         const engine::Point start = screenOf(66, 69);
         touchBegan(start);
-        touchMoved(start + engine::Point(0, c.travel));
+        touchMoved(start + c.travel);
         EXPECT_EQ(grid_->isTapArmed(), c.taps);
         EXPECT_EQ(grid_->isLongPressPending(), c.taps);
-        touchCancelled(start + engine::Point(0, c.travel));
+        touchCancelled(start + c.travel);
     }
-    // A tap on a building hands it to the kind (the cancelled touches may have tapped the bench's
-    // picture above it).
-    taps_.clicks.clear();
+    // A tap on a building hands it to the kind; the cancelled touches tapped nothing.
+    EXPECT_TRUE(taps_.clicks.empty());
     tap(screenOf(66, 69));
     EXPECT_EQ(taps_.clicks, std::vector<int>{kBench});
 }
@@ -141,6 +144,7 @@ TEST_F(GridLayerTouchTest, LongPressShowsTheBarAfterHalfASecondAndEntersEditMode
     EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
     stepSeconds(1.0);
     EXPECT_EQ(grid_->getMode(), GridLayer::kEditMode);
+    ASSERT_NE(grid_->getSelectedLayer(), nullptr);
     EXPECT_EQ(grid_->getSelectedLayer(), bench);
     EXPECT_EQ(grid_->getProgressBar(), nullptr);
     EXPECT_TRUE(played(GridLayer::kGetSound));
@@ -168,6 +172,7 @@ TEST_F(GridLayerTouchTest, EditModeMovesTheBuildingOnlyPastTheTapDistanceAndStor
     loadRich();
     longPress(66, 69);
     ASSERT_EQ(grid_->getMode(), GridLayer::kEditMode);
+    ASSERT_NE(grid_->getSelectedLayer(), nullptr);
     const engine::Point target = freeSpot(2, 2);
     const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
     touchMoved(to);  // leaves the tap distance: the building does not follow yet
@@ -178,6 +183,7 @@ TEST_F(GridLayerTouchTest, EditModeMovesTheBuildingOnlyPastTheTapDistanceAndStor
     // The turn button, then a tap outside the building: the place and the flip are sent once.
     const std::size_t before = commandCount();
     tap(buttonOf(MapEditLayer::kTurn));
+    ASSERT_NE(grid_->getSelectedLayer(), nullptr);
     EXPECT_TRUE(grid_->getSelectedLayer()->isFlip());
     tapAway();
     EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
@@ -217,6 +223,7 @@ TEST_F(GridLayerTouchTest, CollidingTurnRestoresPlaceAndFootprint) {
     const std::size_t before = commandCount();
     tap(buttonOf(MapEditLayer::kTurn));
     BuildingLayer* bench = grid_->getSelectedLayer();
+    ASSERT_NE(bench, nullptr);
     EXPECT_EQ(bench->getTileWidth(), 3);
     ASSERT_NE(bench->getTileTint(), nullptr);
     EXPECT_EQ(static_cast<engine::Sprite*>(bench->getTileTint()->getChildren()[0])->getColor(),
@@ -300,6 +307,132 @@ TEST_F(GridLayerTouchTest, OpeningTheDragOverlayClosesTheBubbleAndEndsEditMode) 
     EXPECT_EQ(commandCount(), before);
     home_->hideChild();
     EXPECT_EQ(home_->getOperateLayer(), nullptr);
+}
+
+// A second finger during a drag only zooms: the building goes on following the first finger, and
+// nothing is sent, bought or put back before that finger ends the drag.
+TEST_F(GridLayerTouchTest, APinchDuringADragKeepsTheDragAndSendsNothingUntilItEnds) {
+    loadRich();
+    MapScrollView* view = grid_->getScrollView();
+    for (int mode : {GridLayer::kEditMode, GridLayer::kAddMode}) {
+        SCOPED_TRACE(mode);
+        view->setZoomScale(GridLayer::kStartZoom);
+        centreOn(66, 66);
+        stepFrames(1);
+        const engine::Point target = freeSpot(2, 2);
+        engine::RefPtr<BuildingLayer> bed;
+        if (mode == GridLayer::kEditMode) {
+            longPress(66, 69);
+            touchMoved(screenOf(static_cast<int>(target.x), static_cast<int>(target.y)));
+        } else {
+            bed = BuildingManager::createBuildByConfig(row(10037));
+            bed->initWithBuildConfig(row(10037));
+            grid_->addNewBuild(bed.get(), screenOf(66, 66));
+            touchBegan(screenOf(66, 66));
+        }
+        ASSERT_EQ(grid_->getMode(), mode);
+        const std::size_t before = commandCount();
+        const engine::Point pinch = groundOnScreen() + engine::Point(150, 100);
+        touchBegan(pinch, 1);
+        touchMoved(pinch - engine::Point(60, 40), 1);
+        EXPECT_LT(view->getZoomScale(), GridLayer::kStartZoom);
+        touchEnded(pinch - engine::Point(60, 40), 1);
+        const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
+        touchMoved(to);
+        touchMoved(to);
+        EXPECT_EQ(grid_->getMode(), mode);
+        EXPECT_EQ(commandCount(), before);
+        ASSERT_NE(grid_->getSelectedLayer(), nullptr);
+        EXPECT_EQ(grid_->getSelectedLayer()->getPlacementTile(), target);
+        touchEnded(to);
+        if (mode == GridLayer::kEditMode)
+            tapAway();
+        EXPECT_EQ(grid_->getMode(), GridLayer::kNormalMode);
+        ASSERT_EQ(commandCount(), before + 1);
+        const std::string place =
+            std::to_string(static_cast<int>(target.x)) + "," + std::to_string(static_cast<int>(target.y));
+        EXPECT_EQ(queued().back(),
+                  mode == GridLayer::kEditMode ? "10001|147," + place + ",0" : "10000|10037," + place + ",0");
+    }
+}
+
+// A cancelled touch (an incoming call) taps nothing, opens nothing and sends nothing; an edit goes on.
+TEST_F(GridLayerTouchTest, ACancelledTouchNeverTapsOrSends) {
+    loadRich();
+    struct Case {
+        const char* what;
+        int x, y;
+        bool editing;
+    };
+    for (const Case& c : {Case{"a building", 66, 69, false}, Case{"locked land", 95, 50, false},
+                          Case{"beside the edited building", 0, 0, true}}) {
+        SCOPED_TRACE(c.what);
+        centreOn(66, 66);
+        stepFrames(1);
+        engine::Point target;
+        if (c.editing) {
+            longPress(66, 69);
+            target = freeSpot(2, 2);
+            const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
+            touchMoved(to);
+            touchMoved(to);
+            touchEnded(to);
+        } else {
+            centreOn(c.x, c.y);
+            stepFrames(1);
+        }
+        const std::size_t before = commandCount();
+        const engine::Point at = c.editing ? groundOnScreen() : screenOf(c.x, c.y);
+        touchBegan(at);
+        touchCancelled(at);
+        stepSeconds(2);
+        EXPECT_TRUE(taps_.clicks.empty());
+        EXPECT_TRUE(windows_->calls.empty());
+        EXPECT_TRUE(tips_->tips.empty());
+        EXPECT_EQ(commandCount(), before);
+        EXPECT_EQ(grid_->getMode(), c.editing ? GridLayer::kEditMode : GridLayer::kNormalMode);
+        if (c.editing) {
+            ASSERT_NE(grid_->getSelectedLayer(), nullptr);
+            EXPECT_EQ(grid_->getSelectedLayer()->getPlacementTile(), target);
+        }
+    }
+}
+
+// A damaged record with a second bench over the first (one tile shared): the shared tile stays with
+// the first, the record keeps both, and moving the second frees only its own tiles.
+TEST_F(GridLayerTouchTest, OverlappingSavedBuildingsKeepTheFirstOnesTilesWhenTheOtherMoves) {
+    constexpr int kUpper = 900;
+    loadRich();
+    building(10038, kUpper, 67, 70, host_);  // over the bench's tile (67, 70)
+    engine::LogCapture log;
+    grid_->removeAllBuilding();
+    grid_->initBuildList(host_->buildList.get());
+    for (int i = 0; i < 64 && grid_->getLoadingPhase() != 5; ++i)
+        grid_->tick(0);
+    EXPECT_TRUE(log.contains("building 900 overlaps building 147"));
+    BuildingLayer* lower = layerOf(kBench);
+    BuildingLayer* upper = layerOf(kUpper);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(grid_->getEntity(67, 70), lower);
+    EXPECT_EQ(grid_->getEntity(68, 71), upper);
+
+    centreOn(68, 71);
+    stepFrames(1);
+    longPress(68, 71);
+    ASSERT_EQ(grid_->getSelectedLayer(), upper);
+    const engine::Point target = freeSpot(2, 2, 60, 62);
+    const engine::Point to = screenOf(static_cast<int>(target.x), static_cast<int>(target.y));
+    touchMoved(to);
+    touchMoved(to);
+    touchEnded(to);
+    tapAway();
+    EXPECT_EQ(queued().back(), "10001|900," + std::to_string(static_cast<int>(target.x)) + "," +
+                                   std::to_string(static_cast<int>(target.y)) + ",0");
+    EXPECT_NE(host_->getBuildByOid(kUpper), nullptr);
+    for (auto [x, y] : {std::pair{66, 69}, {67, 69}, {66, 70}, {67, 70}})
+        EXPECT_EQ(grid_->getEntity(x, y), lower) << x << "," << y;
+    EXPECT_EQ(grid_->getEntity(68, 71), nullptr);
+    EXPECT_FALSE(grid_->checkRegionPlaceable(67, 70, 2, 2));  // a third bench inside the first
 }
 
 TEST_F(GridLayerTouchTest, ABuildingThatMayNotMoveOrTurnGetsNoLongPress) {
@@ -426,6 +559,38 @@ TEST_F(GridLayerTouchTest, DraggingNearTheLeftEdgeScrollsAtMostEveryThreeTenthsO
     touchCancelled(engine::Point(30, 320));
 }
 
+// Within 100 points of any edge a drag scrolls the map by what is missing to the margin, towards
+// that edge, within the scroll limits.
+TEST_F(GridLayerTouchTest, DraggingNearAnEdgeScrollsTowardsIt) {
+    loadRich();
+    MapScrollView* view = grid_->getScrollView();
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    struct Case {
+        const char* edge;
+        engine::Point at, shift;
+    };
+    for (const Case& c :
+         {Case{"left", {40, 320}, {60, 0}}, Case{"right", {visible.width - 40, 320}, {-60, 0}},
+          Case{"right, on the margin", {visible.width - 99, 320}, {-1, 0}},
+          Case{"bottom", {480, 30}, {0, 70}}, Case{"top", {480, visible.height - 20}, {0, -80}}}) {
+        SCOPED_TRACE(c.edge);
+        centreOn(66, 66);
+        stepFrames(1);
+        BuildingLayer* bed = BuildingManager::createBuildByConfig(row(10037));
+        bed->initWithBuildConfig(row(10037));
+        grid_->addNewBuild(bed, screenOf(66, 66));
+        touchBegan(screenOf(66, 66));
+        stepSeconds(0.4);
+        const engine::Point offset = view->getContentOffset();
+        touchMoved(c.at);
+        stepSeconds(0.4);
+        const engine::Point low = view->minContainerOffset(), high = view->maxContainerOffset();
+        EXPECT_FLOAT_EQ(view->getContentOffset().x, std::max(low.x, std::min(offset.x + c.shift.x, high.x)));
+        EXPECT_FLOAT_EQ(view->getContentOffset().y, std::max(low.y, std::min(offset.y + c.shift.y, high.y)));
+        touchCancelled(c.at);
+    }
+}
+
 TEST_F(GridLayerTouchTest, TwoQuickTapsOnEmptyGroundZoomButTheFirstTapEverOnlyCounts) {
     loadRich();
     MapScrollView* view = grid_->getScrollView();
@@ -444,6 +609,12 @@ TEST_F(GridLayerTouchTest, TwoQuickTapsOnEmptyGroundZoomButTheFirstTapEverOnlyCo
     tap(ground);  // 0.3 s after the last: no zoom
     stepSeconds(0.6);
     EXPECT_FLOAT_EQ(view->getZoomScale(), 1.0f);
+    // Every tap on empty ground stamps its time: a second double tap zooms again.
+    tap(ground);
+    stepFrames(2);
+    tap(ground);
+    stepSeconds(0.6);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), GridLayer::kDoubleTapZoom);
 }
 
 TEST_F(GridLayerTouchTest, ATapOnAPictureReachingOverEmptyGroundTapsItsBuilding) {

@@ -12,6 +12,7 @@
 #include "model/SystemOrder.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "tests/world/MoversFixture.h"
+#include "world/FunctionBuildManager.h"
 
 namespace {
 
@@ -191,6 +192,29 @@ TEST_F(MoveAbleSpriteCarTest, ATripOfNoLengthSkipsItsLegs) {
         EXPECT_FALSE(car_->isMoving());
         EXPECT_EQ(clipName(), "wait");
         expectNear(car_->getPosition(), at(kHome), 0);
+    }
+}
+
+// The order board moved (edit mode stores its new place): a cart at home stands at the new home in
+// the same frame, and one on its way back drives there.
+TEST_F(MoveAbleSpriteCarTest, TheCartFollowsItsOrderBoardWhenItMoves) {
+    BuildingLayer* board = layerOf(110);
+    ASSERT_NE(board, nullptr);
+    for (bool onTheWay : {false, true}) {
+        SCOPED_TRACE(onTheWay);
+        if (onTheWay)
+            loadDeparted(kTrip - 1);  // on leg 4, a second before home
+        else
+            host_->carInfo.clear();
+        stepFrames(1);
+        const engine::Point newHome = engine::Point(onTheWay ? 62 : 60, 64) + engine::Point(2, 1);
+        board->setPlacementTile(newHome - engine::Point(2, 1));
+        ASSERT_EQ(FunctionBuildManager::getInstance()->changeBuildInfo(board, BuildingManager::kMove), 1);
+        if (onTheWay) {
+            EXPECT_TRUE(car_->isMoving());
+            stepSeconds(1.5);
+        }
+        expectNear(car_->getPosition(), at(newHome), 0);
     }
 }
 

@@ -71,18 +71,6 @@ TEST_F(MoveAbleSpriteWildTest, EachTypeComesWhenItsDrawIsAtMostTheRate) {
     EXPECT_EQ(countByType(), (std::map<int, int>{{4, 2}}));
 }
 
-TEST_F(MoveAbleSpriteWildTest, APathTurnsIntoItsTurningTilesAndItsTarget) {
-    // From (50, 50): three tiles along the column, then two along the row; listed from the target
-    // back, with the start appended.
-    const std::vector<engine::Point> path = {{52, 53}, {51, 53}, {50, 53}, {50, 52}, {50, 51}, {50, 50}};
-    EXPECT_EQ(MoveAbleSprite::reduceToWaypoints(path), (std::vector<engine::Point>{{50, 53}, {52, 53}}));
-    EXPECT_EQ(MoveAbleSprite::reduceToWaypoints({{50, 51}, {50, 50}}),
-              (std::vector<engine::Point>{{50, 51}}));
-    // A staircase turns at every tile.
-    EXPECT_EQ(MoveAbleSprite::reduceToWaypoints({{52, 52}, {51, 52}, {51, 51}, {50, 51}, {50, 50}}),
-              (std::vector<engine::Point>{{50, 51}, {51, 51}, {51, 52}, {52, 52}}));
-}
-
 TEST_F(MoveAbleSpriteWildTest, AWalkerWalksItsWaypointsAndATapMakesItRun) {
     script(0, 100, {99, 99, 99, 99, 0});  // two mice
     loadTicking("rich");

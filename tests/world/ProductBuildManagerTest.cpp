@@ -4,6 +4,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
@@ -173,6 +174,22 @@ TEST_F(ProductBuildManagerTest, ATapCollectsTheOldestOrOpensTheProductionWindow)
     machine->getBuilding()->productList->removeAllObjects();
     machine->onClick({});
     EXPECT_TRUE(home_->getProductView());
+}
+
+// Finished goods without an item row (premium money, an unknown id) cannot be given: a tap drops
+// them with a log, each with its collect sent, and collects the good behind them.
+TEST_F(ProductBuildManagerTest, AFinishedGoodWithoutARowIsDroppedAndTheNextCollected) {
+    ProductBuildLayer* machine = bakery();
+    finish(machine->getBuilding(), {424242, 2, kBread});
+    engine::LogCapture log;
+    machine->onClick({});
+    EXPECT_TRUE(log.contains("machine 20: the finished good 424242 has no item row, dropped"));
+    EXPECT_TRUE(log.contains("machine 20: the finished good 2 has no item row, dropped"));
+    EXPECT_EQ(player_->getItems(kBread), 1);
+    EXPECT_EQ(queued(), (std::vector<std::string>{"40001|20", "40001|20", "40001|20"}));
+    EXPECT_EQ(machine->getBuilding()->productList->count(), 0u);
+    EXPECT_EQ(shown(machine), 0);
+    EXPECT_FALSE(home_->getProductView());
 }
 
 TEST_F(ProductBuildManagerTest, SpeedUpFinishesTheCurrentItem) {

@@ -277,6 +277,19 @@ TEST_F(TreeBuildManagerTest, SpeedUpMovesTheFruitOn) {
     EXPECT_EQ(queued(), (std::vector<std::string>{"50001|30"}));
     frames(1);
     EXPECT_EQ(growing->getStatus(), Building::kRipe);
+
+    // Short of premium money: the purchase window, and nothing spent, moved or sent.
+    TreeBuildLayer* poor = tree(31, Building::kProducing, 66, 58);
+    const int sown = static_cast<int>(GameData::getInstance()->secondNow()) - 10000;
+    poor->getBuilding()->productTime = sown;
+    player_->money = 0;
+    EXPECT_EQ(poor->getManager()->speedUpProduct(poor, 0), BuildingManager::kNothingDone);
+    EXPECT_EQ(windows_->calls, std::vector<std::string>{"buyMoney"});
+    EXPECT_EQ(player_->money, 0);
+    EXPECT_EQ(poor->getBuilding()->productTime, sown);
+    EXPECT_EQ(queued(), (std::vector<std::string>{"50001|30"}));
+    frames(1);
+    EXPECT_EQ(poor->getStatus(), Building::kProducing);
 }
 
 }  // namespace

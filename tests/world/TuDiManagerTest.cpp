@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Array.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 #include "model/ConsumeHelper.h"
 #include "runtime/KPXMovieClipInstance.h"
@@ -271,16 +272,27 @@ TEST_F(TuDiManagerTest, ACropSpeedUpAtPriceZeroStillSends30002) {
 }
 
 // Gold, money, experience and unknown ids have no item row: such a crop is neither shown nor sent.
+// A crop without an item row (premium money, an unknown id) shows nothing and cannot be sped up; the
+// harvest drops it with a log (the harvest sent), so the field can be sown again, and gives nothing.
 TEST_F(TuDiManagerTest, ItemRowLookupsOfCropsAreGuarded) {
+    std::vector<std::string> harvests;
     for (int crop : {2, 424242}) {
         SCOPED_TRACE(crop);
-        TuDiBuildLayer* ripe = field(10 + crop % 7, Building::kRipe, crop, 500, 63 + crop % 7 * 2, 56);
+        const int objectId = 10 + crop % 7;
+        TuDiBuildLayer* ripe = field(objectId, Building::kRipe, crop, 500, 63 + crop % 7 * 2, 56);
         frames(1);
         EXPECT_EQ(ripe->getCropHolder(), nullptr);
-        EXPECT_EQ(ripe->optByItemConfig(item(kSickle), 0), BuildingManager::kNothingDone);
         EXPECT_EQ(ripe->getManager()->speedUpProduct(ripe, 0), BuildingManager::kNothingDone);
+        EXPECT_EQ(queued(), harvests);
+        engine::LogCapture log;
+        EXPECT_EQ(ripe->optByItemConfig(item(kSickle), 0), BuildingManager::kOperated);
+        EXPECT_TRUE(log.contains("field " + std::to_string(objectId) + ": the crop " + std::to_string(crop) +
+                                 " has no item row, dropped"));
+        EXPECT_EQ(ripe->getStatus(), Building::kIdle);
+        EXPECT_EQ(ripe->getBuilding()->productCID, 0);
+        harvests.push_back("30001|" + std::to_string(objectId));
+        EXPECT_EQ(queued(), harvests);
     }
-    EXPECT_TRUE(queued().empty());
     EXPECT_TRUE(home_->flyIns.empty());
     EXPECT_EQ(dialogs_->outOfStep, 0);
 }
