@@ -15,6 +15,7 @@
 #include "ui/ViewCreateHelper.h"
 #include "views/economy/DialogFrame.h"
 #include "world/GameMapUtil.h"
+#include "world/KindSupport.h"
 #include "world/LabelText.h"
 #include "world/WindowPanel.h"
 
@@ -57,7 +58,7 @@ int BuyMateralWindow::totalPrice(engine::Dictionary* missing) {
     if (missing) {
         for (const auto& [key, value] : missing->snapshot()) {
             auto* count = dynamic_cast<engine::Integer*>(value);
-            if (const ItemConfig* item = GameConfig::getRow<ItemConfig>(std::atoi(key.c_str())))
+            if (const ItemConfig* item = kindsupport::itemRow(std::atoi(key.c_str())))
                 total += static_cast<long long>(count ? count->getValue() : 0) * item->buyMoney;
         }
     }
@@ -72,7 +73,7 @@ void BuyMateralWindow::initWithDict(engine::Dictionary* missing, Callback callba
     // What has no price cannot be bought here (the server would refuse the whole purchase).
     bool priced = missing && !missing->empty();
     for (int id : getItemIds())
-        priced = priced && GameConfig::getRow<ItemConfig>(id) != nullptr;
+        priced = priced && kindsupport::itemRow(id) != nullptr;
     buyButton_->setEnabled(priced);
 }
 

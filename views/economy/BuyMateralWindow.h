@@ -10,7 +10,8 @@ class MenuItemSingleImage;
 // The missing-materials window of the material gate: the missing items with their counts and one
 // button that buys them all for premium money. The callback gets 1 after the purchase and 0 when the
 // window is closed; too little premium money opens the premium window and closes this one without an
-// answer. An id without an item row has no price: it stays out of the total and buying is off.
+// answer. An id without an item row (gold, premium money, experience, unknown ids) has no price: it stays out
+// of the total and buying is off.
 class BuyMateralWindow : public MaterialListWindow {
 public:
     static constexpr int kBuyTag = 1;

@@ -3,6 +3,7 @@
 #include "model/FeedAnimalConfig.h"
 #include "model/ItemConfig.h"
 #include "ui/ItemInfoTip.h"
+#include "world/KindSupport.h"
 
 namespace {
 const engine::Point kOffset(-100, 30);
@@ -10,7 +11,7 @@ const engine::Point kOffset(-100, 30);
 
 void ItemTipHolder::show(engine::Node* window, int itemId, const engine::Point& point) {
     hide();
-    if (!GameConfig::getRow<ItemConfig>(itemId) && !GameConfig::getRow<FeedAnimalConfig>(itemId))
+    if (!kindsupport::itemRow(itemId) && !GameConfig::getRow<FeedAnimalConfig>(itemId))
         return;
     tip_ = ItemInfoTip::create();
     tip_->initWithNameAndDesc(itemId, kSide, kSide);

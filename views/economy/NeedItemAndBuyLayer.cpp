@@ -12,6 +12,7 @@
 #include "ui/CustomerSprite.h"
 #include "ui/ItemNameWithNum.h"
 #include "world/GameMapUtil.h"
+#include "world/KindSupport.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void NeedItemAndBuyLayer::initWithDict(engine::Dictionary* need, engine::Ref* ta
                 column.done->setPosition(x, 0);
                 addChild(column.done);
             }
-        } else if (GameConfig::getRow<ItemConfig>(column.id)) {
+        } else if (kindsupport::itemRow(column.id)) {
             column.buy = BuyNeedMoneyItem::create(kBuyButtonPriority);
             column.buy->initWithItem(column.id, wanted - have, target, callback);
             column.buy->setPosition(x, 0);
