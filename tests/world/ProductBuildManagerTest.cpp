@@ -164,7 +164,7 @@ TEST_F(ProductBuildManagerTest, ATapCollectsTheOldestOrOpensTheProductionWindow)
     // A full warehouse: the tip, then the production window anyway.
     give(player_, 811, 50);
     machine->onClick({});
-    EXPECT_EQ(tips_->tips, (std::vector<std::string>{"货仓已满"}));
+    EXPECT_EQ(tips_->tips, (std::vector<std::string>{"Warehouse full"}));  // the sample's English text
     ASSERT_TRUE(home_->getProductView());
     EXPECT_EQ(home_->getProductView()->getBuildLayer(), machine);
     EXPECT_EQ(queued().size(), 1u);
