@@ -9,12 +9,12 @@
 #include "model/ConsumeHelper.h"
 #include "model/GranaryConfig.h"
 #include "model/ModelHelpers.h"
-#include "model/PlayerManager.h"
 #include "model/WarehouseConfig.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
 #include "ui/MenuItemSingleImage.h"
+#include "ui/ViewCreateHelper.h"
 #include "ui/WindowManager.h"
 #include "views/economy/CapacityProgressLayer.h"
 #include "views/economy/DialogFrame.h"
@@ -60,8 +60,8 @@ bool CapacityAddWindow::init() {
     dialog_ = dialog_frame::centredContent(this, kSize);
     auto callback = engine::menuSelector(this, &CapacityAddWindow::menuCallback);
     std::vector<engine::MenuItem*> items;
-    dialog_frame::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
-    dialog_frame::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
     dialog_frame::addImageButton(items, dialog_frame::kCloseImage, callback, kCloseAt, kCloseTag);
     upgrade_ = dialog_frame::addImageButton(items, kUpgradeImage, callback, kUpgradeAt, kUpgradeTag);
     window_panel::addButton(items, getLocalizedString("UI:N:Back", "BACK"), dialog_frame::kLabelButtonImage,
@@ -109,12 +109,7 @@ void CapacityAddWindow::refresh() {
 }
 
 void CapacityAddWindow::buyMenuCallback(engine::Ref* sender) {
-    engine::RefPtr<CapacityAddWindow> self(this);
-    const int result = NeedItemAndBuyLayer::buyMissing(sender);
-    if (result == PlayerManager::kShort)
-        removeFromParent();
-    else if (result == PlayerManager::kDone)
-        refresh();
+    NeedItemAndBuyLayer::buyMissing(sender, this, [this] { refresh(); });
 }
 
 void CapacityAddWindow::menuCallback(engine::Ref* sender) {

@@ -63,8 +63,8 @@ bool CapacityInfoWindow::init() {
     dialog_ = dialog_frame::centredContent(this, kSize);
     auto callback = engine::menuSelector(this, &CapacityInfoWindow::menuCallback);
     std::vector<engine::MenuItem*> items;
-    dialog_frame::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
-    dialog_frame::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
     dialog_frame::addImageButton(items, dialog_frame::kCloseImage, callback, kCloseAt, kCloseTag);
     window_panel::addButton(items, getLocalizedString("ADD", "扩充存储量"), dialog_frame::kLabelButtonImage,
                             callback, kAddAt, kAddTag);

@@ -39,10 +39,10 @@ bool CapacityNoEnoughWindow::init() {
     dialog_ = dialog_frame::centredContent(this, kSize);
     auto callback = engine::menuSelector(this, &CapacityNoEnoughWindow::menuCallback);
     std::vector<engine::MenuItem*> items;
-    dialog_frame::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
     dialog_frame::addTitle(dialog_, getLocalizedString("TITLE", "TITLE"),
                            {kFrame.origin.x + kTitleX, kFrame.getMaxY() - kTitleDrop}, 1, kTitleTag);
-    dialog_frame::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
     dialog_frame::addImageButton(items, dialog_frame::kCloseImage, callback, kCloseAt, kCloseTag);
     engine::LabelTTF* desc = engine::LabelTTF::create("", FONT_NUM_USE, kDescFontSize, {kDescWidth, 0},
                                                       engine::TextHAlignment::Center);

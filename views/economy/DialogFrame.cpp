@@ -1,35 +1,16 @@
 #include "views/economy/DialogFrame.h"
 
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
-#include "engine/scene/Scale9Sprite.h"
 #include "platform/AudioManager.h"
-#include "state/GameData.h"
 #include "ui/MenuItemSingleImage.h"
+#include "ui/ViewCreateHelper.h"
 #include "world/WindowPanel.h"
 
 namespace dialog_frame {
 
-namespace {
-constexpr float kFallbackTitleSize = 24;
-}  // namespace
-
-void addStretched(engine::Node* layer, const char* image, const engine::Rect& rect, int z) {
-    engine::Scale9Sprite* sprite = engine::Scale9Sprite::create(image);
-    if (!sprite)
-        return;
-    sprite->setPreferredSize(rect.size);
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(rect.origin);
-    layer->addChild(sprite, z);
-}
-
 engine::Node* addTitle(engine::Node* layer, const std::string& text, const engine::Point& at, float scale,
                        int tag) {
-    engine::Node* title = engine::LabelBMFont::create(text, TITLE_FNT_FILE);
-    if (!title)
-        title = engine::LabelTTF::create(text, FONT_ZH_USE, kFallbackTitleSize);
+    engine::Node* title = ViewCreateHelper::titleLabel(text);
     title->setAnchorPoint({0, 0});
     title->setPosition(at);
     title->setScale(scale);

@@ -1,8 +1,7 @@
 #pragma once
 
-// What the economy windows build their frames from, beside the shared dialog builder: a nine-slice
-// piece at a rectangle, a title-font label, a one-image button and the layer that centres the window's
-// content on the screen.
+// What the economy windows build their frames from, beside the shared dialog builder: a placed
+// title-font label, a one-image button and the layer that centres the window's content on the screen.
 
 #include <string>
 #include <vector>
@@ -27,8 +26,6 @@ constexpr int kCloseTag = 0;
 constexpr int kTitleTag = 100;
 constexpr int kMenuTag = 300;
 
-// A nine-slice picture stretched over the rectangle (its lower-left corner at the origin).
-void addStretched(engine::Node* layer, const char* image, const engine::Rect& rect, int z = 0);
 // A title-font label (a TTF label without the font) anchored at its lower-left corner at the point.
 engine::Node* addTitle(engine::Node* layer, const std::string& text, const engine::Point& at, float scale,
                        int tag);

@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "state/GameData.h"
 #include "ui/ItemNameWithNum.h"
+#include "ui/ViewCreateHelper.h"
 #include "views/economy/DialogFrame.h"
 #include "world/WindowPanel.h"
 
@@ -52,8 +53,8 @@ float MaterialListWindow::iconSide(int n) {
 void MaterialListWindow::buildFrame(const std::string& message, const engine::MenuCallback& callback,
                                     std::vector<engine::MenuItem*>& items) {
     dialog_ = dialog_frame::centredContent(this, kSize);
-    dialog_frame::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
-    dialog_frame::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kFrameImage, kFrame);
+    ViewCreateHelper::addStretched(dialog_, dialog_frame::kInnerImage, kInner);
     engine::LabelTTF* text =
         engine::LabelTTF::create(message, FONT_ZH_USE, kMessageFontSize, kMessageBox,
                                  engine::TextHAlignment::Center, engine::TextVAlignment::Center);

@@ -4,6 +4,7 @@
 
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
+#include "engine/base/RefPtr.h"
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/Player.h"
@@ -68,14 +69,20 @@ void NeedItemAndBuyLayer::clear() {
     columns_.clear();
 }
 
-int NeedItemAndBuyLayer::buyMissing(engine::Ref* sender) {
+void NeedItemAndBuyLayer::buyMissing(engine::Ref* sender, CustomerLayer* owner,
+                                     const std::function<void()>& refresh) {
     auto* button = dynamic_cast<BuyNeedMoneyItem*>(sender);
-    if (!button || button->getCount() <= 0)
-        return 0;
+    if (!button || button->getCount() <= 0 || !owner)
+        return;
+    engine::RefPtr<CustomerLayer> kept(owner);
     engine::Dictionary* need = engine::Dictionary::create();
     need->setObject(engine::Integer::create(button->getCount()), std::to_string(button->getItemId()));
     const engine::Point spend = button->convertToWorldSpace(kBuyPoint);
-    return PlayerManager::getInstance()->buyMaterial(
+    const int result = PlayerManager::getInstance()->buyMaterial(
         need, GameMapUtil::screenPositionToMapLocation(spend + kGainOffset),
         GameMapUtil::screenPositionToMapLocation(spend), true);
+    if (result == PlayerManager::kShort)
+        owner->removeFromParent();
+    else if (result == PlayerManager::kDone && refresh)
+        refresh();
 }

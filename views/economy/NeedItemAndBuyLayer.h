@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/MenuItem.h"
@@ -45,9 +46,10 @@ public:
     void menuCallback(engine::Ref* /*sender*/) {}
 
     // What a buy button's owner does with it: buys its missing count, the premium money flying off
-    // from the button and the items flying in from 100 points above it. The purchase's result, 0 for
-    // a sender that is no buy button.
-    static int buyMissing(engine::Ref* sender);
+    // from the button and the items flying in from 100 points above it. Bought, the owner refreshes;
+    // short of premium money (the premium window is open), the owner closes. A sender that is no buy
+    // button buys nothing.
+    static void buyMissing(engine::Ref* sender, CustomerLayer* owner, const std::function<void()>& refresh);
 
 protected:
     friend class engine::Layer;

@@ -7,7 +7,6 @@
 #include "engine/scene/Layer.h"
 #include "model/ConsumeHelper.h"
 #include "model/ExpansionConfig.h"
-#include "model/PlayerManager.h"
 #include "platform/AudioManager.h"
 #include "platform/I18nLocal.h"
 #include "ui/MenuItemSingleImage.h"
@@ -67,12 +66,7 @@ void UnlockMapView::refreshView() {
 }
 
 void UnlockMapView::buyMenuCallback(engine::Ref* sender) {
-    engine::RefPtr<UnlockMapView> self(this);
-    const int result = NeedItemAndBuyLayer::buyMissing(sender);
-    if (result == PlayerManager::kShort)
-        removeFromParent();
-    else if (result == PlayerManager::kDone)
-        refreshView();
+    NeedItemAndBuyLayer::buyMissing(sender, this, [this] { refreshView(); });
 }
 
 void UnlockMapView::expand() {
