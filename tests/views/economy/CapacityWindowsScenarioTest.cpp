@@ -4,6 +4,7 @@
 // harvest that does not fit opens the full window, whose button leads to the upgrade.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,28 @@ TEST_F(CapacityWindowsScenarioTest, TheHudOpensTheContentsAndAddLeadsToTheUpgrad
     EXPECT_EQ(sent("600"), (std::vector<std::string>{"60000|811:2,", "60000|812:4,", "60000|813:4,"}));
     EXPECT_EQ(sent("10003"), std::vector<std::string>{"10003|102"});
     EXPECT_EQ(dialogs_->outOfStep, 0);
+}
+
+TEST_F(CapacityWindowsScenarioTest, TheWarehouseButtonAndTheStoresOnTheMapOpenTheirContents) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        int kind;
+    };
+    const Case cases[] = {
+        {"HUD 3", [this] { tap(hudButton(home_view::kWarehouseButton)); }, 2},
+        {"granary", [this] { layerOf(102)->onClick({}); }, 1},
+        {"warehouse", [this] { layerOf(103)->onClick({}); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        stepFrames(1);
+        CapacityInfoWindow* contents = shown<CapacityInfoWindow>();
+        ASSERT_NE(contents, nullptr);
+        EXPECT_EQ(contents->getKind(), c.kind);
+        manager()->removeAllWindow();
+    }
 }
 
 TEST_F(CapacityWindowsScenarioTest, TooLittlePremiumMoneyOpensThePremiumWindowInPlaceAndSpendsNothing) {

@@ -8,10 +8,14 @@
 
 #include "devserver/GameChannel.h"
 #include "engine/base/Dictionary.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/scene/LabelBMFont.h"
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
+#include "state/CommandManager.h"
+#include "state/DataManager.h"
+#include "tests/support/MainThreadPump.h"
 #include "tests/views/economy/EconomyFixture.h"
 #include "ui/ItemInfoTip.h"
 #include "ui/ItemNameWithNum.h"
@@ -211,6 +215,22 @@ TEST_F(MaterialGateScenarioTest, AServerRefusalOfThePurchaseDeclaresTheDataOutOf
     EXPECT_EQ(sent("600"), std::vector<std::string>{"60000|812:1,"});
     EXPECT_EQ(dialogs_->outOfStep, 1);
     EXPECT_EQ(loopback_->channel.playerMoney(), stored);
+
+    // The restart logs in again: the farm is the server's record, without the refused purchase.
+    bool read = false;
+    engine::NotificationCenter::getInstance()->addObserver(
+        this,
+        [&read](engine::Ref* reply) {
+            read = DataManager::onPlayerInfoRead(dynamic_cast<mox::MoxASObject*>(reply)) == 1;
+        },
+        CommandManager::getCommandTypeListner(1001), nullptr);
+    commands()->addCommand(1001, "uuid-rich-0002,password", 1);
+    EXPECT_TRUE(testsupport::pumpUntil([&read] { return read; }));
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+    mox::Player* again = GameData::getInstance()->getPlayer();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->money, stored);
+    EXPECT_EQ(again->getItems(812), 0);
 }
 
 }  // namespace
