@@ -204,9 +204,11 @@ void BuyGoldOrMoneyWindow::initWithType(int type) {
     setLabelText(layer_->getChildByTag(kTitleTag),
                  type == kGoldType ? getLocalizedString("needMoreGold", "need more gold")
                                    : getLocalizedString("needMoreMoney", "need more money"));
-    if (type_ != kGoldType)
-        scheduleUpdate();
     refreshView();
+    if (type_ != kGoldType) {
+        scheduleUpdate();
+        update(0);
+    }
 }
 
 void BuyGoldOrMoneyWindow::refreshView() {

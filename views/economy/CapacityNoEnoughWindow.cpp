@@ -6,7 +6,6 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "model/BuildingConfig.h"
-#include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
 #include "ui/CustomerSprite.h"

@@ -1,7 +1,6 @@
 #include "views/economy/ItemTipHolder.h"
 
 #include "model/FeedAnimalConfig.h"
-#include "model/ItemConfig.h"
 #include "ui/ItemInfoTip.h"
 #include "world/KindSupport.h"
 
