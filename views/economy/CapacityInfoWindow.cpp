@@ -110,7 +110,10 @@ float CapacityInfoWindow::contentHeight(int items) {
 void CapacityInfoWindow::initWithType(int kind) {
     kind_ = kind;
     const StorageKind store = StorageKind::of(kind);
+    // Without the store's building there is no store to show: 0 of 0 and nothing listed.
     mox::Player* host = model::hostPlayer();
+    if (host && !host->getBuildByCid(store.buildingId()))
+        host = nullptr;
     const int count = host ? store.count(*host) : 0;
     const int capacity = host ? store.capacity(*host) : 0;
     BuildingConfig* row = GameConfig::getRow<BuildingConfig>(store.buildingId());

@@ -185,7 +185,8 @@ TEST_F(CapacityWindowsScenarioTest, TheTopLevelAndAMissingGranaryOfferNoUpgrade)
     manager()->showCapacityInfo(1);
     CapacityInfoWindow* contents = shown<CapacityInfoWindow>();
     ASSERT_NE(contents, nullptr);
-    EXPECT_EQ(title(contents->getDialog(), CapacityInfoWindow::kTitleTag), granaryName() + ":55/0");
+    EXPECT_EQ(title(contents->getDialog(), CapacityInfoWindow::kTitleTag), granaryName() + ":0/0");
+    EXPECT_TRUE(contents->getCells().empty());
     contents->removeFromParent();
     CapacityAddWindow* none = openUpgrade();
     ASSERT_NE(none, nullptr);
