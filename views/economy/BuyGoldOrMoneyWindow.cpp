@@ -91,7 +91,8 @@ CustomerSprite* addPicture(engine::Node* cell, const std::string& image, int tag
 }
 
 std::string pictureOf(int number) {
-    return "ui/dialog/00" + std::to_string(number) + ".png";
+    // Appended, not "literal" + temporary: GCC 12 at -O3 reports a false overlap there.
+    return std::string("ui/dialog/00").append(std::to_string(number)).append(".png");
 }
 
 }  // namespace
@@ -226,7 +227,7 @@ void BuyGoldOrMoneyWindow::refreshView() {
                         const std::string& bonusText) {
             setLabelText(name, title);
             scaleToHeight(name, kNameHeight);
-            setLabelText(cell->getChildByTag(kAmountTag), "x" + std::to_string(amount));
+            setLabelText(cell->getChildByTag(kAmountTag), std::string("x").append(std::to_string(amount)));
             setLabelText(price, cost);
             if (badge)
                 badge->setVisible(bonus);

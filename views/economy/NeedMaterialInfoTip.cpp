@@ -97,7 +97,7 @@ void NeedMaterialInfoTip::initWithConfig(ItemConfig* item, int count) {
 
     std::string title = item->getName();
     if (count > 1)
-        title += " X" + std::to_string(count);
+        title.append(" X").append(std::to_string(count));
     nameLabel_ = engine::LabelTTF::create(title, FONT_ZH_USE, kNameFontSize);
     nameLabel_->setColor(kBlack);
     nameLabel_->setAnchorPoint({0.5f, 0});

@@ -15,18 +15,18 @@
 #include "model/PlayerDailyInfo.h"
 #include "platform/ThirdPartyManager.h"
 #include "state/MoxGoldManager.h"
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "world/LabelText.h"
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 
-class BuyGoldOrMoneyWindowTest : public EconomyFixture {
+class BuyGoldOrMoneyWindowTest : public FarmWindowsFixture {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        FarmWindowsFixture::SetUp();
         loadRich();
     }
     BuyGoldOrMoneyWindow* open(int type) {
@@ -44,7 +44,9 @@ protected:
         engine::Dictionary* packs = GameConfig::getConfig(IngotConfig::kTableName);
         for (const auto& entry : packs->snapshot()) {
             const std::string& id = static_cast<IngotConfig*>(entry.second)->productID;
-            prices += (prices.empty() ? "" : ";") + id + ":" + javaside::LoopbackStore::priceOf(id);
+            if (!prices.empty())
+                prices += ';';
+            prices.append(id).append(":").append(javaside::LoopbackStore::priceOf(id));
         }
         Java_com_velquorn_VelquornJniHelper_nativeGetProductPriceSucc(prices.c_str());
     }

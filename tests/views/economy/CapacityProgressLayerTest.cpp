@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 
-class CapacityProgressLayerTest : public EconomyFixture {};
+class CapacityProgressLayerTest : public FarmWindowsFixture {};
 
 TEST_F(CapacityProgressLayerTest, TheMarkerSlidesFromTheEmptyToTheFullEnd) {
     struct Case {
@@ -19,7 +19,7 @@ TEST_F(CapacityProgressLayerTest, TheMarkerSlidesFromTheEmptyToTheFullEnd) {
     ASSERT_NE(bar->getMarker(), nullptr);
     for (const Case& c : {Case{0, 0, 20}, Case{3, 4, 165}, Case{3, 1, 68}, Case{100, 100, 165},
                           Case{0, 5, 165}, Case{100, -3, 20}, Case{200, 101, 93}}) {
-        SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.maximum));
+        SCOPED_TRACE(testing::Message() << c.current << " of " << c.maximum);
         EXPECT_EQ(CapacityProgressLayer::markerX(c.maximum, c.current), c.x);
         bar->initWith(c.maximum, c.current);
         EXPECT_FLOAT_EQ(bar->getMarker()->getPositionX(), static_cast<float>(c.x));

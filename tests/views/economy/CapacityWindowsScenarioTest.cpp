@@ -14,7 +14,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "model/Building.h"
 #include "model/ItemConfig.h"
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 #include "ui/BuyNeedMoneyItem.h"
 #include "ui/ItemInfoTip.h"
 #include "ui/ItemNameWithNum.h"
@@ -30,14 +30,14 @@
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 
 constexpr int kGranary = 102;
 
-class CapacityWindowsScenarioTest : public EconomyFixture {
+class CapacityWindowsScenarioTest : public FarmWindowsFixture {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        FarmWindowsFixture::SetUp();
         loadRich();
     }
     Building* granary() const { return host_->getBuildByOid(kGranary); }

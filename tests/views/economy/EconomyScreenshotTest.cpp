@@ -8,7 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "model/ConsumeHelper.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 #include "tests/world/ScreenshotFixture.h"
 #include "ui/BuyNeedMoneyItem.h"
 #include "ui/ItemNameWithNum.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 using engine::test::colorNear;
 
 // The recipes' fill colours.
@@ -41,7 +41,7 @@ constexpr std::uint32_t kDialogButton = 0x66BB6AFF;
 constexpr std::uint32_t kCancelMark = 0xE53935FF;
 constexpr std::uint32_t kConfirm = 0x7CB342FF;
 
-class EconomyScreenshotTest : public world_test::ScreenshotFixture<EconomyFixture> {
+class EconomyScreenshotTest : public world_test::ScreenshotFixture<FarmWindowsFixture> {
 protected:
     void SetUp() override {
         ScreenshotFixture::SetUp();
@@ -54,7 +54,7 @@ protected:
     // The shot after the open animation.
     engine::Image settled(const std::string& name) {
         stepSeconds(0.5);
-        return shoot("economy-" + name + ".png");
+        return shoot(std::string("economy-").append(name).append(".png"));
     }
     // A point of a node, by the fraction of its size, on screen.
     static engine::Point pointOf(const engine::Node* node, float fx, float fy) {

@@ -16,7 +16,7 @@
 #include "state/CommandManager.h"
 #include "state/DataManager.h"
 #include "tests/support/MainThreadPump.h"
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 #include "ui/ItemInfoTip.h"
 #include "ui/ItemNameWithNum.h"
 #include "ui/MenuItemSingleImage.h"
@@ -28,12 +28,12 @@
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 
-class MaterialGateScenarioTest : public EconomyFixture {
+class MaterialGateScenarioTest : public FarmWindowsFixture {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        FarmWindowsFixture::SetUp();
         loadRich();
     }
     // The gate asked for the need, the answers recorded.

@@ -7,19 +7,19 @@
 #include "engine/scene/LabelTTF.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 #include "ui/BuyNeedMoneyItem.h"
 #include "ui/ItemNameWithNum.h"
 #include "ui/NumWithIconLayer.h"
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 
-class NeedItemAndBuyLayerTest : public EconomyFixture {
+class NeedItemAndBuyLayerTest : public FarmWindowsFixture {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        FarmWindowsFixture::SetUp();
         loadFarm("rich");
         row_ = NeedItemAndBuyLayer::create(-900000);
         scene()->addChild(row_);

@@ -5,17 +5,17 @@
 
 #include "engine/scene/LabelTTF.h"
 #include "model/ItemConfig.h"
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 #include "ui/ItemNameWithNum.h"
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 
-class NeedMaterialInfoTipTest : public EconomyFixture {
+class NeedMaterialInfoTipTest : public FarmWindowsFixture {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        FarmWindowsFixture::SetUp();
         loadFarm("rich");
     }
     static ItemConfig* item(int id) { return GameConfig::getRow<ItemConfig>(id); }

@@ -10,7 +10,7 @@
 
 #include "engine/scene/MenuItem.h"
 #include "model/ExpansionConfig.h"
-#include "tests/views/economy/EconomyFixture.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
 #include "ui/BuyNeedMoneyItem.h"
 #include "ui/MenuItemSingleImage.h"
 #include "views/economy/NeedItemAndBuyLayer.h"
@@ -19,14 +19,14 @@
 
 namespace {
 
-using economy_test::EconomyFixture;
+using economy_test::FarmWindowsFixture;
 
 constexpr int kArea = 3;
 
-class UnlockMapViewTest : public EconomyFixture {
+class UnlockMapViewTest : public FarmWindowsFixture {
 protected:
     void SetUp() override {
-        EconomyFixture::SetUp();
+        FarmWindowsFixture::SetUp();
         loadRich();
     }
     // The window the tap on a locked tile of area 3 opens.

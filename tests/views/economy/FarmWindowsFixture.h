@@ -26,7 +26,7 @@
 
 namespace economy_test {
 
-class EconomyFixture : public buildings_test::BuildingsFixture {
+class FarmWindowsFixture : public buildings_test::BuildingsFixture {
 protected:
     void SetUp() override {
         BuildingsFixture::SetUp();
