@@ -14,6 +14,7 @@
 #include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
+#include "views/economy/LevelUpWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -155,8 +156,8 @@ void WindowManager::showCapacityAddInfo(int /*kind*/) {
 void WindowManager::showCapacityNoEnough(int /*kind*/) {
     notBuilt("CapacityNoEnoughWindow");
 }
-void WindowManager::showLevelUpWindows(LevelRewardConfig* /*row*/) {
-    notBuilt("LevelUpWindow");
+void WindowManager::showLevelUpWindows(LevelRewardConfig* row) {
+    open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithConfig(row); });
 }
 void WindowManager::showNeedReapireWindow(BuildingLayer* layer) {
     open<BuildNeedRepairWindow>([&](BuildNeedRepairWindow* window) { window->initWithOid(layer); });
@@ -224,8 +225,8 @@ void WindowManager::showGetItemWindow(const std::string& picture, int count) {
 void WindowManager::showRewardWindow(Reward* /*reward*/) {
     notBuilt("RewardLetter");
 }
-void WindowManager::showBuildStarLevelUp(int /*buildingObjectId*/) {
-    notBuilt("LevelUpWindow");
+void WindowManager::showBuildStarLevelUp(int buildingObjectId) {
+    open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithBuildingGid(buildingObjectId); });
 }
 void WindowManager::showStarLevelUp(Building* building) {
     if (building)
