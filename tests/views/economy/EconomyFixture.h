@@ -11,12 +11,17 @@
 #include <vector>
 
 #include "engine/core/Scheduler.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/TableView.h"
 #include "model/ItemConfig.h"
 #include "model/SystemConfig.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/CustomerSprite.h"
 #include "ui/ItemNameWithNum.h"
+#include "ui/TopLayer.h"
+#include "ui/WindowLayer.h"
+#include "ui/WindowManager.h"
+#include "views/economy/LevelUpWindow.h"
 #include "views/economy/ProductSelectView.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
@@ -34,6 +39,10 @@ public:
 class EconomyFixture : public buildings_test::BuildingsFixture {
 protected:
     static constexpr int kNoWildAnimals = -1;
+    static constexpr int kWindowLayerPriority = -800000;
+    static constexpr int kWindowLayerZ = 800000;
+    static constexpr int kTopPriority = -100010000;
+    static constexpr int kTopZ = 100010000;
 
     void SetUp() override {
         BuildingsFixture::SetUp();
@@ -58,6 +67,30 @@ protected:
         });
         ticking_ = true;
         return player;
+    }
+
+    // The window and top layers of the root layer, and the real window manager in place of the
+    // buildings' recorder.
+    void useWindowManager() {
+        windows_layer_ = WindowLayer::create(kWindowLayerPriority);
+        scene()->addChild(windows_layer_, kWindowLayerZ);
+        GameView::getInstance()->setWindowLayer(windows_layer_);
+        top_ = TopLayer::create(kTopPriority);
+        scene()->addChild(top_, kTopZ);
+        GameView::getInstance()->setTopLayer(top_);
+        WindowManager::Destory();  // the next one takes this window layer
+        WindowManagerSeam::replaceImplementation(nullptr);
+        windows_ = nullptr;
+        WindowManagerSeam::install([] { return WindowManager::getInstance(); });
+    }
+    // The newest window, when it is a level-up window.
+    LevelUpWindow* topWindow() const {
+        const auto& children = windows_layer_->getChildren();
+        return children.empty() ? nullptr : dynamic_cast<LevelUpWindow*>(children.back());
+    }
+    static engine::MenuItem* okButton(LevelUpWindow* window) {
+        engine::Node* menu = window->getDialog()->getChildByTag(LevelUpWindow::kMenuTag);
+        return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(LevelUpWindow::kOkTag)) : nullptr;
     }
 
     void seconds(double s) { stepFrames(static_cast<int>(s * 30 + 0.5)); }
@@ -127,6 +160,8 @@ protected:
     }
 
     bool ticking_ = false;
+    WindowLayer* windows_layer_ = nullptr;
+    TopLayer* top_ = nullptr;
 };
 
 }  // namespace economy_test

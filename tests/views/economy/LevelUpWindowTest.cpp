@@ -29,10 +29,6 @@ namespace {
 
 using namespace economy_test;
 
-constexpr int kWindowLayerPriority = -800000;
-constexpr int kWindowLayerZ = 800000;
-constexpr int kTopPriority = -100010000;
-constexpr int kTopZ = 100010000;
 // A level no row of the sample tables unlocks anything at.
 constexpr int kQuietLevel = 99;
 
@@ -40,17 +36,7 @@ class LevelUpWindowTest : public EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        windows_layer_ = WindowLayer::create(kWindowLayerPriority);
-        scene()->addChild(windows_layer_, kWindowLayerZ);
-        GameView::getInstance()->setWindowLayer(windows_layer_);
-        top_ = TopLayer::create(kTopPriority);
-        scene()->addChild(top_, kTopZ);
-        GameView::getInstance()->setTopLayer(top_);
-        WindowManager::Destory();  // the next one takes this window layer
-        // The real window manager in place of the buildings' recorder.
-        WindowManagerSeam::replaceImplementation(nullptr);
-        windows_ = nullptr;
-        WindowManagerSeam::install([] { return WindowManager::getInstance(); });
+        useWindowManager();
     }
 
     // The fixture player: the new farm at level 2, one harvest of its first ripe field short of level 3.
@@ -67,14 +53,6 @@ protected:
         }
         ADD_FAILURE() << "no ripe field";
         return nullptr;
-    }
-    LevelUpWindow* topWindow() const {
-        const auto& children = windows_layer_->getChildren();
-        return children.empty() ? nullptr : dynamic_cast<LevelUpWindow*>(children.back());
-    }
-    static engine::MenuItem* okButton(LevelUpWindow* window) {
-        engine::Node* menu = window->getDialog()->getChildByTag(LevelUpWindow::kMenuTag);
-        return menu ? dynamic_cast<engine::MenuItem*>(menu->getChildByTag(LevelUpWindow::kOkTag)) : nullptr;
     }
     static engine::Point tileCentre(LevelUpWindow* window, std::size_t i) {
         auto* tile = static_cast<engine::Node*>(window->getTiles()->objectAtIndex(i));
@@ -100,9 +78,6 @@ protected:
         }
         return nullptr;
     }
-
-    WindowLayer* windows_layer_ = nullptr;
-    TopLayer* top_ = nullptr;
 };
 
 TEST_F(LevelUpWindowTest, AHarvestToLevelThreeShowsWhatTheLevelBrought) {
@@ -267,7 +242,7 @@ TEST_F(LevelUpWindowTest, TheBannerPlaysOnePassAndLetsTouchesThrough) {
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->getPosition(), engine::Point(300, 200));
     EXPECT_EQ(banner->getZOrder(), TopLayer::kBannerZ);
-    EXPECT_EQ(banner->getTouchPriority(), kTopPriority - TopLayer::kBannerPriorityStep);
+    EXPECT_EQ(banner->getTouchPriority(), EconomyFixture::kTopPriority - TopLayer::kBannerPriorityStep);
     EXPECT_FALSE(banner->touchBegan(nullptr, nullptr));
     seconds(1);
     EXPECT_EQ(top_->getChildrenCount(), 1u);
