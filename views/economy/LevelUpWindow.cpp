@@ -33,6 +33,7 @@
 #include "ui/ViewCreateHelper.h"
 #include "ui/WindowManager.h"
 #include "views/economy/LevelUpAniFinishListenerWithStop.h"
+#include "views/economy/PanelPieces.h"
 #include "world/HomeLayer.h"
 #include "world/WindowPanel.h"
 
@@ -91,12 +92,6 @@ void forEachRow(Visit visit) {
     }
 }
 
-engine::Node* countLabel(const std::string& text) {
-    if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, LABEL_FNT_FILE))
-        return label;
-    return engine::LabelTTF::create(text, FONT_NUM_USE, kDescFont);
-}
-
 }  // namespace
 
 LevelUpWindow::LevelUpWindow() : tiles_(engine::Array::create()) {}
@@ -118,14 +113,8 @@ bool LevelUpWindow::init() {
 void LevelUpWindow::createLevelUpDialog() {
     dialog_ = engine::Layer::create();
     dialog_->setContentSize({kDialogWidth, kDialogHeight});
-    for (const auto& [image, rect] : {std::pair{kFrame, kFrameRect}, std::pair{kDescPanel, kDescRect}}) {
-        if (engine::Scale9Sprite* piece = engine::Scale9Sprite::create(image)) {
-            piece->setPreferredSize(rect.size);
-            piece->setAnchorPoint({0, 0});
-            piece->setPosition(rect.origin);
-            dialog_->addChild(piece);
-        }
-    }
+    panel_pieces::addStretched(dialog_, kFrame, kFrameRect);
+    panel_pieces::addStretched(dialog_, kDescPanel, kDescRect);
     desc_ = engine::LabelTTF::create("", FONT_ZH_USE, kDescFont, kDescRect.size,
                                      engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     desc_->setColor(kBodyColour);
@@ -213,7 +202,9 @@ void LevelUpWindow::showTiles(const std::vector<Entry>& entries) {
             tile->addChild(picture);
         }
         if (entry.count > 0) {
-            engine::Node* count = countLabel("x" + std::to_string(entry.count));
+            std::string text = "x";
+            text += std::to_string(entry.count);
+            engine::Node* count = panel_pieces::labelFnt(text, kDescFont);
             count->setAnchorPoint({1, 1});
             count->setPosition(kTileSide, kTileSide);
             tile->addChild(count, 1);

@@ -34,6 +34,7 @@
 #include "ui/ViewCreateHelper.h"
 #include "ui/WindowManager.h"
 #include "views/economy/NodeFit.h"
+#include "views/economy/PanelPieces.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
@@ -72,14 +73,8 @@ constexpr float kAddSlotScale = 0.8f;
 constexpr float kSideMargin = 100;
 const engine::Color3B kWhite{255, 255, 255};
 
-engine::Node* fntLabel(const std::string& text) {
-    if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, LABEL_FNT_FILE))
-        return label;
-    return engine::LabelTTF::create(text, FONT_ZH_USE, kCanProductHeight);
-}
-
 engine::Node* canProductLabel(float height) {
-    engine::Node* label = fntLabel(getLocalizedString("canProduct", "可制作"));
+    engine::Node* label = panel_pieces::labelFnt(getLocalizedString("canProduct", "可制作"), height);
     node_fit::toHeight(label, height);
     return label;
 }
@@ -89,13 +84,8 @@ engine::Rect tileRectOf(const BuildingLayer& layer) {
             static_cast<float>(layer.getTileWidth()), static_cast<float>(layer.getTileHeigth())};
 }
 
-engine::Scale9Sprite* slot(float side) {
-    engine::Scale9Sprite* sprite = engine::Scale9Sprite::create(kSlotImage);
-    if (!sprite)
-        return nullptr;
-    sprite->setPreferredSize({side, side});
-    sprite->setAnchorPoint({0, 0});
-    return sprite;
+void addSlot(engine::Node* queue, const engine::Point& at, float side, int tag) {
+    panel_pieces::addStretched(queue, kSlotImage, {at, {side, side}}, 0, tag);
 }
 
 // An item's picture centred in a slot, fitted to its side.
@@ -139,7 +129,7 @@ bool ProductSelectView::init() {
     addSlot_->initWithItem(0, this, engine::menuSelector(this, &ProductSelectView::addCapacityMenuCallback));
     addSlot_->setVisible(false);
     container_->addChild(addSlot_, 2);
-    name_ = fntLabel("");
+    name_ = panel_pieces::labelFnt("", kNameHeight);
     name_->setAnchorPoint({0.5f, 0});
     addChild(name_);
     return true;
@@ -149,30 +139,21 @@ void ProductSelectView::buildQueuePanel() {
     queue_ = engine::Layer::create();
     queue_->setContentSize({kPanelWidth, kPanelHeight});
     container_->addChild(queue_);
-    if (engine::Scale9Sprite* current = slot(kSlotSide)) {
-        current->setPosition(kCurrentSlotAt);
-        queue_->addChild(current, 0, kCurrentSlotTag);
-    }
+    addSlot(queue_, kCurrentSlotAt, kSlotSide, kCurrentSlotTag);
     for (int i = 0; i <= kLastWaitingTag - kFirstWaitingTag; ++i) {
-        engine::Scale9Sprite* waiting = slot(kWaitingSide);
-        if (!waiting)
-            continue;
-        waiting->setPosition(static_cast<float>(i % kWaitingPerRow) * kWaitingStepX + kWaitingFirstX,
-                             kCurrentSlotAt.y - static_cast<float>(i / kWaitingPerRow) * kWaitingStepY);
-        queue_->addChild(waiting, 0, kFirstWaitingTag + i);
+        const engine::Point at(static_cast<float>(i % kWaitingPerRow) * kWaitingStepX + kWaitingFirstX,
+                               kCurrentSlotAt.y - static_cast<float>(i / kWaitingPerRow) * kWaitingStepY);
+        addSlot(queue_, at, kWaitingSide, kFirstWaitingTag + i);
     }
     time_ = engine::LabelTTF::create("00", "", kTimeFont, {kSlotSide, 0}, engine::TextHAlignment::Center);
     time_->setColor(kWhite);
     time_->setAnchorPoint({0, 1});
     time_->setPosition(kCurrentSlotAt.x, kCurrentSlotAt.y - kTimeGap);
     timeHeight_ = time_->getContentSize().height;
-    if (engine::Scale9Sprite* back = engine::Scale9Sprite::create(kTimeBackground)) {
-        back->setPreferredSize(time_->getContentSize());
-        back->setAnchorPoint({0, 0});
-        time_->addChild(back, -1);
-    }
+    panel_pieces::addStretched(time_, kTimeBackground, {{0, 0}, time_->getContentSize()}, -1);
     queue_->addChild(time_, 1, kTimeTag);
-    engine::Node* waitingLabel = fntLabel(getLocalizedString("inWaiting", "等待中..."));
+    engine::Node* waitingLabel =
+        panel_pieces::labelFnt(getLocalizedString("inWaiting", "等待中..."), kWaitingLabelHeight);
     waitingLabel->setAnchorPoint({0.5f, 0});
     waitingLabel->setPosition(kWaitingLabelAt);
     node_fit::toHeight(waitingLabel, kWaitingLabelHeight);

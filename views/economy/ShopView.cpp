@@ -24,6 +24,7 @@
 #include "ui/GameView.h"
 #include "ui/NumNotifySprite.h"
 #include "ui/PageBarWithImage.h"
+#include "views/economy/PanelPieces.h"
 #include "views/economy/ShowViewTableCell.h"
 #include "world/AnimalSprite.h"
 #include "world/BuildingLayer.h"
@@ -92,11 +93,7 @@ bool ShopView::init() {
     panel_->setContentSize(kPanelSize);
     panel_->setPosition(kPanelAt);
     addChild(panel_);
-    if (engine::Scale9Sprite* frame = engine::Scale9Sprite::create(kFrame)) {
-        frame->setPreferredSize(kFrameSize);
-        frame->setAnchorPoint({0, 0});
-        panel_->addChild(frame);
-    }
+    panel_pieces::addStretched(panel_, kFrame, {{0, 0}, kFrameSize});
     if (CustomerSprite* header = CustomerSprite::create(kHeader)) {
         header->setAnchorPoint({0, 0});
         header->setPosition(kHeaderAt);

@@ -20,6 +20,7 @@
 #include "ui/ItemNameWithNum.h"
 #include "ui/ViewCreateHelper.h"
 #include "views/economy/NodeFit.h"
+#include "views/economy/PanelPieces.h"
 #include "world/LabelText.h"
 
 namespace {
@@ -43,12 +44,6 @@ const engine::Point kStockAt(60, 6);
 constexpr float kStockFont = 20;
 const engine::Point kPriceCorner(122, 2);
 
-engine::Node* titleLabel(const std::string& text) {
-    if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, LABEL_FNT_FILE))
-        return label;
-    return engine::LabelTTF::create(text, FONT_ZH_USE, ShowViewTableCell::kTitleHeight);
-}
-
 mox::Player* host() {
     return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
 }
@@ -66,13 +61,8 @@ ShowViewTableCell::~ShowViewTableCell() = default;
 
 bool ShowViewTableCell::init() {
     setContentSize({kWidth, kHeight});
-    if (engine::Scale9Sprite* back = engine::Scale9Sprite::create(kBackground)) {
-        back->setPreferredSize(kBackgroundRect.size);
-        back->setAnchorPoint({0, 0});
-        back->setPosition(kBackgroundRect.origin);
-        addChild(back);
-    }
-    title_ = titleLabel("");
+    panel_pieces::addStretched(this, kBackground, kBackgroundRect);
+    title_ = panel_pieces::labelFnt("", kTitleHeight);
     title_->setAnchorPoint({0.5f, 0});
     title_->setPosition(kTitleAt);
     addChild(title_, 1);

@@ -1,8 +1,8 @@
 #pragma once
 
 // A sample farm on the map with the home screen for the shop, production and level-up tests: the
-// buildings' fixture with the map grid and the home screen ticked every frame, the farm's visitors
-// and wild animals kept away, a tutorial recorder that also records the level-up check, and helpers
+// animals' fixture (the map grid and the home screen ticked every frame, the farm's visitors and wild
+// animals kept away), a tutorial recorder that also records the level-up check, and helpers
 // that find the shop's cards and the production panel's slots on screen.
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "engine/scene/TableView.h"
 #include "model/ItemConfig.h"
 #include "model/SystemConfig.h"
-#include "tests/world/BuildingsFixture.h"
+#include "tests/world/AnimalsFixture.h"
 #include "ui/CustomerSprite.h"
 #include "ui/ItemNameWithNum.h"
 #include "ui/TopLayer.h"
@@ -36,37 +36,17 @@ public:
     }
 };
 
-class EconomyFixture : public buildings_test::BuildingsFixture {
+class EconomyFixture : public animals_test::AnimalsFixture {
 protected:
-    static constexpr int kNoWildAnimals = -1;
     static constexpr int kWindowLayerPriority = -800000;
     static constexpr int kWindowLayerZ = 800000;
     static constexpr int kTopPriority = -100010000;
     static constexpr int kTopZ = 100010000;
 
     void SetUp() override {
-        BuildingsFixture::SetUp();
+        AnimalsFixture::SetUp();
         tutorial_ = new Tutorial();
         TutoLayerSeam::replaceImplementation(tutorial_);  // the base's recorder, with the level-up check
-    }
-    void TearDown() override {
-        if (ticking_)
-            director()->getScheduler()->unscheduleUpdate(grid_);
-        BuildingsFixture::TearDown();
-    }
-
-    mox::Player* loadFarm(const std::string& name) {
-        mox::Player* player = BuildingsFixture::loadFarm(name);
-        if (player && player->sysNpcOrderList)
-            player->sysNpcOrderList->removeAllObjects();
-        if (SystemConfig* config = GameData::getSystemConfig())
-            config->ysAnimalRate = kNoWildAnimals;
-        director()->getScheduler()->scheduleUpdate(grid_, 0, false, [this](float seconds) {
-            grid_->tick(seconds);
-            home_->tick(seconds);
-        });
-        ticking_ = true;
-        return player;
     }
 
     // The window and top layers of the root layer, and the real window manager in place of the
@@ -159,7 +139,6 @@ protected:
         return tags;
     }
 
-    bool ticking_ = false;
     WindowLayer* windows_layer_ = nullptr;
     TopLayer* top_ = nullptr;
 };

@@ -268,6 +268,28 @@ TEST_F(ProductSelectViewTest, TheGatesLateAnswerQueuesOnlyForAMachineStillShown)
     EXPECT_EQ(building->waitProductList->count(), 1u);
 }
 
+// A tip that closes the home screen's panels as it shows.
+class ClosingTips : public TipManagerSeam {
+public:
+    explicit ClosingTips(HomeLayer* home) : home_(home) {}
+    void showTipInfo(const std::string& /*text*/) override { home_->hideChild(); }
+
+private:
+    HomeLayer* home_;
+};
+
+TEST_F(ProductSelectViewTest, APanelClosedInsideItsOwnTouchLivesToTheFramesEnd) {
+    loadFarm("rich");
+    record()->waitProductList->addObject(engine::Integer::create(kChickenFeed));  // the queue is full
+    TipManagerSeam::replaceImplementation(new ClosingTips(home_));
+    tips_ = nullptr;
+    openPanel();
+    drop(0, slotOf(1));
+    EXPECT_EQ(panel(), nullptr);
+    stepFrames(1);
+    EXPECT_EQ(record()->waitProductList->count(), 3u);
+}
+
 TEST_F(ProductSelectViewTest, AWrappedTimeIsShrunkToOneLine) {
     loadFarm("rich");
     ProductSelectView* view = openPanel();
