@@ -327,10 +327,16 @@ void ProductSelectView::tick(float /*dt*/) {
         refreshCapacityInfo();
     if (shownProduct_ <= 0)
         return;
-    if (auto* price = dynamic_cast<NumWithIconLayer*>(speedUp_->getChildByTag(kPriceTag)))
-        price->setNum(building->needMoneyToSpeedProductFinish());
-    time_->setString(stringFromTimeR(building->needTimeToProductFinish(), false));
-    shrinkTimeLabel();
+    // Texts are drawn again only when they change.
+    auto* price = dynamic_cast<NumWithIconLayer*>(speedUp_->getChildByTag(kPriceTag));
+    const int money = building->needMoneyToSpeedProductFinish();
+    if (price && price->getNum() != money)
+        price->setNum(money);
+    const std::string left = stringFromTimeR(building->needTimeToProductFinish(), false);
+    if (left != time_->getString()) {
+        time_->setString(left);
+        shrinkTimeLabel();
+    }
 }
 
 void ProductSelectView::shrinkTimeLabel() {

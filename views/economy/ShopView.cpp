@@ -142,7 +142,7 @@ void ShopView::tabselect(int tab, int subType) {
     subType_ = subType;
     mox::Player* player = host();
     // The animal tab's badge is never cleared by looking at it.
-    if (player && tab != kAnimalTab)
+    if (player && tab != kAnimalTab && player->getNewBuildCount(tab) != 0)
         player->setHasNewBuilding(tab, 0);
     for (int i = 1; i <= kTabCount; ++i) {
         engine::Node* button = getTabButton(i);
