@@ -484,6 +484,7 @@ void ProductSelectView::touchEnded(engine::Touch* touch, engine::Event* /*event*
     }
 }
 
-void ProductSelectView::touchCancelled(engine::Touch* touch, engine::Event* event) {
-    touchEnded(touch, event);
+void ProductSelectView::touchCancelled(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    // A cancelled drag spends nothing: the item is put back.
+    endDrag();
 }

@@ -62,6 +62,7 @@ public:
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
     void touchMoved(engine::Touch* touch, engine::Event* event) override;
     void touchEnded(engine::Touch* touch, engine::Event* event) override;
+    // Puts the dragged item back without a drop or a page turn.
     void touchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     BuildingLayer* getBuildLayer() const { return machine_.get(); }

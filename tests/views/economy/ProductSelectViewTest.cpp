@@ -203,6 +203,14 @@ TEST_F(ProductSelectViewTest, DropsCountOnTheQueueAndTheMachineOnlyAndQuickSwipe
         EXPECT_EQ(view->getDraggedItem(), 0);
     }
 
+    // A cancelled drag over a slot queues nothing.
+    const std::size_t before = record()->waitProductList->count();
+    touchBegan(stripCell(0));
+    touchMoved(slotOf(2));
+    touchCancelled(slotOf(2));
+    EXPECT_EQ(record()->waitProductList->count(), before);
+    EXPECT_EQ(view->getDragIcon(), nullptr);
+
     // The strip's pages: the item list made longer than one page.
     for (int i = 0; i < 4; ++i)
         view->getItemList()->addObject(view->getItemList()->objectAtIndex(0));
