@@ -9,6 +9,8 @@
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
 #include "model/Building.h"
+#include "model/BuildingActions.h"
+#include "model/BuildingConfig.h"
 #include "model/CheatManager.h"
 #include "model/CommandText.h"
 #include "model/ConfigPackage.h"
@@ -76,6 +78,57 @@ mox::MoxASObject* replyWith(const char* name, mox::MoxASObject* value) {
     mox::MoxASObject* reply = GameChannel::object(1);
     GameChannel::add(reply, name, value ? value : mox::MoxASObject::create());
     return reply;
+}
+
+bool isFlip(int flip) {
+    return flip == 0 || flip == 1;
+}
+
+Building* storedBuilding(const mox::Player& player, int oid) {
+    engine::Array* list = player.recyBuildList.get();
+    for (std::size_t i = 0; list && i < list->count(); ++i) {
+        auto* building = static_cast<Building*>(list->objectAtIndex(i));
+        if (building->gid == oid)
+            return building;
+    }
+    return nullptr;
+}
+
+// A bought building is new: had the player one of the kind in storage, that one would be placed (10011).
+bool placeBought(AccountRules::Turn& turn) {
+    BuildingConfig* config = GameConfig::getRow<BuildingConfig>(turn.numbers[0]);
+    if (!config || !isFlip(turn.numbers[3]) || BuildingActions::placesFromStorage(turn.player, *config))
+        return false;
+    std::optional<BuildingActions::Placed> placed =
+        BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
+    if (placed)
+        BuildingActions::payFor(turn.player, *placed, {});
+    return placed.has_value();
+}
+
+// The stored building placed is the first of its kind in storage, as the game takes it.
+bool placeStored(AccountRules::Turn& turn) {
+    Building* stored = storedBuilding(turn.player, turn.numbers[0]);
+    BuildingConfig* config = stored ? stored->getConfig() : nullptr;
+    if (!config || !isFlip(turn.numbers[3]) || !BuildingActions::placesFromStorage(turn.player, *config) ||
+        turn.player.myRecyBuildByCid(config->gid) != stored)
+        return false;
+    return BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3])
+        .has_value();
+}
+
+bool moveBuilding(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    if (!building || !isFlip(turn.numbers[3]))
+        return false;
+    BuildingActions::move(*building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
+    return true;
+}
+
+bool storeBuilding(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && isFlip(turn.numbers[3]) &&
+           BuildingActions::store(turn.player, *building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
 }
 
 bool sowField(AccountRules::Turn& turn) {
@@ -232,6 +285,10 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {30000, 2, &sowField},
         {30001, 1, &harvestField},
         {30002, 1, &speedUpField},
+        {10000, 4, &placeBought},
+        {10001, 4, &moveBuilding},
+        {10002, 4, &storeBuilding},
+        {10011, 4, &placeStored},
     };
     return table;
 }

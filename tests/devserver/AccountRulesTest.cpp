@@ -168,6 +168,31 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
         {30002, "119", true,
          [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(119)->needTimeToProductFinish(), 0); }},
         {30002, "118", false, {}},
+        // Buildings: a farmland bought is numbered after the farm's last object id and paid.
+        {10000, "10000,70,40,1", true,
+         [](P b, P a, MoxASObject*) {
+             const Building* field = a.getBuildByOid(b.curOid + 1);
+             ASSERT_NE(field, nullptr);
+             EXPECT_EQ(field->cid, 10000);
+             EXPECT_EQ(field->tx, 70);
+             EXPECT_EQ(field->flip, 1);
+             EXPECT_EQ(field->status, Building::kIdle);  // built at once
+             EXPECT_EQ(a.curOid, b.curOid + 1);
+             EXPECT_LT(a.gold, b.gold);
+         }},
+        {10000, "10000,70,40,2", false, {}},
+        {10000, "99999,70,40,0", false, {}},
+        {10000, "10039,70,40,0", false, {}},  // one of the kind waits in storage: 10011 places it
+        {10011, "150,70,40,0", true,
+         [](P, P a, MoxASObject*) {
+             ASSERT_NE(a.getBuildByOid(150), nullptr);
+             EXPECT_EQ(a.getBuildByOid(150)->tx, 70);
+         }},
+        {10011, "118,70,40,0", false, {}},  // on the map, not in storage
+        {10001, "118,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 31); }},
+        {10001, "999,30,31,0", false, {}},
+        {10002, "146,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(146), nullptr); }},
+        {10002, "118,30,31,0", false, {}},  // a field may not be stored
     };
     for (const Case& c : cases)
         run(c);

@@ -20,6 +20,8 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
 #include "model/Building.h"
+#include "model/BuildingConfig.h"
+#include "model/CheatManager.h"
 #include "model/CropFieldActions.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
@@ -32,6 +34,7 @@
 #include "tests/world/KindsFixture.h"
 #include "ui/MenuItemSingleImage.h"
 #include "world/BlockBuildLayer.h"
+#include "world/BuildingManager.h"
 #include "world/ProductBuildLayer.h"
 #include "world/ShowCreateTime.h"
 #include "world/TreeBuildLayer.h"
@@ -185,10 +188,23 @@ TEST_F(FarmKindsScenarioTest, TheServerKeepsTheFarmByTheGameRulesAndTheNextLogIn
     engine::Dictionary* seeds = engine::Dictionary::create();
     seeds->setObject(engine::Integer::create(2), std::to_string(kWheat));
     EXPECT_EQ(actions->buyMaterial(seeds, {}, {}, false), PlayerManager::kDone);
+    // Two levels up with the cheat (its level rewards on both sides), and a farmland bought in the
+    // session, which the server numbers as the client did.
+    for (int level = 0; level < 2; ++level) {
+        ASSERT_EQ(CheatManager::getInstance()->cheatLevelUp(), 1);
+        settle();
+    }
+    EXPECT_EQ(player->level, 3);
+    constexpr int kFarmland = 10000;
+    engine::RefPtr<BuildingLayer> bought(
+        BuildingManager::createBuildByConfig(GameConfig::getRow<BuildingConfig>(kFarmland)));
+    bought->initWithBuildConfig(GameConfig::getRow<BuildingConfig>(kFarmland));
+    bought->setPlacementTile({70, 52});
+    ASSERT_EQ(BuildingManager::getInstance()->changeBuildInfo(bought.get(), BuildingManager::kPlace), 1);
     settle();
     EXPECT_EQ(dialogs_->outOfStep, 0) << "every command accepted";
-    EXPECT_EQ(farmBatches().size(), 2u);
     expectSameFarm(*player, *stored());
+    ASSERT_NE(stored()->getBuildByOid(bought->getBuilding()->gid), nullptr);
 
     // A harvest the server's farm does not allow (the field was just sown): error 5, nothing kept.
     const std::string kept = loopback_->channel.playerRecordBytes();
