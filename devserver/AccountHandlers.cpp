@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "devserver/AccountFarms.h"
 #include "devserver/AccountStore.h"
 #include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
@@ -55,7 +56,9 @@ void setMember(mox::MoxASObject* object, const char* name, mox::MoxASObject* val
 
 // The answer of a log-in: a session, the password when one was handed out, and the account's record.
 mox::MoxASObject* loginAnswer(GameChannel& channel, const AccountStore::Account& account,
-                              const std::string& password) {
+                              const std::string& password, AccountFarms* farms) {
+    if (farms)
+        farms->enter(account);
     mox::MoxASObject* player = channel.playerRecordCopy();
     setMember(player, "uuid", text(account.uuid));
     setMember(player, "name", text(account.name));
@@ -75,37 +78,38 @@ mox::MoxASObject* refusal(const std::string& message) {
 
 }  // namespace
 
-void AccountHandlers::install(GameChannel& channel, AccountStore& store) {
+void AccountHandlers::install(GameChannel& channel, AccountStore& store, AccountFarms* farms) {
     for (int type : {kLoginCommand, kLoginByNameCommand, kCreateGuestCommand, kCreateThirdPartCommand,
                      kThirdPartLookUpCommand}) {
-        channel.setHandler(type, [link = &channel, accounts = &store](const GameChannel::Command& command) {
-            return answer(*link, *accounts, command);
-        });
+        channel.setHandler(type,
+                           [link = &channel, accounts = &store, farms](const GameChannel::Command& command) {
+                               return answer(*link, *accounts, command, farms);
+                           });
     }
 }
 
 mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& accounts,
-                                          const GameChannel::Command& command) {
+                                          const GameChannel::Command& command, AccountFarms* farms) {
     std::vector<std::string> args = fields(command.args);
     switch (command.type) {
         case kLoginCommand: {
             auto account = args.size() == 2 ? accounts.findByUuid(args[0]) : std::nullopt;
             if (!account || account->passwordDigest != AccountStore::passwordDigest(args[1]))
                 return refusal(kNoSuchAccount);
-            return loginAnswer(channel, *account, {});
+            return loginAnswer(channel, *account, {}, farms);
         }
         case kLoginByNameCommand: {
             auto account = args.size() == 2 ? accounts.findByName(args[0]) : std::nullopt;
             if (!account || account->passwordDigest != args[1])
                 return refusal(kNoSuchAccount);
-            return loginAnswer(channel, *account, {});
+            return loginAnswer(channel, *account, {}, farms);
         }
         case kCreateGuestCommand: {
             if (args.size() != 2)
                 return refusal("bad guest request");
             std::string password;
             AccountStore::Account account = accounts.create(args[1], 0, {}, password);
-            return loginAnswer(channel, account, password);
+            return loginAnswer(channel, account, password, farms);
         }
         case kCreateThirdPartCommand: {
             const int kind = args.size() == 6 ? number(args[0]) : 0;
@@ -115,7 +119,7 @@ mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& ac
                 return refusal("the social account is bound already");
             std::string password;
             AccountStore::Account account = accounts.create(args[2], kind, args[3], password);
-            return loginAnswer(channel, account, password);
+            return loginAnswer(channel, account, password, farms);
         }
         case kThirdPartLookUpCommand: {
             auto account =
@@ -126,7 +130,7 @@ mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& ac
                 GameChannel::add(reply, "message", text(kNoSuchAccount));
                 return reply;
             }
-            return loginAnswer(channel, *account, password);
+            return loginAnswer(channel, *account, password, farms);
         }
         default:
             return nullptr;

@@ -9,6 +9,7 @@
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
@@ -104,7 +105,7 @@ void ProductBuildManager::collectProduct(ProductBuildLayer* layer) {
     if (!building || !config || !player)
         return;
     // A good without a row of its own is not collected.
-    if (ItemConfig* item = kindsupport::itemRow(firstFinished(*building))) {
+    if (ItemConfig* item = model::itemRow(firstFinished(*building))) {
         if (GameData::getInstance()->checkCapacityEnough(item->gid, config->outNum, false)) {
             const engine::Point point = layer->getPositionForAni();
             if (item->exp > 0)
