@@ -20,6 +20,7 @@
 #include "model/BuildingConfig.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
@@ -389,7 +390,7 @@ bool ProductSelectView::touchBegan(engine::Touch* touch, engine::Event* event) {
         icon_ = nullptr;
     }
     // An item without a row of its own cannot be made: it is not picked up.
-    ItemConfig* item = dragged_ > 0 ? kindsupport::itemRow(dragged_) : nullptr;
+    ItemConfig* item = dragged_ > 0 ? model::itemRow(dragged_) : nullptr;
     if (!item) {
         dragged_ = 0;
         return false;
@@ -427,7 +428,7 @@ bool ProductSelectView::dropCounts(const engine::Point& screen) const {
 
 void ProductSelectView::dropItem(int itemId) {
     Building* building = machine_->getBuilding();
-    ItemConfig* item = kindsupport::itemRow(itemId);
+    ItemConfig* item = model::itemRow(itemId);
     if (!building || !item)
         return;
     if (!building->checkCapacityEnough(1)) {
@@ -441,7 +442,7 @@ void ProductSelectView::dropItem(int itemId) {
     ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
         material.get(),
         [target, itemId, panel](int result) {
-            ItemConfig* row = kindsupport::itemRow(itemId);
+            ItemConfig* row = model::itemRow(itemId);
             BuildingManager* manager = target.layer() ? target.layer()->getManager() : nullptr;
             if (result <= 0 || !row || !manager || !target.stillShown())
                 return;
