@@ -21,6 +21,7 @@
 #include "views/economy/CapacityNoEnoughWindow.h"
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
+#include "views/economy/LevelUpWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -164,8 +165,8 @@ void WindowManager::showCapacityAddInfo(int kind) {
 void WindowManager::showCapacityNoEnough(int kind) {
     open<CapacityNoEnoughWindow>([&](CapacityNoEnoughWindow* window) { window->initWithType(kind); });
 }
-void WindowManager::showLevelUpWindows(LevelRewardConfig* /*row*/) {
-    notBuilt("LevelUpWindow");
+void WindowManager::showLevelUpWindows(LevelRewardConfig* row) {
+    open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithConfig(row); });
 }
 void WindowManager::showNeedReapireWindow(BuildingLayer* layer) {
     open<BuildNeedRepairWindow>([&](BuildNeedRepairWindow* window) { window->initWithOid(layer); });
@@ -233,8 +234,8 @@ void WindowManager::showGetItemWindow(const std::string& picture, int count) {
 void WindowManager::showRewardWindow(Reward* /*reward*/) {
     notBuilt("RewardLetter");
 }
-void WindowManager::showBuildStarLevelUp(int /*buildingObjectId*/) {
-    notBuilt("LevelUpWindow");
+void WindowManager::showBuildStarLevelUp(int buildingObjectId) {
+    open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithBuildingGid(buildingObjectId); });
 }
 void WindowManager::showStarLevelUp(Building* building) {
     if (building)

@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/PlayerManager.h"
 #include "platform/I18nLocal.h"
 #include "ui/MenuItemSingleImage.h"
@@ -58,7 +59,7 @@ int BuyMateralWindow::totalPrice(engine::Dictionary* missing) {
     if (missing) {
         for (const auto& [key, value] : missing->snapshot()) {
             auto* count = dynamic_cast<engine::Integer*>(value);
-            if (const ItemConfig* item = kindsupport::itemRow(std::atoi(key.c_str())))
+            if (const ItemConfig* item = model::itemRow(std::atoi(key.c_str())))
                 total += static_cast<long long>(count ? count->getValue() : 0) * item->buyMoney;
         }
     }
@@ -73,7 +74,7 @@ void BuyMateralWindow::initWithDict(engine::Dictionary* missing, Callback callba
     // What has no price cannot be bought here (the server would refuse the whole purchase).
     bool priced = missing && !missing->empty();
     for (int id : getItemIds())
-        priced = priced && kindsupport::itemRow(id) != nullptr;
+        priced = priced && model::itemRow(id) != nullptr;
     buyButton_->setEnabled(priced);
 }
 

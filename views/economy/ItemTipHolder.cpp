@@ -1,6 +1,7 @@
 #include "views/economy/ItemTipHolder.h"
 
 #include "model/FeedAnimalConfig.h"
+#include "model/ModelHelpers.h"
 #include "ui/ItemInfoTip.h"
 #include "world/KindSupport.h"
 
@@ -10,7 +11,7 @@ const engine::Point kOffset(-100, 30);
 
 void ItemTipHolder::show(engine::Node* window, int itemId, const engine::Point& point) {
     hide();
-    if (!kindsupport::itemRow(itemId) && !GameConfig::getRow<FeedAnimalConfig>(itemId))
+    if (!model::itemRow(itemId) && !GameConfig::getRow<FeedAnimalConfig>(itemId))
         return;
     tip_ = ItemInfoTip::create();
     tip_->initWithNameAndDesc(itemId, kSide, kSide);

@@ -53,7 +53,7 @@ void NeedItemAndBuyLayer::initWithDict(engine::Dictionary* need, engine::Ref* ta
                 column.done->setPosition(x, 0);
                 addChild(column.done);
             }
-        } else if (kindsupport::itemRow(column.id)) {
+        } else if (model::itemRow(column.id)) {
             column.buy = BuyNeedMoneyItem::create(kBuyButtonPriority);
             column.buy->initWithItem(column.id, wanted - have, target, callback);
             column.buy->setPosition(x, 0);
