@@ -1,27 +1,10 @@
 #include "devserver/AccountFarms.h"
 
 #include "devserver/GameChannel.h"
-#include "engine/base/Array.h"
+#include "model/GameConfig.h"
 #include "net/codec/MoxASObject.h"
 
 namespace devserver {
-
-namespace {
-
-void setText(mox::MoxASObject* record, const char* name, const std::string& value) {
-    mox::MoxASObject* text = mox::MoxASObject::objectWithString(value.c_str());
-    text->setMemberName(name);
-    engine::Array* members = record->getChildren();
-    for (std::size_t i = 0; i < members->count(); ++i) {
-        if (record->getChildAt(i)->getMemberName() == name) {
-            members->replaceObjectAtIndex(i, text);
-            return;
-        }
-    }
-    members->addObject(text);
-}
-
-}  // namespace
 
 AccountFarms::AccountFarms(GameChannel& channel, AccountStore& store) : channel_(channel), store_(store) {}
 
@@ -39,8 +22,8 @@ void AccountFarms::enter(const AccountStore::Account& account) {
         channel_.setPlayerRecordBytes(stored && !stored->farm.empty() ? stored->farm : newFarm_);
     }
     channel_.editPlayerRecord([&](mox::MoxASObject* record) {
-        setText(record, "uuid", account.uuid);
-        setText(record, "name", account.name);
+        GameConfig::setMember(record, "uuid", mox::MoxASObject::objectWithString(account.uuid.c_str()));
+        GameConfig::setMember(record, "name", mox::MoxASObject::objectWithString(account.name.c_str()));
         return true;
     });
     keep();

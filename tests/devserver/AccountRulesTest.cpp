@@ -198,6 +198,20 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
         run(c);
 }
 
+TEST_F(AccountRulesTest, AServerOfItsOwnReadsTheTablesOfThePackageItServes) {
+    GameConfig::setCurrentConfig(nullptr);
+    AccountRules missing(channel_, testsupport::servedFolder() + "amf/none.amf");
+    channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+    MoxASObject* refused = missing.answer(GameChannel::Command{"", 1, 2005, "0,10"});
+    EXPECT_EQ(refused->getClassName(), GameChannel::kErrorClass);  // no tables, no rules
+
+    AccountRules served(channel_, testsupport::servedFolder() + "amf/1.amf");
+    MoxASObject* reply = served.answer(GameChannel::Command{"", 1, 2005, "0,10"});
+    EXPECT_NE(reply->getClassName(), GameChannel::kErrorClass);
+    EXPECT_NE(GameConfig::currentConfig(), nullptr);
+    EXPECT_EQ(stored()->money, 340 - 10);
+}
+
 TEST_F(AccountRulesTest, EveryRuleHasARowOfItsOwn) {
     std::set<int> types;
     for (const AccountRules::Rule& rule : AccountRules::rules())

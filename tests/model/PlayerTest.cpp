@@ -339,7 +339,7 @@ bool holdsMembersOf(mox::MoxASObject* recorded, mox::MoxASObject* written, std::
             return false;
         for (std::size_t i = 0; i < recorded->getChildCount(); ++i) {
             if (!holdsMembersOf(recorded->getChildAt(i), written->getChildAt(i), where)) {
-                where = "[" + std::to_string(i) + "]" + where;
+                where.insert(0, "[" + std::to_string(i) + "]");
                 return false;
             }
         }
@@ -349,7 +349,8 @@ bool holdsMembersOf(mox::MoxASObject* recorded, mox::MoxASObject* written, std::
             if (member->getMemberName() == "_note")  // the sample's remark, no field of the game
                 continue;
             if (!holdsMembersOf(member, written->valueForKey(member->getMemberName()), where)) {
-                where = "." + std::string(member->getMemberName()) + where;
+                where.insert(0, member->getMemberName());
+                where.insert(where.begin(), '.');
                 return false;
             }
         }
