@@ -231,7 +231,8 @@ TEST_F(KPResourceCenterTest, SilentHostsEndInFailedAttemptsWithinTheirWaits) {
         KPResourceCenter* center = new KPResourceCenter(KPResourceCenter::Timing{2ms, 3, 1.0f, 200ms});
         center->init("http://127.0.0.1:" + std::to_string(host.port()) + "/", (root_ / "save").string());
         std::vector<std::string> errors;
-        center->setNetworkErrorHandler([&errors](const std::string& name) { errors.push_back(name); });
+        center->setNetworkErrorHandler(
+            [&errors](const std::string& name, KPResourceCenter::NetworkError) { errors.push_back(name); });
         std::vector<Answer> answers;
         center->loadResource(
             "a.txt", 1,
