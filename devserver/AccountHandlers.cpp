@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "devserver/AccountFarms.h"
 #include "devserver/AccountStore.h"
 #include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
@@ -89,10 +90,19 @@ void stampNewAccount(const GameChannel& channel, mox::MoxASObject* player) {
 
 // The answer of a log-in: a session, the password when one was handed out, and the account's record.
 mox::MoxASObject* loginAnswer(GameChannel& channel, const AccountStore::Account& account,
-                              const std::string& password, bool newAccount = false) {
+                              const std::string& password, AccountFarms* farms, bool newAccount = false) {
+    if (farms)
+        farms->enter(account);
+    if (newAccount) {
+        // The stored farm takes the stamp too, so that server and client agree on its times.
+        channel.editPlayerRecord([&](mox::MoxASObject* record) {
+            stampNewAccount(channel, record);
+            return true;
+        });
+        if (farms)
+            farms->keep();
+    }
     mox::MoxASObject* player = channel.playerRecordCopy();
-    if (newAccount)
-        stampNewAccount(channel, player);
     setMember(player, "uuid", text(account.uuid));
     setMember(player, "name", text(account.name));
     if (account.thirdPartKind != 0)
@@ -111,37 +121,38 @@ mox::MoxASObject* refusal(const std::string& message) {
 
 }  // namespace
 
-void AccountHandlers::install(GameChannel& channel, AccountStore& store) {
+void AccountHandlers::install(GameChannel& channel, AccountStore& store, AccountFarms* farms) {
     for (int type : {kLoginCommand, kLoginByNameCommand, kCreateGuestCommand, kCreateThirdPartCommand,
                      kThirdPartLookUpCommand}) {
-        channel.setHandler(type, [link = &channel, accounts = &store](const GameChannel::Command& command) {
-            return answer(*link, *accounts, command);
-        });
+        channel.setHandler(type,
+                           [link = &channel, accounts = &store, farms](const GameChannel::Command& command) {
+                               return answer(*link, *accounts, command, farms);
+                           });
     }
 }
 
 mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& accounts,
-                                          const GameChannel::Command& command) {
+                                          const GameChannel::Command& command, AccountFarms* farms) {
     std::vector<std::string> args = fields(command.args);
     switch (command.type) {
         case kLoginCommand: {
             auto account = args.size() == 2 ? accounts.findByUuid(args[0]) : std::nullopt;
             if (!account || account->passwordDigest != AccountStore::passwordDigest(args[1]))
                 return refusal(kNoSuchAccount);
-            return loginAnswer(channel, *account, {});
+            return loginAnswer(channel, *account, {}, farms);
         }
         case kLoginByNameCommand: {
             auto account = args.size() == 2 ? accounts.findByName(args[0]) : std::nullopt;
             if (!account || account->passwordDigest != args[1])
                 return refusal(kNoSuchAccount);
-            return loginAnswer(channel, *account, {});
+            return loginAnswer(channel, *account, {}, farms);
         }
         case kCreateGuestCommand: {
             if (args.size() != 2)
                 return refusal("bad guest request");
             std::string password;
             AccountStore::Account account = accounts.create(args[1], 0, {}, password);
-            return loginAnswer(channel, account, password, true);
+            return loginAnswer(channel, account, password, farms, true);
         }
         case kCreateThirdPartCommand: {
             const int kind = args.size() == 6 ? number(args[0]) : 0;
@@ -151,7 +162,7 @@ mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& ac
                 return refusal("the social account is bound already");
             std::string password;
             AccountStore::Account account = accounts.create(args[2], kind, args[3], password);
-            return loginAnswer(channel, account, password, true);
+            return loginAnswer(channel, account, password, farms, true);
         }
         case kThirdPartLookUpCommand: {
             auto account =
@@ -162,7 +173,7 @@ mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& ac
                 GameChannel::add(reply, "message", text(kNoSuchAccount));
                 return reply;
             }
-            return loginAnswer(channel, *account, password);
+            return loginAnswer(channel, *account, password, farms);
         }
         default:
             return nullptr;

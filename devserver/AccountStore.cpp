@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 #include <md5.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "engine/core/JsonReader.h"
+#include "engine/scene/ZipUtils.h"
 
 namespace devserver {
 
@@ -40,6 +42,15 @@ std::string textMember(const Json::Value& object, const char* key) {
     return value.isString() ? value.asString() : std::string();
 }
 
+std::string base64(const std::string& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
 AccountStore::Account readAccount(const Json::Value& value) {
     AccountStore::Account account;
     account.uuid = textMember(value, "uuid");
@@ -48,6 +59,10 @@ AccountStore::Account readAccount(const Json::Value& value) {
     account.deviceId = textMember(value, "deviceId");
     account.thirdPartKind = value["thirdPartKind"].isInt() ? value["thirdPartKind"].asInt() : 0;
     account.thirdPartId = textMember(value, "thirdPartId");
+    std::vector<std::uint8_t> farm;
+    if (!engine::ZipUtils::base64Decode(textMember(value, "farm"), farm))
+        throw std::runtime_error("an account whose farm is no base64 in the accounts file");
+    account.farm.assign(farm.begin(), farm.end());
     return account;
 }
 
@@ -56,16 +71,34 @@ AccountStore::Account readAccount(const Json::Value& value) {
 AccountStore::AccountStore(std::string path) : path_(std::move(path)) {
     if (path_.empty() || !std::filesystem::exists(path_))
         return;
+    try {
+        load();
+    } catch (const std::runtime_error& failure) {
+        // Kept for whoever wants to look at it: the next change writes a new file in its place.
+        accounts_.clear();
+        setAside_ = path_ + ".damaged";
+        for (int n = 1; std::filesystem::exists(setAside_); ++n)
+            setAside_ = path_ + ".damaged-" + std::to_string(n);
+        std::error_code error;
+        std::filesystem::rename(path_, setAside_, error);
+        if (error)
+            throw std::runtime_error(std::string(failure.what()) + " (" + path_ +
+                                     "); it cannot be set aside: " + error.message());
+        std::cerr << "farm-devserver: " << failure.what() << " (" << path_ << "); set aside as " << setAside_
+                  << "\n";
+    }
+}
+
+void AccountStore::load() {
     Json::Value root;
     std::string error;
     if (!engine::readJsonFile(path_, root, &error) || !root.isObject() || !root["accounts"].isArray()) {
-        throw std::runtime_error("cannot read the accounts file " + path_ +
-                                 (error.empty() ? "" : ": " + error));
+        throw std::runtime_error("cannot read the accounts file" + (error.empty() ? "" : ": " + error));
     }
     for (const Json::Value& value : root["accounts"]) {
         Account account = value.isObject() ? readAccount(value) : Account{};
         if (account.uuid.empty())
-            throw std::runtime_error("an account without a uuid in " + path_);
+            throw std::runtime_error("an account without a uuid in the accounts file");
         accounts_.push_back(std::move(account));
     }
 }
@@ -157,6 +190,20 @@ bool AccountStore::renewPassword(const std::string& uuid, std::string& password)
     return false;
 }
 
+bool AccountStore::saveFarm(const std::string& uuid, const std::string& farm) {
+    std::lock_guard lock(mutex_);
+    for (Account& account : accounts_) {
+        if (account.uuid != uuid)
+            continue;
+        if (account.farm != farm) {
+            account.farm = farm;
+            save();
+        }
+        return true;
+    }
+    return false;
+}
+
 std::vector<AccountStore::Account> AccountStore::accounts() const {
     std::lock_guard lock(mutex_);
     return accounts_;
@@ -175,6 +222,7 @@ void AccountStore::save() const {
         value["deviceId"] = account.deviceId;
         value["thirdPartKind"] = account.thirdPartKind;
         value["thirdPartId"] = account.thirdPartId;
+        value["farm"] = base64(account.farm);
         list.append(value);
     }
     // The accounts stay in memory when the file cannot be written; the next change tries again.

@@ -10,8 +10,9 @@ namespace devserver {
 // The loopback game server's accounts, kept in a JSON file when one is given (so that a second run of
 // the demo logs in with the account the first one made), in memory otherwise. A password is never
 // kept: only its log-in digest, the upper-case hexadecimal MD5 of the upper-cased password (what a
-// name-and-password log-in sends). Thread-safe; every change is written at once (through a temporary
-// file, so a crash never leaves half a file).
+// name-and-password log-in sends). Each account keeps its farm: the player record as the game reads it
+// (AMF bytes, base64 in the file). Thread-safe; every change is written at once (through a temporary
+// file renamed over the old one, so a crash never leaves half a file).
 class AccountStore {
 public:
     // What the game's name screen takes: names of at most 8 characters, passwords of at most 12.
@@ -25,11 +26,16 @@ public:
         std::string deviceId;
         int thirdPartKind = 0;  // 1 Facebook, 2 Google+, 0 none
         std::string thirdPartId;
+        std::string farm;  // the player record as AMF bytes; empty until the account has played
     };
 
-    // Loads the file when it exists; throws std::runtime_error when it exists but cannot be read, so
-    // that a damaged file is never overwritten. An empty path keeps the accounts in memory.
+    // Loads the file when it exists. A file that exists but cannot be read is never overwritten: it is
+    // renamed to setAsidePath() (reported with both paths on stderr) and the store starts empty. An
+    // empty path keeps the accounts in memory.
     explicit AccountStore(std::string path = {});
+
+    // Where a damaged accounts file was moved at start; empty when none was.
+    const std::string& setAsidePath() const { return setAside_; }
 
     // The upper-case MD5 of the upper-cased password.
     static std::string passwordDigest(const std::string& password);
@@ -43,6 +49,9 @@ public:
     // A fresh password for the account (a social log-in proves the player without one).
     bool renewPassword(const std::string& uuid, std::string& password);
 
+    // Keeps the account's farm (written to the file at once); false for an unknown account.
+    bool saveFarm(const std::string& uuid, const std::string& farm);
+
     std::vector<Account> accounts() const;
 
     // For runs that must repeat exactly: new accounts record this device id in place of the one the
@@ -51,10 +60,12 @@ public:
     void setFixedIds(std::string deviceId, std::string accountId);
 
 private:
+    void load();                                                         // throws std::runtime_error for a file it cannot read
     void save() const;                                                   // with the mutex held
     bool taken(const std::string& uuid, const std::string& name) const;  // with the mutex held
 
     std::string path_;
+    std::string setAside_;
     std::string fixedDeviceId_;
     std::string fixedAccountId_;
     mutable std::mutex mutex_;

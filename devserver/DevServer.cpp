@@ -36,14 +36,20 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
     // Log-in answers with the sample new player when the content build made it; purchases credit the
     // packs of the configuration it serves.
     channel_->loadPlayerRecord(options.contentDir + "/players/new.amf");
-    channel_->purchases().loadPacks(options.contentDir + "/amf/" + std::to_string(game_->configVersion()) +
-                                    ".amf");
+    const std::string package =
+        options.contentDir + "/amf/" + std::to_string(game_->configVersion()) + ".amf";
+    channel_->purchases().loadPacks(package);
     if (options.fixedClock)
         channel_->setServerTime(options.fixedClock);
     accounts_->setFixedIds(options.fixedDeviceId, options.fixedAccountId);
-    AccountHandlers::install(*channel_, *accounts_);
-    // The farm's commands are checked against that record and keep it in step.
+    farms_ = std::make_unique<AccountFarms>(*channel_, *accounts_);
+    AccountHandlers::install(*channel_, *accounts_, farms_.get());
+    channel_->setAfterEachBatch([farms = farms_.get()] { farms->keep(); });
+    // The farm's commands are checked against that record and keep it in step; the account engine
+    // applies those it has rules for with the game's own rules.
     installFarmKindHandlers(*channel_);
+    rules_ = std::make_unique<AccountRules>(*channel_, package);
+    rules_->install();
     content_->setGeneratedFile(kServerListName, serverList());
 }
 

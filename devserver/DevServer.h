@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "devserver/AccountFarms.h"
+#include "devserver/AccountRules.h"
 #include "devserver/AccountStore.h"
 #include "devserver/ChatServer.h"
 #include "devserver/ContentServer.h"
@@ -15,7 +17,8 @@ namespace devserver {
 // The three loopback servers together, as farm-devserver and the game's scenarios run them. The
 // content server also serves "serverlist.plist", made with the servers' own ports: three game
 // servers (ids "1", "2", "3" with status 1, 2 and 0) that are all this game server. The game channel
-// answers log-in from the accounts (AccountHandlers), kept in the options' accounts file.
+// answers log-in from the accounts (AccountHandlers), kept in the options' accounts file with
+// their farms (AccountFarms: written after every batch).
 class DevServer {
 public:
     static constexpr const char* kServerListName = "serverlist.plist";
@@ -40,6 +43,8 @@ public:
 
 private:
     std::unique_ptr<AccountStore> accounts_;
+    std::unique_ptr<AccountFarms> farms_;  // made after the channel, gone after it
+    std::unique_ptr<AccountRules> rules_;  // likewise
     std::unique_ptr<ContentServer> content_;
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<GameChannel> channel_;

@@ -136,10 +136,14 @@ void GameChannel::answer(const std::shared_ptr<WsConnection>& connection, const 
         reply = buildReply(batch);
     if (connection && !withholdReply_)
         connection->send(encodeReply(reply));
+    std::function<void()> afterEachBatch;
     {
         std::lock_guard lock(mutex_);
         ++answered_;
+        afterEachBatch = afterEachBatch_;
     }
+    if (afterEachBatch)
+        afterEachBatch();
     flushPushes();
 }
 
@@ -274,6 +278,21 @@ void GameChannel::setPlayerRecord(const mox::MoxASObject* record) {
     std::string bytes = record ? valueBytes(record) : std::string();
     std::lock_guard lock(mutex_);
     playerRecord_ = std::move(bytes);
+}
+
+std::string GameChannel::playerRecordBytes() const {
+    std::lock_guard lock(mutex_);
+    return playerRecord_;
+}
+
+void GameChannel::setPlayerRecordBytes(std::string bytes) {
+    std::lock_guard lock(mutex_);
+    playerRecord_ = std::move(bytes);
+}
+
+void GameChannel::setAfterEachBatch(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    afterEachBatch_ = std::move(hook);
 }
 
 bool GameChannel::loadPlayerRecord(const std::string& path) {

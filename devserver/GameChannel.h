@@ -82,6 +82,11 @@ public:
     // A copy of the stored record (auto-released; the built-in minimal one when none is stored), for
     // handlers that answer with a record of their own.
     mox::MoxASObject* playerRecordCopy() const;
+    // The stored record as AMF value bytes (empty: the built-in one), and its replacement by such bytes.
+    std::string playerRecordBytes() const;
+    void setPlayerRecordBytes(std::string bytes);
+    // Runs on the executor's thread after each request is answered (the accounts keep the farm).
+    void setAfterEachBatch(std::function<void()> hook);
     // A session token not handed out before ("loopback-session-<n>").
     std::string nextSessionToken();
     // The "s" of every reply; unset, the wall clock.
@@ -140,6 +145,7 @@ private:
     mutable std::mutex mutex_;
     std::map<int, Handler> handlers_;
     ReplyScript script_;
+    std::function<void()> afterEachBatch_;
     std::string playerRecord_;  // AMF3 value bytes; empty: the built-in record
     std::optional<double> serverTime_;
     bool hold_ = false;

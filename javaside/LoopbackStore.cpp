@@ -39,12 +39,13 @@ struct Price {
     std::string_view productId;
     std::string_view price;
 };
-constexpr std::array<Price, 6> kPrices{{
+constexpr std::array<Price, 7> kPrices{{
     {"farm.gems.100", "US$0.99"},
     {"farm.gems.550", "US$4.99"},
     {"farm.gems.1200", "US$9.99"},
     {"farm.gems.2500", "US$19.99"},
     {"farm.gems.6500", "US$49.99"},
+    {"farm.gems.14000", "US$99.99"},
     {"farm.gems.offer", "US$0.99"},
 }};
 

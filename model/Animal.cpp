@@ -8,7 +8,7 @@
 
 Animal::~Animal() = default;
 
-Animal* Animal::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<Animal>& Animal::keys() {
     using K = ModelKeyTable<Animal>;
     static const K keys = {
         K::integer<&Animal::cid>("cid"),
@@ -16,7 +16,15 @@ Animal* Animal::generateByAmf(mox::MoxASObject* node) {
         K::integer<&Animal::status>("status"),
         K::integer<&Animal::eatTime>("eatTime"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* Animal::toAmf() const {
+    return keys().encode(*this);
+}
+
+Animal* Animal::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 Animal* Animal::create(int kind, int objectId) {

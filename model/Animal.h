@@ -17,6 +17,8 @@ public:
     static constexpr int kReady = 2;
 
     static Animal* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     // A new hungry animal of a kind with the given object id.
     static Animal* create(int kind, int objectId);
     ~Animal() override;
@@ -36,6 +38,7 @@ public:
     float timeFactorToFinish() const;
 
 private:
+    static const ModelKeyTable<Animal>& keys();
     friend class ModelKeyTable<Animal>;
     Animal() = default;
 };

@@ -74,7 +74,7 @@ mox::Player* hostPlayer() {
 
 Building::~Building() = default;
 
-Building* Building::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<Building>& Building::keys() {
     using K = ModelKeyTable<Building>;
     static const K keys = {
         K::integer<&Building::cid>("cid"),
@@ -96,7 +96,15 @@ Building* Building::generateByAmf(mox::MoxASObject* node) {
         K::text<&Building::helperName>("helperName"),
         K::wholeSeconds<&Building::helpTime>("helpTime"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* Building::toAmf() const {
+    return keys().encode(*this);
+}
+
+Building* Building::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 Building* Building::create(int kind, int objectId, int startTime) {

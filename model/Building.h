@@ -34,6 +34,8 @@ public:
     static constexpr int kNoObstacleIndex = -1;
 
     static Building* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     // A new building of a kind with the given object id, construction started at startTime.
     static Building* create(int kind, int objectId, int startTime);
     // An initial obstacle from one "kind:column:row" entry; null when the entry does not have three fields.
@@ -119,6 +121,7 @@ public:
     int postionToPutFood() const;
 
 private:
+    static const ModelKeyTable<Building>& keys();
     friend class ModelKeyTable<Building>;
     Building() = default;
 

@@ -5,7 +5,7 @@
 
 EmployInfo::~EmployInfo() = default;
 
-EmployInfo* EmployInfo::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<EmployInfo>& EmployInfo::keys() {
     using K = ModelKeyTable<EmployInfo>;
     static const K keys = {
         K::integer<&EmployInfo::lastEmployNpcRefreshTime>("lastEmployNpcRefreshTime"),
@@ -14,5 +14,13 @@ EmployInfo* EmployInfo::generateByAmf(mox::MoxASObject* node) {
         K::text<&EmployInfo::employNpcIndexInfo>("employNpcIndexInfo"),
         K::integer<&EmployInfo::maxEmployNpcNum>("maxEmployNpcNum"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* EmployInfo::toAmf() const {
+    return keys().encode(*this);
+}
+
+EmployInfo* EmployInfo::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }

@@ -18,6 +18,8 @@ class ModelKeyTable;
 class EmployInfo : public GameObject {
 public:
     static EmployInfo* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~EmployInfo() override;
 
     int lastEmployNpcRefreshTime = 0;
@@ -27,6 +29,7 @@ public:
     int maxEmployNpcNum = 0;
 
 private:
+    static const ModelKeyTable<EmployInfo>& keys();
     friend class ModelKeyTable<EmployInfo>;
     EmployInfo() = default;
 };

@@ -216,6 +216,57 @@ engine::Dictionary* GameConfig::createIntegerValueKey(mox::MoxASObject* node) {
     return map;
 }
 
+mox::MoxASObject* GameConfig::integerArrayNode(const engine::Array* list) {
+    const std::size_t count = list ? list->count() : 0;
+    mox::MoxASObject* node = mox::MoxASObject::objectArrayWithCapacity(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* value = dynamic_cast<engine::Integer*>(list->objectAtIndex(i));
+        node->getChildren()->addObject(mox::MoxASObject::objectWithInt(value ? value->getValue() : 0));
+    }
+    return node;
+}
+
+mox::MoxASObject* GameConfig::stringArrayNode(const engine::Array* list) {
+    const std::size_t count = list ? list->count() : 0;
+    mox::MoxASObject* node = mox::MoxASObject::objectArrayWithCapacity(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* value = dynamic_cast<engine::String*>(list->objectAtIndex(i));
+        node->getChildren()->addObject(mox::MoxASObject::objectWithString(value ? value->getCString() : ""));
+    }
+    return node;
+}
+
+mox::MoxASObject* GameConfig::integerValueKeyNode(const engine::Dictionary* map) {
+    mox::MoxASObject* node = mox::MoxASObject::objectWithoutClassName(map ? map->count() : 0);
+    if (map == nullptr)
+        return node;
+    for (const auto& [key, value] : *map) {
+        auto* count = dynamic_cast<engine::Integer*>(value);
+        mox::MoxASObject* member = mox::MoxASObject::objectWithInt(count ? count->getValue() : 0);
+        member->setMemberName(key);
+        node->getChildren()->addObject(member);
+    }
+    return node;
+}
+
+mox::MoxASObject* GameConfig::doubleNode(double value) {
+    mox::MoxASObject* node = mox::MoxASObject::create();
+    node->setValue(value);
+    return node;
+}
+
+void GameConfig::setMember(mox::MoxASObject* object, std::string_view name, mox::MoxASObject* value) {
+    value->setMemberName(name);
+    engine::Array* members = object->getChildren();
+    for (std::size_t i = 0; i < members->count(); ++i) {
+        if (object->getChildAt(i)->getMemberName() == name) {
+            members->replaceObjectAtIndex(i, value);
+            return;
+        }
+    }
+    members->addObject(value);
+}
+
 int GameConfig::getMaxNumByLevel(const std::string& text, int level) {
     if (!hostLevel())
         return 0;

@@ -72,6 +72,13 @@ public:
     static engine::Array* createIntegerArray(mox::MoxASObject* node);
     static engine::Array* createStringArray(mox::MoxASObject* node);
     static engine::Dictionary* createIntegerValueKey(mox::MoxASObject* node);
+    // The inverses, as record values (auto-released): a null list or map gives an empty one.
+    static mox::MoxASObject* integerArrayNode(const engine::Array* list);
+    static mox::MoxASObject* stringArrayNode(const engine::Array* list);
+    static mox::MoxASObject* integerValueKeyNode(const engine::Dictionary* map);
+    static mox::MoxASObject* doubleNode(double value);
+    // Puts the value under the name in the object node, in place of the member of that name.
+    static void setMember(mox::MoxASObject* object, std::string_view name, mox::MoxASObject* value);
 
     // The value of a level step text ("level:value;...") at a level: -1 for an empty text (no limit),
     // 0 below the first step or without a host player.

@@ -8,7 +8,7 @@
 
 Guild::~Guild() = default;
 
-Guild* Guild::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<Guild>& Guild::keys() {
     using K = ModelKeyTable<Guild>;
     static const K keys = {
         K::integer<&Guild::memberNumber>("memberNumber"),
@@ -27,7 +27,15 @@ Guild* Guild::generateByAmf(mox::MoxASObject* node) {
         K::integer<&Guild::excMemeber>("excMemeber"),
         K::integer<&Guild::guildType>("guildType"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* Guild::toAmf() const {
+    return keys().encode(*this);
+}
+
+Guild* Guild::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 int Guild::needAccInvNext() const {

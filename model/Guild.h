@@ -18,6 +18,8 @@ class ModelKeyTable;
 class Guild : public GameObject {
 public:
     static Guild* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~Guild() override;
 
     int memberNumber = 0;
@@ -40,6 +42,7 @@ public:
     int needAccInvNext() const;
 
 private:
+    static const ModelKeyTable<Guild>& keys();
     friend class ModelKeyTable<Guild>;
     Guild() = default;
 };

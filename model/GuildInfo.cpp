@@ -4,7 +4,7 @@
 
 GuildInfo::~GuildInfo() = default;
 
-GuildInfo* GuildInfo::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<GuildInfo>& GuildInfo::keys() {
     using K = ModelKeyTable<GuildInfo>;
     static const K keys = {
         K::text<&GuildInfo::guildName>("guildName"),
@@ -17,5 +17,13 @@ GuildInfo* GuildInfo::generateByAmf(mox::MoxASObject* node) {
         K::real<&GuildInfo::lastInvestmentTime>("lastInvestmentTime"),
         K::integer<&GuildInfo::gpoint>("gpoint"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* GuildInfo::toAmf() const {
+    return keys().encode(*this);
+}
+
+GuildInfo* GuildInfo::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }

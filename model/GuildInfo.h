@@ -15,6 +15,8 @@ class ModelKeyTable;
 class GuildInfo : public GameObject {
 public:
     static GuildInfo* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~GuildInfo() override;
 
     std::string guildName;
@@ -28,6 +30,7 @@ public:
     int gpoint = 0;
 
 private:
+    static const ModelKeyTable<GuildInfo>& keys();
     friend class ModelKeyTable<GuildInfo>;
     GuildInfo() = default;
 };

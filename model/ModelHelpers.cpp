@@ -4,10 +4,24 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Integer.h"
 #include "engine/core/FileUtils.h"
+#include "model/BuildingConfig.h"
+#include "model/GameConfig.h"
+#include "model/ItemConfig.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 
 namespace model {
+
+ItemConfig* itemRow(int id) {
+    if (id <= ItemConfig::kExperience)
+        return nullptr;
+    return GameConfig::getRow<ItemConfig>(id);
+}
+
+bool canBeGiven(int id) {
+    return (id >= ItemConfig::kGold && id <= ItemConfig::kExperience) || itemRow(id) ||
+           GameConfig::getRow<BuildingConfig>(id);
+}
 
 double now() {
     return GameData::getInstance()->secondNow();

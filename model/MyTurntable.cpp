@@ -35,7 +35,7 @@ int listEntry(const engine::Array* list, std::size_t index) {
 
 MyTurntable::~MyTurntable() = default;
 
-MyTurntable* MyTurntable::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<MyTurntable>& MyTurntable::keys() {
     using K = ModelKeyTable<MyTurntable>;
     static const K keys = {
         K::integer<&MyTurntable::nextFreeTime>("nextFreeTime"),
@@ -46,7 +46,15 @@ MyTurntable* MyTurntable::generateByAmf(mox::MoxASObject* node) {
         K::integer<&MyTurntable::freeTime>("freeTime"),
         K::integer<&MyTurntable::cid>("cid"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* MyTurntable::toAmf() const {
+    return keys().encode(*this);
+}
+
+MyTurntable* MyTurntable::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 MyTurntable* MyTurntable::create() {

@@ -19,6 +19,8 @@ class ModelKeyTable;
 class MyTurntable : public GameObject {
 public:
     static MyTurntable* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~MyTurntable() override;
 
     int nextFreeTime = 0;
@@ -43,6 +45,7 @@ public:
     TurntableConfig* getConfig() const;
 
 private:
+    static const ModelKeyTable<MyTurntable>& keys();
     friend class ModelKeyTable<MyTurntable>;
     MyTurntable() = default;
 };

@@ -32,7 +32,7 @@ MysteryBoxConfig* settings() {
 
 MysteryBox::~MysteryBox() = default;
 
-MysteryBox* MysteryBox::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<MysteryBox>& MysteryBox::keys() {
     using K = ModelKeyTable<MysteryBox>;
     static const K keys = {
         K::integer<&MysteryBox::nextOpenBoxTime1>("nextOpenBoxTime1"),
@@ -42,7 +42,15 @@ MysteryBox* MysteryBox::generateByAmf(mox::MoxASObject* node) {
         K::integer<&MysteryBox::openTime1>("openTime1"),
         K::integer<&MysteryBox::openTime2>("openTime2"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* MysteryBox::toAmf() const {
+    return keys().encode(*this);
+}
+
+MysteryBox* MysteryBox::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 bool MysteryBox::canOpenFree(int box) const {

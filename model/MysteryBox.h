@@ -18,6 +18,8 @@ class ModelKeyTable;
 class MysteryBox : public GameObject {
 public:
     static MysteryBox* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~MysteryBox() override;
 
     int nextOpenBoxTime1 = 0;
@@ -39,6 +41,7 @@ public:
     int cancelOpen(int box);
 
 private:
+    static const ModelKeyTable<MysteryBox>& keys();
     friend class ModelKeyTable<MysteryBox>;
     MysteryBox() = default;
 };

@@ -59,11 +59,28 @@ void readFriendMap(Player& player, MoxASObject* node) {
     player.simpleFriendMap = map;
 }
 
+MoxASObject* writeFriendMap(const Player& player) {
+    const engine::Dictionary* map = player.simpleFriendMap.get();
+    MoxASObject* node = MoxASObject::objectWithoutClassName(map ? map->count() : 0);
+    if (map == nullptr)
+        return node;
+    for (const auto& [key, value] : *map) {
+        MoxASObject* member = static_cast<const SimplePlayerInfo*>(value)->toAmf();
+        member->setMemberName(key);
+        node->getChildren()->addObject(member);
+    }
+    return node;
+}
+
 // "createTime": a double as it is, other kinds through single precision.
 void readCreateTime(Player& player, MoxASObject* node) {
     player.createTime = node->getType() == kAmfDouble
                             ? node->getDoubleValue()
                             : static_cast<double>(static_cast<float>(GameConfig::doubleValue(node)));
+}
+
+MoxASObject* writeCreateTime(const Player& player) {
+    return GameConfig::doubleNode(player.createTime);
 }
 
 }  // namespace
@@ -87,7 +104,7 @@ const ModelKeyTable<Player>& Player::keys() {
         K::integer<&Player::money>("money"),
         K::integer<&Player::gold>("gold"),
         K::wide<&Player::lastLogin>("lastLogin"),
-        {"createTime", &readCreateTime},
+        {"createTime", &readCreateTime, &writeCreateTime},
         K::text<&Player::cDeviceToken>("cDeviceToken"),
         K::integer<&Player::loginTotal>("loginTotal"),
         K::intMap<&Player::goods>("goods"),
@@ -131,7 +148,7 @@ const ModelKeyTable<Player>& Player::keys() {
         K::intList<&Player::cleanObstacleInfo>("cleanObstacleInfo"),
         K::records<PlayerOrder, &Player::playerOrderList>("playerOrderList"),
         K::record<PlayerFriendInfo, &Player::friendInfo>("friendInfo"),
-        {"simpleFriendMap", &readFriendMap},
+        {"simpleFriendMap", &readFriendMap, &writeFriendMap},
         K::record<PlayerDailyInfo, &Player::dailyInfo>("PlayerDailyInfo"),
         K::record<SystemActivity, &Player::curActivity>("curActivity"),
         K::record<SystemActivity, &Player::lastActivity>("lastActivity"),
@@ -163,6 +180,17 @@ Player* Player::generateByAmf(MoxASObject* node, Player* target) {
         player->uuid = GameConfig::textValue(uuidNode);
     keys().fill(node, *player);
     return player;
+}
+
+void Player::writeAmf(MoxASObject* record) const {
+    GameConfig::setMember(record, "uuid", MoxASObject::objectWithString(uuid.c_str()));
+    keys().write(*this, record);
+}
+
+MoxASObject* Player::toAmf() const {
+    MoxASObject* record = MoxASObject::objectWithoutClassName(80);
+    writeAmf(record);
+    return record;
 }
 
 void Player::handlerTreeInfo() {

@@ -46,6 +46,11 @@ public:
     static Player* create();
     ~Player() override;
 
+    // Writes every field the record holds into the record node, in place of the members of those
+    // names (others stay): the server keeps a farm it changed so. toAmf: a new record (auto-released).
+    void writeAmf(MoxASObject* record) const;
+    MoxASObject* toAmf() const;
+
     int bonus = 0;
     int version = 0;
     int notifyOption = 0;

@@ -7,7 +7,7 @@
 
 PlayerDailyInfo::~PlayerDailyInfo() = default;
 
-PlayerDailyInfo* PlayerDailyInfo::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<PlayerDailyInfo>& PlayerDailyInfo::keys() {
     using K = ModelKeyTable<PlayerDailyInfo>;
     static const K keys = {
         K::integer<&PlayerDailyInfo::updateTime>("updateTime"),
@@ -16,7 +16,15 @@ PlayerDailyInfo* PlayerDailyInfo::generateByAmf(mox::MoxASObject* node) {
         K::integer<&PlayerDailyInfo::freeMoney>("freeMoney"),
         K::integer<&PlayerDailyInfo::freeMoneyTime>("freeMoneyTime"),
     };
-    PlayerDailyInfo* info = keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* PlayerDailyInfo::toAmf() const {
+    return keys().encode(*this);
+}
+
+PlayerDailyInfo* PlayerDailyInfo::generateByAmf(mox::MoxASObject* node) {
+    PlayerDailyInfo* info = keys().create(node);
     if (info != nullptr)
         info->loadTime = static_cast<int>(GameData::getInstance()->secondNow());
     return info;

@@ -17,6 +17,8 @@ class PlayerDailyInfo : public GameObject {
 public:
     // Also stamps the load time with now.
     static PlayerDailyInfo* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~PlayerDailyInfo() override;
 
     int updateTime = 0;
@@ -34,6 +36,7 @@ public:
     bool checkCanGetFreeMoney() const;
 
 private:
+    static const ModelKeyTable<PlayerDailyInfo>& keys();
     friend class ModelKeyTable<PlayerDailyInfo>;
     PlayerDailyInfo() = default;
 };

@@ -55,7 +55,7 @@ engine::Array* idsOf(const std::string& text, engine::Array* into) {
 
 PlayerExplore::~PlayerExplore() = default;
 
-PlayerExplore* PlayerExplore::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<PlayerExplore>& PlayerExplore::keys() {
     using K = ModelKeyTable<PlayerExplore>;
     static const K keys = {
         K::integer<&PlayerExplore::configId>("configId"),
@@ -69,7 +69,15 @@ PlayerExplore* PlayerExplore::generateByAmf(mox::MoxASObject* node) {
         K::text<&PlayerExplore::helperItems>("helperItems"),
         K::integer<&PlayerExplore::helperResult>("helperResult"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* PlayerExplore::toAmf() const {
+    return keys().encode(*this);
+}
+
+PlayerExplore* PlayerExplore::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 double PlayerExplore::finishTime() const {

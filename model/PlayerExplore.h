@@ -24,6 +24,8 @@ public:
     static constexpr int kFinished = 2;
 
     static PlayerExplore* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~PlayerExplore() override;
 
     int configId = 0;
@@ -65,6 +67,7 @@ public:
     void cancelExplore();
 
 private:
+    static const ModelKeyTable<PlayerExplore>& keys();
     friend class ModelKeyTable<PlayerExplore>;
     PlayerExplore() = default;
 };

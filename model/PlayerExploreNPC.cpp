@@ -30,7 +30,7 @@ int entryOf(const engine::Array* list, int index) {
 
 PlayerExploreNPC::~PlayerExploreNPC() = default;
 
-PlayerExploreNPC* PlayerExploreNPC::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<PlayerExploreNPC>& PlayerExploreNPC::keys() {
     using K = ModelKeyTable<PlayerExploreNPC>;
     static const K keys = {
         K::integer<&PlayerExploreNPC::configId>("configId"),
@@ -43,7 +43,15 @@ PlayerExploreNPC* PlayerExploreNPC::generateByAmf(mox::MoxASObject* node) {
         K::integer<&PlayerExploreNPC::exporeResult>("exporeResult"),
         K::integer<&PlayerExploreNPC::isMainHelper>("isMainHelper"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* PlayerExploreNPC::toAmf() const {
+    return keys().encode(*this);
+}
+
+PlayerExploreNPC* PlayerExploreNPC::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 int PlayerExploreNPC::retainCoolTime() const {

@@ -21,6 +21,8 @@ class ModelKeyTable;
 class PlayerExploreNPC : public GameObject {
 public:
     static PlayerExploreNPC* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~PlayerExploreNPC() override;
 
     int configId = 0;
@@ -66,6 +68,7 @@ public:
     std::string getHeadImage() const;
 
 private:
+    static const ModelKeyTable<PlayerExploreNPC>& keys();
     friend class ModelKeyTable<PlayerExploreNPC>;
     PlayerExploreNPC() = default;
 };

@@ -31,7 +31,7 @@ unsigned bit(int kind) {
 
 PlayerFriendInfo::~PlayerFriendInfo() = default;
 
-PlayerFriendInfo* PlayerFriendInfo::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<PlayerFriendInfo>& PlayerFriendInfo::keys() {
     using K = ModelKeyTable<PlayerFriendInfo>;
     static const K keys = {
         K::textList<&PlayerFriendInfo::friendList>("friendList"),
@@ -39,7 +39,15 @@ PlayerFriendInfo* PlayerFriendInfo::generateByAmf(mox::MoxASObject* node) {
         K::intMap<&PlayerFriendInfo::flags>("info"),
         K::integer<&PlayerFriendInfo::maxFriend>("maxFriend"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* PlayerFriendInfo::toAmf() const {
+    return keys().encode(*this);
+}
+
+PlayerFriendInfo* PlayerFriendInfo::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 bool PlayerFriendInfo::checkIsFriend(const std::string& name) const {

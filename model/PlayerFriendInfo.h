@@ -20,6 +20,8 @@ class SimplePlayerInfo;
 class PlayerFriendInfo : public GameObject {
 public:
     static PlayerFriendInfo* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~PlayerFriendInfo() override;
 
     engine::RefPtr<engine::Array> friendList;
@@ -51,6 +53,7 @@ public:
     int infoNum(int kind) const;
 
 private:
+    static const ModelKeyTable<PlayerFriendInfo>& keys();
     friend class ModelKeyTable<PlayerFriendInfo>;
     PlayerFriendInfo() = default;
 };

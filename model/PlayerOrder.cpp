@@ -23,7 +23,7 @@ PlayerOrder* hostSlot(PlayerOrder* order, int position) {
 
 PlayerOrder::~PlayerOrder() = default;
 
-PlayerOrder* PlayerOrder::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<PlayerOrder>& PlayerOrder::keys() {
     using K = ModelKeyTable<PlayerOrder>;
     static const K keys = {
         K::integer<&PlayerOrder::itemId>("itemId"),
@@ -39,7 +39,15 @@ PlayerOrder* PlayerOrder::generateByAmf(mox::MoxASObject* node) {
         K::text<&PlayerOrder::ownName>("ownName"),
         K::text<&PlayerOrder::ownShowName>("ownShowName"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* PlayerOrder::toAmf() const {
+    return keys().encode(*this);
+}
+
+PlayerOrder* PlayerOrder::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 void PlayerOrder::changeByOrder(const PlayerOrder* other) {
     if (other == nullptr || other == this)

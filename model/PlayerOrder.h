@@ -15,6 +15,8 @@ class ModelKeyTable;
 class PlayerOrder : public GameObject {
 public:
     static PlayerOrder* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~PlayerOrder() override;
 
     int itemId = 0;
@@ -49,6 +51,7 @@ public:
     bool isOwnByName(const std::string& accountName) const { return ownName == accountName; }
 
 private:
+    static const ModelKeyTable<PlayerOrder>& keys();
     friend class ModelKeyTable<PlayerOrder>;
     PlayerOrder() = default;
 };

@@ -41,7 +41,7 @@ int leftUntil(long long from, long long span) {
 
 PlayerOrderInfo::~PlayerOrderInfo() = default;
 
-PlayerOrderInfo* PlayerOrderInfo::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<PlayerOrderInfo>& PlayerOrderInfo::keys() {
     using K = ModelKeyTable<PlayerOrderInfo>;
     static const K keys = {
         K::integer<&PlayerOrderInfo::maxCapacity>("maxCapacity"),
@@ -54,7 +54,15 @@ PlayerOrderInfo* PlayerOrderInfo::generateByAmf(mox::MoxASObject* node) {
         K::integer<&PlayerOrderInfo::lastReqOrderTime>("lastReqOrderTime"),
         K::textList<&PlayerOrderInfo::reqOrderInfoList>("reqOrderInfoList"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* PlayerOrderInfo::toAmf() const {
+    return keys().encode(*this);
+}
+
+PlayerOrderInfo* PlayerOrderInfo::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 int PlayerOrderInfo::curCapacity() const {

@@ -18,6 +18,8 @@ class ModelKeyTable;
 class PlayerOrderInfo : public GameObject {
 public:
     static PlayerOrderInfo* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~PlayerOrderInfo() override;
 
     int maxCapacity = 0;
@@ -43,6 +45,7 @@ public:
     int speedUpRefreshNeedMoney() const;
 
 private:
+    static const ModelKeyTable<PlayerOrderInfo>& keys();
     friend class ModelKeyTable<PlayerOrderInfo>;
     PlayerOrderInfo() = default;
 };

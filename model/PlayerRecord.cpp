@@ -18,13 +18,21 @@ using model::countIn;
 
 PlayerRecord::~PlayerRecord() = default;
 
-PlayerRecord* PlayerRecord::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<PlayerRecord>& PlayerRecord::keys() {
     using K = ModelKeyTable<PlayerRecord>;
     static const K keys = {
         K::intMap<&PlayerRecord::dailyMaxRecord>("dailyMaxRecord"),
         K::intMap<&PlayerRecord::totalRecord>("totalRecord"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* PlayerRecord::toAmf() const {
+    return keys().encode(*this);
+}
+
+PlayerRecord* PlayerRecord::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 PlayerRecord* PlayerRecord::create() {

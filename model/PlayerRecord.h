@@ -18,6 +18,8 @@ class ModelKeyTable;
 class PlayerRecord : public GameObject {
 public:
     static PlayerRecord* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     static PlayerRecord* create();
     ~PlayerRecord() override;
 
@@ -35,6 +37,7 @@ public:
     int getOptTimesByMax(const std::string& key) const;
 
 private:
+    static const ModelKeyTable<PlayerRecord>& keys();
     friend class ModelKeyTable<PlayerRecord>;
     PlayerRecord() = default;
 };

@@ -4,7 +4,7 @@
 
 SimplePlayerInfo::~SimplePlayerInfo() = default;
 
-SimplePlayerInfo* SimplePlayerInfo::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<SimplePlayerInfo>& SimplePlayerInfo::keys() {
     using K = ModelKeyTable<SimplePlayerInfo>;
     static const K keys = {
         K::integer<&SimplePlayerInfo::level>("level"),
@@ -13,7 +13,15 @@ SimplePlayerInfo* SimplePlayerInfo::generateByAmf(mox::MoxASObject* node) {
         K::integer<&SimplePlayerInfo::npcId>("npcId"),
         K::integer<&SimplePlayerInfo::npcLevel>("npcLevel"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* SimplePlayerInfo::toAmf() const {
+    return keys().encode(*this);
+}
+
+SimplePlayerInfo* SimplePlayerInfo::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 void SimplePlayerInfo::updateInfo(const SimplePlayerInfo* other) {
     if (other == nullptr || other == this)

@@ -15,6 +15,8 @@ class ModelKeyTable;
 class SimplePlayerInfo : public GameObject {
 public:
     static SimplePlayerInfo* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~SimplePlayerInfo() override;
 
     int level = 0;
@@ -26,6 +28,7 @@ public:
     void updateInfo(const SimplePlayerInfo* other);
 
 private:
+    static const ModelKeyTable<SimplePlayerInfo>& keys();
     friend class ModelKeyTable<SimplePlayerInfo>;
     SimplePlayerInfo() = default;
 };

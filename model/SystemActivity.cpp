@@ -15,7 +15,7 @@ constexpr int kGoldBonus = 2;
 
 SystemActivity::~SystemActivity() = default;
 
-SystemActivity* SystemActivity::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<SystemActivity>& SystemActivity::keys() {
     using K = ModelKeyTable<SystemActivity>;
     static const K keys = {
         K::text<&SystemActivity::gid>("gid"),
@@ -27,7 +27,15 @@ SystemActivity* SystemActivity::generateByAmf(mox::MoxASObject* node) {
         K::integer<&SystemActivity::cid>("cid"),
         K::textList<&SystemActivity::topList>("topList"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* SystemActivity::toAmf() const {
+    return keys().encode(*this);
+}
+
+SystemActivity* SystemActivity::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 SystemActivityConfig* SystemActivity::getActivityConfig() const {

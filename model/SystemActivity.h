@@ -19,6 +19,8 @@ class SystemActivityConfig;
 class SystemActivity : public engine::Ref {
 public:
     static SystemActivity* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~SystemActivity() override;
 
     std::string gid;
@@ -44,6 +46,7 @@ public:
     bool checkCanGetPhaseReward(int phase) const;
 
 private:
+    static const ModelKeyTable<SystemActivity>& keys();
     friend class ModelKeyTable<SystemActivity>;
     SystemActivity() = default;
 };

@@ -43,7 +43,7 @@ std::vector<std::pair<std::string, int>> needEntries(const std::string& text) {
 
 SystemOrder::~SystemOrder() = default;
 
-SystemOrder* SystemOrder::generateByAmf(mox::MoxASObject* node) {
+const ModelKeyTable<SystemOrder>& SystemOrder::keys() {
     using K = ModelKeyTable<SystemOrder>;
     static const K keys = {
         K::integer<&SystemOrder::cid>("cid"),
@@ -58,7 +58,15 @@ SystemOrder* SystemOrder::generateByAmf(mox::MoxASObject* node) {
         K::integer<&SystemOrder::npcId>("npcId"),
         K::integer<&SystemOrder::type>("type"),
     };
-    return keys.create(node);
+    return keys;
+}
+
+mox::MoxASObject* SystemOrder::toAmf() const {
+    return keys().encode(*this);
+}
+
+SystemOrder* SystemOrder::generateByAmf(mox::MoxASObject* node) {
+    return keys().create(node);
 }
 
 SystemOrder* SystemOrder::createInto(engine::RefPtr<engine::Array>& list, int kind) {

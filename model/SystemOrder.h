@@ -20,6 +20,8 @@ class ModelKeyTable;
 class SystemOrder : public GameObject {
 public:
     static SystemOrder* generateByAmf(mox::MoxASObject* node);
+    // The record of the object as the server keeps it (auto-released): what generateByAmf reads back.
+    mox::MoxASObject* toAmf() const;
     ~SystemOrder() override;
 
     int cid = 0;
@@ -62,6 +64,7 @@ public:
     std::string getAniName() const;
 
 private:
+    static const ModelKeyTable<SystemOrder>& keys();
     friend class ModelKeyTable<SystemOrder>;
     SystemOrder() = default;
     static SystemOrder* createInto(engine::RefPtr<engine::Array>& list, int kind);

@@ -5,6 +5,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/UserDefault.h"
+#include "platform/Seam.h"
 
 namespace {
 
@@ -99,13 +100,14 @@ void AudioManager::playLoadingMusic() {
 }
 
 unsigned int AudioManager::playSound(const std::string& name, bool loop) {
-    if (!effectsOn_)
+    // Rules acting on a player off the screen (SeamSilence) make no sound either.
+    if (!effectsOn_ || SeamSilence::active())
         return 0;
     return audio()->playEffect(soundPath(name), loop);
 }
 
 unsigned int AudioManager::playSound1(const std::string& path) {
-    if (!effectsOn_)
+    if (!effectsOn_ || SeamSilence::active())
         return 0;
     return audio()->playEffect(path, false);
 }
@@ -119,11 +121,13 @@ void AudioManager::stopAllEffect() {
 }
 
 void AudioManager::addSoundToList(const std::string& name) {
-    soundQueue_.push_back(name);
+    if (!SeamSilence::active())
+        soundQueue_.push_back(name);
 }
 
 void AudioManager::playSoundWithDelay(const std::string& name, float seconds) {
-    delayedSounds_[name].push_back(seconds);
+    if (!SeamSilence::active())
+        delayedSounds_[name].push_back(seconds);
 }
 
 void AudioManager::preLoadGameEffect(const std::string& name) {

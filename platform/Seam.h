@@ -17,6 +17,26 @@
 //   TipManagerSeam::install([] { return TipManager::getInstance(); });    // the wiring above
 //
 // Main thread only.
+//
+// While a SeamSilence lives, every seam of its thread answers its do-nothing instance (and the sound
+// manager plays nothing): the rules run on a player that is not on the screen open, show, sound and
+// ask nothing.
+class SeamSilence {
+public:
+    SeamSilence() { ++depth(); }
+    ~SeamSilence() { --depth(); }
+    SeamSilence(const SeamSilence&) = delete;
+    SeamSilence& operator=(const SeamSilence&) = delete;
+
+    static bool active() { return depth() > 0; }
+
+private:
+    static int& depth() {
+        static thread_local int value = 0;
+        return value;
+    }
+};
+
 template <typename Interface>
 class Seam {
 public:
@@ -27,13 +47,15 @@ public:
     // The implementation put in place by replaceImplementation, else the provider's answer when it is not
     // null, else the do-nothing instance. Never null.
     static Interface* get() {
+        static Interface doNothing;
+        if (SeamSilence::active())
+            return &doNothing;
         if (Interface* owned = ownedInstance().get())
             return owned;
         if (const Provider& provider = installedProvider()) {
             if (Interface* answer = provider())
                 return answer;
         }
-        static Interface doNothing;
         return &doNothing;
     }
 

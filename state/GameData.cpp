@@ -188,6 +188,15 @@ GameData::GameData() {
     });
 }
 
+void GameData::installHostLevelSource() {
+    GameConfig::setHostLevelSource([]() -> std::optional<int> {
+        mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
+        if (host == nullptr)
+            return std::nullopt;
+        return host->level;
+    });
+}
+
 GameData::~GameData() {
     GameConfig::setCurrentConfig(nullptr);
     GameConfig::setHostLevelSource(nullptr);
@@ -325,6 +334,12 @@ std::shared_ptr<PlayerFacts> holdModel(mox::Player* player) {
 }  // namespace
 
 void GameData::setHostPlayer(mox::Player* player) {
+    if (actingNow_) {
+        // A rule's re-publish of the acting player: only its pending level step.
+        if (player != nullptr && player == hostModel_)
+            player->validExp();
+        return;
+    }
     if (player != nullptr && player == hostModel_) {
         setHostPlayer(hostPlayer_);
         return;
@@ -335,12 +350,7 @@ void GameData::setHostPlayer(mox::Player* player) {
 void GameData::setHostPlayer(std::shared_ptr<PlayerFacts> player) {
     hostPlayer_ = std::move(player);
     hostModel_ = dynamic_cast<mox::Player*>(hostPlayer_.get());
-    GameConfig::setHostLevelSource([]() -> std::optional<int> {
-        mox::Player* host = GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-        if (host == nullptr)
-            return std::nullopt;
-        return host->level;
-    });
+    installHostLevelSource();
     if (!hostPlayer_)
         return;
     if (hostModel_)
@@ -364,6 +374,8 @@ std::string GameData::getPlayerUUID() const {
 }
 
 double GameData::secondNow() const {
+    if (actingNow_)
+        return *actingNow_;
     return millisecondNow() + serverTimeOffset;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -164,8 +165,11 @@ public:
     engine::Dictionary* getSelectedServer() const { return selectedServer_; }
 
 private:
+    friend class ActingPlayer;
     GameData();
     ~GameData();
+    // The tables' source of the host's level: the host model's.
+    static void installHostLevelSource();
 
     std::string savePath_;
     int languageIndex_ = 0;
@@ -181,4 +185,5 @@ private:
     engine::Array* rewardList_ = nullptr;         // retained
     CustomerRandom* random_ = nullptr;            // owned
     std::function<int(int, int)> randomSource_;
+    std::optional<double> actingNow_;  // the clock while an ActingPlayer lives
 };

@@ -155,6 +155,8 @@ public:
     // window closed first).
     virtual void showJiuGuanTuto() {}
     virtual void showMaTouTuto() {}
+    // The player closed the level-up window: the tutorial may start the new level's script.
+    virtual void checkTuto(bool /*afterLevelUp*/) {}
 
     // The guide's figure that the tutorial put on the map (not held); a farm load forgets it.
     engine::Node* figure = nullptr;

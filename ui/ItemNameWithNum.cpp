@@ -5,6 +5,7 @@
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "platform/HelperFunctions.h"
 #include "state/GameData.h"
@@ -56,7 +57,9 @@ ItemNameWithNum* ItemNameWithNum::create() {
 std::string ItemNameWithNum::itemImage(int id) {
     if (GameConfig* row = GameConfig::getRow<ItemConfig>(id))
         return row->getImage();
-    return "var/item/" + decimal(id) + ".png";
+    // Gold, premium money and experience have pictures but no rows; an unknown id has neither.
+    std::string path = "var/item/" + decimal(id) + ".png";
+    return model::fileExists(path) ? path : GameConfig::kDefaultImage;
 }
 
 void ItemNameWithNum::reset(int id, const std::string& image, float w, float h) {

@@ -55,7 +55,8 @@ public:
     // The have and need labels of the have/need forms.
     engine::LabelTTF* getHaveLabel() const { return haveLabel_; }
 
-    // The icon file of an item id: its row's image, or "var/item/<id>.png" for ids without a row.
+    // The icon file of an item id: its row's image; for an id without a row "var/item/<id>.png" when
+    // that file exists, else the default image.
     static std::string itemImage(int id);
 
 private:

@@ -22,6 +22,7 @@
 #include "ui/DialogManager.h"
 #include "ui/HasArchmentFinish.h"
 #include "ui/WindowManager.h"
+#include "views/economy/LevelUpAni.h"
 
 namespace {
 
@@ -155,8 +156,11 @@ void TopLayer::removeAllChildrenWithCleanup(bool cleanup) {
     CustomerLayer::removeAllChildrenWithCleanup(cleanup);
 }
 
-void TopLayer::showLevelUpAni(const engine::Point& /*position*/) {
-    engine::log("level-up banner LevelUpAni is not built yet");
+void TopLayer::showLevelUpAni(const engine::Point& position) {
+    if (LevelUpAni* banner = LevelUpAni::create(getTouchPriority() - kBannerPriorityStep)) {
+        banner->setPosition(position);
+        addChild(banner, kBannerZ);
+    }
 }
 
 void TopLayer::showArchCanGetAni(const std::string& name) {

@@ -65,7 +65,9 @@ engine::Size sizeOf(const engine::Node* node) {
     return node ? node->getContentSize() : engine::Size();
 }
 
-void addStretched(engine::Node* layer, const char* image, engine::Rect rect) {
+}  // namespace
+
+void ViewCreateHelper::addStretched(engine::Node* layer, const char* image, engine::Rect rect) {
     engine::Scale9Sprite* sprite = engine::Scale9Sprite::create(image);
     if (!sprite)
         return;
@@ -75,14 +77,11 @@ void addStretched(engine::Node* layer, const char* image, engine::Rect rect) {
     layer->addChild(sprite);
 }
 
-// A bitmap-font label in the title font; a TTF label when that font cannot be read.
-engine::Node* titleLabel(const std::string& text) {
+engine::Node* ViewCreateHelper::titleLabel(const std::string& text) {
     if (engine::LabelBMFont* label = engine::LabelBMFont::create(text, TITLE_FNT_FILE))
         return label;
     return engine::LabelTTF::create(text, FONT_ZH_USE, 24);
 }
-
-}  // namespace
 
 void ViewCreateHelper::fitTo(engine::Node* node, float w, float h) {
     const engine::Size size = node->getContentSize();

@@ -33,6 +33,11 @@ public:
                                     engine::Rect titleRect, engine::Rect innerRect,
                                     engine::Point closePosition);
 
+    // A nine-slice picture stretched over the rectangle, its lower-left corner at the rectangle's origin.
+    static void addStretched(engine::Node* layer, const char* image, engine::Rect rect);
+    // A label in the title bitmap font; a TTF label when that font cannot be read.
+    static engine::Node* titleLabel(const std::string& text);
+
     // The storage-capacity bar: background, fill, marks (tags 1 to 4) and end piece (tag 10).
     static engine::Layer* createCapacityProgress();
     // The 300 x 100 in-production panel: bar (tag 1), name (100) on its background (102), time (101),

@@ -14,6 +14,14 @@
 #include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
+#include "views/economy/BuyGoldOrMoneyWindow.h"
+#include "views/economy/BuyMateralWindow.h"
+#include "views/economy/CapacityAddWindow.h"
+#include "views/economy/CapacityInfoWindow.h"
+#include "views/economy/CapacityNoEnoughWindow.h"
+#include "views/economy/UnlockMapView.h"
+#include "views/economy/UseLastOneItemWindow.h"
+#include "views/economy/LevelUpWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -138,25 +146,27 @@ void WindowManager::notBuilt(const char* windowClass) {
 }
 
 void WindowManager::showBuyGoldWindows() {
-    notBuilt("BuyGoldOrMoneyWindow");
+    open<BuyGoldOrMoneyWindow>(
+        [](BuyGoldOrMoneyWindow* window) { window->initWithType(BuyGoldOrMoneyWindow::kGoldType); });
 }
 void WindowManager::showBuyMoneyWindows() {
-    notBuilt("BuyGoldOrMoneyWindow");
+    open<BuyGoldOrMoneyWindow>(
+        [](BuyGoldOrMoneyWindow* window) { window->initWithType(BuyGoldOrMoneyWindow::kMoneyType); });
 }
-void WindowManager::showCapacityInfo(int /*kind*/) {
-    notBuilt("CapacityInfoWindow");
+void WindowManager::showCapacityInfo(int kind) {
+    open<CapacityInfoWindow>([&](CapacityInfoWindow* window) { window->initWithType(kind); });
 }
 void WindowManager::showSystemOrderView() {
     notBuilt("SystemOrderView");
 }
-void WindowManager::showCapacityAddInfo(int /*kind*/) {
-    notBuilt("CapacityAddWindow");
+void WindowManager::showCapacityAddInfo(int kind) {
+    open<CapacityAddWindow>([&](CapacityAddWindow* window) { window->initWithType(kind); });
 }
-void WindowManager::showCapacityNoEnough(int /*kind*/) {
-    notBuilt("CapacityNoEnoughWindow");
+void WindowManager::showCapacityNoEnough(int kind) {
+    open<CapacityNoEnoughWindow>([&](CapacityNoEnoughWindow* window) { window->initWithType(kind); });
 }
-void WindowManager::showLevelUpWindows(LevelRewardConfig* /*row*/) {
-    notBuilt("LevelUpWindow");
+void WindowManager::showLevelUpWindows(LevelRewardConfig* row) {
+    open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithConfig(row); });
 }
 void WindowManager::showNeedReapireWindow(BuildingLayer* layer) {
     open<BuildNeedRepairWindow>([&](BuildNeedRepairWindow* window) { window->initWithOid(layer); });
@@ -194,8 +204,8 @@ void WindowManager::showFriendInfoWindow() {
 void WindowManager::showPlayerDetailWindow(const std::string& /*playerId*/) {
     notBuilt("PlayerDetailDialog");
 }
-void WindowManager::showExpanAreaView(int /*areaId*/) {
-    notBuilt("UnlockMapView");
+void WindowManager::showExpanAreaView(int areaId) {
+    open<UnlockMapView>([&](UnlockMapView* window) { window->initWithGid(areaId); });
 }
 void WindowManager::showBuildStarInfoWindow(BuildingLayer* layer) {
     open<StarInfoWindow>([&](StarInfoWindow* window) { window->initWithBuild(layer); });
@@ -224,8 +234,8 @@ void WindowManager::showGetItemWindow(const std::string& picture, int count) {
 void WindowManager::showRewardWindow(Reward* /*reward*/) {
     notBuilt("RewardLetter");
 }
-void WindowManager::showBuildStarLevelUp(int /*buildingObjectId*/) {
-    notBuilt("LevelUpWindow");
+void WindowManager::showBuildStarLevelUp(int buildingObjectId) {
+    open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithBuildingGid(buildingObjectId); });
 }
 void WindowManager::showStarLevelUp(Building* building) {
     if (building)
@@ -258,12 +268,14 @@ void WindowManager::showThirdPartConnectDialog() {
 void WindowManager::showAdView() {
     notBuilt("ShowAdView");
 }
-void WindowManager::showUseLastItemWindows(engine::Dictionary* /*items*/, Callback /*callback*/) {
-    notBuilt("UseLastOneItemWindow");
+void WindowManager::showUseLastItemWindows(engine::Dictionary* items, Callback callback) {
+    open<UseLastOneItemWindow>(
+        [&](UseLastOneItemWindow* window) { window->initWithDict(items, std::move(callback)); });
 }
-void WindowManager::showMaterailNoEnoughWidnows(engine::Dictionary* /*missing*/, Callback /*callback*/,
-                                                int /*animated*/) {
-    notBuilt("BuyMateralWindow");
+void WindowManager::showMaterailNoEnoughWidnows(engine::Dictionary* missing, Callback callback,
+                                                int animated) {
+    open<BuyMateralWindow>(
+        [&](BuyMateralWindow* window) { window->initWithDict(missing, std::move(callback), animated != 0); });
 }
 
 void WindowManager::showSecondOptWindow(const std::string& title, const std::string& message,

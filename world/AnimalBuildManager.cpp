@@ -17,6 +17,7 @@
 #include "model/FeedAnimalConfig.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
@@ -36,7 +37,7 @@ constexpr const char* kCollectSounds[2] = {"collection01.wav", "collection02.wav
 
 void addRow(engine::Array* list, int item) {
     // Pseudo-items and unknown ids have no row to offer.
-    if (ItemConfig* row = kindsupport::itemRow(item))
+    if (ItemConfig* row = model::itemRow(item))
         list->addObject(row);
 }
 

@@ -8,6 +8,7 @@
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"

@@ -1,5 +1,6 @@
 #include "world/BuildingManager.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Array.h"
@@ -7,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Log.h"
 #include "model/Building.h"
+#include "model/BuildingActions.h"
 #include "model/BuildingConfig.h"
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
@@ -38,7 +40,6 @@
 namespace {
 
 // Operations counted on the host's records.
-constexpr int kBuyBuildingOperation = 9;
 constexpr int kExpansionOperation = 14;
 // The tavern and the exploration buildings: opening one starts its hiring or exploring.
 constexpr int kFirstExploreBuilding = 1010;
@@ -70,12 +71,6 @@ void tip(const char* key, const char* fallback) {
 
 void levelTip(int level) {
     TipManagerSeam::get()->showTipInfo(getLocalizedFormat("LevelUnlock1", "%d级解锁", {level}));
-}
-
-// Experience for a building, flown from its centre; trees earn theirs by growing.
-void addBuildingExp(mox::Player* player, BuildingConfig* config, const engine::Point& centre) {
-    if (config->exp > 0 && config->type != BuildingConfig::kFruitTree)
-        player->addExp(config->exp, centre);
 }
 
 void spendMoney(int price, const engine::Point& at) {
@@ -206,9 +201,7 @@ int BuildingManager::changeBuildInfo(BuildingLayer* layer, int how) {
     const int tx = static_cast<int>(tile.x), ty = static_cast<int>(tile.y);
     const int flip = layer->isFlip() ? 1 : 0;
     if (how == kMove) {
-        building->tx = tx;
-        building->ty = ty;
-        building->flip = flip;
+        BuildingActions::move(*building, tx, ty, flip);
         queue(commandtext::moveBuilding(building->gid, tx, ty, flip));
         publish(player);
         return 1;
@@ -216,19 +209,12 @@ int BuildingManager::changeBuildInfo(BuildingLayer* layer, int how) {
     if (how != kStore)
         return 0;
     // A kind that may not be stored is refused before the record is touched.
-    if (!config->checkCanRecyle()) {
+    const commandtext::Command store = commandtext::storeBuilding(building->gid, tx, ty, flip);
+    if (!BuildingActions::store(*player, *building, tx, ty, flip)) {
         engine::log("Error build can no recyle %d,%d", config->gid, building->gid);
         outOfStep();
         return 0;
     }
-    building->tx = tx;
-    building->ty = ty;
-    building->flip = flip;
-    const commandtext::Command store = commandtext::storeBuilding(building->gid, tx, ty, flip);
-    // Off the map and into the storage list, where a later purchase of the kind finds it again.
-    engine::RefPtr<Building> keep(building);
-    player->recyleBuilding(building);
-    player->addBuildingToRecyle(building);
     queue(store);
     publish(player);
     return 1;
@@ -241,42 +227,26 @@ int BuildingManager::placeBoughtBuilding(BuildingLayer* layer) {
         engine::log("error can not build %d", config->gid);
         return 0;
     }
-    engine::RefPtr<Building> building;
-    engine::RefPtr<engine::Dictionary> price;
-    engine::RefPtr<engine::Dictionary> drop;
-    const bool fromStorage = config->checkCanRecyle() && player->myRecyBuildByCid(config->gid) != nullptr;
-    if (fromStorage) {
-        building = player->myRecyBuildByCid(config->gid);
-        player->addBuilding(building.get());
-        player->recyBuildList->removeObject(building.get());
-    } else {
-        price = config->getMaterial();
+    if (!BuildingActions::placesFromStorage(*player, *config)) {
+        engine::RefPtr<engine::Dictionary> price = config->getMaterial();
         if (!ConsumeHelper::getInstance()->checkMaterialEnough(price.get())) {
             WindowManagerSeam::get()->showBuyMaterial(price.get(), nullptr, true);
             return 0;
         }
-        building = config->createBuilding();
-        if (!building)
-            return 0;
-        drop = player->addPlayerOptTimes(kBuyBuildingOperation, config->showType, config->createNeedGold());
-        player->addBuilding(building.get());
     }
     const engine::Point& tile = layer->getPlacementTile();
-    building->tx = static_cast<int>(tile.x);
-    building->ty = static_cast<int>(tile.y);
-    building->flip = layer->isFlip() ? 1 : 0;
-    layer->initWithBuild(building.get());
+    std::optional<BuildingActions::Placed> placed = BuildingActions::place(
+        *player, *config, static_cast<int>(tile.x), static_cast<int>(tile.y), layer->isFlip() ? 1 : 0);
+    if (!placed)
+        return 0;
+    Building* building = placed->building.get();
+    layer->initWithBuild(building);
 
-    const engine::Point centre = layer->getPositionForAni();
-    if (fromStorage) {
+    if (placed->fromStorage) {
         queue(commandtext::placeStoredBuilding(building->gid, building->tx, building->ty, building->flip));
     } else {
         queue(commandtext::placeBuilding(config->gid, building->tx, building->ty, building->flip));
-        ConsumeHelper::getInstance()->consumeMateria(price.get(), centre);
-        if (config->buildTime == 0)
-            addBuildingExp(player, config, centre);
-        if (drop)
-            player->addDropItems(drop.get(), centre);
+        BuildingActions::payFor(*player, *placed, layer->getPositionForAni());
     }
     if (config->buildTime > 0)
         layer->showStartCreateAni();
@@ -296,7 +266,7 @@ int BuildingManager::finishBuildingCreate(BuildingLayer* layer) {
     queue(commandtext::openConstruction(building->gid));
     if (config->gid >= kFirstExploreBuilding && config->gid <= kLastExploreBuilding)
         ExploreManager::getInstance()->buildCollectFinish(layer);
-    addBuildingExp(player, config, layer->getPositionForAni());
+    BuildingActions::addBuildingExp(*player, *config, layer->getPositionForAni());
     if (TutoLayerSeam::get()->subStage > 0)
         TutoLayerSeam::get()->next(false);
     publish(player);

@@ -448,6 +448,21 @@ void HomeLayer::touchCancelled(engine::Touch* touch, engine::Event* event) {
     touchEnded(touch, event);
 }
 
+namespace {
+
+// Removes a panel and forgets it; a panel closing itself from its own callback lives to the end of the
+// frame.
+template <typename Panel>
+void closeAtFrameEnd(engine::RefPtr<Panel>& held) {
+    if (engine::RefPtr<Panel> closing = std::move(held)) {
+        closing->retain();
+        closing->autorelease();
+        closing->removeFromParent();
+    }
+}
+
+}  // namespace
+
 // --- Panels -----------------------------------------------------------------------------------------
 
 ShopView* HomeLayer::getShopView() const {
@@ -476,24 +491,18 @@ void HomeLayer::enterNormalMode() {
 }
 
 void HomeLayer::closeShop() {
-    if (shop_)
-        shop_->removeFromParent();
-    shop_ = nullptr;
+    // The shop hands its drag to the map, which closes it from inside the shop's own touch.
+    closeAtFrameEnd(shop_);
 }
 
 void HomeLayer::closeOperateLayer() {
     // The overlay may be closing itself from its own touch: it lives to the end of the frame.
-    if (engine::RefPtr<OperateLayer> closing = std::move(operate_)) {
-        closing->retain();
-        closing->autorelease();
-        closing->removeFromParent();
-    }
+    closeAtFrameEnd(operate_);
 }
 
 void HomeLayer::closeProductView() {
-    if (productView_)
-        productView_->removeFromParent();
-    productView_ = nullptr;
+    // The panel may be closing itself from its own touch or button: it lives to the end of the frame.
+    closeAtFrameEnd(productView_);
 }
 
 void HomeLayer::showShopView(engine::Ref* object) {
@@ -565,11 +574,7 @@ void HomeLayer::openCreateTime(BuildingLayer* layer, bool exploration) {
 
 void HomeLayer::showTimeClose() {
     // The bubble may be closing itself from its own update: it lives to the end of the frame.
-    if (engine::RefPtr<ShowCreateTime> closing = std::move(createTime_)) {
-        closing->retain();
-        closing->autorelease();
-        closing->removeFromParent();
-    }
+    closeAtFrameEnd(createTime_);
 }
 
 void HomeLayer::openChatLayer() {
@@ -583,9 +588,8 @@ void HomeLayer::openChatLayer() {
 }
 
 void HomeLayer::closeChatLayer() {
-    if (chat_)
-        chat_->removeFromParent();
-    chat_ = nullptr;
+    // The chat window may be closing itself from its own touch: it lives to the end of the frame.
+    closeAtFrameEnd(chat_);
 }
 
 // --- Visits -----------------------------------------------------------------------------------------

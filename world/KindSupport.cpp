@@ -10,6 +10,7 @@
 #include "model/CommandText.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "model/SpeedUpPrice.h"
 #include "platform/AudioManager.h"
@@ -19,29 +20,6 @@
 #include "world/BuildingLayer.h"
 
 namespace kindsupport {
-
-namespace {
-
-// An id the host can be given: a currency, an item row or a building row.
-bool canBeGiven(int id) {
-    return (id >= ItemConfig::kGold && id <= ItemConfig::kExperience) || itemRow(id) ||
-           GameConfig::getRow<BuildingConfig>(id);
-}
-
-// Calls give(id, count) for every entry of a drop whose item may be given.
-template <typename Give>
-void forEachGivenDrop(engine::Dictionary* drop, Give give) {
-    if (!drop)
-        return;
-    for (const auto& [key, value] : drop->snapshot()) {
-        const int id = std::atoi(key.c_str());
-        auto* count = dynamic_cast<engine::Integer*>(value);
-        if (count && canBeGiven(id))
-            give(id, count->getValue());
-    }
-}
-
-}  // namespace
 
 mox::Player* host() {
     return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
@@ -72,16 +50,10 @@ void playSound(const std::string& name) {
     AudioManager::getInstance()->addSoundToList(name);
 }
 
-ItemConfig* itemRow(int id) {
-    if (id <= ItemConfig::kExperience)
-        return nullptr;
-    return GameConfig::getRow<ItemConfig>(id);
-}
-
 engine::Array* itemRows(std::initializer_list<int> ids) {
     engine::Array* rows = engine::Array::create();
     for (int id : ids) {
-        if (ItemConfig* row = itemRow(id))
+        if (ItemConfig* row = model::itemRow(id))
             rows->addObject(row);
     }
     return rows;
@@ -105,15 +77,11 @@ void addDrops(engine::Dictionary* drop, const engine::Point& from) {
     mox::Player* player = host();
     if (!player)
         return;
-    forEachGivenDrop(drop, [&](int id, int count) { player->addItems(id, count, from); });
+    model::forEachGivenDrop(drop, [&](int id, int count) { player->addItems(id, count, from); });
 }
 
-void addDropsWithDelay(engine::Dictionary* drop, const engine::Point& from, float delay, float step) {
-    mox::Player* player = host();
-    if (!player)
-        return;
-    forEachGivenDrop(drop, [&](int id, int count) {
-        player->addItems(id, count, false);
+void showDropsWithDelay(engine::Dictionary* drop, const engine::Point& from, float delay, float step) {
+    model::forEachGivenDrop(drop, [&](int id, int count) {
         GameView::getInstance()->showGetItemWithDelay(id, count, from, delay);
         delay += step;
     });

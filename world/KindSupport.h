@@ -37,9 +37,6 @@ HomeLayer* home();
 mox::GridLayer* grid();
 void playSound(const std::string& name);
 
-// The item row of an id: null for gold, money and experience (they have no row) and for an id
-// without a row.
-ItemConfig* itemRow(int id);
 // The rows of the ids that have one, in order (an auto-released array).
 engine::Array* itemRows(std::initializer_list<int> ids);
 // What is left of a crop's or fruit's growth from the record's start (whole seconds; nothing when
@@ -51,11 +48,12 @@ struct GrowthSpeedUp {
 GrowthSpeedUp growthSpeedUp(const Building& building, const ItemConfig& row);
 // {id: count} as a material dictionary (auto-released).
 engine::Dictionary* oneItem(int id, int count);
-// Adds every item of a drop dictionary that the host can take (an id that is no currency, item or
-// building row is left out): with the queued fly-in from the point, or each with its own fly-in
-// started at once and shown `step` seconds after the previous, the first after `delay`.
+// Adds every item of a drop dictionary that the host can take (model::canBeGiven) with the queued
+// fly-in from the point.
 void addDrops(engine::Dictionary* drop, const engine::Point& from);
-void addDropsWithDelay(engine::Dictionary* drop, const engine::Point& from, float delay, float step);
+// The fly-ins of the items of a drop the host was given, each started at once and shown `step`
+// seconds after the previous, the first after `delay`.
+void showDropsWithDelay(engine::Dictionary* drop, const engine::Point& from, float delay, float step);
 
 // What a deferred callback (the material gate's, when the player confirms or buys later) holds of
 // the building it acts on. It may act only while that layer still stands on the map for the same

@@ -9,6 +9,7 @@
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
@@ -232,7 +233,7 @@ void ProductBuildLayer::refreshProductInfo() {
     const engine::Point front = frontTileCentre();
     for (std::size_t i = 0; i < std::min<std::size_t>(finished, kMaxIcons); ++i) {
         auto* entry = dynamic_cast<engine::Integer*>(building->productList->objectAtIndex(i));
-        ItemConfig* item = entry ? kindsupport::itemRow(entry->getValue()) : nullptr;
+        ItemConfig* item = entry ? model::itemRow(entry->getValue()) : nullptr;
         engine::Sprite* icon = nullptr;
         if (i < icons_->count()) {
             icon = dynamic_cast<engine::Sprite*>(icons_->objectAtIndex(i));

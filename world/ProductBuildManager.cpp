@@ -10,6 +10,7 @@
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
@@ -107,14 +108,14 @@ void ProductBuildManager::collectProduct(ProductBuildLayer* layer) {
     // A finished good without a row of its own cannot be given: it is dropped (the server's list
     // drops it with the collect), so the goods behind it are not held up.
     while (building->productList && building->productList->count() > 0 &&
-           !kindsupport::itemRow(firstFinished(*building))) {
+           !model::itemRow(firstFinished(*building))) {
         engine::log("machine %d: the finished good %d has no item row, dropped", building->gid,
                     firstFinished(*building));
         building->productList->removeObjectAtIndex(0);
         kindsupport::send(commandtext::collectProduct(building->gid));
         layer->refreshProductInfo();
     }
-    if (ItemConfig* item = kindsupport::itemRow(firstFinished(*building))) {
+    if (ItemConfig* item = model::itemRow(firstFinished(*building))) {
         if (GameData::getInstance()->checkCapacityEnough(item->gid, config->outNum, false)) {
             const engine::Point point = layer->getPositionForAni();
             if (item->exp > 0)

@@ -11,6 +11,7 @@
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "model/PlayerFriendInfo.h"
 #include "model/SimplePlayerInfo.h"
@@ -196,7 +197,7 @@ int TreeBuildManager::collectTreeFood(TreeBuildLayer* layer) {
     BuildingConfig* config = layer->getConfig();
     mox::Player* player = kindsupport::host();
     // A fruit without a row of its own is neither shown nor sent.
-    ItemConfig* fruit = kindsupport::itemRow(building->productCID);
+    ItemConfig* fruit = model::itemRow(building->productCID);
     if (!fruit || !player)
         return kNothingDone;
     if (!GameData::getInstance()->checkCapacityEnough(fruit->gid, config->outNum, true))
@@ -224,7 +225,7 @@ int TreeBuildManager::collectTreeFood(TreeBuildLayer* layer) {
 int TreeBuildManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
     Building* building = layer ? layer->getBuilding() : nullptr;
     mox::Player* player = kindsupport::host();
-    ItemConfig* fruit = building ? kindsupport::itemRow(building->productCID) : nullptr;
+    ItemConfig* fruit = building ? model::itemRow(building->productCID) : nullptr;
     if (!fruit || !player)
         return kNothingDone;
     if (const kindsupport::GrowthSpeedUp speedUp = kindsupport::growthSpeedUp(*building, *fruit);

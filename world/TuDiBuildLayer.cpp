@@ -7,6 +7,7 @@
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "net/KPResourceCenter.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
@@ -53,7 +54,7 @@ void TuDiBuildLayer::initFoodSprite() {
     if (cropFile_)
         return;
     Building* building = getBuilding();
-    ItemConfig* crop = building ? kindsupport::itemRow(building->productCID) : nullptr;
+    ItemConfig* crop = building ? model::itemRow(building->productCID) : nullptr;
     if (!crop)
         return;  // a crop without a row shows nothing
     cropFile_ = KPResourceCenter::sharedInstance()->loadKpxAniNode(crop->getAni(), true);

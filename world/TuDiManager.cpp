@@ -1,5 +1,6 @@
 #include "world/TuDiManager.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Array.h"
@@ -10,7 +11,9 @@
 #include "model/BuildingConfig.h"
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
+#include "model/CropFieldActions.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
@@ -25,11 +28,6 @@ constexpr const char* kHarvestSounds[] = {"Cropping01.wav", "Cropping02.wav"};
 constexpr const char* kSeedSounds[] = {"Seeding01.wav", "Seeding02.wav", "Seeding03.wav"};
 // The seeding gate opens its purchase window with the fly-in of what is bought.
 constexpr int kAnimatedPurchase = 1;
-
-// An empty field: nothing sown.
-bool isEmpty(const Building& field) {
-    return field.status == Building::kIdle && field.productCID <= 0;
-}
 
 }  // namespace
 
@@ -133,7 +131,7 @@ int TuDiManager::harvest(TuDiBuildLayer* layer, ItemConfig* tool) {
         return kNothingDone;
     // A crop without a row of its own cannot be given: it is dropped (the server's field is
     // harvested with it), so the field can be sown again.
-    ItemConfig* crop = kindsupport::itemRow(building->productCID);
+    ItemConfig* crop = model::itemRow(building->productCID);
     if (!crop) {
         engine::log("field %d: the crop %d has no item row, dropped", building->gid, building->productCID);
         building->status = Building::kIdle;
@@ -145,46 +143,40 @@ int TuDiManager::harvest(TuDiBuildLayer* layer, ItemConfig* tool) {
     GameData* data = GameData::getInstance();
     if (!data->checkCapacityEnough(crop->gid, config->outNum, true))
         return kStopDrag;  // the storage window is open
-    mox::Player* player = kindsupport::host();
-    building->status = Building::kIdle;
+    const int field = building->gid;
+    std::optional<CropFieldActions::Harvest> harvest =
+        CropFieldActions::harvest(*kindsupport::host(), *building);
+    if (!harvest)
+        return kNothingDone;
     const engine::Point point = layer->getPositionForAni();
     kindsupport::playSound(kHarvestSounds[data->randomValue(0, 2)]);
     GameView* view = GameView::getInstance();
     float delay = 0;
-    if (crop->exp >= 1) {
-        player->addExp(crop->exp, false);
-        view->showGetItemWithDelay(ItemConfig::kExperience, crop->exp, point, 0);
+    if (harvest->exp > 0) {
+        view->showGetItemWithDelay(ItemConfig::kExperience, harvest->exp, point, 0);
         delay = kFlyInStep;
     }
-    player->addItems(crop->gid, config->outNum, false);
-    view->showGetItemWithDelay(crop->gid, config->outNum, point, delay);
-    kindsupport::addDropsWithDelay(player->addPlayerOptTimes(kHarvestOperation, crop->gid), point,
-                                   delay + kFlyInStep, kFlyInStep);
-    kindsupport::send(commandtext::harvestField(building->gid));
-    building->productCID = 0;
+    view->showGetItemWithDelay(harvest->crop, harvest->count, point, delay);
+    kindsupport::showDropsWithDelay(harvest->drop.get(), point, delay + kFlyInStep, kFlyInStep);
+    kindsupport::send(commandtext::harvestField(field));
     kindsupport::publish();
     return kOperated;
 }
 
 int TuDiManager::seed(TuDiBuildLayer* layer, ItemConfig* crop) {
-    BuildingConfig* config = layer->getConfig();
-    mox::Player* player = kindsupport::host();
-    if (crop->gid == config->tool || config->type != BuildingConfig::kCropField ||
-        player->level < config->lockLevel || !config->checkCanOutPut(crop->gid))
+    if (!CropFieldActions::canSow(*kindsupport::host(), *layer->getBuilding(), *crop))
         return kNothingDone;
     engine::RefPtr<engine::Dictionary> material = crop->getMaterial();
     engine::RefPtr<ItemConfig> seedRow(crop);
     // The gate may call back much later (after the last-seed confirmation or a purchase): by then
     // the field may be sown, gone, or on a farm no longer shown.
     kindsupport::DeferredTarget target(layer);
-    auto sow = [target, material, seedRow](int answer) {
+    auto sow = [target, seedRow](int answer) {
         Building* field = target.building();
-        if (answer <= 0 || !target.stillShown() || !isEmpty(*field))
+        if (answer <= 0 || !target.stillShown() ||
+            !CropFieldActions::sow(*kindsupport::host(), *field, *seedRow,
+                                   target.layer()->getPositionForAni()))
             return;
-        const engine::Point point = target.layer()->getPositionForAni();
-        ConsumeHelper::getInstance()->consumeMateria(material.get(), point);
-        field->product(seedRow->gid);
-        kindsupport::addDrops(kindsupport::host()->addPlayerOptTimes(kSeedOperation, seedRow->gid), point);
         kindsupport::send(commandtext::seedField(field->gid, seedRow->gid));
         kindsupport::publish();
         kindsupport::playSound(kSeedSounds[GameData::getInstance()->randomValue(0, 3)]);
@@ -196,19 +188,15 @@ int TuDiManager::seed(TuDiBuildLayer* layer, ItemConfig* crop) {
 int TuDiManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
     Building* building = layer ? layer->getBuilding() : nullptr;
     mox::Player* player = kindsupport::host();
-    ItemConfig* crop = building ? kindsupport::itemRow(building->productCID) : nullptr;
-    if (!crop || !player)
+    if (!building || !player || !model::itemRow(building->productCID))
         return kNothingDone;
-    if (const kindsupport::GrowthSpeedUp speedUp = kindsupport::growthSpeedUp(*building, *crop);
-        speedUp.left > 0) {
-        if (!player->checkEnoughForCID(ItemConfig::kMoney, speedUp.price)) {
-            WindowManagerSeam::get()->showBuyMoneyWindows();
-            return kNothingDone;
-        }
-        player->useItems(ItemConfig::kMoney, speedUp.price, false);
-        GameView::getInstance()->showDropItem(ItemConfig::kMoney, speedUp.price, layer->getPositionForAni());
-        building->productTime -= speedUp.left;
+    const int price = CropFieldActions::speedUpPrice(*building);
+    if (!CropFieldActions::speedUp(*player, *building)) {
+        WindowManagerSeam::get()->showBuyMoneyWindows();
+        return kNothingDone;
     }
+    if (price > 0)
+        GameView::getInstance()->showDropItem(ItemConfig::kMoney, price, layer->getPositionForAni());
     kindsupport::publish();
     kindsupport::send(commandtext::speedUpField(building->gid));
     return kOperated;

@@ -16,8 +16,6 @@ public:
     using SingletonSeam<TuDiManager>::exists;
     using SingletonSeam<TuDiManager>::replaceInstance;
 
-    static constexpr int kHarvestOperation = 1;
-    static constexpr int kSeedOperation = 18;
     // The crop's fly-in follows the experience's by this much, and each drop the one before.
     static constexpr float kFlyInStep = 0.1f;
 

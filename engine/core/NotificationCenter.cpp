@@ -79,7 +79,21 @@ int NotificationCenter::removeAllObservers(const void* target) {
     }));
 }
 
+namespace {
+thread_local int silenced = 0;
+}  // namespace
+
+NotificationCenter::Silence::Silence() {
+    ++silenced;
+}
+
+NotificationCenter::Silence::~Silence() {
+    --silenced;
+}
+
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+    if (silenced > 0)
+        return;
     std::vector<std::shared_ptr<Observer>> matching;
     {
         std::lock_guard lock(mutex_);

@@ -35,6 +35,16 @@ public:
     int removeAllObservers(Ref* target) { return removeAllObservers(keyOf(target)); }
     int removeAllObservers(const void* target);
 
+    // While one lives, posts from its thread reach no observer (rules run on a player that is not on
+    // the screen). Nests.
+    class Silence {
+    public:
+        Silence();
+        ~Silence();
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+    };
+
     void postNotification(const std::string& name) { postNotification(name, nullptr); }
     void postNotification(const std::string& name, Ref* object);
 

@@ -604,7 +604,7 @@ TEST_P(SilentContentHostTest, EndsInTheServerListDialogAndARetryGoesOnIntoTheGam
     server_->content().setGeneratedFile(devserver::DevServer::kServerListName, list);
     launch();
     EXPECT_FALSE(playOn());
-    ASSERT_TRUE(runUntil([&] { return !networkSites().empty(); }));
+    ASSERT_TRUE(runUntil([&] { return !networkSites().empty(); }, kFrameCap, std::chrono::milliseconds(10)));
     EXPECT_EQ(networkSites(), (std::vector<int>{GameLoadingLayer::kServerListSite}));
     EXPECT_EQ(nativeDialogs().back().event, "RECONNECT_EVENT");
 

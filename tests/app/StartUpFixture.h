@@ -119,14 +119,17 @@ protected:
     }
 
     // Steps frames until done holds; false after the frame cap or 30 s of real time.
-    bool runUntil(const std::function<bool()>& done, int frameCap = kFrameCap) {
+    // A longer pause between frames suits waits on real time (the download center's connect
+    // time-outs), which a loaded machine stretches.
+    bool runUntil(const std::function<bool()>& done, int frameCap = kFrameCap,
+                  std::chrono::milliseconds pause = std::chrono::milliseconds(1)) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (int frame = 0; frame < frameCap && std::chrono::steady_clock::now() < until; ++frame) {
             if (done())
                 return true;
             watchTheResourceStep();
             stepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(pause);
         }
         return done();
     }

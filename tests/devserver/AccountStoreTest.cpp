@@ -47,15 +47,44 @@ TEST(AccountStoreTest, AccountsOutliveTheStoreInTheirFileWithoutTheirPasswords) 
     EXPECT_FALSE(again.renewPassword("nobody", renewed));
 }
 
-TEST(AccountStoreTest, ADamagedFileIsRefusedAndLeftAsItIs) {
+TEST(AccountStoreTest, ADamagedFileIsSetAsideUntouchedAndNeverOverwritten) {
     testsupport::ScratchFolder scratch;
     const std::string path = scratch.path() + "/accounts.json";
-    for (const std::string text :
-         {"{not json", "[]", R"({"accounts": {}})", R"({"accounts": [{"name": "x"}]})"}) {
+    std::string password;
+    const std::string damaged[] = {"{not json", "[]", R"({"accounts": {}})",
+                                   R"({"accounts": [{"name": "x"}]})",
+                                   R"({"accounts": [{"uuid": "u", "farm": "not base64!"}]})"};
+    for (const std::string& text : damaged) {
+        std::filesystem::remove_all(scratch.path());
+        std::filesystem::create_directories(scratch.path());
         std::ofstream(path, std::ios::binary) << text;
-        EXPECT_THROW(AccountStore{path}, std::runtime_error) << text;
-        EXPECT_EQ(contents(path), text);
+        AccountStore store(path);
+        EXPECT_TRUE(store.accounts().empty()) << text;
+        ASSERT_EQ(store.setAsidePath(), path + ".damaged") << text;
+        EXPECT_EQ(contents(store.setAsidePath()), text);
+        store.create("device", 0, {}, password);  // a new file, the damaged one kept
+        EXPECT_EQ(AccountStore(path).accounts().size(), 1u) << text;
+        EXPECT_EQ(contents(store.setAsidePath()), text);
     }
+    // A second damaged file does not replace the first one set aside.
+    std::ofstream(path, std::ios::binary) << "{again";
+    EXPECT_EQ(AccountStore(path).setAsidePath(), path + ".damaged-1");
+    EXPECT_EQ(contents(path + ".damaged"), damaged[std::size(damaged) - 1]);
+}
+
+TEST(AccountStoreTest, AFarmIsKeptWithItsAccountByteForByte) {
+    testsupport::ScratchFolder scratch;
+    const std::string path = scratch.path() + "/accounts.json";
+    const std::string farm("\x0a\x0b\x01\x00\xff farm", 9);
+    std::string password, uuid;
+    {
+        AccountStore store(path);
+        uuid = store.create("device", 0, {}, password).uuid;
+        EXPECT_TRUE(store.saveFarm(uuid, farm));
+        EXPECT_FALSE(store.saveFarm("nobody", farm));
+    }
+    EXPECT_EQ(AccountStore(path).findByUuid(uuid)->farm, farm);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 TEST(AccountStoreTest, ThePasswordDigestIsTheUpperCaseMd5OfTheUpperCasedPassword) {

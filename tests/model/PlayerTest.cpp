@@ -27,6 +27,7 @@
 #include "model/SystemActivity.h"
 #include "model/SystemOrder.h"
 #include "model/SystemOrderConfig.h"
+#include "net/codec/MoxAMFCodec.h"
 #include "tests/model/AmfTree.h"
 #include "tests/model/PlayerFixture.h"
 
@@ -326,6 +327,72 @@ TEST_F(PlayerFactsTest, ShellReadsTheModel) {
     mox::Player* fresh = mox::Player::generateByAmf(sampleRecord("new"));
     EXPECT_TRUE(fresh->isThreeDayNoRecharge());  // an hour old, never paid
     EXPECT_EQ(mox::Player::create()->notifyBuildings(), nullptr);
+}
+
+// Whether the written value holds every member of the recorded one, in objects and lists alike
+// (the written one may hold more); where names the first one missing.
+bool holdsMembersOf(mox::MoxASObject* recorded, mox::MoxASObject* written, std::string& where) {
+    if (!written)
+        return false;
+    if (recorded->getType() == mox::kAmfArray) {
+        if (written->getType() != mox::kAmfArray || written->getChildCount() != recorded->getChildCount())
+            return false;
+        for (std::size_t i = 0; i < recorded->getChildCount(); ++i) {
+            if (!holdsMembersOf(recorded->getChildAt(i), written->getChildAt(i), where)) {
+                where.insert(0, "[" + std::to_string(i) + "]");
+                return false;
+            }
+        }
+    } else if (recorded->getType() == mox::kAmfObject) {
+        for (std::size_t i = 0; i < recorded->getChildCount(); ++i) {
+            mox::MoxASObject* member = recorded->getChildAt(i);
+            if (member->getMemberName() == "_note")  // the sample's remark, no field of the game
+                continue;
+            if (!holdsMembersOf(member, written->valueForKey(member->getMemberName()), where)) {
+                where.insert(0, member->getMemberName());
+                where.insert(where.begin(), '.');
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string bytesOf(mox::MoxASObject* value) {
+    mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
+    codec->inputASObject(value);
+    return std::string(reinterpret_cast<const char*>(codec->getData()), codec->getLength());
+}
+
+TEST_F(PlayerLoadTest, AWrittenRecordReadsBackAsTheRecordItWasReadFrom) {
+    for (const char* name : {"new", "rich"}) {
+        mox::MoxASObject* recorded = sampleRecord(name);
+        mox::Player* player = mox::Player::generateByAmf(recorded, mox::Player::create());
+        // Written into the record it was read from, as the server keeps a farm.
+        mox::MoxASObject* written = sampleRecord(name);
+        player->writeAmf(written);
+        std::string where;
+        EXPECT_TRUE(holdsMembersOf(recorded, written, where)) << name << where;
+        // Every field comes back as it was written: written again, the record is the same.
+        mox::Player* again = mox::Player::generateByAmf(written, mox::Player::create());
+        EXPECT_EQ(bytesOf(again->toAmf()), bytesOf(player->toAmf())) << name;
+        EXPECT_EQ(again->gold, player->gold);
+        EXPECT_EQ(again->createTime, player->createTime);
+        ASSERT_NE(again->buildList, nullptr);
+        EXPECT_EQ(again->buildList->count(), player->buildList->count());
+    }
+    // A field that went empty is written empty, in place of what the record held; a member the game
+    // does not read stays.
+    mox::MoxASObject* recorded = sampleRecord("rich");
+    mox::Player* player = mox::Player::generateByAmf(recorded, mox::Player::create());
+    player->buildList = nullptr;
+    player->mySteryBox = nullptr;
+    player->writeAmf(recorded);
+    mox::Player* emptied = mox::Player::generateByAmf(recorded, mox::Player::create());
+    EXPECT_EQ(emptied->buildList ? emptied->buildList->count() : 0u, 0u);
+    EXPECT_EQ(emptied->mySteryBox, nullptr);
+    EXPECT_NE(recorded->valueForKey("PlayerDailyInfo")->valueForKey("optTimes"), nullptr);
+    EXPECT_EQ(emptied->uuid, player->uuid);
 }
 
 }  // namespace

@@ -302,7 +302,7 @@ TEST_F(MoxGoldManagerTest, PricesArriveForThePacksAndBadPiecesAreSkipped) {
     ASSERT_TRUE(waitFor([&] { return posts.count("GET_PRICE_SUCC") == 3; }));
     EXPECT_EQ(pack1200->getShowPrice(), "US$9.99");
     EXPECT_EQ(IngotConfig::getIngotConfigByPid("farm.gems.offer")->getShowPrice(), "US$0.99");
-    EXPECT_EQ(MoxGoldManager::getInstance()->getValidIngots()->count(), 6u);
+    EXPECT_EQ(MoxGoldManager::getInstance()->getValidIngots()->count(), 7u);
 }
 
 // A free-currency reward is reported at once as the count and the server time twice; the Java side's

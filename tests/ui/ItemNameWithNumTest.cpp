@@ -152,10 +152,12 @@ TEST_F(ItemNameWithNumTest, ImageLayoutsPlaceTheCount) {
     EXPECT_FLOAT_EQ(widget->getIcon()->getScaleY(), 0.5f);
 }
 
-TEST_F(ItemNameWithNumTest, MissingImageLeavesNoIcon) {
+// An id with neither a row nor a picture of its own shows the default picture.
+TEST_F(ItemNameWithNumTest, MissingImageShowsTheDefaultPicture) {
     ItemNameWithNum* widget = ItemNameWithNum::create();
     widget->initWithItemAndNum(999, 3, 50, 50);
-    EXPECT_EQ(widget->getIcon(), nullptr);
+    EXPECT_EQ(ItemNameWithNum::itemImage(999), GameConfig::kDefaultImage);
+    EXPECT_NE(widget->getIcon(), nullptr);
     EXPECT_EQ(widget->getTextLabel()->getString(), "3");
 }
 

@@ -146,8 +146,8 @@ TEST_F(WindowManagerTest, GotItemPopUpOpensAsAWindow) {
 }
 
 TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
-    manager()->showBuyGoldWindows();
-    manager()->showCapacityNoEnough(1);
+    manager()->showZhuanPanWindow();
+    manager()->showAchieveWindow();
     manager()->showSettingView(2);
     EXPECT_EQ(manager()->getChildCount(), 0);
 }

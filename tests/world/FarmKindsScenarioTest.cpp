@@ -3,16 +3,29 @@
 // machines and obstacles send their commands; the server's answers reach the game.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "devserver/AccountRules.h"
 #include "devserver/FarmKindHandlers.h"
 #include "devserver/GameChannel.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
+#include "model/Building.h"
+#include "model/BuildingConfig.h"
+#include "model/CheatManager.h"
+#include "model/CropFieldActions.h"
+#include "model/Player.h"
+#include "model/PlayerManager.h"
+#include "model/PlayerRecord.h"
 #include "net/codec/MoxASObject.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "state/CommandManager.h"
@@ -21,10 +34,12 @@
 #include "tests/world/KindsFixture.h"
 #include "ui/MenuItemSingleImage.h"
 #include "world/BlockBuildLayer.h"
+#include "world/BuildingManager.h"
 #include "world/ProductBuildLayer.h"
 #include "world/ShowCreateTime.h"
 #include "world/TreeBuildLayer.h"
 #include "world/TuDiBuildLayer.h"
+#include "world/TuDiManager.h"
 
 namespace {
 
@@ -118,9 +133,91 @@ protected:
         return fields;
     }
 
+    // The farm as the server keeps it.
+    mox::Player* stored() {
+        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
+    }
+
     std::unique_ptr<testsupport::LoopbackGame> loopback_;
     int logIns_ = 0;
 };
+
+// What the client and the server must agree on, field by field: stocks, counters, the draw's key and
+// every building with what it grows (the times stamped by each side are their own clocks').
+void expectSameFarm(const mox::Player& client, const mox::Player& server) {
+    EXPECT_EQ(client.gold, server.gold);
+    EXPECT_EQ(client.money, server.money);
+    EXPECT_EQ(client.exp, server.exp);
+    EXPECT_EQ(client.level, server.level);
+    EXPECT_EQ(client.curOid, server.curOid);
+    EXPECT_EQ(client.randomKey, server.randomKey);
+    for (int item : {101, 102, 103, 104, 105, 106, 901}) {
+        EXPECT_EQ(client.getItems(item), server.getItems(item)) << item;
+    }
+    ASSERT_TRUE(client.buildList && server.buildList);
+    ASSERT_EQ(client.buildList->count(), server.buildList->count());
+    for (std::size_t i = 0; i < client.buildList->count(); ++i) {
+        auto* mine = static_cast<Building*>(client.buildList->objectAtIndex(i));
+        Building* kept = server.getBuildByOid(mine->gid);
+        ASSERT_NE(kept, nullptr) << mine->gid;
+        EXPECT_EQ(mine->cid, kept->cid) << mine->gid;
+        EXPECT_EQ(mine->productCID, kept->productCID) << mine->gid;
+        EXPECT_EQ(mine->productTotal, kept->productTotal) << mine->gid;
+        // A crop that has grown is ripe on either side, whether the map has shown it so or not.
+        if (mine->productCID > 0)
+            EXPECT_EQ(CropFieldActions::isRipe(*mine), CropFieldActions::isRipe(*kept)) << mine->gid;
+        else
+            EXPECT_EQ(mine->status, kept->status) << mine->gid;
+    }
+    EXPECT_EQ(client.pRecord ? client.pRecord->getOptTimes("1") : 0,
+              server.pRecord ? server.pRecord->getOptTimes("1") : 0);
+}
+
+TEST_F(FarmKindsScenarioTest, TheServerKeepsTheFarmByTheGameRulesAndTheNextLogInShowsItAsItWasLeft) {
+    devserver::AccountRules rules(loopback_->channel, testsupport::servedFolder() + "amf/1.amf");
+    rules.install();
+    mox::Player* player = logIn();
+    // Six fields harvested, three sown, gems changed to gold and seeds bought: every command taken.
+    tap(screenOf(63, 56));
+    dragItem(0, over(kFields));
+    settle();
+    tap(screenOf(63, 56));
+    dragItem(0, over({kFields.begin(), kFields.begin() + 3}));
+    PlayerManager* actions = PlayerManager::getInstance();
+    EXPECT_EQ(actions->moneyToGoldAction(0, 2, {}), PlayerManager::kDone);
+    engine::Dictionary* seeds = engine::Dictionary::create();
+    seeds->setObject(engine::Integer::create(2), std::to_string(kWheat));
+    EXPECT_EQ(actions->buyMaterial(seeds, {}, {}, false), PlayerManager::kDone);
+    // Two levels up with the cheat (its level rewards on both sides), and a farmland bought in the
+    // session, which the server numbers as the client did.
+    for (int level = 0; level < 2; ++level) {
+        ASSERT_EQ(CheatManager::getInstance()->cheatLevelUp(), 1);
+        settle();
+    }
+    EXPECT_EQ(player->level, 3);
+    constexpr int kFarmland = 10000;
+    engine::RefPtr<BuildingLayer> bought(
+        BuildingManager::createBuildByConfig(GameConfig::getRow<BuildingConfig>(kFarmland)));
+    bought->initWithBuildConfig(GameConfig::getRow<BuildingConfig>(kFarmland));
+    bought->setPlacementTile({70, 52});
+    ASSERT_EQ(BuildingManager::getInstance()->changeBuildInfo(bought.get(), BuildingManager::kPlace), 1);
+    settle();
+    EXPECT_EQ(dialogs_->outOfStep, 0) << "every command accepted";
+    expectSameFarm(*player, *stored());
+    ASSERT_NE(stored()->getBuildByOid(bought->getBuilding()->gid), nullptr);
+
+    // A harvest the server's farm does not allow (the field was just sown): error 5, nothing kept.
+    const std::string kept = loopback_->channel.playerRecordBytes();
+    queue()->addCommand(30001, "10", 1);
+    settle();
+    EXPECT_EQ(dialogs_->outOfStep, 1);
+    EXPECT_EQ(loopback_->channel.playerRecordBytes(), kept);
+
+    // Logged in again, the farm is the one the client showed.
+    engine::RefPtr<mox::Player> before(mox::Player::generateByAmf(player->toAmf(), mox::Player::create()));
+    player = logIn();
+    expectSameFarm(*before, *player);
+}
 
 TEST_F(FarmKindsScenarioTest, FieldsAreHarvestedSownGrownAndSpedUpAndTheNextLogInShowsThem) {
     mox::Player* player = logIn();
@@ -264,6 +361,65 @@ TEST_F(FarmKindsScenarioTest, TreesMachinesAndObstaclesReachTheServer) {
     settle();
     GameData::getInstance()->setVisitedPlayer(nullptr);
     EXPECT_EQ(dialogs_->outOfStep, 1) << "another farm's tree cannot be checked";
+}
+
+TEST_F(FarmKindsScenarioTest, RandomActionsKeepClientAndServerEqualAfterEveryBatch) {
+    constexpr int kScythe = 901;
+    devserver::AccountRules rules(loopback_->channel, testsupport::servedFolder() + "amf/1.amf");
+    rules.install();
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/new.amf"));
+        GameData::getInstance()->setHostPlayer(nullptr);  // a new game: nothing of the last seed's farm
+        mox::Player* player = logIn();
+        std::mt19937 draw(seed);
+        auto pick = [&draw](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+        PlayerManager* actions = PlayerManager::getInstance();
+        for (int batch = 0; batch < 12; ++batch) {
+            for (int step = 0; step < 8; ++step) {
+                TuDiBuildLayer* field = fieldAt(kFields[static_cast<std::size_t>(pick(6))]);
+                switch (pick(5)) {
+                    case 0:
+                        TuDiManager::getInstance()->optByItemConfig(field, item(kScythe), 0);
+                        break;
+                    case 1:
+                        TuDiManager::getInstance()->optByItemConfig(field, item(kWheat), 0);
+                        break;
+                    case 2:
+                        TuDiManager::getInstance()->speedUpProduct(field, 0);
+                        break;
+                    case 3:
+                        actions->moneyToGoldAction(0, 1 + pick(3), {});
+                        break;
+                    case 4: {
+                        engine::Dictionary* seeds = engine::Dictionary::create();
+                        seeds->setObject(engine::Integer::create(1 + pick(3)), std::to_string(kWheat));
+                        actions->buyMaterial(seeds, {}, {}, false);
+                        break;
+                    }
+                    default:
+                        break;
+                }
+            }
+            settle();
+            // Now and then past a crop's growing time, between batches: the server stamps a command
+            // with the time it arrives, a few seconds after the player acted.
+            if (pick(2) == 0) {
+                clock().advance(200);
+                frames(2);
+            }
+            ASSERT_EQ(dialogs_->outOfStep, 0) << "batch " << batch << ": a command was refused";
+            expectSameFarm(*player, *stored());
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    // The sequences did play the farm: fields harvested, sown and sped up, gems changed and spent.
+    std::map<int, int> sent;
+    for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
+        ++sent[command.type];
+    for (int type : {30000, 30001, 30002, 2005, 60000})
+        EXPECT_GE(sent[type], 5) << type;
 }
 
 }  // namespace

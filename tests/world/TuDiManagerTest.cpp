@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Sprite.h"
 #include "model/ConsumeHelper.h"
+#include "model/CropFieldActions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "tests/world/KindsFixture.h"
 #include "world/ItemSelectListLayer.h"
@@ -138,7 +139,7 @@ TEST_F(TuDiManagerTest, HarvestFliesExperienceThenCropThenDrops) {
     TuDiBuildLayer* ripe = field(10, Building::kRipe, kWheat, 500);
     // The tenth harvest of the kind pays its collection drop (drop table 4: one good).
     for (int i = 0; i < 9; ++i)
-        player_->addPlayerOptTimes(TuDiManager::kHarvestOperation, kWheat);
+        player_->addPlayerOptTimes(CropFieldActions::kHarvestOperation, kWheat);
     const int exp = player_->exp;
     EXPECT_EQ(ripe->optByItemConfig(item(kSickle), 0), BuildingManager::kOperated);
     EXPECT_EQ(player_->exp, exp + 1);

@@ -1,0 +1,137 @@
+// The shop and the production panel on the sample tables and art: a shop tab of 200 rows (the cells
+// it makes are the visible ones plus at most one; bound 5 ms of CPU per tab), and a frame of the game
+// with the production panel open against the same frame without it (bound 1.05x), on a farm of 500
+// buildings without drawing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "bench/SampleFarm.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TableView.h"
+#include "model/BuildingConfig.h"
+#include "model/Player.h"
+#include "platform/HelperFunctions.h"
+#include "ui/GameView.h"
+#include "views/economy/ProductSelectView.h"
+#include "views/economy/ShopView.h"
+#include "world/GridLayer.h"
+#include "world/HomeLayer.h"
+
+namespace {
+
+constexpr double kNow = 1700000000;
+constexpr double kFrame = 1.0 / 30;
+constexpr int kBuildings = 500;
+constexpr int kRows = 200;
+constexpr int kMillObjectId = 5;  // the sample buildings' fifth is a feed mill
+
+struct Farm {
+    engine::VirtualClock clock;
+    engine::RefPtr<engine::Dictionary> tables;
+    engine::RefPtr<mox::Player> player;
+    mox::GridLayer* grid = nullptr;
+    HomeLayer* home = nullptr;
+
+    bool make() {
+        tables = bench::useSampleTables();
+        if (!tables)
+            return false;
+        setWallClockSource([] { return kNow; });
+        engine::Clock::install(&clock);
+        engine::Scene* scene = bench::runServedScene(true);
+        player = mox::Player::create();
+        player->level = 20;
+        bench::addSampleBuildings(player.get(), kBuildings);
+        bench::hostInGame(player.get());
+        grid = bench::addGridLayer(scene, 100);
+        grid->initInfo();
+        if (!grid->getMap())
+            return false;
+        bench::showFarm(grid, player.get(), static_cast<float>(kFrame));
+        home = HomeLayer::create(-301000);
+        scene->addChild(home, 1000);
+        GameView::getInstance()->setHomeLayer(home);
+        scene->schedule(
+            [this](float dt) {
+                grid->tick(dt);
+                home->tick(dt);
+            },
+            "root tick");
+        // Tab 5 lists 200 rows: the flower bed's row under 200 keys.
+        auto* bed = GameConfig::getRow<BuildingConfig>(10037);
+        auto* buildings = dynamic_cast<engine::Dictionary*>(tables->objectForKey(BuildingConfig::kTableName));
+        if (!bed || !buildings)
+            return false;
+        for (int i = 0; i < kRows; ++i)
+            buildings->setObject(bed, "bench" + std::to_string(i));
+        return true;
+    }
+
+    void step() {
+        clock.advance(kFrame);
+        engine::Director::getInstance()->mainLoop();
+    }
+};
+
+}  // namespace
+
+static void BM_ShopTabOf200Rows(benchmark::State& state) {
+    Farm* farm = bench::madeOnce<Farm>(state);
+    if (!farm)
+        return;
+    farm->home->showShopView(nullptr);
+    ShopView* shop = farm->home->getShopView();
+    for (auto _ : state)
+        shop->tabselect(5, 0);
+    engine::TableView* table = shop->getTable();
+    const float cellHeight = ShopView::kCellHeight;
+    state.counters["rows"] = static_cast<double>(shop->numberOfCellsInTableView(table));
+    state.counters["cells_made"] = static_cast<double>(table->liveCellCount() + table->reusableCellCount());
+    state.counters["visible_plus_one"] = static_cast<double>(
+        static_cast<int>((table->getViewSize().height + cellHeight - 1) / cellHeight) + 1);
+    state.counters["bound_ms"] = 5;
+    farm->home->hideChild();
+}
+BENCHMARK(BM_ShopTabOf200Rows)->Unit(benchmark::kMicrosecond);
+
+// Frames with and without the panel, interleaved, reported as medians and their ratio.
+static void BM_FrameWithProductionPanel(benchmark::State& state) {
+    Farm* farm = bench::madeOnce<Farm>(state);
+    if (!farm)
+        return;
+    auto at = farm->grid->getBuildingTable().find(kMillObjectId);
+    if (at == farm->grid->getBuildingTable().end()) {
+        state.SkipWithError("no feed mill on the farm");
+        return;
+    }
+    BuildingLayer* mill = at->second.get();
+    std::vector<double> with, without;
+    // The frames right after a change open or free the panel: only the settled frame after them counts.
+    constexpr int kSettleFrames = 2;
+    for (auto _ : state) {
+        farm->home->hideChild();
+        for (int i = 0; i < kSettleFrames; ++i)
+            farm->step();
+        without.push_back(bench::timed([farm] { farm->step(); }));
+        farm->home->showProductView(mill);
+        for (int i = 0; i < kSettleFrames; ++i)
+            farm->step();
+        with.push_back(bench::timed([farm] { farm->step(); }));
+    }
+    farm->home->hideChild();
+    const double base = bench::median(without);
+    state.counters["without_ms"] = base;
+    state.counters["with_ms"] = bench::median(with);
+    state.counters["ratio"] = base > 0 ? bench::median(with) / base : 0;
+    state.counters["bound_ratio"] = 1.05;
+}
+BENCHMARK(BM_FrameWithProductionPanel)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

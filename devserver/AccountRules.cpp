@@ -1,0 +1,363 @@
+#include "devserver/AccountRules.h"
+
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "devserver/CommandFields.h"
+#include "engine/base/Array.h"
+#include "engine/base/Integer.h"
+#include "engine/core/ReadFile.h"
+#include "model/Building.h"
+#include "model/BuildingActions.h"
+#include "model/BuildingConfig.h"
+#include "model/CheatManager.h"
+#include "model/CommandText.h"
+#include "model/ConfigPackage.h"
+#include "model/CropFieldActions.h"
+#include "model/GameConfig.h"
+#include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
+#include "model/MysteryBox.h"
+#include "model/Player.h"
+#include "model/PlayerDailyInfo.h"
+#include "model/PlayerManager.h"
+#include "model/SystemActivity.h"
+#include "model/SystemOrder.h"
+#include "net/codec/MoxASObject.h"
+#include "state/ActingPlayer.h"
+
+namespace devserver {
+
+namespace {
+
+constexpr std::size_t kMaxPackageBytes = ConfigPackage::kMaxInflatedBytes;
+constexpr int kDone = PlayerManager::kDone;
+// collectCarItems: a load was collected.
+constexpr int kCollected = 1;
+
+PlayerManager& actions() {
+    return *PlayerManager::getInstance();
+}
+
+bool isBox(int box) {
+    return box == MysteryBox::kOwnFarmBox || box == MysteryBox::kVisitBox;
+}
+
+SystemOrder* orderOf(const mox::Player& player, int gid) {
+    for (engine::Array* list : {player.sysOrderList.get(), player.sysNpcOrderList.get()}) {
+        for (std::size_t i = 0; list && i < list->count(); ++i) {
+            auto* order = dynamic_cast<SystemOrder*>(list->objectAtIndex(i));
+            if (order && order->gid == gid)
+                return order;
+        }
+    }
+    return nullptr;
+}
+
+// "id:count," entries, the last "," kept; nothing for any other text.
+engine::Dictionary* materialsOf(const std::string& args) {
+    engine::Dictionary* need = engine::Dictionary::create();
+    std::vector<std::string> entries = commandFields(args);
+    if (!entries.empty() && entries.back().empty())
+        entries.pop_back();
+    for (const std::string& entry : entries) {
+        const std::size_t colon = entry.find(':');
+        const std::optional<int> id = wholeNumber(std::string_view(entry).substr(0, colon));
+        const std::optional<int> count = colon == std::string::npos
+                                             ? std::nullopt
+                                             : wholeNumber(std::string_view(entry).substr(colon + 1));
+        if (!id || !count || need->hasKey(std::to_string(*id)))
+            return nullptr;
+        need->setObject(engine::Integer::create(*count), std::to_string(*id));
+    }
+    return need;
+}
+
+mox::MoxASObject* replyWith(const char* name, mox::MoxASObject* value) {
+    mox::MoxASObject* reply = GameChannel::object(1);
+    GameChannel::add(reply, name, value ? value : mox::MoxASObject::create());
+    return reply;
+}
+
+bool isFlip(int flip) {
+    return flip == 0 || flip == 1;
+}
+
+Building* storedBuilding(const mox::Player& player, int oid) {
+    engine::Array* list = player.recyBuildList.get();
+    for (std::size_t i = 0; list && i < list->count(); ++i) {
+        auto* building = static_cast<Building*>(list->objectAtIndex(i));
+        if (building->gid == oid)
+            return building;
+    }
+    return nullptr;
+}
+
+// A bought building is new: had the player one of the kind in storage, that one would be placed (10011).
+bool placeBought(AccountRules::Turn& turn) {
+    BuildingConfig* config = GameConfig::getRow<BuildingConfig>(turn.numbers[0]);
+    if (!config || !isFlip(turn.numbers[3]) || BuildingActions::placesFromStorage(turn.player, *config))
+        return false;
+    std::optional<BuildingActions::Placed> placed =
+        BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
+    if (placed)
+        BuildingActions::payFor(turn.player, *placed, {});
+    return placed.has_value();
+}
+
+// The stored building placed is the first of its kind in storage, as the game takes it.
+bool placeStored(AccountRules::Turn& turn) {
+    Building* stored = storedBuilding(turn.player, turn.numbers[0]);
+    BuildingConfig* config = stored ? stored->getConfig() : nullptr;
+    if (!config || !isFlip(turn.numbers[3]) || !BuildingActions::placesFromStorage(turn.player, *config) ||
+        turn.player.myRecyBuildByCid(config->gid) != stored)
+        return false;
+    return BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3])
+        .has_value();
+}
+
+bool moveBuilding(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    if (!building || !isFlip(turn.numbers[3]))
+        return false;
+    BuildingActions::move(*building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
+    return true;
+}
+
+bool storeBuilding(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && isFlip(turn.numbers[3]) &&
+           BuildingActions::store(turn.player, *building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
+}
+
+bool sowField(AccountRules::Turn& turn) {
+    Building* field = turn.player.getBuildByOid(turn.numbers[0]);
+    ItemConfig* crop = model::itemRow(turn.numbers[1]);
+    return field && crop && CropFieldActions::sow(turn.player, *field, *crop, {});
+}
+
+bool harvestField(AccountRules::Turn& turn) {
+    Building* field = turn.player.getBuildByOid(turn.numbers[0]);
+    return field && CropFieldActions::harvest(turn.player, *field).has_value();
+}
+
+bool speedUpField(AccountRules::Turn& turn) {
+    Building* field = turn.player.getBuildByOid(turn.numbers[0]);
+    return field && model::itemRow(field->productCID) && CropFieldActions::speedUp(turn.player, *field);
+}
+
+bool moneyToGold(AccountRules::Turn& turn) {
+    return actions().moneyToGoldAction(turn.numbers[0], turn.numbers[1], {}) == kDone;
+}
+
+bool buyMaterial(AccountRules::Turn& turn) {
+    engine::Dictionary* need = materialsOf(turn.args);
+    return need && actions().buyMaterial(need, {}, {}, false) == kDone;
+}
+
+bool cancelOrder(AccountRules::Turn& turn) {
+    SystemOrder* order = orderOf(turn.player, turn.numbers[0]);
+    const int expired = turn.numbers[1];
+    return order && (expired == 0 || expired == 1) && actions().cancelOrder(order, expired) == kDone;
+}
+
+bool speedOrderCool(AccountRules::Turn& turn) {
+    SystemOrder* order = orderOf(turn.player, turn.numbers[0]);
+    return order && actions().speedOrderCool(order) == kDone;
+}
+
+bool orderLeaveTime(AccountRules::Turn& turn) {
+    SystemOrder* order = orderOf(turn.player, turn.numbers[0]);
+    return order && actions().addSystemOrderLeaveTime(order) == kDone;
+}
+
+bool collectCar(AccountRules::Turn&) {
+    return actions().collectCarItems({}) == kCollected;
+}
+
+bool openWheel(AccountRules::Turn&) {
+    return actions().openTruntable() == kDone;
+}
+
+bool wheelTime(AccountRules::Turn&) {
+    return actions().addTruntableTime() == kDone;
+}
+
+bool openBox(AccountRules::Turn& turn) {
+    const int box = turn.numbers[0], paid = turn.numbers[1];
+    return isBox(box) && paid >= 0 && actions().openMySteryBox(box, paid, 0, 0) == kDone;
+}
+
+bool cancelBox(AccountRules::Turn& turn) {
+    return isBox(turn.numbers[0]) && actions().cancelOpenMySteryBox(turn.numbers[0], 0, 0) == kDone;
+}
+
+bool dailyInfo(AccountRules::Turn& turn) {
+    PlayerDailyInfo* daily = turn.player.dailyInfo.get();
+    turn.reply = replyWith("PlayerDailyInfo", daily ? daily->toAmf() : nullptr);
+    return true;
+}
+
+bool giftCards(AccountRules::Turn& turn) {
+    return turn.player.thanksCard > 0 && actions().getDailyLiPingCardAction() == kDone;
+}
+
+bool archiveReward(AccountRules::Turn& turn) {
+    return actions().getRewardFromArchiveAction({}, turn.numbers[0]) == kDone;
+}
+
+// A farm name that could add fields, or none, is answered as refused ({"succ": 0}) and kept out.
+bool cityName(AccountRules::Turn& turn) {
+    const bool valid = !turn.args.empty() && commandtext::isSafeField(turn.args);
+    turn.reply = GameChannel::object(2);
+    GameChannel::add(turn.reply, "succ", mox::MoxASObject::objectWithInt(valid ? 1 : 0));
+    if (valid) {
+        turn.player.showName = turn.args;
+        GameChannel::add(turn.reply, "name", mox::MoxASObject::objectWithString(turn.args.c_str()));
+    }
+    return true;
+}
+
+bool buyHead(AccountRules::Turn& turn) {
+    return actions().buyHeadImageAction(turn.numbers[0]) == kDone;
+}
+
+bool changeHead(AccountRules::Turn& turn) {
+    return actions().changeHeadImageAction(turn.numbers[0]) == kDone;
+}
+
+bool notifyOption(AccountRules::Turn& turn) {
+    return actions().changeNotifyAction(turn.numbers[0]) == kDone;
+}
+
+bool activities(AccountRules::Turn& turn) {
+    SystemActivity* current = turn.player.curActivity.get();
+    SystemActivity* last = turn.player.lastActivity.get();
+    turn.reply = replyWith("curActivity", current ? current->toAmf() : nullptr);
+    GameChannel::add(turn.reply, "lastActivity", last ? last->toAmf() : mox::MoxASObject::create());
+    return true;
+}
+
+bool tutoStage(AccountRules::Turn& turn) {
+    return actions().setPlayerTutoAction(turn.numbers[0]) == kDone;
+}
+
+// The usage logs are taken and kept nowhere.
+bool usageLog(AccountRules::Turn&) {
+    return true;
+}
+
+bool cheatLevelUp(AccountRules::Turn&) {
+    return CheatManager::getInstance()->cheatLevelUp() == kDone;
+}
+
+bool cheatAddMoney(AccountRules::Turn& turn) {
+    return CheatManager::getInstance()->cheatAddMoney(turn.numbers[0]) == kDone;
+}
+
+}  // namespace
+
+const std::vector<AccountRules::Rule>& AccountRules::rules() {
+    static const std::vector<Rule> table = {
+        {2005, 2, &moneyToGold},
+        {2007, 1, &tutoStage},
+        {2008, 2, &usageLog},
+        {3000, 0, &cheatLevelUp},
+        {3001, 1, &cheatAddMoney},
+        {60000, kTextArgument, &buyMaterial},
+        {60002, 2, &cancelOrder},
+        {60003, 1, &speedOrderCool},
+        {60004, 0, &collectCar},
+        {60005, 0, &openWheel},
+        {60006, 0, &wheelTime},
+        {60007, 2, &openBox},
+        {60009, 1, &cancelBox},
+        {60010, 0, &dailyInfo},
+        {60011, 0, &giftCards},
+        {60013, 1, &archiveReward},
+        {60014, kTextArgument, &cityName},
+        {60015, 1, &buyHead},
+        {60016, 1, &changeHead},
+        {60017, 1, &notifyOption},
+        {60018, 0, &activities},
+        {60023, 1, &orderLeaveTime},
+        {30000, 2, &sowField},
+        {30001, 1, &harvestField},
+        {30002, 1, &speedUpField},
+        {10000, 4, &placeBought},
+        {10001, 4, &moveBuilding},
+        {10002, 4, &storeBuilding},
+        {10011, 4, &placeStored},
+    };
+    return table;
+}
+
+AccountRules::AccountRules(GameChannel& channel, std::string packagePath)
+    : channel_(channel), packagePath_(std::move(packagePath)) {}
+
+void AccountRules::install() {
+    for (const Rule& rule : rules()) {
+        channel_.setHandler(rule.type,
+                            [this](const GameChannel::Command& command) { return answer(command); });
+    }
+}
+
+void AccountRules::loadTables() {
+    if (GameConfig::currentConfig())
+        return;
+    if (!tables_) {
+        std::vector<std::uint8_t> file;
+        ConfigLoadResult loaded;
+        if (engine::readFile(packagePath_, file, nullptr, kMaxPackageBytes))
+            loaded = ConfigPackage::load(std::move(file));
+        if (!loaded.ok()) {
+            std::cerr << "farm-devserver: cannot read the configuration package " << packagePath_ << ": "
+                      << loaded.error << "\n";
+            return;
+        }
+        tables_ = loaded.tables;
+    }
+    GameConfig::setCurrentConfig(tables_.get());
+}
+
+mox::MoxASObject* AccountRules::answer(const GameChannel::Command& command) {
+    const Rule* rule = nullptr;
+    for (const Rule& row : rules())
+        rule = row.type == command.type ? &row : rule;
+    std::vector<int> numbers;
+    bool readable = rule != nullptr;
+    if (rule && rule->numbers != kTextArgument && !command.args.empty()) {
+        for (const std::string& field : commandFields(command.args)) {
+            const std::optional<int> number = wholeNumber(field);
+            readable = readable && number.has_value();
+            numbers.push_back(number.value_or(0));
+        }
+    }
+    readable =
+        readable && (rule->numbers == kTextArgument || static_cast<int>(numbers.size()) == rule->numbers);
+    loadTables();
+    bool applied = false;
+    mox::MoxASObject* reply = nullptr;
+    if (readable && GameConfig::currentConfig()) {
+        channel_.editPlayerRecord([&](mox::MoxASObject* record) {
+            mox::Player* player = mox::Player::generateByAmf(record, mox::Player::create());
+            player->handlerTreeInfo();
+            player->handlerBuldingInfo();
+            {
+                ActingPlayer acting(player, channel_.serverTime());
+                Turn turn{*player, numbers, command.args};
+                applied = rule->apply(turn);
+                reply = turn.reply;
+            }
+            if (applied)
+                player->writeAmf(record);
+            return applied;
+        });
+    }
+    if (!applied)
+        return GameChannel::errorObject(kImpossible, "impossible command " + std::to_string(command.type));
+    return reply ? reply : GameChannel::object(0);
+}
+
+}  // namespace devserver

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "devserver/GameChannel.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/RefPtr.h"
+
+namespace mox {
+class MoxASObject;
+class Player;
+}  // namespace mox
+
+namespace devserver {
+
+// The loopback game server's account engine: applies a command to the stored account with the game's
+// own rules, so that client and server agree by construction. The stored record is read into a player
+// of the core, the core's action runs on it (state/ActingPlayer: the host for the time of the action,
+// at the server's clock, showing and sending nothing) with the tables of the configuration package the
+// server serves and the shared random draw of the record's key, and the changed player is written
+// back into the record. A command whose argument is malformed, or that the rule refuses (no such
+// object, short of money or materials, not yet due), answers error kImpossible and leaves the record
+// as it was, byte for byte.
+class AccountRules {
+public:
+    static constexpr int kImpossible = 5;
+    // The rule reads the argument text itself, in place of whole-number fields.
+    static constexpr int kTextArgument = -1;
+
+    // One command as the rule sees it.
+    struct Turn {
+        mox::Player& player;
+        const std::vector<int>& numbers;    // the argument's whole-number fields
+        const std::string& args;            // the argument text as sent
+        mox::MoxASObject* reply = nullptr;  // what to answer in place of the acknowledgement
+    };
+    struct Rule {
+        int type;
+        int numbers;                // whole-number fields the argument holds, or kTextArgument
+        bool (*apply)(Turn& turn);  // true when applied
+    };
+    // One row per command the engine keeps.
+    static const std::vector<Rule>& rules();
+
+    // The package is read when no tables are loaded in the process yet (a server of its own).
+    AccountRules(GameChannel& channel, std::string packagePath);
+
+    // One handler per rule on the channel; the engine must outlive the channel's use of them.
+    void install();
+    // The answer to a command of a rule (auto-released), on the channel's executor thread.
+    mox::MoxASObject* answer(const GameChannel::Command& command);
+
+private:
+    void loadTables();
+
+    GameChannel& channel_;
+    std::string packagePath_;
+    engine::RefPtr<engine::Dictionary> tables_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,222 @@
+#include "devserver/AccountRules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "devserver/GameChannel.h"
+#include "devserver/GameServer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "model/Building.h"
+#include "model/GameConfig.h"
+#include "model/ItemConfig.h"
+#include "model/Player.h"
+#include "model/PlayerManager.h"
+#include "model/SystemConfig.h"
+#include "net/codec/MoxASObject.h"
+#include "state/GameData.h"
+#include "tests/support/SampleContent.h"
+
+namespace devserver {
+namespace {
+
+using mox::MoxASObject;
+
+// The rich sample farm's clock: its cart left at ...970 and is back, its box 2 may be opened.
+constexpr double kNow = 1700000000;
+
+struct Case {
+    int type;
+    std::string args;
+    bool accepted;
+    // What the stored player shows afterwards, against the one before.
+    std::function<void(const mox::Player& before, const mox::Player& after, MoxASObject* reply)> check;
+};
+
+class AccountRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tables_ = testsupport::sampleTables();
+        GameConfig::setCurrentConfig(tables_.get());
+        channel_.setServerTime(kNow);
+    }
+    void TearDown() override {
+        GameData::purgeGameState();
+        PlayerManager::Destory();
+        GameConfig::setCurrentConfig(nullptr);
+        engine::AutoreleasePool::current().drain();
+    }
+
+    mox::Player* stored() {
+        return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
+    }
+    void run(const Case& c) {
+        channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+        const std::string bytes = channel_.playerRecordBytes();
+        mox::Player* before = stored();
+        MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, c.type, c.args});
+        const bool refused = reply && reply->getClassName() == GameChannel::kErrorClass;
+        ASSERT_EQ(!refused, c.accepted) << c.type << " " << c.args;
+        if (refused) {
+            EXPECT_EQ(reply->valueForKey("errorCode")->getIntValue(), AccountRules::kImpossible);
+            EXPECT_EQ(channel_.playerRecordBytes(), bytes)
+                << c.type << " " << c.args << ": the record changed";
+        } else if (c.check) {
+            SCOPED_TRACE(std::to_string(c.type) + " " + c.args);
+            c.check(*before, *stored(), reply);
+        }
+    }
+
+    engine::RefPtr<engine::Dictionary> tables_;
+    GameServer server_{0};
+    GameChannel channel_{server_};
+    AccountRules rules_{channel_, ""};
+};
+
+int item(const mox::Player& player, int id) {
+    return player.getItems(id);
+}
+
+TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
+    using P = const mox::Player&;
+    const Case cases[] = {
+        {2005, "0,10", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.money, b.money - 10);
+             EXPECT_EQ(a.gold, b.gold + 10 * GameData::getSystemConfig()->moneyToGold);
+         }},
+        {2005, "0,100000", false, {}},  // short of premium money
+        {2005, "0", false, {}},
+        {2005, "0,x", false, {}},
+        {60000, "101:2,", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(item(a, 101), item(b, 101) + 2);
+             EXPECT_EQ(a.money, b.money - 2 * GameConfig::getRow<ItemConfig>(101)->buyMoney);
+         }},
+        {60000, "999999:1,", false, {}},  // no such item
+        {60000, "101:0,", false, {}},
+        {60000, "101,", false, {}},
+        {60000, "101:1,101:1,", false, {}},
+        {60002, "152,0", true, {}},
+        {60002, "999,0", false, {}},  // no such order
+        {60002, "152,2", false, {}},
+        {60004, "", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.gold, b.gold + 120);
+             EXPECT_EQ(a.carInfo, "");
+         }},
+        {60004, "1", false, {}},
+        {60023, "154", true, {}},
+        {60023, "153153", false, {}},
+        {60007, "3,0", false, {}},  // no such box
+        {60009, "0", false, {}},
+        {60010, "", true,
+         [](P, P, MoxASObject* reply) { ASSERT_NE(reply->valueForKey("PlayerDailyInfo"), nullptr); }},
+        {60011, "", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.thanksCard, 0);
+             EXPECT_EQ(item(a, 8), item(b, 8) + b.thanksCard);  // the gift cards, item 8
+         }},
+        {60013, "999", false, {}},
+        {60014, "Acres", true,
+         [](P, P a, MoxASObject* reply) {
+             EXPECT_EQ(a.showName, "Acres");
+             EXPECT_EQ(reply->valueForKey("succ")->getIntValue(), 1);
+         }},
+        {60014, "A|3000", true,
+         [](P b, P a, MoxASObject* reply) {
+             EXPECT_EQ(a.showName, b.showName);
+             EXPECT_EQ(reply->valueForKey("succ")->getIntValue(), 0);
+         }},
+        {60015, "3", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_TRUE(a.isImageBuy(3));
+             EXPECT_EQ(a.money, b.money - GameData::getSystemConfig()->buyHeadMoney);
+         }},
+        {60015, "1", false, {}},  // bought already
+        {60016, "1", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.imageId, 1); }},
+        {60016, "5", false, {}},  // not bought
+        {60017, "3", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.notifyOption, 3); }},
+        {60018, "", true,
+         [](P, P, MoxASObject* reply) { EXPECT_NE(reply->valueForKey("lastActivity"), nullptr); }},
+        {2007, "255", true, {}},
+        {2008, "4,1", true, {}},
+        {2008, "4", false, {}},
+        {3000, "", true, [](P b, P a, MoxASObject*) { EXPECT_EQ(a.level, b.level + 1); }},
+        {3001, "50", true, [](P b, P a, MoxASObject*) { EXPECT_EQ(a.money, b.money + 50); }},
+        {3001, "a", false, {}},
+        // The fields: 118 empty, 119 growing wheat, 120 ripe corn.
+        {30001, "120", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(item(a, 103), item(b, 103) + 2);
+             EXPECT_EQ(a.getBuildByOid(120)->productCID, 0);
+         }},
+        {30001, "118", false, {}},
+        {30001, "101", false, {}},  // the castle grows nothing
+        {30001, "999", false, {}},
+        {30000, "118,101", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(118)->productCID, 101);
+             EXPECT_EQ(a.getBuildByOid(118)->productTime, static_cast<int>(kNow));
+             EXPECT_LT(item(a, 101), item(b, 101));  // its seed paid
+         }},
+        {30000, "119,101", false, {}},  // growing
+        {30000, "118,901", false, {}},  // the scythe is no seed
+        {30000, "118,99999", false, {}},
+        {30002, "119", true,
+         [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(119)->needTimeToProductFinish(), 0); }},
+        {30002, "118", false, {}},
+        // Buildings: a farmland bought is numbered after the farm's last object id and paid.
+        {10000, "10000,70,40,1", true,
+         [](P b, P a, MoxASObject*) {
+             const Building* field = a.getBuildByOid(b.curOid + 1);
+             ASSERT_NE(field, nullptr);
+             EXPECT_EQ(field->cid, 10000);
+             EXPECT_EQ(field->tx, 70);
+             EXPECT_EQ(field->flip, 1);
+             EXPECT_EQ(field->status, Building::kIdle);  // built at once
+             EXPECT_EQ(a.curOid, b.curOid + 1);
+             EXPECT_LT(a.gold, b.gold);
+         }},
+        {10000, "10000,70,40,2", false, {}},
+        {10000, "99999,70,40,0", false, {}},
+        {10000, "10039,70,40,0", false, {}},  // one of the kind waits in storage: 10011 places it
+        {10011, "150,70,40,0", true,
+         [](P, P a, MoxASObject*) {
+             ASSERT_NE(a.getBuildByOid(150), nullptr);
+             EXPECT_EQ(a.getBuildByOid(150)->tx, 70);
+         }},
+        {10011, "118,70,40,0", false, {}},  // on the map, not in storage
+        {10001, "118,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 31); }},
+        {10001, "999,30,31,0", false, {}},
+        {10002, "146,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(146), nullptr); }},
+        {10002, "118,30,31,0", false, {}},  // a field may not be stored
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+TEST_F(AccountRulesTest, AServerOfItsOwnReadsTheTablesOfThePackageItServes) {
+    GameConfig::setCurrentConfig(nullptr);
+    AccountRules missing(channel_, testsupport::servedFolder() + "amf/none.amf");
+    channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+    MoxASObject* refused = missing.answer(GameChannel::Command{"", 1, 2005, "0,10"});
+    EXPECT_EQ(refused->getClassName(), GameChannel::kErrorClass);  // no tables, no rules
+
+    AccountRules served(channel_, testsupport::servedFolder() + "amf/1.amf");
+    MoxASObject* reply = served.answer(GameChannel::Command{"", 1, 2005, "0,10"});
+    EXPECT_NE(reply->getClassName(), GameChannel::kErrorClass);
+    EXPECT_NE(GameConfig::currentConfig(), nullptr);
+    EXPECT_EQ(stored()->money, 340 - 10);
+}
+
+TEST_F(AccountRulesTest, EveryRuleHasARowOfItsOwn) {
+    std::set<int> types;
+    for (const AccountRules::Rule& rule : AccountRules::rules())
+        EXPECT_TRUE(types.insert(rule.type).second) << rule.type;
+}
+
+}  // namespace
+}  // namespace devserver
