@@ -34,6 +34,7 @@
 #include "ui/NumWithIconLayer.h"
 #include "ui/ViewCreateHelper.h"
 #include "ui/WindowManager.h"
+#include "views/economy/NeedMaterialInfoTip.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
 #include "world/BuildingLayer.h"
@@ -395,19 +396,29 @@ bool ProductSelectView::touchBegan(engine::Touch* touch, engine::Event* event) {
         dragged_ = 0;
         return false;
     }
+    const engine::Point at = convertToNodeSpace(screen);
     icon_ = engine::Sprite::create(item->getImage());
     if (icon_) {
-        icon_->setPosition(convertToNodeSpace(screen));
+        icon_->setPosition(at);
         addChild(icon_, kIconZ);
     }
+    removeTip();
+    BuildingConfig* row = machine_ ? machine_->getConfig() : nullptr;
+    tip_ = NeedMaterialInfoTip::create();
+    tip_->initWithConfig(item, row ? row->outNum : 1);
+    tip_->setPosition(at + kTipOffset);
+    addChild(tip_, kIconZ);
     touchStart_ = screen;
     touchStartTime_ = engine::Clock::monotonicSeconds();
     return true;
 }
 
 void ProductSelectView::touchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    const engine::Point at = convertToNodeSpace(touch->getLocation());
     if (icon_)
-        icon_->setPosition(convertToNodeSpace(touch->getLocation()));
+        icon_->setPosition(at);
+    if (tip_)
+        tip_->setPosition(at + kTipOffset);
 }
 
 bool ProductSelectView::dropCounts(const engine::Point& screen) const {
@@ -453,11 +464,19 @@ void ProductSelectView::dropItem(int itemId) {
         0, true);
 }
 
+void ProductSelectView::removeTip() {
+    if (tip_) {
+        tip_->removeFromParent();
+        tip_ = nullptr;
+    }
+}
+
 void ProductSelectView::endDrag() {
     if (icon_) {
         icon_->removeFromParent();
         icon_ = nullptr;
     }
+    removeTip();
     dragged_ = 0;
 }
 

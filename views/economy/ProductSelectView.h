@@ -14,6 +14,7 @@ class Sprite;
 class BuildingLayer;
 class BuyNeedMoneyItem;
 class ItemSelectListLayer;
+class NeedMaterialInfoTip;
 
 // The production panel around a machine: below it a paged strip of the items it can make, above it
 // its queue (the product in work with its time and speed-up button, the waiting slots, a button that
@@ -41,6 +42,8 @@ public:
     static constexpr int kSlotLabelTag = 101;
     static constexpr int kPriceTag = 100;
     static constexpr int kIconZ = 1;
+    // Where the held item's tooltip stands from the item's icon.
+    static constexpr engine::Point kTipOffset{50, 50};
     // A page swipe: at most this long, further than this along and at most that far across.
     static constexpr double kSwipeSeconds = 0.5;
     static constexpr int kSwipeDistance = 50;
@@ -75,6 +78,7 @@ public:
     engine::Node* getNameLabel() const { return name_; }
     engine::LabelTTF* getTimeLabel() const { return time_; }
     engine::Sprite* getDragIcon() const { return icon_; }
+    NeedMaterialInfoTip* getDragTip() const { return tip_; }
     int getDraggedItem() const { return dragged_; }
     int getShownProduct() const { return shownProduct_; }
 
@@ -91,6 +95,7 @@ private:
     // The drop counts on a visible slot, on the machine's own tiles, or on its picture over free ground.
     bool dropCounts(const engine::Point& screen) const;
     void dropItem(int item);
+    void removeTip();
     void endDrag();
 
     engine::RefPtr<BuildingLayer> machine_;
@@ -105,7 +110,8 @@ private:
     float timeHeight_ = 0;
     int shownProduct_ = 0;
     int dragged_ = -1;
-    engine::Sprite* icon_ = nullptr;  // a child while dragged
+    engine::Sprite* icon_ = nullptr;      // a child while dragged
+    NeedMaterialInfoTip* tip_ = nullptr;  // a child while dragged
     engine::Point touchStart_;
     double touchStartTime_ = 0;
 };

@@ -9,11 +9,14 @@
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/Sprite.h"
+#include "model/BuildingConfig.h"
 #include "model/PlayerManager.h"
 #include "platform/I18nLocal.h"
 #include "tests/views/economy/EconomyFixture.h"
 #include "ui/BuyNeedMoneyItem.h"
 #include "ui/NumWithIconLayer.h"
+#include "views/economy/NeedMaterialInfoTip.h"
 #include "world/ItemSelectListLayer.h"
 
 namespace {
@@ -230,6 +233,40 @@ TEST_F(ProductSelectViewTest, DropsCountOnTheQueueAndTheMachineOnlyAndQuickSwipe
         touchEnded(from + engine::Point(static_cast<float>(s.dx), static_cast<float>(s.dy)));
         EXPECT_EQ(view->getStrip()->getCurrentPage(), s.page);
     }
+}
+
+TEST_F(ProductSelectViewTest, AHeldItemShowsItsTipBesideTheIconUntilTheTouchEnds) {
+    loadFarm("rich");
+    ProductSelectView* view = openPanel();
+    ASSERT_NE(view, nullptr);
+    // The tip counts what one production of this machine makes.
+    BuildingConfig* row = mill()->getConfig();
+    const int outNum = row->outNum;
+    row->outNum = 2;
+    const engine::Point offset(50, 50);
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "ended");
+        const engine::Point press = stripCell(0);
+        touchBegan(press);
+        NeedMaterialInfoTip* tip = view->getDragTip();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_NE(view->getDragIcon(), nullptr);
+        EXPECT_EQ(tip->getParent(), view);
+        EXPECT_EQ(tip->getPosition(), view->getDragIcon()->getPosition() + offset);
+        EXPECT_NE(tip->getNameLabel()->getString().find(" X2"), std::string::npos);
+        const engine::Point away = press + engine::Point(30, 80);
+        touchMoved(away);
+        EXPECT_EQ(view->getDragIcon()->getPosition(), view->convertToNodeSpace(away));
+        EXPECT_EQ(tip->getPosition(), view->getDragIcon()->getPosition() + offset);
+        if (cancelled)
+            touchCancelled(away);
+        else
+            touchEnded(away);
+        EXPECT_EQ(view->getDragTip(), nullptr);
+        for (engine::Node* child : view->getChildren())
+            EXPECT_EQ(dynamic_cast<NeedMaterialInfoTip*>(child), nullptr) << "a tip left behind";
+    }
+    row->outNum = outNum;
 }
 
 TEST_F(ProductSelectViewTest, ATutorialLeavesOnlyTheSpeedUp) {

@@ -1,5 +1,5 @@
 // Offscreen screenshots at 960 x 640 of the rich sample farm: the shop on tabs 1 and 5, the production
-// panel of machine 128 with an item being dragged, the level-3 window and a star form
+// panel of machine 128 with an item being dragged and its tip, the level-3 window and a star form
 // (build/<preset>/shop-tab1.png, shop-tab5.png, production-panel.png, levelup-3.png, levelup-star.png),
 // each checked at chosen points: what a piece draws there differs from the frame without it.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "tests/views/economy/EconomyFixture.h"
 #include "tests/world/ScreenshotFixture.h"
 #include "ui/PageBarWithImage.h"
+#include "views/economy/NeedMaterialInfoTip.h"
 #include "world/ItemSelectListLayer.h"
 
 namespace {
@@ -89,6 +90,8 @@ TEST_F(ShopScreenshotTest, TheProductionPanelWithAnItemDragged) {
     EXPECT_TRUE(drawnAt(view->getQueuePanel()->getChildByTag(2), slotOf(2)));
     EXPECT_TRUE(drawnAt(strip, middleOf(strip)));
     EXPECT_TRUE(drawnAt(view->getDragIcon(), press + engine::Point(0, 60)));
+    ASSERT_NE(view->getDragTip(), nullptr);
+    EXPECT_TRUE(drawnAt(view->getDragTip(), middleOf(view->getDragTip())));
     // The queue stands above the strip.
     EXPECT_GT(slotOf(1).y, middleOf(strip).y);
     touchEnded(press + engine::Point(0, 60));
