@@ -45,7 +45,6 @@ protected:
         manager()->showCapacityAddInfo(1);
         return shown<CapacityAddWindow>();
     }
-    static std::string granaryName() { return row(BuildingConfig::kGranaryId)->getName(); }
     static std::string title(engine::Node* dialog, int tag) { return labelText(dialog->getChildByTag(tag)); }
 };
 
@@ -55,7 +54,7 @@ TEST_F(CapacityWindowsScenarioTest, TheHudOpensTheContentsAndAddLeadsToTheUpgrad
     CapacityInfoWindow* contents = shown<CapacityInfoWindow>();
     ASSERT_NE(contents, nullptr);
     // 30 wheat, 12 corn, 6 eggs, 4 apples, 3 milk of 100 at level 3.
-    EXPECT_EQ(title(contents->getDialog(), CapacityInfoWindow::kTitleTag), granaryName() + ":55/100");
+    EXPECT_EQ(title(contents->getDialog(), CapacityInfoWindow::kTitleTag), "Granary:55/100");
     EXPECT_EQ(contents->getItemIds(), (std::vector<int>{101, 102, 201, 501, 202}));
     EXPECT_FLOAT_EQ(contents->getProgress()->getMarker()->getPositionX(), 99);  // 55 / 100 x 145 + 20
     ASSERT_EQ(contents->getCells().size(), 5u);
@@ -104,11 +103,12 @@ TEST_F(CapacityWindowsScenarioTest, TheWarehouseButtonAndTheStoresOnTheMapOpenTh
         const char* what;
         std::function<void()> open;
         int kind;
+        const char* title;
     };
     const Case cases[] = {
-        {"HUD 3", [this] { tap(hudButton(home_view::kWarehouseButton)); }, 2},
-        {"granary", [this] { layerOf(102)->onClick({}); }, 1},
-        {"warehouse", [this] { layerOf(103)->onClick({}); }, 2},
+        {"HUD 3", [this] { tap(hudButton(home_view::kWarehouseButton)); }, 2, "Warehouse:12/100"},
+        {"granary", [this] { layerOf(102)->onClick({}); }, 1, "Granary:55/100"},
+        {"warehouse", [this] { layerOf(103)->onClick({}); }, 2, "Warehouse:12/100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +117,7 @@ TEST_F(CapacityWindowsScenarioTest, TheWarehouseButtonAndTheStoresOnTheMapOpenTh
         CapacityInfoWindow* contents = shown<CapacityInfoWindow>();
         ASSERT_NE(contents, nullptr);
         EXPECT_EQ(contents->getKind(), c.kind);
+        EXPECT_EQ(title(contents->getDialog(), CapacityInfoWindow::kTitleTag), c.title);
         manager()->removeAllWindow();
     }
 }
@@ -185,7 +186,7 @@ TEST_F(CapacityWindowsScenarioTest, TheTopLevelAndAMissingGranaryOfferNoUpgrade)
     manager()->showCapacityInfo(1);
     CapacityInfoWindow* contents = shown<CapacityInfoWindow>();
     ASSERT_NE(contents, nullptr);
-    EXPECT_EQ(title(contents->getDialog(), CapacityInfoWindow::kTitleTag), granaryName() + ":0/0");
+    EXPECT_EQ(title(contents->getDialog(), CapacityInfoWindow::kTitleTag), "Granary:0/0");
     EXPECT_TRUE(contents->getCells().empty());
     contents->removeFromParent();
     CapacityAddWindow* none = openUpgrade();
