@@ -15,6 +15,7 @@
 #include "model/CommandText.h"
 #include "model/ConfigPackage.h"
 #include "model/CropFieldActions.h"
+#include "model/ExpansionConfig.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
@@ -129,6 +130,31 @@ bool storeBuilding(AccountRules::Turn& turn) {
     Building* building = turn.player.getBuildByOid(turn.numbers[0]);
     return building && isFlip(turn.numbers[3]) &&
            BuildingActions::store(turn.player, *building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
+}
+
+// The building upkeep commands: the core's rule on the building of the object id, paid at no point.
+using Upkeep = BuildingActions::Outcome (*)(mox::Player&, Building&, const engine::Point&);
+
+template <Upkeep rule>
+bool upkeep(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && rule(turn.player, *building, {}) == BuildingActions::Outcome::kDone;
+}
+
+bool raiseStorage(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && BuildingActions::raiseStorage(*building, {}) == BuildingActions::Outcome::kDone;
+}
+
+bool openConstruction(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && building->canFinishBuildingCreate() &&
+           BuildingActions::openConstruction(turn.player, *building, {});
+}
+
+bool openLand(AccountRules::Turn& turn) {
+    ExpansionConfig* area = GameConfig::getRow<ExpansionConfig>(turn.numbers[0]);
+    return area && BuildingActions::openLand(turn.player, *area, {}) == BuildingActions::Outcome::kDone;
 }
 
 bool sowField(AccountRules::Turn& turn) {
@@ -289,6 +315,14 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {10001, 4, &moveBuilding},
         {10002, 4, &storeBuilding},
         {10011, 4, &placeStored},
+        // The buildings' upkeep and the land.
+        {10003, 1, &raiseStorage},
+        {10004, 1, &upkeep<&BuildingActions::buyStar>},
+        {10005, 1, &upkeep<&BuildingActions::finishConstruction>},
+        {10007, 1, &openConstruction},
+        {10008, 1, &upkeep<&BuildingActions::addCapacity>},
+        {10009, 1, &upkeep<&BuildingActions::repair>},
+        {10010, 1, &openLand},
     };
     return table;
 }

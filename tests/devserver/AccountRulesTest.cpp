@@ -193,9 +193,69 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
         {10001, "999,30,31,0", false, {}},
         {10002, "146,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(146), nullptr); }},
         {10002, "118,30,31,0", false, {}},  // a field may not be stored
+        // Upkeep: 102 the granary at level 3, 115 under construction, 116 built and waiting to be
+        // opened, 117 broken, 128 a machine with one place bought; areas 1 and 2 are open.
+        {10003, "102", false, {}},  // short of the next level's materials (AnUpkeepPaidWith...)
+        {10003, "101", false, {}},  // the castle is no storage
+        {10004, "128", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_GT(a.getBuildStarExp(10009), b.getBuildStarExp(10009));
+             EXPECT_LT(a.money, b.money);
+         }},
+        {10004, "999", false, {}},
+        {10005, "115", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(115)->status, Building::kBuilt);
+             EXPECT_LT(a.money, b.money);
+         }},
+        {10007, "116", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(116)->status, Building::kIdle);
+             EXPECT_NE(a.exp, b.exp);
+         }},
+        {10007, "115", false, {}},  // still being built
+        {10007, "118", false, {}},  // opened long ago
+        {10008, "128", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(128)->extCapacity, 2);
+             EXPECT_LT(a.money, b.money);
+         }},
+        {10008, "118", false, {}},  // a field sells no capacity
+        {10009, "117", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(117)->status, Building::kUnderConstruction);
+             EXPECT_EQ(a.getBuildByOid(117)->createTime, static_cast<int>(kNow));
+             EXPECT_LT(a.gold, b.gold);
+         }},
+        {10009, "118", false, {}},  // not broken
+        {10010, "3", false, {}},    // short of its materials
+        {10010, "1", false, {}},    // open already
+        {10010, "7", false, {}},    // not next to the farm
+        {10010, "99", false, {}},   // no such area
+        {10010, "3,1", false, {}},
     };
     for (const Case& c : cases)
         run(c);
+}
+
+TEST_F(AccountRulesTest, AnUpkeepPaidWithMaterialsBoughtFirstIsApplied) {
+    channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+    auto send = [&](int type, const std::string& args) {
+        MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, type, args});
+        EXPECT_NE(reply->getClassName(), GameChannel::kErrorClass) << type << " " << args;
+    };
+    send(3001, "100000");
+    send(60000, "811:2,812:4,813:4,801:3,802:3,");
+    mox::Player* before = stored();
+    send(10003, "102");  // the granary from level 3 to 4
+    send(10010, "3");    // the area after area 1
+    mox::Player* after = stored();
+    EXPECT_EQ(after->getBuildByOid(102)->level, 4);
+    for (int material : {811, 812, 813})
+        EXPECT_EQ(item(*after, material), item(*before, material) - 4) << material;
+    EXPECT_TRUE(after->checkMapIsExpan(3));
+    EXPECT_EQ(item(*after, 801), item(*before, 801) - 3);
+    EXPECT_LT(after->gold, before->gold);
 }
 
 TEST_F(AccountRulesTest, AServerOfItsOwnReadsTheTablesOfThePackageItServes) {
