@@ -8,7 +8,9 @@
 
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
+#include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "model/Animal.h"
 #include "model/Building.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
@@ -229,6 +231,33 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
          }},
         {10009, "118", false, {}},  // not broken
         {10010, "3", false, {}},    // short of its materials
+        // Animals: the chickens of house 130 hungry (131), fed (132) and ready (133); the pet house
+        // 142 with food in its first bowl.
+        {20001, "131,130,0", true,
+         [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(131)->status, Animal::kEating); }},
+        {20001, "131,134,0", false, {}},  // not of that house
+        {20001, "999,130,0", false, {}},
+        {20001, "143,142,0", true, [](P, P a, MoxASObject*) { EXPECT_FALSE(a.getBuildByOid(142)->hasDogFood(0)); }},
+        {20001, "145,142,2", false, {}},  // an empty bowl
+        {20002, "133,130", true,
+         [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(133)->status, Animal::kHungry); }},
+        {20002, "131,130", false, {}},  // not ready
+        {20003, "132,130", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(132)->status, Animal::kReady);
+             EXPECT_LT(a.money, b.money);
+         }},
+        {20003, "131,130", false, {}},  // hungry: nothing to speed up
+        {20000, "20002,130", false, {}},  // the chicken house keeps no other kind
+        {20000, "20000,118", false, {}},  // a field
+        {20000, "20000,130", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(130)->aniList->count(), b.getBuildByOid(130)->aniList->count() + 1);
+         }},
+        {20004, "142,1", false, {}},  // short of the pets' food (AnUpkeepPaidWith...)
+        {20004, "142,0", false, {}},      // full already
+        {20004, "142,5", false, {}},      // no such bowl
+        {20004, "130,0", false, {}},      // no pet house
         {10010, "1", false, {}},    // open already
         {10010, "7", false, {}},    // not next to the farm
         {10010, "99", false, {}},   // no such area
@@ -238,17 +267,18 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
         run(c);
 }
 
-TEST_F(AccountRulesTest, AnUpkeepPaidWithMaterialsBoughtFirstIsApplied) {
+TEST_F(AccountRulesTest, AnUpkeepOrBowlPaidWithMaterialsBoughtFirstIsApplied) {
     channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
     auto send = [&](int type, const std::string& args) {
         MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, type, args});
         EXPECT_NE(reply->getClassName(), GameChannel::kErrorClass) << type << " " << args;
     };
     send(3001, "100000");
-    send(60000, "811:2,812:4,813:4,801:3,802:3,");
+    send(60000, "811:2,812:4,813:4,801:3,802:3,303:1,");
     mox::Player* before = stored();
-    send(10003, "102");  // the granary from level 3 to 4
-    send(10010, "3");    // the area after area 1
+    send(10003, "102");    // the granary from level 3 to 4
+    send(10010, "3");      // the area after area 1
+    send(20004, "142,1");  // the pet house's second bowl
     mox::Player* after = stored();
     EXPECT_EQ(after->getBuildByOid(102)->level, 4);
     for (int material : {811, 812, 813})
@@ -256,6 +286,8 @@ TEST_F(AccountRulesTest, AnUpkeepPaidWithMaterialsBoughtFirstIsApplied) {
     EXPECT_TRUE(after->checkMapIsExpan(3));
     EXPECT_EQ(item(*after, 801), item(*before, 801) - 3);
     EXPECT_LT(after->gold, before->gold);
+    EXPECT_TRUE(after->getBuildByOid(142)->hasDogFood(1));
+    EXPECT_EQ(item(*after, 303), item(*before, 303) - 1);
 }
 
 TEST_F(AccountRulesTest, AServerOfItsOwnReadsTheTablesOfThePackageItServes) {
