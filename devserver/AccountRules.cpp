@@ -8,6 +8,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
+#include "model/AnimalActions.h"
 #include "model/Building.h"
 #include "model/BuildingActions.h"
 #include "model/BuildingConfig.h"
@@ -15,6 +16,8 @@
 #include "model/CommandText.h"
 #include "model/ConfigPackage.h"
 #include "model/CropFieldActions.h"
+#include "model/ExpansionConfig.h"
+#include "model/FeedAnimalConfig.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
@@ -129,6 +132,69 @@ bool storeBuilding(AccountRules::Turn& turn) {
     Building* building = turn.player.getBuildByOid(turn.numbers[0]);
     return building && isFlip(turn.numbers[3]) &&
            BuildingActions::store(turn.player, *building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
+}
+
+// The building upkeep commands: the core's rule on the building of the object id, paid at no point.
+using Upkeep = BuildingActions::Outcome (*)(mox::Player&, Building&, const engine::Point&);
+
+template <Upkeep rule>
+bool upkeep(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && rule(turn.player, *building, {}) == BuildingActions::Outcome::kDone;
+}
+
+bool raiseStorage(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && BuildingActions::raiseStorage(*building, {}) == BuildingActions::Outcome::kDone;
+}
+
+bool openConstruction(AccountRules::Turn& turn) {
+    Building* building = turn.player.getBuildByOid(turn.numbers[0]);
+    return building && building->canFinishBuildingCreate() &&
+           BuildingActions::openConstruction(turn.player, *building, {});
+}
+
+bool openLand(AccountRules::Turn& turn) {
+    ExpansionConfig* area = GameConfig::getRow<ExpansionConfig>(turn.numbers[0]);
+    return area && BuildingActions::openLand(turn.player, *area, {}) == BuildingActions::Outcome::kDone;
+}
+
+// The animal commands: the animal (where one is named) is one of the house's.
+Animal* animalIn(AccountRules::Turn& turn, Building*& house) {
+    house = turn.player.getBuildByOid(turn.numbers[1]);
+    return house ? house->getAnimalByOid(turn.numbers[0]) : nullptr;
+}
+
+bool buyAnimal(AccountRules::Turn& turn) {
+    FeedAnimalConfig* kind = GameConfig::getRow<FeedAnimalConfig>(turn.numbers[0]);
+    Building* house = turn.player.getBuildByOid(turn.numbers[1]);
+    return kind && house &&
+           AnimalActions::buy(turn.player, *house, *kind, {}).outcome == AnimalActions::Outcome::kDone;
+}
+
+bool feedAnimal(AccountRules::Turn& turn) {
+    Building* house = nullptr;
+    Animal* animal = animalIn(turn, house);
+    return animal && AnimalActions::feed(turn.player, *house, *animal, turn.numbers[2], {}) ==
+                         AnimalActions::Outcome::kDone;
+}
+
+bool collectAnimal(AccountRules::Turn& turn) {
+    Building* house = nullptr;
+    Animal* animal = animalIn(turn, house);
+    return animal &&
+           AnimalActions::collect(turn.player, *house, *animal, {}) == AnimalActions::Outcome::kDone;
+}
+
+bool speedUpAnimal(AccountRules::Turn& turn) {
+    Building* house = nullptr;
+    Animal* animal = animalIn(turn, house);
+    return animal && AnimalActions::speedUp(turn.player, *animal, {}) == AnimalActions::Outcome::kDone;
+}
+
+bool fillBowl(AccountRules::Turn& turn) {
+    Building* house = turn.player.getBuildByOid(turn.numbers[0]);
+    return house && AnimalActions::fillBowl(*house, turn.numbers[1], {}) == AnimalActions::Outcome::kDone;
 }
 
 bool sowField(AccountRules::Turn& turn) {
@@ -289,6 +355,20 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {10001, 4, &moveBuilding},
         {10002, 4, &storeBuilding},
         {10011, 4, &placeStored},
+        // The buildings' upkeep and the land.
+        {10003, 1, &raiseStorage},
+        {10004, 1, &upkeep<&BuildingActions::buyStar>},
+        {10005, 1, &upkeep<&BuildingActions::finishConstruction>},
+        {10007, 1, &openConstruction},
+        {10008, 1, &upkeep<&BuildingActions::addCapacity>},
+        {10009, 1, &upkeep<&BuildingActions::repair>},
+        {10010, 1, &openLand},
+        // The animals.
+        {20000, 2, &buyAnimal},
+        {20001, 3, &feedAnimal},
+        {20002, 2, &collectAnimal},
+        {20003, 2, &speedUpAnimal},
+        {20004, 2, &fillBowl},
     };
     return table;
 }

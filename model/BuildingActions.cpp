@@ -1,9 +1,41 @@
 #include "model/BuildingActions.h"
 
+#include <string>
+
 #include "engine/base/Array.h"
 #include "model/BuildingConfig.h"
 #include "model/ConsumeHelper.h"
+#include "model/ExpansionConfig.h"
+#include "model/GameConfig.h"
+#include "model/GranaryConfig.h"
+#include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
+#include "model/WarehouseConfig.h"
+
+namespace {
+
+// Opening land is counted on the player's records.
+constexpr int kExpansionOperation = 14;
+
+// Pays a money price at the point; false, paying nothing, when it is not held.
+bool spendMoney(const mox::Player& player, int price, const engine::Point& at) {
+    if (!player.checkEnoughForCID(ItemConfig::kMoney, price))
+        return false;
+    ConsumeHelper::getInstance()->consumeMateria(
+        std::to_string(ItemConfig::kMoney) + ":" + std::to_string(price), at);
+    return true;
+}
+
+engine::Dictionary* storageTable(int kind) {
+    if (kind == BuildingConfig::kGranaryId)
+        return GameConfig::getConfig(GranaryConfig::kTableName);
+    if (kind == BuildingConfig::kWarehouseId)
+        return GameConfig::getConfig(WarehouseConfig::kTableName);
+    return nullptr;
+}
+
+}  // namespace
 
 bool BuildingActions::placesFromStorage(const mox::Player& player, BuildingConfig& config) {
     return config.checkCanRecyle() && player.myRecyBuildByCid(config.gid) != nullptr;
@@ -70,4 +102,112 @@ bool BuildingActions::store(mox::Player& player, Building& building, int tx, int
     player.recyleBuilding(&building);
     player.addBuildingToRecyle(&building);
     return true;
+}
+
+bool BuildingActions::isStorage(int kind) {
+    return kind == BuildingConfig::kGranaryId || kind == BuildingConfig::kWarehouseId;
+}
+
+engine::RefPtr<engine::Dictionary> BuildingActions::nextStorageNeed(const Building& building) {
+    engine::Dictionary* table = storageTable(building.cid);
+    // The top level, and a level whose next row is missing, go no further.
+    if (!table || building.level >= static_cast<int>(table->count()))
+        return nullptr;
+    if (building.cid == BuildingConfig::kGranaryId) {
+        GranaryConfig* row = GameConfig::getRow<GranaryConfig>(building.level + 1);
+        return row ? row->getNeedMaterial() : nullptr;
+    }
+    WarehouseConfig* row = GameConfig::getRow<WarehouseConfig>(building.level + 1);
+    return row ? row->getNeedMaterial() : nullptr;
+}
+
+BuildingActions::Outcome BuildingActions::raiseStorage(Building& building, const engine::Point& at) {
+    engine::RefPtr<engine::Dictionary> need = nextStorageNeed(building);
+    if (!need)
+        return Outcome::kRefused;
+    if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get()))
+        return Outcome::kShort;
+    ConsumeHelper::getInstance()->consumeMateria(need.get(), at);
+    building.level += 1;
+    return Outcome::kDone;
+}
+
+BuildingActions::Outcome BuildingActions::buyStar(mox::Player& player, Building& building,
+                                                  const engine::Point& at) {
+    const int price = building.getSpeedStarNeedMoney();
+    if (price <= 0)
+        return Outcome::kRefused;
+    if (!spendMoney(player, price, at))
+        return Outcome::kShort;
+    player.addBuildStarExp(building.cid, building.getStarExp(building.curStarLevel(false) + 1));
+    return Outcome::kDone;
+}
+
+BuildingActions::Outcome BuildingActions::finishConstruction(mox::Player& player, Building& building,
+                                                             const engine::Point& at) {
+    const int price = building.needMoneyToSpeedBuildFinish();
+    if (price > 0 && !spendMoney(player, price, at))
+        return Outcome::kShort;
+    building.status = Building::kBuilt;
+    return Outcome::kDone;
+}
+
+bool BuildingActions::openConstruction(mox::Player& player, Building& building, const engine::Point& at) {
+    BuildingConfig* config = building.getConfig();
+    if (!config)
+        return false;
+    building.status = Building::kIdle;
+    addBuildingExp(player, *config, at);
+    return true;
+}
+
+BuildingActions::Outcome BuildingActions::addCapacity(mox::Player& player, Building& building,
+                                                      const engine::Point& at) {
+    const int price = building.needMoneyToAddCapacity();
+    if (price <= 0)
+        return Outcome::kRefused;
+    if (!spendMoney(player, price, at))
+        return Outcome::kShort;
+    building.extCapacity += 1;
+    return Outcome::kDone;
+}
+
+BuildingActions::Outcome BuildingActions::repair(mox::Player& player, Building& building,
+                                                 const engine::Point& at) {
+    BuildingConfig* config = building.getConfig();
+    if (!config || config->type != BuildingConfig::kFunctionBuilding ||
+        building.status != Building::kNeedsRepair)
+        return Outcome::kRefused;
+    if (config->repairNeedGold > 0) {
+        if (!player.checkEnoughForCID(ItemConfig::kGold, config->repairNeedGold))
+            return Outcome::kShort;
+        player.useItems(ItemConfig::kGold, config->repairNeedGold, at);
+    }
+    building.status = Building::kUnderConstruction;
+    building.createTime = static_cast<int>(model::now());
+    return Outcome::kDone;
+}
+
+BuildingActions::Reach BuildingActions::areaReach(const mox::Player& player, const ExpansionConfig& area) {
+    if (player.level < area.lockLevel)
+        return Reach::kLevelLocked;
+    if (area.preId >= 1 && !player.checkMapIsExpan(area.preId))
+        return Reach::kDetached;
+    return Reach::kReachable;
+}
+
+BuildingActions::Outcome BuildingActions::openLand(mox::Player& player, const ExpansionConfig& area,
+                                                   const engine::Point& at) {
+    if (player.checkMapIsExpan(area.gid) || areaReach(player, area) != Reach::kReachable)
+        return Outcome::kRefused;
+    engine::RefPtr<engine::Dictionary> need = area.getNeedMaterial();
+    if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get()))
+        return Outcome::kShort;
+    ConsumeHelper::getInstance()->consumeMateria(need.get(), at);
+    if (area.exp > 0)
+        player.addExp(area.exp, at);
+    player.expanMap(area.gid);
+    if (engine::Dictionary* drop = player.addPlayerOptTimes(kExpansionOperation, 0))
+        player.addDropItems(drop, at);
+    return Outcome::kDone;
 }

@@ -11,6 +11,7 @@ namespace mox {
 class Player;
 }
 class BuildingConfig;
+class ExpansionConfig;
 
 // Placing, moving and storing the player's buildings, the rules alone: the map's building manager
 // takes them with its layers, windows and fly-ins around them, and the server repeats them when the
@@ -46,4 +47,31 @@ public:
     // Into storage, its last place kept with it until storage clears it: false for a kind that may
     // not be stored.
     static bool store(mox::Player& player, Building& building, int tx, int ty, int flip);
+
+    // What an upkeep rule came to: done, refused for want of money or materials, or refused outright.
+    enum class Outcome { kDone, kShort, kRefused };
+    // Whether the kind is the granary or the warehouse.
+    static bool isStorage(int kind);
+    // The materials of a storage building's next level; null for any other building and at the top.
+    static engine::RefPtr<engine::Dictionary> nextStorageNeed(const Building& building);
+    // The storage building one level up, its materials paid at the point.
+    static Outcome raiseStorage(Building& building, const engine::Point& at);
+    // The next star's experience bought with money; refused when the building has no star to buy.
+    static Outcome buyStar(mox::Player& player, Building& building, const engine::Point& at);
+    // The construction finished at once, the time left paid with money.
+    static Outcome finishConstruction(mox::Player& player, Building& building, const engine::Point& at);
+    // A construction opened, with its experience. The map opens it when its wait is over; a command
+    // from outside is checked with canFinishBuildingCreate first.
+    static bool openConstruction(mox::Player& player, Building& building, const engine::Point& at);
+    // One more place of capacity bought with money; refused for a building that sells none.
+    static Outcome addCapacity(mox::Player& player, Building& building, const engine::Point& at);
+    // A broken function building's repair started now, its gold paid.
+    static Outcome repair(mox::Player& player, Building& building, const engine::Point& at);
+
+    // Whether a locked area may be opened: its level reached and next to the farm.
+    enum class Reach { kReachable, kLevelLocked, kDetached };
+    static Reach areaReach(const mox::Player& player, const ExpansionConfig& area);
+    // A locked, reachable area opened with its materials, its experience and the drop it brings,
+    // flown in from the point.
+    static Outcome openLand(mox::Player& player, const ExpansionConfig& area, const engine::Point& at);
 };

@@ -10,6 +10,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/NotificationCenter.h"
 #include "model/Animal.h"
+#include "model/AnimalActions.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/CommandText.h"
@@ -27,8 +28,6 @@
 #include "world/KindSupport.h"
 
 namespace {
-
-constexpr int kPetType = 2;
 // Looks whose produce is cut rather than picked up.
 constexpr int kLookChicken = 4;
 constexpr int kLookSheep = 7;
@@ -64,10 +63,6 @@ int foodOf(AnimalBuildLayer* house) {
 }
 
 }  // namespace
-
-bool AnimalBuildManager::isPet(const FeedAnimalConfig& kind) {
-    return kind.type == kPetType;
-}
 
 void AnimalBuildManager::outOfStep() {
     GameData::getInstance()->throwDataNoSync();
@@ -190,30 +185,22 @@ int AnimalBuildManager::addAnimal(BuildingLayer* layer, int kind) {
     mox::Player* player = hostPlayer();
     auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
     Building* building = layer ? layer->getBuilding() : nullptr;
-    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
     FeedAnimalConfig* row = GameConfig::getRow<FeedAnimalConfig>(kind);
-    if (!player || !house || !building || !config || !row ||
-        config->type != BuildingConfig::kAnimalBuilding || building->status != Building::kIdle ||
-        !row->isUnlock() || !config->checkCanOutPut(kind) || !building->checkCapacityEnough(1) ||
-        !row->checkNumLimit(1))
+    if (!player || !house || !building || !row)
         return 0;
-    engine::RefPtr<engine::Dictionary> price = row->getMaterial();
-    if (!ConsumeHelper::getInstance()->checkMaterialEnough(price.get())) {
+    AnimalActions::Bought bought = AnimalActions::buy(*player, *building, *row, layer->getPositionForAni());
+    if (bought.outcome == AnimalActions::Outcome::kShort) {
+        engine::RefPtr<engine::Dictionary> price = row->getMaterial();
         WindowManagerSeam::get()->showBuyMaterial(
             price.get(), [](int) {}, 1);
-        return 0;
     }
-    ConsumeHelper::getInstance()->consumeMateria(price.get(), layer->getPositionForAni());
-    engine::RefPtr<Animal> animal = row->createAnimal();
-    if (!animal)
+    if (bought.outcome != AnimalActions::Outcome::kDone)
         return 0;
-    building->addAnimal(animal.get());
     engine::RefPtr<AnimalSprite> sprite = AnimalSprite::createAnimalSprite(row);
     if (sprite) {
-        sprite->initWithAnimal(animal.get(), house);
+        sprite->initWithAnimal(bought.animal.get(), house);
         house->addAnimalSprite(sprite.get());
     }
-    player->addPlayerOptTimes(isPet(*row) ? kBuyPetOperation : kBuyOperation, kind);
     TutoLayerSeam* tutorial = TutoLayerSeam::get();
     if (tutorial->subStage == kTutorialBuyStage)
         tutorial->buyFeedAnimalCheck();
@@ -243,26 +230,26 @@ int AnimalBuildManager::feedAnimal(BuildingLayer* layer, AnimalSprite* sprite, i
         outOfStep();
         return 0;
     }
-    if (house->getAnimalType() == AnimalBuildLayer::kPoultry) {
-        engine::RefPtr<engine::Dictionary> need = kindsupport::oneItem(kind->eatcid, 1);
-        if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
+    const bool poultry = house->getAnimalType() == AnimalBuildLayer::kPoultry;
+    if (poultry)
+        bowl = 0;
+    switch (AnimalActions::feed(*player, *building, *animal, bowl, sprite->getMapPosition())) {
+        case AnimalActions::Outcome::kShort: {
+            engine::RefPtr<engine::Dictionary> need = kindsupport::oneItem(kind->eatcid, 1);
             WindowManagerSeam::get()->showBuyMaterial(
                 need.get(), [](int) {}, 1);
             return kStopDrag;
         }
-        ConsumeHelper::getInstance()->consumeMateria(need.get(), sprite->getMapPosition());
-        bowl = 0;
-    } else {
-        if (!building->hasDogFood(bowl)) {
+        case AnimalActions::Outcome::kRefused:
             outOfStep();
             return 0;
-        }
-        building->setNoDogFood(bowl);
+        case AnimalActions::Outcome::kDone:
+            break;
+    }
+    if (!poultry) {
         house->setIndexUnEat(bowl);
         house->refreshFoodView(bowl, false);
     }
-    animal->feed();
-    player->addPlayerOptTimes(isPet(*kind) ? kFeedPetOperation : kFeedOperation, kind->gid);
     queueCommand(commandtext::feedAnimal(animal->gid, building->gid, bowl));
     publishHost();
     return kDone;
@@ -274,20 +261,21 @@ int AnimalBuildManager::collectAnimal(BuildingLayer* layer, AnimalSprite* sprite
     BuildingConfig* config = layer ? layer->getConfig() : nullptr;
     Animal* animal = sprite ? sprite->getAnimal() : nullptr;
     FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
-    if (!player || !building || !config || !kind || animal->status != Animal::kReady) {
+    if (!player || !building || !config || !kind) {
         outOfStep();
         return 0;
     }
-    if (!GameData::getInstance()->checkCapacityEnough(kind->outputCID, config->outNum, true))
+    const AnimalActions::Outcome outcome =
+        AnimalActions::collect(*player, *building, *animal, sprite->getMapPosition());
+    if (outcome == AnimalActions::Outcome::kShort) {
+        // The storage-full window.
+        GameData::getInstance()->checkCapacityEnough(kind->outputCID, config->outNum, true);
         return kStopDrag;
-    const engine::Point at = sprite->getMapPosition();
-    if (kind->exp > 0)
-        player->addExp(kind->exp, at);
-    if (kind->outputCID > 0)
-        player->addItems(kind->outputCID, config->outNum, at);
-    animal->status = Animal::kHungry;
-    if (engine::Dictionary* drop = player->addPlayerOptTimes(kCollectOperation, kind->gid))
-        player->addDropItems(drop, at);
+    }
+    if (outcome != AnimalActions::Outcome::kDone) {
+        outOfStep();
+        return 0;
+    }
     const auto pick = static_cast<std::size_t>(GameData::getInstance()->randomValue(0, 2));
     const bool cut = kind->aType == kLookChicken || kind->aType == kLookSheep;
     kindsupport::playSound(cut ? kCutSounds[pick] : kCollectSounds[pick]);
@@ -303,17 +291,15 @@ int AnimalBuildManager::speedUpProduct(BuildingLayer* layer, AnimalSprite* sprit
     FeedAnimalConfig* kind = animal ? animal->getConfig() : nullptr;
     if (!player || !building || !animal || !kind)
         return 0;
-    const int price = animal->needMoneyToSpeedUp();
-    if (price < 1)
-        return 0;
-    if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
-        WindowManagerSeam::get()->showBuyMoneyWindows();
-        return 0;
+    switch (AnimalActions::speedUp(*player, *animal, sprite->getMapPosition())) {
+        case AnimalActions::Outcome::kShort:
+            WindowManagerSeam::get()->showBuyMoneyWindows();
+            return 0;
+        case AnimalActions::Outcome::kRefused:
+            return 0;
+        case AnimalActions::Outcome::kDone:
+            break;
     }
-    player->addPlayerOptTimes(isPet(*kind) ? kSpeedUpPetOperation : kSpeedUpOperation, kind->gid);
-    ConsumeHelper::getInstance()->consumeMateria(
-        std::to_string(ItemConfig::kMoney) + ":" + std::to_string(price), sprite->getMapPosition());
-    animal->status = Animal::kReady;
     queueCommand(commandtext::speedUpAnimal(animal->gid, building->gid));
     publishHost();
     return kDone;

@@ -19,14 +19,6 @@ public:
     // Item 110010 calls the pets home.
     static constexpr int kWhistleItem = 110010;
     static constexpr const char* kFeedSound = "Feeding01.wav";
-    // Operations counted on the host's records: pets, then the others.
-    static constexpr int kBuyPetOperation = 12;
-    static constexpr int kBuyOperation = 20;
-    static constexpr int kFeedPetOperation = 13;
-    static constexpr int kFeedOperation = 21;
-    static constexpr int kSpeedUpPetOperation = 23;
-    static constexpr int kSpeedUpOperation = 22;
-    static constexpr int kCollectOperation = 2;
     // The tutorial: an animal was bought (8), a poultry animal tapped (9 at step 30), collecting is not
     // offered and speed-ups are checked (10), feeding is not offered (11).
     static constexpr int kTutorialBuyStage = 8;
@@ -71,8 +63,6 @@ public:
 private:
     AnimalBuildManager() = default;
     static inline AnimalBuildManager* instance_ = nullptr;
-
-    static bool isPet(const FeedAnimalConfig& kind);
     static void outOfStep();
     // The pens of poultry (AnimalBuildManagerPens.cpp) and the pet houses
     // (AnimalBuildManagerPetHouses.cpp).

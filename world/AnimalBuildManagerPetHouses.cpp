@@ -6,6 +6,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "model/Animal.h"
+#include "model/AnimalActions.h"
 #include "model/Building.h"
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
@@ -37,8 +38,7 @@ int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bow
     auto* house = dynamic_cast<AnimalBuildLayer*>(layer);
     Building* building = layer ? layer->getBuilding() : nullptr;
     FeedAnimalConfig* kind = house ? house->getAnimalConfig() : nullptr;
-    const int animals = building && building->aniList ? static_cast<int>(building->aniList->count()) : 0;
-    if (!kind || !isPet(*kind) || animals == 0 || bowl < 0 || bowl >= animals || building->hasDogFood(bowl)) {
+    if (!kind || !building || !AnimalActions::canFillBowl(*building, bowl)) {
         outOfStep();
         return kRefused;
     }
@@ -52,11 +52,9 @@ int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bow
                 return;
             Building* house = target.building();
             auto* keep = static_cast<AnimalBuildLayer*>(target.layer());
-            engine::RefPtr<engine::Dictionary> need = kindsupport::oneItem(food, 1);
-            if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get()))
+            if (AnimalActions::fillBowl(*house, bowl, keep->getPositionForAni()) !=
+                AnimalActions::Outcome::kDone)
                 return;
-            ConsumeHelper::getInstance()->consumeMateria(need.get(), keep->getPositionForAni());
-            house->setHasDogFood(bowl);
             queueCommand(commandtext::fillBowl(house->gid, bowl));
             publishHost();
             keep->refreshFoodView(bowl, true);

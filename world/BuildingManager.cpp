@@ -1,7 +1,6 @@
 #include "world/BuildingManager.h"
 
 #include <optional>
-#include <string>
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -14,10 +13,7 @@
 #include "model/ConsumeHelper.h"
 #include "model/ExpansionConfig.h"
 #include "model/GameConfig.h"
-#include "model/GranaryConfig.h"
-#include "model/ItemConfig.h"
 #include "model/Player.h"
-#include "model/WarehouseConfig.h"
 #include "platform/I18nLocal.h"
 #include "platform/LocalizedFormat.h"
 #include "state/DataManager.h"
@@ -39,8 +35,6 @@
 
 namespace {
 
-// Operations counted on the host's records.
-constexpr int kExpansionOperation = 14;
 // The tavern and the exploration buildings: opening one starts its hiring or exploring.
 constexpr int kFirstExploreBuilding = 1010;
 constexpr int kLastExploreBuilding = 1099;
@@ -73,51 +67,25 @@ void levelTip(int level) {
     TipManagerSeam::get()->showTipInfo(getLocalizedFormat("LevelUnlock1", "%d级解锁", {level}));
 }
 
-void spendMoney(int price, const engine::Point& at) {
-    ConsumeHelper::getInstance()->consumeMateria(
-        std::to_string(ItemConfig::kMoney) + ":" + std::to_string(price), at);
-}
-
 engine::Rect areaRect(const ExpansionConfig& area) {
     return {static_cast<float>(area.tx), static_cast<float>(area.ty), static_cast<float>(area.tw),
             static_cast<float>(area.th)};
 }
 
-// The level and neighbour checks a locked area passes before it may be opened; 0 when it passes.
+// The level and neighbour checks a locked area passes before it may be opened, with their tips; 0
+// when it passes.
 int checkAreaReachable(mox::Player* player, const ExpansionConfig& area) {
-    if (player->level < area.lockLevel) {
-        levelTip(area.lockLevel);
-        return BuildingManager::kShort;
-    }
-    if (area.preId >= 1 && !player->checkMapIsExpan(area.preId)) {
-        tip("tudiNeedYuNclj", "土地需要与农场连接");
-        return BuildingManager::kShort;
+    switch (BuildingActions::areaReach(*player, area)) {
+        case BuildingActions::Reach::kLevelLocked:
+            levelTip(area.lockLevel);
+            return BuildingManager::kShort;
+        case BuildingActions::Reach::kDetached:
+            tip("tudiNeedYuNclj", "土地需要与农场连接");
+            return BuildingManager::kShort;
+        case BuildingActions::Reach::kReachable:
+            break;
     }
     return 0;
-}
-
-// The rows of the storage kind's level table; null for a building that is no storage.
-engine::Dictionary* storageTable(int kind) {
-    if (kind == BuildingConfig::kGranaryId)
-        return GameConfig::getConfig(GranaryConfig::kTableName);
-    if (kind == BuildingConfig::kWarehouseId)
-        return GameConfig::getConfig(WarehouseConfig::kTableName);
-    return nullptr;
-}
-
-engine::Dictionary* storageNeed(int kind, int level) {
-    if (kind == BuildingConfig::kGranaryId) {
-        GranaryConfig* row = GameConfig::getRow<GranaryConfig>(level);
-        return row ? row->getNeedMaterial() : nullptr;
-    }
-    WarehouseConfig* row = GameConfig::getRow<WarehouseConfig>(level);
-    return row ? row->getNeedMaterial() : nullptr;
-}
-
-bool hasStorageRow(int kind, int level) {
-    if (kind == BuildingConfig::kGranaryId)
-        return GameConfig::getRow<GranaryConfig>(level) != nullptr;
-    return GameConfig::getRow<WarehouseConfig>(level) != nullptr;
 }
 
 }  // namespace
@@ -259,14 +227,13 @@ int BuildingManager::finishBuildingCreate(BuildingLayer* layer) {
     mox::Player* player = host();
     Building* building = layer ? layer->getBuilding() : nullptr;
     BuildingConfig* config = layer ? layer->getConfig() : nullptr;
-    if (!player || !building || !config)
+    if (!player || !building || !config ||
+        !BuildingActions::openConstruction(*player, *building, layer->getPositionForAni()))
         return 0;
     layer->showCreateFinishAni();
-    building->status = Building::kIdle;
     queue(commandtext::openConstruction(building->gid));
     if (config->gid >= kFirstExploreBuilding && config->gid <= kLastExploreBuilding)
         ExploreManager::getInstance()->buildCollectFinish(layer);
-    BuildingActions::addBuildingExp(*player, *config, layer->getPositionForAni());
     if (TutoLayerSeam::get()->subStage > 0)
         TutoLayerSeam::get()->next(false);
     publish(player);
@@ -278,15 +245,11 @@ int BuildingManager::speedUpBuild(BuildingLayer* layer) {
     Building* building = layer ? layer->getBuilding() : nullptr;
     if (!player || !building)
         return 0;
-    const int price = building->needMoneyToSpeedBuildFinish();
-    if (price > 0) {
-        if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
-            WindowManagerSeam::get()->showBuyMoneyWindows();
-            return 0;
-        }
-        spendMoney(price, layer->getPositionForAni());
+    if (BuildingActions::finishConstruction(*player, *building, layer->getPositionForAni()) !=
+        BuildingActions::Outcome::kDone) {
+        WindowManagerSeam::get()->showBuyMoneyWindows();
+        return 0;
     }
-    building->status = Building::kBuilt;
     queue(commandtext::finishConstruction(building->gid));
     publish(player);
     return 1;
@@ -302,15 +265,12 @@ int BuildingManager::addCapacity(BuildingLayer* layer) {
     Building* building = layer ? layer->getBuilding() : nullptr;
     if (!player || !building)
         return 0;
-    const int price = building->needMoneyToAddCapacity();
-    if (price <= 0)
-        return 0;
-    if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+    const BuildingActions::Outcome outcome =
+        BuildingActions::addCapacity(*player, *building, layer->getPositionForAni());
+    if (outcome == BuildingActions::Outcome::kShort)
         WindowManagerSeam::get()->showBuyMoneyWindows();
+    if (outcome != BuildingActions::Outcome::kDone)
         return 0;
-    }
-    spendMoney(price, layer->getPositionForAni());
-    building->extCapacity += 1;
     queue(commandtext::addCapacity(building->gid));
     publish(player);
     return 1;
@@ -319,22 +279,18 @@ int BuildingManager::addCapacity(BuildingLayer* layer) {
 int BuildingManager::repairBuilding(BuildingLayer* layer) {
     mox::Player* player = host();
     Building* building = layer ? layer->getBuilding() : nullptr;
-    BuildingConfig* config = layer ? layer->getConfig() : nullptr;
-    if (!player || !building || !config || config->type != BuildingConfig::kFunctionBuilding ||
-        building->status != Building::kNeedsRepair) {
+    const BuildingActions::Outcome outcome =
+        player && building ? BuildingActions::repair(*player, *building, layer->getPositionForAni())
+                           : BuildingActions::Outcome::kRefused;
+    if (outcome == BuildingActions::Outcome::kRefused) {
         outOfStep();
         return 0;
     }
-    if (config->repairNeedGold > 0) {
+    if (outcome == BuildingActions::Outcome::kShort) {
         // Too little gold repairs nothing and sends nothing: the gold window is the answer.
-        if (!player->checkEnoughForCID(ItemConfig::kGold, config->repairNeedGold)) {
-            WindowManagerSeam::get()->showBuyGoldWindows();
-            return kShort;
-        }
-        player->useItems(ItemConfig::kGold, config->repairNeedGold, layer->getPositionForAni());
+        WindowManagerSeam::get()->showBuyGoldWindows();
+        return kShort;
     }
-    building->status = Building::kUnderConstruction;
-    building->createTime = static_cast<int>(GameData::getInstance()->secondNow());
     queue(commandtext::repairBuilding(building->gid));
     layer->showStartCreateAni();
     publish(player);
@@ -346,38 +302,34 @@ int BuildingManager::speedBuildStarAction(BuildingLayer* layer) {
     Building* building = layer ? layer->getBuilding() : nullptr;
     if (!player || !building)
         return kRefused;
-    const int price = building->getSpeedStarNeedMoney();
-    if (price > 0) {
-        if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+    switch (BuildingActions::buyStar(*player, *building, layer->getPositionForAni())) {
+        case BuildingActions::Outcome::kShort:
             WindowManagerSeam::get()->showBuyMoneyWindows();
             return kShort;
-        }
-        spendMoney(price, layer->getPositionForAni());
-        player->addBuildStarExp(building->cid, building->getStarExp(building->curStarLevel(false) + 1));
-        queue(commandtext::buyStarExp(building->gid));
-        publish(player);
+        case BuildingActions::Outcome::kDone:
+            queue(commandtext::buyStarExp(building->gid));
+            publish(player);
+            return kDone;
+        case BuildingActions::Outcome::kRefused:
+            break;
     }
-    return kDone;
+    return kDone;  // no star to buy
 }
 
 int BuildingManager::updateBuilding(Building* building) {
     mox::Player* player = host();
-    engine::Dictionary* table = building ? storageTable(building->cid) : nullptr;
-    if (!player || !table)
+    if (!player || !building || !BuildingActions::isStorage(building->cid))
         return kRefused;
-    // The top level, and a level whose next row is missing, go no further.
-    if (building->level >= static_cast<int>(table->count()) ||
-        !hasStorageRow(building->cid, building->level + 1)) {
+    engine::RefPtr<engine::Dictionary> need = BuildingActions::nextStorageNeed(*building);
+    if (!need) {
         tip("LevelMaxLimit", "等级上限");
         return kRefused;
     }
-    engine::RefPtr<engine::Dictionary> need = storageNeed(building->cid, building->level + 1);
-    if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
+    if (BuildingActions::raiseStorage(*building, GameMapUtil::getMapPositionInScreenCenter()) !=
+        BuildingActions::Outcome::kDone) {
         WindowManagerSeam::get()->showBuyMaterial(need.get(), nullptr, true);
         return kShort;
     }
-    ConsumeHelper::getInstance()->consumeMateria(need.get(), GameMapUtil::getMapPositionInScreenCenter());
-    building->level += 1;
     queue(commandtext::raiseStorage(building->gid));
     publish(player);
     return kDone;
@@ -390,15 +342,12 @@ int BuildingManager::expansionUnlockMapAction(int areaId) {
         return outOfStep();
     if (int refused = checkAreaReachable(player, *area))
         return refused;
-    engine::RefPtr<engine::Dictionary> need = area->getNeedMaterial();
-    if (!ConsumeHelper::getInstance()->checkMaterialEnough(need.get())) {
+    const engine::Point centre = GameMapUtil::getCenterPosition(areaRect(*area));
+    if (BuildingActions::openLand(*player, *area, centre) != BuildingActions::Outcome::kDone) {
+        engine::RefPtr<engine::Dictionary> need = area->getNeedMaterial();
         WindowManagerSeam::get()->showBuyMaterial(need.get(), nullptr, true);
         return kShort;
     }
-    const engine::Point centre = GameMapUtil::getCenterPosition(areaRect(*area));
-    ConsumeHelper::getInstance()->consumeMateria(need.get(), centre);
-    if (area->exp > 0)
-        player->addExp(area->exp, centre);
     mox::GridLayer* grid = GameView::exists() ? GameView::getInstance()->getGridLayer() : nullptr;
     if (grid) {
         if (CommandEffectLayer* effect = CommandEffectLayer::create(CommandEffectLayer::kPriority)) {
@@ -407,9 +356,6 @@ int BuildingManager::expansionUnlockMapAction(int areaId) {
             grid->addMoveAnimal(effect);
         }
     }
-    player->expanMap(areaId);
-    if (engine::Dictionary* drop = player->addPlayerOptTimes(kExpansionOperation, 0))
-        player->addDropItems(drop, centre);
     queue(commandtext::openLand(areaId));
     publish(player);
     return kDone;

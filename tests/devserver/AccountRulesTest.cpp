@@ -8,7 +8,9 @@
 
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
+#include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "model/Animal.h"
 #include "model/Building.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
@@ -193,9 +195,99 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
         {10001, "999,30,31,0", false, {}},
         {10002, "146,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(146), nullptr); }},
         {10002, "118,30,31,0", false, {}},  // a field may not be stored
+        // Upkeep: 102 the granary at level 3, 115 under construction, 116 built and waiting to be
+        // opened, 117 broken, 128 a machine with one place bought; areas 1 and 2 are open.
+        {10003, "102", false, {}},  // short of the next level's materials (AnUpkeepPaidWith...)
+        {10003, "101", false, {}},  // the castle is no storage
+        {10004, "128", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_GT(a.getBuildStarExp(10009), b.getBuildStarExp(10009));
+             EXPECT_LT(a.money, b.money);
+         }},
+        {10004, "999", false, {}},
+        {10005, "115", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(115)->status, Building::kBuilt);
+             EXPECT_LT(a.money, b.money);
+         }},
+        {10007, "116", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(116)->status, Building::kIdle);
+             EXPECT_NE(a.exp, b.exp);
+         }},
+        {10007, "115", false, {}},  // still being built
+        {10007, "118", false, {}},  // opened long ago
+        {10008, "128", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(128)->extCapacity, 2);
+             EXPECT_LT(a.money, b.money);
+         }},
+        {10008, "118", false, {}},  // a field sells no capacity
+        {10009, "117", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(117)->status, Building::kUnderConstruction);
+             EXPECT_EQ(a.getBuildByOid(117)->createTime, static_cast<int>(kNow));
+             EXPECT_LT(a.gold, b.gold);
+         }},
+        {10009, "118", false, {}},  // not broken
+        {10010, "3", false, {}},    // short of its materials
+        // Animals: the chickens of house 130 hungry (131), fed (132) and ready (133); the pet house
+        // 142 with food in its first bowl.
+        {20001, "131,130,0", true,
+         [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(131)->status, Animal::kEating); }},
+        {20001, "131,134,0", false, {}},  // not of that house
+        {20001, "999,130,0", false, {}},
+        {20001, "143,142,0", true, [](P, P a, MoxASObject*) { EXPECT_FALSE(a.getBuildByOid(142)->hasDogFood(0)); }},
+        {20001, "145,142,2", false, {}},  // an empty bowl
+        {20002, "133,130", true,
+         [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(133)->status, Animal::kHungry); }},
+        {20002, "131,130", false, {}},  // not ready
+        {20003, "132,130", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(132)->status, Animal::kReady);
+             EXPECT_LT(a.money, b.money);
+         }},
+        {20003, "131,130", false, {}},  // hungry: nothing to speed up
+        {20000, "20002,130", false, {}},  // the chicken house keeps no other kind
+        {20000, "20000,118", false, {}},  // a field
+        {20000, "20000,130", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(130)->aniList->count(), b.getBuildByOid(130)->aniList->count() + 1);
+         }},
+        {20004, "142,1", false, {}},  // short of the pets' food (AnUpkeepPaidWith...)
+        {20004, "142,0", false, {}},      // full already
+        {20004, "142,5", false, {}},      // no such bowl
+        {20004, "130,0", false, {}},      // no pet house
+        {10010, "1", false, {}},    // open already
+        {10010, "7", false, {}},    // not next to the farm
+        {10010, "99", false, {}},   // no such area
+        {10010, "3,1", false, {}},
     };
     for (const Case& c : cases)
         run(c);
+}
+
+TEST_F(AccountRulesTest, AnUpkeepOrBowlPaidWithMaterialsBoughtFirstIsApplied) {
+    channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+    auto send = [&](int type, const std::string& args) {
+        MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, type, args});
+        EXPECT_NE(reply->getClassName(), GameChannel::kErrorClass) << type << " " << args;
+    };
+    send(3001, "100000");
+    send(60000, "811:2,812:4,813:4,801:3,802:3,303:1,");
+    mox::Player* before = stored();
+    send(10003, "102");    // the granary from level 3 to 4
+    send(10010, "3");      // the area after area 1
+    send(20004, "142,1");  // the pet house's second bowl
+    mox::Player* after = stored();
+    EXPECT_EQ(after->getBuildByOid(102)->level, 4);
+    for (int material : {811, 812, 813})
+        EXPECT_EQ(item(*after, material), item(*before, material) - 4) << material;
+    EXPECT_TRUE(after->checkMapIsExpan(3));
+    EXPECT_EQ(item(*after, 801), item(*before, 801) - 3);
+    EXPECT_LT(after->gold, before->gold);
+    EXPECT_TRUE(after->getBuildByOid(142)->hasDogFood(1));
+    EXPECT_EQ(item(*after, 303), item(*before, 303) - 1);
 }
 
 TEST_F(AccountRulesTest, AServerOfItsOwnReadsTheTablesOfThePackageItServes) {
