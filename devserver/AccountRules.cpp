@@ -20,6 +20,7 @@
 #include "model/FeedAnimalConfig.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
+#include "model/MachineActions.h"
 #include "model/ModelHelpers.h"
 #include "model/MysteryBox.h"
 #include "model/Player.h"
@@ -213,6 +214,36 @@ bool speedUpField(AccountRules::Turn& turn) {
     return field && model::itemRow(field->productCID) && CropFieldActions::speedUp(turn.player, *field);
 }
 
+// The machine with the goods whose time has come finished, as the map's tick finishes them.
+Building* machineOf(const mox::Player& player, int oid) {
+    Building* building = player.getBuildByOid(oid);
+    BuildingConfig* config = building ? building->getConfig() : nullptr;
+    if (!config || config->type != BuildingConfig::kMachine)
+        return nullptr;
+    building->finishCurProduct();
+    return building;
+}
+
+bool queueGood(AccountRules::Turn& turn) {
+    Building* machine = machineOf(turn.player, turn.numbers[0]);
+    ItemConfig* good = model::itemRow(turn.numbers[1]);
+    return machine && good && MachineActions::queue(*machine, *good, {});
+}
+
+// A finished good without an item row is dropped by the collect as the client drops it.
+bool collectGood(AccountRules::Turn& turn) {
+    Building* machine = machineOf(turn.player, turn.numbers[0]);
+    return machine && (MachineActions::dropUngivable(*machine) ||
+                       MachineActions::collect(turn.player, *machine, {}).has_value());
+}
+
+// The good named is the one the client finished: it must be the machine's current product.
+bool speedUpGood(AccountRules::Turn& turn) {
+    Building* machine = machineOf(turn.player, turn.numbers[0]);
+    return machine && machine->productCID == turn.numbers[1] &&
+           MachineActions::speedUp(turn.player, *machine, {}).has_value();
+}
+
 bool moneyToGold(AccountRules::Turn& turn) {
     return actions().moneyToGoldAction(turn.numbers[0], turn.numbers[1], {}) == kDone;
 }
@@ -369,6 +400,10 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {20002, 2, &collectAnimal},
         {20003, 2, &speedUpAnimal},
         {20004, 2, &fillBowl},
+        // Machines.
+        {40000, 2, &queueGood},
+        {40001, 1, &collectGood},
+        {40002, 2, &speedUpGood},
     };
     return table;
 }

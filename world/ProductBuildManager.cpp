@@ -1,5 +1,7 @@
 #include "world/ProductBuildManager.h"
 
+#include <optional>
+
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -10,6 +12,7 @@
 #include "model/CommandText.h"
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
+#include "model/MachineActions.h"
 #include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "platform/I18nLocal.h"
@@ -23,13 +26,6 @@ namespace {
 
 constexpr const char* kCollectSounds[] = {"collection01.wav", "collection02.wav"};
 constexpr const char* kQueueSounds[] = {"add_to_queue01.wav", "add_to_queue02.wav", "add_to_queue03.wav"};
-
-int firstFinished(const Building& machine) {
-    auto* entry = machine.productList && machine.productList->count() > 0
-                      ? dynamic_cast<engine::Integer*>(machine.productList->objectAtIndex(0))
-                      : nullptr;
-    return entry ? entry->getValue() : 0;
-}
 
 }  // namespace
 
@@ -107,25 +103,19 @@ void ProductBuildManager::collectProduct(ProductBuildLayer* layer) {
         return;
     // A finished good without a row of its own cannot be given: it is dropped (the server's list
     // drops it with the collect), so the goods behind it are not held up.
-    while (building->productList && building->productList->count() > 0 &&
-           !model::itemRow(firstFinished(*building))) {
-        engine::log("machine %d: the finished good %d has no item row, dropped", building->gid,
-                    firstFinished(*building));
-        building->productList->removeObjectAtIndex(0);
+    while (true) {
+        const int ungivable = MachineActions::firstFinished(*building);
+        if (!MachineActions::dropUngivable(*building))
+            break;
+        engine::log("machine %d: the finished good %d has no item row, dropped", building->gid, ungivable);
         kindsupport::send(commandtext::collectProduct(building->gid));
         layer->refreshProductInfo();
     }
-    if (ItemConfig* item = model::itemRow(firstFinished(*building))) {
-        if (GameData::getInstance()->checkCapacityEnough(item->gid, config->outNum, false)) {
-            const engine::Point point = layer->getPositionForAni();
-            if (item->exp > 0)
-                player->addExp(item->exp, point);
-            player->addItems(item->gid, config->outNum, point);
+    if (ItemConfig* item = model::itemRow(MachineActions::firstFinished(*building))) {
+        const engine::Point point = layer->getPositionForAni();
+        if (MachineActions::collect(*player, *building, point)) {
             layer->showProductCollectAni();
             kindsupport::playSound(kCollectSounds[GameData::getInstance()->randomValue(0, 2)]);
-            building->productList->removeObjectAtIndex(0);
-            // The operation's collection drop is the server's too: it is paid here as well.
-            kindsupport::addDrops(player->addPlayerOptTimes(kCollectOperation, item->gid), point);
             kindsupport::publish();
             kindsupport::send(commandtext::collectProduct(building->gid));
             layer->refreshProductInfo();
@@ -145,17 +135,15 @@ int ProductBuildManager::optByItemConfig(BuildingLayer* layer, ItemConfig* item,
     auto* machine = dynamic_cast<ProductBuildLayer*>(layer);
     Building* building = layer ? layer->getBuilding() : nullptr;
     BuildingConfig* config = layer ? layer->getConfig() : nullptr;
-    if (!machine || !building || !config || !item || !kindsupport::host() || !item->isUnlock() ||
-        !config->checkCanOutPut(item->gid) || !building->checkCapacityEnough(1))
+    if (!machine || !building || !config || !item || !kindsupport::host() ||
+        !MachineActions::canQueue(*building, *item))
         return kNothingDone;
     engine::RefPtr<engine::Dictionary> material = item->getMaterial();
-    ConsumeHelper* gate = ConsumeHelper::getInstance();
-    if (!gate->checkMaterialEnough(material.get())) {
+    if (!ConsumeHelper::getInstance()->checkMaterialEnough(material.get())) {
         WindowManagerSeam::get()->showBuyMaterial(material.get(), nullptr, 1);
         return kNothingDone;
     }
-    gate->consumeMateria(material.get(), layer->getPositionForAni());
-    building->product(item->gid);
+    MachineActions::queue(*building, *item, layer->getPositionForAni());
     if (TutoLayerSeam::get()->subStage > 0)
         TutoLayerSeam::get()->next(false);
     const std::size_t queued = building->waitProductList ? building->waitProductList->count() : 0;
@@ -171,19 +159,16 @@ int ProductBuildManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
     mox::Player* player = kindsupport::host();
     if (!machine || !building || !player)
         return kNothingDone;
-    const int price = building->needMoneyToSpeedProductFinish();
-    if (price < 1)
+    if (building->needMoneyToSpeedProductFinish() < 1)
         return kNothingDone;
-    if (!player->checkEnoughForCID(ItemConfig::kMoney, price)) {
+    const std::optional<int> finished =
+        MachineActions::speedUp(*player, *building, layer->getPositionForAni());
+    if (!finished) {
         WindowManagerSeam::get()->showBuyMoneyWindows();
         return kNothingDone;
     }
-    engine::RefPtr<engine::Dictionary> money = kindsupport::oneItem(ItemConfig::kMoney, price);
-    ConsumeHelper::getInstance()->consumeMateria(money.get(), layer->getPositionForAni());
-    const int finished = building->productCID;
-    building->speedUpCurProduct();
     machine->refreshProductInfo();
-    kindsupport::send(commandtext::speedUpProduct(building->gid, finished));
+    kindsupport::send(commandtext::speedUpProduct(building->gid, *finished));
     kindsupport::publish();
     return kOperated;
 }

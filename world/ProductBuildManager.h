@@ -17,7 +17,6 @@ public:
     using SingletonSeam<ProductBuildManager>::exists;
     using SingletonSeam<ProductBuildManager>::replaceInstance;
 
-    static constexpr int kCollectOperation = 11;
     static constexpr const char* kRepairingSound = "Repairing.mp3";
 
     BuildingLayer* createBuildInstance(BuildingConfig* config) override;

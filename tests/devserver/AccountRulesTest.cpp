@@ -11,6 +11,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "model/Animal.h"
+#include "engine/base/Integer.h"
 #include "model/Building.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
@@ -54,8 +55,9 @@ protected:
     mox::Player* stored() {
         return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
     }
-    void run(const Case& c) {
-        channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+    // Plays the case on the rich sample farm, or on the farm given.
+    void run(const Case& c, MoxASObject* start = nullptr) {
+        channel_.setPlayerRecord(start ? start : testsupport::sampleRecord("rich"));
         const std::string bytes = channel_.playerRecordBytes();
         mox::Player* before = stored();
         MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, c.type, c.args});
@@ -288,6 +290,63 @@ TEST_F(AccountRulesTest, AnUpkeepOrBowlPaidWithMaterialsBoughtFirstIsApplied) {
     EXPECT_LT(after->gold, before->gold);
     EXPECT_TRUE(after->getBuildByOid(142)->hasDogFood(1));
     EXPECT_EQ(item(*after, 303), item(*before, 303) - 1);
+}
+
+// The rich sample farm changed by the edit.
+MoxASObject* richFarmWith(const std::function<void(mox::Player&)>& edit) {
+    MoxASObject* record = testsupport::sampleRecord("rich");
+    mox::Player* player = mox::Player::generateByAmf(record, mox::Player::create());
+    player->handlerBuldingInfo();
+    edit(*player);
+    player->writeAmf(record);
+    return record;
+}
+
+// The machines: 128 a feed mill making chicken feed (since ...800, 300 s) with cow feed and chicken
+// feed waiting and one chicken feed finished, 129 an idle bakery.
+TEST_F(AccountRulesTest, MachinesQueueCollectAndSpeedUpByTheGameRules) {
+    using P = const mox::Player&;
+    const Case cases[] = {
+        {40000, "129,401", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(129)->productCID, 401);
+             EXPECT_EQ(item(a, 101), item(b, 101) - 3);  // the bread's wheat paid
+         }},
+        {40000, "129,301", false, {}},    // the bakery makes no feed
+        {40000, "118,101", false, {}},    // a field is no machine
+        {40000, "129,99999", false, {}},  // no such good
+        {40000, "128,303", false, {}},    // short of the pet food's materials
+        {40000, "129", false, {}},
+        {40001, "128", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(item(a, 301), item(b, 301) + 1);
+             EXPECT_EQ(a.getBuildByOid(128)->productList->count(), 0u);
+         }},
+        {40001, "129", false, {}},  // nothing finished
+        {40001, "120", false, {}},
+        {40002, "128,301", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.money, b.money - 1);                   // 100 s left at 300 s a premium coin
+             EXPECT_EQ(a.getBuildByOid(128)->productCID, 302);  // the next one started
+             EXPECT_EQ(a.getBuildByOid(128)->productList->count(), 2u);
+         }},
+        {40002, "128,302", false, {}},  // not the good in the making
+        {40002, "129,0", false, {}},    // nothing in the making
+    };
+    for (const Case& c : cases)
+        run(c);
+
+    // Refusals that need another farm: no room in the queue, in the storage, or no premium money.
+    run({40000, "128,301", false, {}}, richFarmWith([](mox::Player& player) {
+            // Four places at level 18 with the one bought; five more waiting fill it past doubt.
+            for (int i = 0; i < 5; ++i)
+                player.getBuildByOid(128)->waitProductList->addObject(engine::Integer::create(301));
+        }));
+    run({40001, "128", false, {}}, richFarmWith([](mox::Player& player) {
+            while (player.checkItemsCapacityEnough(301, 1))
+                player.addItems(702, 1, false);
+        }));
+    run({40002, "128,301", false, {}}, richFarmWith([](mox::Player& player) { player.money = 0; }));
 }
 
 TEST_F(AccountRulesTest, AServerOfItsOwnReadsTheTablesOfThePackageItServes) {

@@ -12,6 +12,7 @@
 #include "devserver/AccountRules.h"
 #include "devserver/FarmKindHandlers.h"
 #include "devserver/GameChannel.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/RefPtr.h"
@@ -36,6 +37,7 @@
 #include "world/BlockBuildLayer.h"
 #include "world/BuildingManager.h"
 #include "world/ProductBuildLayer.h"
+#include "world/ProductBuildManager.h"
 #include "world/ShowCreateTime.h"
 #include "world/TreeBuildLayer.h"
 #include "world/TuDiBuildLayer.h"
@@ -144,30 +146,43 @@ protected:
 
 // What the client and the server must agree on, field by field: stocks, counters, the draw's key and
 // every building with what it grows (the times stamped by each side are their own clocks').
-void expectSameFarm(const mox::Player& client, const mox::Player& server) {
+std::size_t countOf(const engine::Array* list) {
+    return list ? list->count() : 0;
+}
+
+// The farms compared, building by building (those `compared` takes, every one without it).
+void expectSameFarm(const mox::Player& client, const mox::Player& server,
+                    bool (*compared)(const Building&) = nullptr) {
     EXPECT_EQ(client.gold, server.gold);
     EXPECT_EQ(client.money, server.money);
     EXPECT_EQ(client.exp, server.exp);
     EXPECT_EQ(client.level, server.level);
     EXPECT_EQ(client.curOid, server.curOid);
     EXPECT_EQ(client.randomKey, server.randomKey);
-    for (int item : {101, 102, 103, 104, 105, 106, 901}) {
+    for (int item : {101, 102, 103, 104, 105, 106, 201, 301, 302, 303, 401, 402, 901}) {
         EXPECT_EQ(client.getItems(item), server.getItems(item)) << item;
     }
     ASSERT_TRUE(client.buildList && server.buildList);
     ASSERT_EQ(client.buildList->count(), server.buildList->count());
     for (std::size_t i = 0; i < client.buildList->count(); ++i) {
         auto* mine = static_cast<Building*>(client.buildList->objectAtIndex(i));
+        if (compared && !compared(*mine))
+            continue;
         Building* kept = server.getBuildByOid(mine->gid);
         ASSERT_NE(kept, nullptr) << mine->gid;
         EXPECT_EQ(mine->cid, kept->cid) << mine->gid;
         EXPECT_EQ(mine->productCID, kept->productCID) << mine->gid;
         EXPECT_EQ(mine->productTotal, kept->productTotal) << mine->gid;
+        EXPECT_EQ(countOf(mine->waitProductList.get()), countOf(kept->waitProductList.get())) << mine->gid;
+        EXPECT_EQ(countOf(mine->productList.get()), countOf(kept->productList.get())) << mine->gid;
         // A crop that has grown is ripe on either side, whether the map has shown it so or not.
-        if (mine->productCID > 0)
+        // A machine's status is what the map's tick shows (built, idle, working): not compared.
+        const bool machine = mine->getConfig() && mine->getConfig()->type == BuildingConfig::kMachine;
+        if (mine->productCID > 0) {
             EXPECT_EQ(CropFieldActions::isRipe(*mine), CropFieldActions::isRipe(*kept)) << mine->gid;
-        else
+        } else if (!machine) {
             EXPECT_EQ(mine->status, kept->status) << mine->gid;
+        }
     }
     EXPECT_EQ(client.pRecord ? client.pRecord->getOptTimes("1") : 0,
               server.pRecord ? server.pRecord->getOptTimes("1") : 0);
@@ -419,6 +434,70 @@ TEST_F(FarmKindsScenarioTest, RandomActionsKeepClientAndServerEqualAfterEveryBat
     for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
         ++sent[command.type];
     for (int type : {30000, 30001, 30002, 2005, 60000})
+        EXPECT_GE(sent[type], 5) << type;
+}
+
+TEST_F(FarmKindsScenarioTest, RandomMachineActionsKeepClientAndServerEqualAfterEveryBatch) {
+    // The rich farm's feed mill (128) and bakery (129), each good they make, and its materials.
+    constexpr std::pair<int, int> kMachines[] = {{70, 56}, {73, 56}};
+    constexpr int kGoods[2][3] = {{301, 302, 303}, {401, 402, 401}};
+    devserver::AccountRules rules(loopback_->channel, testsupport::servedFolder() + "amf/1.amf");
+    rules.install();
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/rich.amf"));
+        GameData::getInstance()->setHostPlayer(nullptr);
+        mox::Player* player = logIn();
+        std::mt19937 draw(seed);
+        auto pick = [&draw](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+        for (int batch = 0; batch < 10; ++batch) {
+            for (int step = 0; step < 8; ++step) {
+                const int which = pick(2);
+                auto* machine = dynamic_cast<ProductBuildLayer*>(
+                    grid_->getEntity(kMachines[which].first, kMachines[which].second));
+                ASSERT_TRUE(machine);
+                switch (pick(4)) {
+                    case 0:
+                        ProductBuildManager::getInstance()->optByItemConfig(machine,
+                                                                            item(kGoods[which][pick(3)]), 0);
+                        break;
+                    case 1:
+                        ProductBuildManager::getInstance()->collectProduct(machine);
+                        break;
+                    case 2:
+                        ProductBuildManager::getInstance()->speedUpProduct(machine, 0);
+                        break;
+                    default: {
+                        engine::Dictionary* materials = engine::Dictionary::create();
+                        for (int id : {101, 102, 104, 201})
+                            materials->setObject(engine::Integer::create(1 + pick(3)), std::to_string(id));
+                        PlayerManager::getInstance()->buyMaterial(materials, {}, {}, false);
+                        break;
+                    }
+                }
+            }
+            settle();
+            if (pick(2) == 0) {
+                clock().advance(400);
+                frames(2);
+            }
+            ASSERT_EQ(dialogs_->outOfStep, 0) << "batch " << batch << ": a command was refused";
+            // The machines, with the goods whose time has come finished as the map's tick finishes
+            // them; the rest of the farm changes with the map's ticks alone here.
+            mox::Player* kept = stored();
+            for (std::size_t i = 0; i < countOf(kept->buildList.get()); ++i)
+                static_cast<Building*>(kept->buildList->objectAtIndex(i))->finishCurProduct();
+            expectSameFarm(*player, *kept, [](const Building& building) {
+                return building.getConfig() && building.getConfig()->type == BuildingConfig::kMachine;
+            });
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    std::map<int, int> sent;
+    for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
+        ++sent[command.type];
+    for (int type : {40000, 40001, 40002})
         EXPECT_GE(sent[type], 5) << type;
 }
 
