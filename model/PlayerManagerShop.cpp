@@ -5,6 +5,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
 #include "engine/base/IntegerConversions.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "model/CommandText.h"
@@ -44,13 +45,14 @@ int PlayerManager::getFreeGoldAction(int n, const std::string& s1, const std::st
 
 int PlayerManager::buyIngotAction(const std::string& productId, const std::string& token,
                                   const std::string& purchaseData, const std::string& signature) {
-    // The parts are joined by a fixed separator and the batch by "|": neither may appear inside. Such
-    // a purchase can never be sent: the player is told, and its pending record is dropped rather
-    // than submitted again at every game entry.
+    // The parts are joined by a fixed separator and the batch by "|": neither may appear inside. A
+    // text that is not UTF-8 cannot be kept in its pending record as it came, so a later submission
+    // would carry other bytes than the store signed. Such a purchase can never be sent: the player is
+    // told, and its pending record is dropped rather than submitted again at every game entry.
     for (const std::string* part : {&productId, &token, &purchaseData, &signature}) {
         if (part->find(commandtext::kCommandSeparator) != std::string::npos ||
-            part->find(commandtext::kPurchaseSeparator) != std::string::npos) {
-            engine::log("buyIngotAction refused: a purchase text holds a separator");
+            part->find(commandtext::kPurchaseSeparator) != std::string::npos || !engine::isValidUtf8(*part)) {
+            engine::log("buyIngotAction refused: a purchase text holds a separator or is not UTF-8");
             DialogManagerSeam::get()->showCommonMessage(
                 getLocalizedString("purchaseNotSent", "购买信息无法发送，请联系客服"));
             MoxGoldManager::getInstance()->clearBuyIngotInfo(purchaseData);

@@ -30,6 +30,8 @@ std::vector<std::string> configPackage(const std::string& tables);
 std::vector<std::string> httpResponse(const std::string& served);
 std::vector<std::string> image(const std::string& served);
 std::vector<std::string> itemList(const std::string& tables);
+std::vector<std::string> javaCallbacks(const std::string& input);
+std::vector<std::string> loopbackStore(const std::string& input);
 std::vector<std::string> mapGrid(const std::string& served);
 std::vector<std::string> md5List(const std::string& served);
 std::vector<std::string> movieClip(const std::string& served);

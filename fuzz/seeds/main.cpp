@@ -27,6 +27,8 @@ const Writer kWriters[] = {
     {"http_response", seeds::httpResponse, true},
     {"image", seeds::image, true},
     {"item_list", seeds::itemList, true},
+    {"java_callbacks", seeds::javaCallbacks, false},
+    {"loopback_store", seeds::loopbackStore, false},
     {"map_grid", seeds::mapGrid, true},
     {"md5_list", seeds::md5List, true},
     {"movie_clip", seeds::movieClip, true},

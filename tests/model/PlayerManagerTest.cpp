@@ -390,6 +390,14 @@ std::vector<ActionCase> actionCases() {
          2,
          {},
          nothing},
+        {"packWithTextThatIsNotUtf8",
+         none,
+         [](PlayerManager& m) {
+             return m.buyIngotAction("farm.gems.100", "t0", "{\"orderId\":\"\x9e\"}", "sig");
+         },
+         2,
+         {},
+         nothing},
         {"dailyInfo",
          none,
          [](PlayerManager& m) { return m.getDailyInfoAction(); },
