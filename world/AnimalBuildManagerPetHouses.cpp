@@ -46,7 +46,7 @@ int AnimalBuildManager::addFoodToAnimalBuildAction(BuildingLayer* layer, int bow
     const int food = kind->eatcid;
     return ConsumeHelper::getInstance()->checkMeterialEnoughAndCallBack(
         kindsupport::oneItem(food, 1),
-        [target, bowl, food](int result) {
+        [target, bowl](int result) {
             // The purchase may end after the bowl was filled or the house left the farm.
             if (result < 1 || !target.stillShown() || target.building()->hasDogFood(bowl))
                 return;
