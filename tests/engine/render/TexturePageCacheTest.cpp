@@ -197,8 +197,11 @@ TEST_F(TexturePageCacheTest, PagedSpritesDrawInOneCallAndLookAsSingleOnes) {
         for (int i = 0; i < 6; ++i) {
             Image image = picture(9 + i, 7, static_cast<std::uint8_t>(40 * i));
             image.fillRect(0, 6, 9 + i, 1, 0, 0, 0, 0);  // a transparent bottom row
-            Sprite* sprite =
-                Sprite::createWithTexture(load("s" + std::to_string(i) + (paged ? "p" : "") + ".png", image));
+            // Appended piece by piece: gcc 12's -O3 misreads "s" + std::string as an overlapping copy.
+            std::string name = "s";
+            name += std::to_string(i);
+            name += paged ? "p.png" : ".png";
+            Sprite* sprite = Sprite::createWithTexture(load(name, image));
             ASSERT_NE(sprite, nullptr);
             sprite->setPosition(Point(20.0f + 30 * i, 30));
             sprite->setScale(i % 2 ? 2.5f : 0.7f);
