@@ -6,6 +6,7 @@
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/Player.h"
+#include "model/SpeedUpPrice.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ bool CropFieldActions::sow(mox::Player& player, Building& field, ItemConfig& cro
 
 int CropFieldActions::speedUpPrice(const Building& field) {
     ItemConfig* crop = cropOf(field);
-    if (!crop || crop->speedTime <= 0)
-        return 0;
-    const int left = secondsLeft(field, *crop);
-    if (left <= 0)
-        return 0;
-    return left / crop->speedTime + (left % crop->speedTime != 0 ? 1 : 0);
+    return crop ? ::speedUpPrice(secondsLeft(field, *crop), crop->speedTime) : 0;
 }
 
 bool CropFieldActions::speedUp(mox::Player& player, Building& field) {
