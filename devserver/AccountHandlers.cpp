@@ -143,7 +143,8 @@ mox::MoxASObject* AccountHandlers::answer(GameChannel& channel, AccountStore& ac
         }
         case kLoginByNameCommand: {
             auto account = args.size() == 2 ? accounts.findByName(args[0]) : std::nullopt;
-            if (!account || account->passwordDigest != args[1])
+            // A sample player has no digest: an empty one never matches.
+            if (!account || account->passwordDigest.empty() || account->passwordDigest != args[1])
                 return refusal(kNoSuchAccount);
             return loginAnswer(channel, *account, {}, farms);
         }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
@@ -408,8 +409,27 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
     return table;
 }
 
-AccountRules::AccountRules(GameChannel& channel, std::string packagePath)
-    : channel_(channel), packagePath_(std::move(packagePath)) {}
+AccountRules::AccountRules(GameChannel& channel, std::string packagePath, AccountStore* store)
+    : channel_(channel), packagePath_(std::move(packagePath)), store_(store) {}
+
+mox::Player* AccountRules::Turn::otherFarm(const std::string& name) {
+    for (const OtherFarm& other : others) {
+        if (other.player->name == name)
+            return other.player.get();
+    }
+    const std::optional<AccountStore::Account> account = store ? store->findByName(name) : std::nullopt;
+    if (!account || account->farm.empty() || account->uuid == player.uuid || name == player.name)
+        return nullptr;
+    mox::MoxASObject* record = GameChannel::recordFromBytes(account->farm);
+    if (!record)
+        return nullptr;
+    // A record of its own, never the host's even when the uuids agree.
+    engine::RefPtr<mox::Player> other(mox::Player::generateByAmf(record, mox::Player::create()));
+    other->handlerTreeInfo();
+    other->handlerBuldingInfo();
+    others.push_back({account->uuid, engine::RefPtr<mox::MoxASObject>(record), other});
+    return other.get();
+}
 
 void AccountRules::install() {
     for (const Rule& rule : rules()) {
@@ -454,6 +474,7 @@ mox::MoxASObject* AccountRules::answer(const GameChannel::Command& command) {
     loadTables();
     bool applied = false;
     mox::MoxASObject* reply = nullptr;
+    std::vector<OtherFarm> others;
     if (readable && GameConfig::currentConfig()) {
         channel_.editPlayerRecord([&](mox::MoxASObject* record) {
             mox::Player* player = mox::Player::generateByAmf(record, mox::Player::create());
@@ -462,13 +483,19 @@ mox::MoxASObject* AccountRules::answer(const GameChannel::Command& command) {
             {
                 ActingPlayer acting(player, channel_.serverTime());
                 Turn turn{*player, numbers, command.args};
+                turn.store = store_;
                 applied = rule->apply(turn);
                 reply = turn.reply;
+                others = std::move(turn.others);
             }
             if (applied)
                 player->writeAmf(record);
             return applied;
         });
+    }
+    for (const OtherFarm& other : applied ? others : std::vector<OtherFarm>{}) {
+        other.player->writeAmf(other.record.get());
+        store_->saveFarm(other.uuid, GameChannel::recordBytes(other.record.get()));
     }
     if (!applied)
         return GameChannel::errorObject(kImpossible, "impossible command " + std::to_string(command.type));

@@ -1,16 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "devserver/GameChannel.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
-
-namespace mox {
-class MoxASObject;
-class Player;
-}  // namespace mox
+#include "model/Player.h"
+#include "net/codec/MoxASObject.h"
 
 namespace devserver {
 
@@ -22,18 +20,33 @@ namespace devserver {
 // back into the record. A command whose argument is malformed, or that the rule refuses (no such
 // object, short of money or materials, not yet due), answers error kImpossible and leaves the record
 // as it was, byte for byte.
+class AccountStore;
+
 class AccountRules {
 public:
     static constexpr int kImpossible = 5;
     // The rule reads the argument text itself, in place of whole-number fields.
     static constexpr int kTextArgument = -1;
 
+    // Another account's farm a command reaches (a friend's shop, tree or likes).
+    struct OtherFarm {
+        std::string uuid;
+        engine::RefPtr<mox::MoxASObject> record;  // as stored; the player's fields are written into it
+        engine::RefPtr<mox::Player> player;
+    };
     // One command as the rule sees it.
     struct Turn {
         mox::Player& player;
         const std::vector<int>& numbers;    // the argument's whole-number fields
         const std::string& args;            // the argument text as sent
         mox::MoxASObject* reply = nullptr;  // what to answer in place of the acknowledgement
+        AccountStore* store = nullptr;
+        std::vector<OtherFarm> others = {};
+
+        // The farm of the account of that name, read on first use and written back with the host's
+        // record when the rule applies (left as it was when it refuses); null for an unknown name, an
+        // account that has not played, the host itself, or without an account store.
+        mox::Player* otherFarm(const std::string& name);
     };
     struct Rule {
         int type;
@@ -43,8 +56,9 @@ public:
     // One row per command the engine keeps.
     static const std::vector<Rule>& rules();
 
-    // The package is read when no tables are loaded in the process yet (a server of its own).
-    AccountRules(GameChannel& channel, std::string packagePath);
+    // The package is read when no tables are loaded in the process yet (a server of its own). Without
+    // an account store no rule reaches another farm.
+    AccountRules(GameChannel& channel, std::string packagePath, AccountStore* store = nullptr);
 
     // One handler per rule on the channel; the engine must outlive the channel's use of them.
     void install();
@@ -56,6 +70,7 @@ private:
 
     GameChannel& channel_;
     std::string packagePath_;
+    AccountStore* store_;
     engine::RefPtr<engine::Dictionary> tables_;
 };
 

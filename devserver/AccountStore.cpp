@@ -165,6 +165,20 @@ AccountStore::Account AccountStore::create(const std::string& deviceId, int thir
     return account;
 }
 
+bool AccountStore::addSamplePlayer(const std::string& uuid, const std::string& name,
+                                   const std::string& farm) {
+    std::lock_guard lock(mutex_);
+    if (uuid.empty() || name.empty() || taken(uuid, name))
+        return false;
+    Account account;
+    account.uuid = uuid;
+    account.name = name;
+    account.farm = farm;
+    accounts_.push_back(std::move(account));
+    save();
+    return true;
+}
+
 void AccountStore::setFixedIds(std::string deviceId, std::string accountId) {
     std::lock_guard lock(mutex_);
     fixedDeviceId_ = std::move(deviceId);
@@ -207,6 +221,14 @@ bool AccountStore::saveFarm(const std::string& uuid, const std::string& farm) {
 std::vector<AccountStore::Account> AccountStore::accounts() const {
     std::lock_guard lock(mutex_);
     return accounts_;
+}
+
+std::vector<AccountStore::Account> AccountStore::players() const {
+    std::vector<Account> players = accounts();
+    players.erase(
+        std::remove_if(players.begin(), players.end(), [](const Account& a) { return a.isSample(); }),
+        players.end());
+    return players;
 }
 
 void AccountStore::save() const {

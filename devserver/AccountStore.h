@@ -27,6 +27,9 @@ public:
         int thirdPartKind = 0;  // 1 Facebook, 2 Google+, 0 none
         std::string thirdPartId;
         std::string farm;  // the player record as AMF bytes; empty until the account has played
+
+        // A sample player (addSamplePlayer) has no password digest.
+        bool isSample() const { return passwordDigest.empty(); }
     };
 
     // Loads the file when it exists. A file that exists but cannot be read is never overwritten: it is
@@ -46,6 +49,9 @@ public:
     // A new account with a fresh id, name and password (returned in password).
     Account create(const std::string& deviceId, int thirdPartKind, const std::string& thirdPartId,
                    std::string& password);
+    // Adds a sample player (another farm the game visits and trades with) when neither its uuid nor its
+    // name is taken; false otherwise. It has no password, so nothing logs in as it.
+    bool addSamplePlayer(const std::string& uuid, const std::string& name, const std::string& farm);
     // A fresh password for the account (a social log-in proves the player without one).
     bool renewPassword(const std::string& uuid, std::string& password);
 
@@ -53,6 +59,8 @@ public:
     bool saveFarm(const std::string& uuid, const std::string& farm);
 
     std::vector<Account> accounts() const;
+    // The accounts made by log-ins, without the sample players.
+    std::vector<Account> players() const;
 
     // For runs that must repeat exactly: new accounts record this device id in place of the one the
     // game sent (when not empty) and take this account id (the first; later ones add "-2", "-3", ...),
@@ -60,8 +68,8 @@ public:
     void setFixedIds(std::string deviceId, std::string accountId);
 
 private:
-    void load();                                                         // throws std::runtime_error for a file it cannot read
-    void save() const;                                                   // with the mutex held
+    void load();        // throws std::runtime_error for a file it cannot read
+    void save() const;  // with the mutex held
     bool taken(const std::string& uuid, const std::string& name) const;  // with the mutex held
 
     std::string path_;

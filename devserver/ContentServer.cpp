@@ -79,7 +79,8 @@ Reply ContentServer::serve(const Request& request) const {
     if (!relative)
         return Reply::text(400, "bad path\n");
     std::string bytes;
-    if (!generatedFile(relative->generic_string(), bytes) && !engine::readFile((root_ / *relative).string(), bytes))
+    if (!generatedFile(relative->generic_string(), bytes) &&
+        !engine::readFile((root_ / *relative).string(), bytes))
         return Reply::text(404, "not found\n");
     std::string digest = md5Hex(bytes);
 

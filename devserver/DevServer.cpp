@@ -2,6 +2,7 @@
 
 #include "devserver/AccountHandlers.h"
 #include "devserver/FarmKindHandlers.h"
+#include "devserver/SamplePlayers.h"
 
 namespace devserver {
 
@@ -42,13 +43,14 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
     if (options.fixedClock)
         channel_->setServerTime(options.fixedClock);
     accounts_->setFixedIds(options.fixedDeviceId, options.fixedAccountId);
+    seedSamplePlayers(*accounts_, options.contentDir + "/players");
     farms_ = std::make_unique<AccountFarms>(*channel_, *accounts_);
     AccountHandlers::install(*channel_, *accounts_, farms_.get());
     channel_->setAfterEachBatch([farms = farms_.get()] { farms->keep(); });
     // The farm's commands are checked against that record and keep it in step; the account engine
     // applies those it has rules for with the game's own rules.
     installFarmKindHandlers(*channel_);
-    rules_ = std::make_unique<AccountRules>(*channel_, package);
+    rules_ = std::make_unique<AccountRules>(*channel_, package, accounts_.get());
     rules_->install();
     content_->setGeneratedFile(kServerListName, serverList());
 }

@@ -295,16 +295,29 @@ void GameChannel::setAfterEachBatch(std::function<void()> hook) {
     afterEachBatch_ = std::move(hook);
 }
 
-bool GameChannel::loadPlayerRecord(const std::string& path) {
+mox::MoxASObject* GameChannel::readPlayerPacket(const std::string& path) {
     std::string bytes;
     if (!engine::readFile(path, bytes))
-        return false;
+        return nullptr;
     mox::MoxAMFCodec* codec = mox::MoxAMFCodec::create();
     codec->writeBytes(bytes.data(), bytes.size());
     mox::MoxAMFMessage* message = codec->outputMessage();
     mox::MoxAMFMessageBody* body = message ? (*message)[0] : nullptr;
     mox::MoxASObject* record = body ? body->getValue() : nullptr;
-    if (!record || record->getType() != mox::kAmfObject)
+    return record && record->getType() == mox::kAmfObject ? record : nullptr;
+}
+
+std::string GameChannel::recordBytes(const mox::MoxASObject* record) {
+    return valueBytes(record);
+}
+
+mox::MoxASObject* GameChannel::recordFromBytes(const std::string& bytes) {
+    return valueFromBytes(bytes);
+}
+
+bool GameChannel::loadPlayerRecord(const std::string& path) {
+    mox::MoxASObject* record = readPlayerPacket(path);
+    if (!record)
         return false;
     setPlayerRecord(record);
     return true;

@@ -76,6 +76,12 @@ public:
     // The stored record from a player packet file (the content build's players/<name>.amf: an AMF
     // packet whose first body is the record); false, and the record unchanged, when it cannot be read.
     bool loadPlayerRecord(const std::string& path);
+    // The record of a player packet file (auto-released), or null when it cannot be read or is no object.
+    static mox::MoxASObject* readPlayerPacket(const std::string& path);
+    // A record as the AMF value bytes the channel and the account store keep.
+    static std::string recordBytes(const mox::MoxASObject* record);
+    // The record of such bytes (auto-released), or null when they cannot be read.
+    static mox::MoxASObject* recordFromBytes(const std::string& bytes);
     // Reads the stored record and, when the edit answers true, keeps the edited record (handlers on
     // the executor's thread keep the account in step with the commands they take).
     void editPlayerRecord(const std::function<bool(mox::MoxASObject* record)>& edit);

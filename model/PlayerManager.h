@@ -109,6 +109,12 @@ public:
     // Runs after the host player took a level.
     virtual void playerLevelUp();
 
+    // The guards of every text a command carries (the views' managers use them too).
+    // False (after a tip) when a typed text could add fields to a command.
+    static bool checkTypedText(std::string_view text);
+    // False (after a log line) when a received text could add fields to a command.
+    static bool checkReceivedText(std::string_view what, std::string_view text);
+
 private:
     // The shared steps of every action.
     static mox::Player* host();
@@ -120,12 +126,8 @@ private:
     // kDone after spending premium money with the spend animation at the point (null: the screen
     // centre), kShort (the premium shop is open) when the host cannot pay.
     static int payMoney(int price, const engine::Point* at);
-    // False (after a tip) when a typed text could add fields to a command.
-    static bool checkTypedText(std::string_view text);
     // The extra of an amount under an event factor: amount x (factor - 1), truncated; 0 unless above 1.
     static int activityBonus(int amount, float factor);
-    // False (after a log line) when a received text could add fields to a command.
-    static bool checkReceivedText(std::string_view what, std::string_view text);
     // The host's current event while it runs; null (after the "finished" tip) otherwise.
     static SystemActivity* runningEvent(mox::Player& player);
 };

@@ -95,8 +95,8 @@ TEST_F(GameLoadingLayerTest, FreshDeviceChoosesAServerAndANewGuestAndEntersTheFa
     EXPECT_EQ(loading(), nullptr);
 
     // The account the server made, saved with the chosen server; the defaults of a new player.
-    ASSERT_EQ(server_->accounts().accounts().size(), 1u);
-    const auto account = server_->accounts().accounts()[0];
+    ASSERT_EQ(server_->accounts().players().size(), 1u);
+    const auto account = server_->accounts().players()[0];
     std::string uuid, serverKey, password;
     savedAccount(uuid, serverKey, password);
     EXPECT_EQ(uuid, account.uuid);
@@ -138,8 +138,8 @@ TEST_F(GameLoadingLayerTest, ANewAccountWhoseChannelDropsRightAfterItsReplyLogsI
     answerDialog(0);  // Restart
 
     ASSERT_TRUE(runUntilInGame());
-    ASSERT_EQ(server_->accounts().accounts().size(), 1u);
-    const std::string uuid = server_->accounts().accounts()[0].uuid;
+    ASSERT_EQ(server_->accounts().players().size(), 1u);
+    const std::string uuid = server_->accounts().players()[0].uuid;
     EXPECT_EQ(countSent("1002|Guest," + deviceId()), 1);
     EXPECT_TRUE(sentType(1001));
     EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, uuid);
@@ -218,8 +218,8 @@ TEST_F(SocialLogInTest, AnUnknownProfileGetsANewBoundAccountAndTheNextDeviceFind
     ASSERT_TRUE(runUntilInGame());
     EXPECT_TRUE(sent("1005|1,fb-100,Fiona"));
     EXPECT_TRUE(sent("1003|1,Guest," + deviceId() + ",fb-100,Fiona,fiona.example"));
-    ASSERT_EQ(server_->accounts().accounts().size(), 1u);
-    EXPECT_EQ(server_->accounts().accounts()[0].thirdPartId, "fb-100");
+    ASSERT_EQ(server_->accounts().players().size(), 1u);
+    EXPECT_EQ(server_->accounts().players()[0].thirdPartId, "fb-100");
     EXPECT_EQ(GameData::getInstance()->getPlayer()->thirdPartID, "fb-100");
 
     forgetTheAccount();
@@ -230,9 +230,9 @@ TEST_F(SocialLogInTest, AnUnknownProfileGetsANewBoundAccountAndTheNextDeviceFind
     const std::size_t before = server_->channel().commands().size();
     tapSocial(ChooseLoginView::kFacebookTag);
     ASSERT_TRUE(runUntilInGame());
-    EXPECT_EQ(server_->accounts().accounts().size(), 1u);  // found, not made again
+    EXPECT_EQ(server_->accounts().players().size(), 1u);  // found, not made again
     EXPECT_EQ(server_->channel().commands().size(), before + 1);
-    EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, server_->accounts().accounts()[0].uuid);
+    EXPECT_EQ(GameData::getInstance()->getPlayer()->uuid, server_->accounts().players()[0].uuid);
     const States reached = states();
     ASSERT_GE(reached.size(), 4u);
     EXPECT_EQ(States(reached.end() - 4, reached.end()), (States{26, 30, 23, 30}));
@@ -309,7 +309,7 @@ protected:
         newGuestIntoTheGame();
         std::string uuid, serverKey;
         savedAccount(uuid, serverKey, password_);
-        name_ = server_->accounts().accounts()[0].name;
+        name_ = server_->accounts().players()[0].name;
         forgetTheAccount();
         relaunch();
         ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));

@@ -6,12 +6,13 @@
 #include <set>
 #include <string>
 
+#include "devserver/AccountStore.h"
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
-#include "model/Animal.h"
 #include "engine/base/Integer.h"
+#include "model/Animal.h"
 #include "model/Building.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
@@ -367,6 +368,41 @@ TEST_F(AccountRulesTest, EveryRuleHasARowOfItsOwn) {
     std::set<int> types;
     for (const AccountRules::Rule& rule : AccountRules::rules())
         EXPECT_TRUE(types.insert(rule.type).second) << rule.type;
+}
+
+}  // namespace
+}  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// A rule reaches another farm by account name as a record of its own, read once per command; the host,
+// an unknown name, a farm never played and a server without accounts reach none.
+TEST_F(AccountRulesTest, ARuleReachesAnotherFarmByNameAsARecordOfItsOwn) {
+    AccountStore store;
+    mox::MoxASObject* friendFarm = testsupport::sampleRecord("rich");
+    GameConfig::setMember(friendFarm, "name", MoxASObject::objectWithString("friend"));
+    ASSERT_TRUE(store.addSamplePlayer("uuid-friend", "friend", GameChannel::recordBytes(friendFarm)));
+    ASSERT_TRUE(store.addSamplePlayer("uuid-empty", "empty", ""));
+    mox::Player* host = mox::Player::generateByAmf(testsupport::sampleRecord("rich"), mox::Player::create());
+    ASSERT_TRUE(store.addSamplePlayer(host->uuid + "-account", host->name, "farm"));
+    const std::vector<int> numbers;
+    const std::string args;
+
+    AccountRules::Turn turn{*host, numbers, args};
+    EXPECT_EQ(turn.otherFarm("friend"), nullptr);  // no store
+    turn.store = &store;
+    mox::Player* other = turn.otherFarm("friend");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, host);
+    EXPECT_EQ(other->name, "friend");
+    EXPECT_EQ(other->gold, host->gold);
+    EXPECT_EQ(turn.otherFarm("friend"), other);
+    EXPECT_EQ(turn.otherFarm("nobody"), nullptr);
+    EXPECT_EQ(turn.otherFarm("empty"), nullptr);
+    EXPECT_EQ(turn.otherFarm(host->name), nullptr);
+    ASSERT_EQ(turn.others.size(), 1u);
+    EXPECT_EQ(turn.others[0].uuid, "uuid-friend");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(DevServerTest, ServesAServerListOfItsOwnPortsAndKeepsItsAccounts) {
         servers.accounts().create("device", 0, {}, password);
     }
     DevServer again(optionsFor(root.string(), accounts));
-    EXPECT_EQ(again.accounts().accounts().size(), 1u);
+    EXPECT_EQ(again.accounts().players().size(), 1u);
 }
 
 // Two servers started with the same fixed clock and ids answer a new guest alike: the same server
