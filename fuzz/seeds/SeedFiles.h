@@ -27,6 +27,7 @@ std::vector<std::string> amfHttpReply(const std::string& input);
 std::vector<std::string> amfPacket(const std::string& input);
 std::vector<std::string> bitmapFont(const std::string& served);
 std::vector<std::string> configPackage(const std::string& tables);
+std::vector<std::string> downloadCenter(const std::string& input);
 std::vector<std::string> httpResponse(const std::string& served);
 std::vector<std::string> image(const std::string& served);
 std::vector<std::string> itemList(const std::string& tables);

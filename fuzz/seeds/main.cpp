@@ -24,6 +24,7 @@ const Writer kWriters[] = {
     {"amf_packet", seeds::amfPacket, false},
     {"bitmap_font", seeds::bitmapFont, true},
     {"config_package", seeds::configPackage, true},
+    {"download_center", seeds::downloadCenter, false},
     {"http_response", seeds::httpResponse, true},
     {"image", seeds::image, true},
     {"item_list", seeds::itemList, true},

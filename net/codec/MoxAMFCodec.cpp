@@ -424,9 +424,15 @@ public:
         }
         // A mixed array: its named entries become members of an anonymous object, followed by its
         // indexed entries without names.
-        openContainer(kAmfObject, {});
-        return readChild(depth, key) && readDynamicMembers(depth) && readElements(count, depth) &&
-               closeContainer(out);
+        MoxASObject* mixed = openContainer(kAmfObject, {});
+        const MoxASObject* const* named = top_;
+        if (!readChild(depth, key) || !readDynamicMembers(depth))
+            return false;
+        // Undefined entries are dropped: with none of its named entries left it is a plain array, as
+        // it would be written back.
+        if (top_ == named)
+            mixed->type_ = kAmfArray;
+        return readElements(count, depth) && closeContainer(out);
     }
 
     bool readTraits(std::uint32_t header, MoxAMFCodec::Traits& traits) {

@@ -588,6 +588,16 @@ TEST_F(MoxAMFCodecTest, AMixedArrayIsWrittenBackAsTheMixedArrayItWas) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(amftest::treeText(again), amftest::treeText(tree));
 
+    // [ mixed {k: undefined; 0} ]: the undefined entry is dropped, leaving no member; the array is a
+    // plain one then, as it is written back (an object of unnamed children read back as an array).
+    const char* undefinedOnly = "09 03 01 09 03 03 6b 00 01 04 00";
+    MoxASObject* plain = readBody(undefinedOnly);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->getChildCount(), 1u);
+    EXPECT_EQ(plain->getChildAt(0)->getType(), mox::kAmfArray);
+    EXPECT_EQ(writeValue(plain), "09 03 01 09 03 01 04 00");
+    EXPECT_EQ(amftest::treeText(codecWith(hex(writeValue(plain)))->getASObject()), amftest::treeText(plain));
+
     // A class-named object has no form for unnamed children: they are left out as before.
     MoxASObject* named = MoxASObject::objectWithClassname("C", 2);
     MoxASObject* member = MoxASObject::objectWithInt(7);
