@@ -457,6 +457,9 @@ public:
             std::string_view name;
             if (!outputUTFString(name))
                 return false;
+            // Its value would be an unnamed child, which an object has no form for when written back.
+            if (name.empty())
+                return fail("a sealed member without a name");
             codec_.traitNames_.push_back(name);
         }
         codec_.traits_.push_back(traits);

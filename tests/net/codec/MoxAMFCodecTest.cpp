@@ -359,6 +359,8 @@ TEST_F(MoxAMFCodecTest, RefusesMalformedPackets) {
         {"envelope marker", "00 03 00 00 00 01 00 00 00 00 00 00 00 00 05",
          "unreadable envelope marker 0x05"},
         {"externalizable", body + " 0a 07 03 43", "externalizable"},
+        // It would be an unnamed child, which an object has no form for when written back.
+        {"sealed member without a name", body + " 0a 1b 01 01 04 2e 01", "sealed member without a name"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(errorOf(c.packet).find(c.error), std::string::npos) << c.name << ": " << errorOf(c.packet);
