@@ -6,6 +6,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/TreeRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -405,6 +406,14 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {40000, 2, &queueGood},
         {40001, 1, &collectGood},
         {40002, 2, &speedUpGood},
+        // Fruit trees.
+        {50000, 1, &treerules::harvest},
+        {50001, 1, &treerules::speedUp},
+        {50002, 1, &treerules::remove},
+        {50003, 1, &treerules::askForHelp},
+        {50004, kTextArgument, &treerules::help},
+        {50005, 1, &treerules::confirmHelp},
+        {50006, 1, &treerules::sendThanks},
     };
     return table;
 }
@@ -417,8 +426,19 @@ mox::Player* AccountRules::Turn::otherFarm(const std::string& name) {
         if (other.player->name == name)
             return other.player.get();
     }
-    const std::optional<AccountStore::Account> account = store ? store->findByName(name) : std::nullopt;
-    if (!account || account->farm.empty() || account->uuid == player.uuid || name == player.name)
+    return name == player.name || !store ? nullptr : reach(store->findByName(name));
+}
+
+mox::Player* AccountRules::Turn::otherFarmByUuid(const std::string& uuid) {
+    for (const OtherFarm& other : others) {
+        if (other.uuid == uuid)
+            return other.player.get();
+    }
+    return !store ? nullptr : reach(store->findByUuid(uuid));
+}
+
+mox::Player* AccountRules::Turn::reach(const std::optional<AccountStore::Account>& account) {
+    if (!account || account->farm.empty() || account->uuid == player.uuid || account->name == player.name)
         return nullptr;
     mox::MoxASObject* record = GameChannel::recordFromBytes(account->farm);
     if (!record)
