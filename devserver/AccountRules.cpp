@@ -6,6 +6,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/ObstacleRules.h"
 #include "devserver/TreeRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
@@ -406,6 +407,8 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {40000, 2, &queueGood},
         {40001, 1, &collectGood},
         {40002, 2, &speedUpGood},
+        // Obstacles.
+        {10006, 1, &obstaclerules::clear},
         // Fruit trees.
         {50000, 1, &treerules::harvest},
         {50001, 1, &treerules::speedUp},

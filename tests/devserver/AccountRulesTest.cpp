@@ -16,6 +16,7 @@
 #include "model/Building.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ObstacleActions.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
 #include "model/SystemConfig.h"
@@ -491,6 +492,31 @@ TEST_F(AccountRulesTest, TreesGrowAreHarvestedHelpedAndRemovedByTheGameRules) {
     EXPECT_EQ(thanked->getBuildByOid(126)->status, Building::kProducing);
     EXPECT_EQ(thanked->getBuildByOid(126)->helperName, "");
     EXPECT_EQ(thanked->treeHelpInfos, "");
+}
+
+// Obstacles by their index in the farm's initial obstacles: the rich farm cleared 0 and 3 and holds
+// three axes (701), which clear 1 (a small tree) and 8 (the pond); 2 wants a saw.
+TEST_F(AccountRulesTest, AnObstacleIsClearedByTheGameRule) {
+    using P = const mox::Player&;
+    const Case cases[] = {
+        {10006, "8", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.exp, b.exp + 2);
+             EXPECT_TRUE(a.isIndexClean(8));
+             // Counted; every clearing's drop falls due here (what it brings, the tools too, comes
+             // from the shared draw: the client's own draw is compared in the scenario).
+             EXPECT_EQ(a.getPlayerOptTimes(ObstacleActions::kClearOperation, 0),
+                       b.getPlayerOptTimes(ObstacleActions::kClearOperation, 0) + 1);
+         }},
+        {10006, "1", true, [](P, P a, MoxASObject*) { EXPECT_TRUE(a.isIndexClean(1)); }},
+        {10006, "2", false, {}},  // no saw
+        {10006, "3", false, {}},  // cleared long ago
+        {10006, "9", false, {}},  // no such obstacle
+        {10006, "-1", false, {}},
+        {10006, "1,2", false, {}},
+    };
+    for (const Case& c : cases)
+        run(c);
 }
 
 // 50004: the visitor helps a tree of another farm by its uuid; the owner's farm keeps the help, the
