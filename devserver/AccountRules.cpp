@@ -26,6 +26,7 @@
 #include "model/MachineActions.h"
 #include "model/ModelHelpers.h"
 #include "model/MysteryBox.h"
+#include "model/PlacementRule.h"
 #include "model/Player.h"
 #include "model/PlayerDailyInfo.h"
 #include "model/PlayerManager.h"
@@ -101,10 +102,18 @@ Building* storedBuilding(const mox::Player& player, int oid) {
     return nullptr;
 }
 
+// The tiles of the command ("kind or oid, tx, ty, flip") free for a building of the kind, on the map
+// the farm's records make (the building moved standing nowhere).
+bool isFree(const AccountRules::Turn& turn, int kind, const Building* moving) {
+    return PlacementRule::isFreeOnFarm(turn.player, kind, turn.numbers[1], turn.numbers[2], turn.numbers[3],
+                                       moving);
+}
+
 // A bought building is new: had the player one of the kind in storage, that one would be placed (10011).
 bool placeBought(AccountRules::Turn& turn) {
     BuildingConfig* config = GameConfig::getRow<BuildingConfig>(turn.numbers[0]);
-    if (!config || !isFlip(turn.numbers[3]) || BuildingActions::placesFromStorage(turn.player, *config))
+    if (!config || !isFlip(turn.numbers[3]) || BuildingActions::placesFromStorage(turn.player, *config) ||
+        !isFree(turn, config->gid, nullptr))
         return false;
     std::optional<BuildingActions::Placed> placed =
         BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
@@ -118,7 +127,7 @@ bool placeStored(AccountRules::Turn& turn) {
     Building* stored = storedBuilding(turn.player, turn.numbers[0]);
     BuildingConfig* config = stored ? stored->getConfig() : nullptr;
     if (!config || !isFlip(turn.numbers[3]) || !BuildingActions::placesFromStorage(turn.player, *config) ||
-        turn.player.myRecyBuildByCid(config->gid) != stored)
+        turn.player.myRecyBuildByCid(config->gid) != stored || !isFree(turn, config->gid, nullptr))
         return false;
     return BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3])
         .has_value();
@@ -126,7 +135,7 @@ bool placeStored(AccountRules::Turn& turn) {
 
 bool moveBuilding(AccountRules::Turn& turn) {
     Building* building = turn.player.getBuildByOid(turn.numbers[0]);
-    if (!building || !isFlip(turn.numbers[3]))
+    if (!building || !isFlip(turn.numbers[3]) || !isFree(turn, building->cid, building))
         return false;
     BuildingActions::move(*building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
     return true;

@@ -176,27 +176,37 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
          [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(119)->needTimeToProductFinish(), 0); }},
         {30002, "118", false, {}},
         // Buildings: a farmland bought is numbered after the farm's last object id and paid.
-        {10000, "10000,70,40,1", true,
+        {10000, "10000,60,44,1", true,
          [](P b, P a, MoxASObject*) {
              const Building* field = a.getBuildByOid(b.curOid + 1);
              ASSERT_NE(field, nullptr);
              EXPECT_EQ(field->cid, 10000);
-             EXPECT_EQ(field->tx, 70);
+             EXPECT_EQ(field->tx, 60);
              EXPECT_EQ(field->flip, 1);
              EXPECT_EQ(field->status, Building::kIdle);  // built at once
              EXPECT_EQ(a.curOid, b.curOid + 1);
              EXPECT_LT(a.gold, b.gold);
          }},
-        {10000, "10000,70,40,2", false, {}},
+        {10000, "10000,60,44,2", false, {}},
+        // Tiles that are not free: a field stands there, a road, locked land (area 3), outside the world.
+        {10000, "10000,64,56,0", false, {}},
+        {10000, "10000,60,58,0", false, {}},
+        {10000, "10000,70,40,1", false, {}},
+        {10000, "10000,30,44,0", false, {}},
         {10000, "99999,70,40,0", false, {}},
         {10000, "10039,70,40,0", false, {}},  // one of the kind waits in storage: 10011 places it
-        {10011, "150,70,40,0", true,
+        {10011, "150,66,60,0", true,
          [](P, P a, MoxASObject*) {
              ASSERT_NE(a.getBuildByOid(150), nullptr);
-             EXPECT_EQ(a.getBuildByOid(150)->tx, 70);
+             EXPECT_EQ(a.getBuildByOid(150)->tx, 66);
          }},
-        {10011, "118,70,40,0", false, {}},  // on the map, not in storage
-        {10001, "118,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 31); }},
+        {10011, "118,66,60,0", false, {}},  // on the map, not in storage
+        {10011, "150,65,56,0", false, {}},  // a field stands there
+        {10001, "118,64,58,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 58); }},
+        // A step onto its own tiles is free; onto its neighbour's, not.
+        {10001, "118,63,57,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 57); }},
+        {10001, "118,64,56,0", false, {}},
+        {10001, "118,30,44,0", false, {}},
         {10001, "999,30,31,0", false, {}},
         {10002, "146,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(146), nullptr); }},
         {10002, "118,30,31,0", false, {}},  // a field may not be stored
