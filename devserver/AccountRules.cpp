@@ -6,6 +6,8 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/ObstacleRules.h"
+#include "devserver/TreeRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -24,6 +26,7 @@
 #include "model/MachineActions.h"
 #include "model/ModelHelpers.h"
 #include "model/MysteryBox.h"
+#include "model/PlacementRule.h"
 #include "model/Player.h"
 #include "model/PlayerDailyInfo.h"
 #include "model/PlayerManager.h"
@@ -99,10 +102,18 @@ Building* storedBuilding(const mox::Player& player, int oid) {
     return nullptr;
 }
 
+// The tiles of the command ("kind or oid, tx, ty, flip") free for a building of the kind, on the map
+// the farm's records make (the building moved standing nowhere).
+bool isFree(const AccountRules::Turn& turn, int kind, const Building* moving) {
+    return PlacementRule::isFreeOnFarm(turn.player, kind, turn.numbers[1], turn.numbers[2], turn.numbers[3],
+                                       moving);
+}
+
 // A bought building is new: had the player one of the kind in storage, that one would be placed (10011).
 bool placeBought(AccountRules::Turn& turn) {
     BuildingConfig* config = GameConfig::getRow<BuildingConfig>(turn.numbers[0]);
-    if (!config || !isFlip(turn.numbers[3]) || BuildingActions::placesFromStorage(turn.player, *config))
+    if (!config || !isFlip(turn.numbers[3]) || BuildingActions::placesFromStorage(turn.player, *config) ||
+        !isFree(turn, config->gid, nullptr))
         return false;
     std::optional<BuildingActions::Placed> placed =
         BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
@@ -116,7 +127,7 @@ bool placeStored(AccountRules::Turn& turn) {
     Building* stored = storedBuilding(turn.player, turn.numbers[0]);
     BuildingConfig* config = stored ? stored->getConfig() : nullptr;
     if (!config || !isFlip(turn.numbers[3]) || !BuildingActions::placesFromStorage(turn.player, *config) ||
-        turn.player.myRecyBuildByCid(config->gid) != stored)
+        turn.player.myRecyBuildByCid(config->gid) != stored || !isFree(turn, config->gid, nullptr))
         return false;
     return BuildingActions::place(turn.player, *config, turn.numbers[1], turn.numbers[2], turn.numbers[3])
         .has_value();
@@ -124,7 +135,7 @@ bool placeStored(AccountRules::Turn& turn) {
 
 bool moveBuilding(AccountRules::Turn& turn) {
     Building* building = turn.player.getBuildByOid(turn.numbers[0]);
-    if (!building || !isFlip(turn.numbers[3]))
+    if (!building || !isFlip(turn.numbers[3]) || !isFree(turn, building->cid, building))
         return false;
     BuildingActions::move(*building, turn.numbers[1], turn.numbers[2], turn.numbers[3]);
     return true;
@@ -405,6 +416,16 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {40000, 2, &queueGood},
         {40001, 1, &collectGood},
         {40002, 2, &speedUpGood},
+        // Obstacles.
+        {10006, 1, &obstaclerules::clear},
+        // Fruit trees.
+        {50000, 1, &treerules::harvest},
+        {50001, 1, &treerules::speedUp},
+        {50002, 1, &treerules::remove},
+        {50003, 1, &treerules::askForHelp},
+        {50004, kTextArgument, &treerules::help},
+        {50005, 1, &treerules::confirmHelp},
+        {50006, 1, &treerules::sendThanks},
     };
     return table;
 }
@@ -417,8 +438,19 @@ mox::Player* AccountRules::Turn::otherFarm(const std::string& name) {
         if (other.player->name == name)
             return other.player.get();
     }
-    const std::optional<AccountStore::Account> account = store ? store->findByName(name) : std::nullopt;
-    if (!account || account->farm.empty() || account->uuid == player.uuid || name == player.name)
+    return name == player.name || !store ? nullptr : reach(store->findByName(name));
+}
+
+mox::Player* AccountRules::Turn::otherFarmByUuid(const std::string& uuid) {
+    for (const OtherFarm& other : others) {
+        if (other.uuid == uuid)
+            return other.player.get();
+    }
+    return !store ? nullptr : reach(store->findByUuid(uuid));
+}
+
+mox::Player* AccountRules::Turn::reach(const std::optional<AccountStore::Account>& account) {
+    if (!account || account->farm.empty() || account->uuid == player.uuid || account->name == player.name)
         return nullptr;
     mox::MoxASObject* record = GameChannel::recordFromBytes(account->farm);
     if (!record)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "devserver/AccountStore.h"
 #include "devserver/GameChannel.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
@@ -20,7 +22,6 @@ namespace devserver {
 // back into the record. A command whose argument is malformed, or that the rule refuses (no such
 // object, short of money or materials, not yet due), answers error kImpossible and leaves the record
 // as it was, byte for byte.
-class AccountStore;
 
 class AccountRules {
 public:
@@ -47,6 +48,11 @@ public:
         // record when the rule applies (left as it was when it refuses); null for an unknown name, an
         // account that has not played, the host itself, or without an account store.
         mox::Player* otherFarm(const std::string& name);
+        // The same by the account's uuid.
+        mox::Player* otherFarmByUuid(const std::string& uuid);
+
+    private:
+        mox::Player* reach(const std::optional<AccountStore::Account>& account);
     };
     struct Rule {
         int type;

@@ -9,6 +9,7 @@
 #include "model/ConsumeHelper.h"
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
+#include "model/ObstacleActions.h"
 #include "model/Player.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
@@ -77,22 +78,17 @@ int BlockBuildManager::removeBuilding(BlockBuildLayer* layer) {
     engine::RefPtr<BlockBuildLayer> keep(layer);
     engine::RefPtr<Building> record(building);
     const engine::Point point = layer->getPositionForAni();
-    player->useItems(config->removeTool, 1, point);
-    if (config->exp > 0) {
-        player->addExp(config->exp, false);
-        GameView::getInstance()->showGetItemWithDelay(ItemConfig::kExperience, config->exp, point, kExpDelay);
-    }
+    const std::optional<ObstacleActions::Cleared> cleared = ObstacleActions::clear(*player, *building, point);
+    if (!cleared)
+        return kNothingDone;
+    if (cleared->exp > 0)
+        GameView::getInstance()->showGetItemWithDelay(ItemConfig::kExperience, cleared->exp, point,
+                                                      kExpDelay);
     mox::GridLayer* grid = kindsupport::grid();
-    if (player->obstacleList && player->obstacleList->containsObject(building)) {
-        player->obstacleList->removeObject(building);
-        if (grid)
-            grid->bolckBuildingRemoved(0);
-    }
-    if (building->obstacleIndex >= 0)
-        player->setIndexClean(building->obstacleIndex);
+    if (cleared->wasStanding && grid)
+        grid->bolckBuildingRemoved(0);
     if (grid)
         grid->removeBuild(layer);
-    kindsupport::addDrops(player->addPlayerOptTimes(kClearOperation, config->gid), point);
     kindsupport::send(commandtext::clearObstacle(building->obstacleIndex));
     kindsupport::publish();
     layer->showRemoveAction();

@@ -15,7 +15,6 @@ public:
     using SingletonSeam<BlockBuildManager>::exists;
     using SingletonSeam<BlockBuildManager>::replaceInstance;
 
-    static constexpr int kClearOperation = 24;
     // The experience flies in once the clearing has begun.
     static constexpr float kExpDelay = 0.8f;
 

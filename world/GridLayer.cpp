@@ -18,6 +18,7 @@
 #include "model/BuildingConfig.h"
 #include "model/ExpansionConfig.h"
 #include "model/GameConfig.h"
+#include "model/PlacementRule.h"
 #include "model/Player.h"
 #include "model/SystemConfig.h"
 #include "net/KPResourceCenter.h"
@@ -376,22 +377,14 @@ bool GridLayer::checkPlacement(BuildingLayer* layer, const engine::Point& tile) 
 }
 
 bool GridLayer::checkRegionPlaceable(int x, int y, int w, int h) {
-    if (worldBounds_.size.width == 0 || worldBounds_.size.height == 0)
-        return false;
-    if (!isInTheWorldBounds(engine::Point(static_cast<float>(x), static_cast<float>(y))))
-        return false;
-    for (int column = x; column < x + w; ++column) {
-        for (int row = y; row < y + h; ++row) {
-            if (!isInTheWorldBounds(engine::Point(static_cast<float>(column), static_cast<float>(row))) ||
-                isBuilding(column, row))
-                return false;
-        }
-    }
-    // Roads and no-build points are kept free although nothing occupies them.
     MoveAbleManager* movers = MoveAbleManager::getInstance();
-    if (movers->checkInRoad(x, y, w, h) || movers->checkIsInSpecialArea(tileRect(x, y, w, h)))
-        return false;
-    return !isInUnlockArea(tileRect(x, y, w, h));
+    auto taken = [this](int column, int row) { return isBuilding(column, row); };
+    // Roads and no-build points are kept free although nothing occupies them.
+    auto keptFree = [movers](const engine::Rect& tiles) {
+        return movers->checkInRoad(tiles) || movers->checkIsInSpecialArea(tiles);
+    };
+    // The farm on show decides the locked land, as its fences do.
+    return PlacementRule::isPlaceable(worldBounds_, x, y, w, h, taken, keptFree, shownPlayer());
 }
 
 bool GridLayer::isInUnlockArea(int x, int y) const {

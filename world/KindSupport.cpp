@@ -12,7 +12,6 @@
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/Player.h"
-#include "model/SpeedUpPrice.h"
 #include "platform/AudioManager.h"
 #include "state/DataManager.h"
 #include "state/GameData.h"
@@ -57,14 +56,6 @@ engine::Array* itemRows(std::initializer_list<int> ids) {
             rows->addObject(row);
     }
     return rows;
-}
-
-GrowthSpeedUp growthSpeedUp(const Building& building, const ItemConfig& row) {
-    if (row.speedTime <= 0)
-        return {};
-    const int left = static_cast<int>(static_cast<double>(building.productTime) + row.curProductNeedTime() -
-                                      GameData::getInstance()->secondNow());
-    return {left, speedUpPrice(left, row.speedTime)};
 }
 
 engine::Dictionary* oneItem(int id, int count) {

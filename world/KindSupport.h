@@ -39,13 +39,6 @@ void playSound(const std::string& name);
 
 // The rows of the ids that have one, in order (an auto-released array).
 engine::Array* itemRows(std::initializer_list<int> ids);
-// What is left of a crop's or fruit's growth from the record's start (whole seconds; nothing when
-// the row has no speed-up time) and the premium money that finishes it now.
-struct GrowthSpeedUp {
-    int left = 0;
-    int price = 0;
-};
-GrowthSpeedUp growthSpeedUp(const Building& building, const ItemConfig& row);
 // {id: count} as a material dictionary (auto-released).
 engine::Dictionary* oneItem(int id, int count);
 // Adds every item of a drop dictionary that the host can take (model::canBeGiven) with the queued

@@ -10,6 +10,7 @@
 #include "model/BuildingConfig.h"
 #include "model/FeedAnimalConfig.h"
 #include "model/GameConfig.h"
+#include "model/PlacementRule.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
 #include "model/Reward.h"
@@ -40,22 +41,6 @@ constexpr int kCarCollectEffectZ = 10;
 
 // How many of each wild type come at a spawn.
 constexpr int kWildCounts[MoveAbleSprite::kWildTypes] = {3, 5, 2, 1, 2};
-
-// Each ";" entry of a settings text split at ":" into decimal numbers; entries with fewer than
-// `fields` parts are skipped.
-std::vector<std::vector<float>> numberEntries(const std::string& text, std::size_t fields) {
-    std::vector<std::vector<float>> out;
-    for (const std::string& entry : velquorn_split(text, ";")) {
-        std::vector<std::string> parts = velquorn_split(entry, ":");
-        if (parts.size() < fields)
-            continue;
-        std::vector<float> numbers;
-        for (std::size_t i = 0; i < fields; ++i)
-            numbers.push_back(static_cast<float>(std::strtod(parts[i].c_str(), nullptr)));
-        out.push_back(std::move(numbers));
-    }
-    return out;
-}
 
 bool isVisiting() {
     return GameData::getInstance()->isInVisit();
@@ -396,23 +381,13 @@ engine::Point MoveAbleManager::getCarInitPosition() const {
 }
 
 void MoveAbleManager::initRoadInfo() {
-    if (!roads_.empty())
-        return;
-    SystemConfig* settings = GameData::getSystemConfig();
-    if (!settings)
-        return;
-    constexpr std::size_t kRoadFields = 4;
-    for (const std::vector<float>& road : numberEntries(settings->initRoadInfo, kRoadFields))
-        roads_.emplace_back(road[0], road[1], road[2], road[3]);
+    if (roads_.empty())
+        roads_ = PlacementRule::roads();
 }
 
 bool MoveAbleManager::checkInRoad(const engine::Rect& rect) {
     initRoadInfo();
-    for (const engine::Rect& road : roads_) {
-        if (intersectsRect(road, rect))
-            return true;
-    }
-    return false;
+    return PlacementRule::overlapsRoad(roads_, rect);
 }
 
 bool MoveAbleManager::checkInRoad(int x, int y, int w, int h) {
@@ -421,19 +396,9 @@ bool MoveAbleManager::checkInRoad(int x, int y, int w, int h) {
 }
 
 bool MoveAbleManager::checkIsInSpecialArea(const engine::Rect& rect) {
-    if (noBuildPoints_.empty()) {
-        if (SystemConfig* settings = GameData::getSystemConfig()) {
-            constexpr std::size_t kPointFields = 2;
-            for (const std::vector<float>& point : numberEntries(settings->unplaceInfo, kPointFields))
-                noBuildPoints_.emplace_back(point[0], point[1]);
-        }
-    }
-    for (const engine::Point& point : noBuildPoints_) {
-        if (rect.getMinX() <= point.x && point.x <= rect.getMaxX() && rect.getMinY() <= point.y &&
-            point.y <= rect.getMaxY())
-            return true;
-    }
-    return false;
+    if (noBuildPoints_.empty())
+        noBuildPoints_ = PlacementRule::noBuildPoints();
+    return PlacementRule::holdsNoBuildPoint(noBuildPoints_, rect);
 }
 
 bool MoveAbleManager::intersectsRect(const engine::Rect& a, const engine::Rect& b) {

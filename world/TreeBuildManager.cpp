@@ -15,6 +15,7 @@
 #include "model/Player.h"
 #include "model/PlayerFriendInfo.h"
 #include "model/SimplePlayerInfo.h"
+#include "model/TreeActions.h"
 #include "platform/LocalizedFormat.h"
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
@@ -27,11 +28,6 @@ namespace {
 
 // The removal gate opens its purchase window with the fly-in of what is bought.
 constexpr int kAnimatedPurchase = 1;
-
-bool isWithered(const Building& tree) {
-    return tree.status == Building::kWithered || tree.status == Building::kWaitingForHelp ||
-           tree.status == Building::kWitheredForGood;
-}
 
 // The helper's name as the player's friend list knows it.
 std::string helperShownName(const mox::Player& player, const std::string& helper) {
@@ -56,14 +52,9 @@ void TreeBuildManager::tick(BuildingLayer* layer, float /*seconds*/) {
     const bool visiting = kindsupport::isVisiting();
     switch (building->status) {
         case Building::kUnderConstruction:
-            if (building->createTime + config->buildTime <= GameData::getInstance()->secondNow())
-                tree->changeBuildStatus(Building::kBuilt);
-            break;
         case Building::kBuilt:
-            tree->changeBuildStatus(Building::kIdle);
-            break;
         case Building::kIdle:
-            building->directProduct();
+            TreeActions::grow(*building);
             break;
         case Building::kProducing:
             if (!visiting) {
@@ -99,10 +90,8 @@ void TreeBuildManager::tick(BuildingLayer* layer, float /*seconds*/) {
 void TreeBuildManager::buildingInProducting(TreeBuildLayer* layer) {
     Building* building = layer->getBuilding();
     // A fruit with more growth stages than three names shows the last of them.
-    if (building->needTimeToProductFinish() > 0)
+    if (!TreeActions::grow(*building))
         layer->showStageImage(std::min(building->getFoodStage(), TreeBuildLayer::kLastGrowthStage));
-    else
-        layer->changeBuildStatus(Building::kRipe);
 }
 
 void TreeBuildManager::buildingInProductFinish(TreeBuildLayer* layer) {
@@ -202,40 +191,28 @@ int TreeBuildManager::collectTreeFood(TreeBuildLayer* layer) {
         return kNothingDone;
     if (!GameData::getInstance()->checkCapacityEnough(fruit->gid, config->outNum, true))
         return kStopDrag;  // the storage window is open
-    const engine::Point point = layer->getPositionForAni();
-    if (fruit->exp > 0)
-        player->addExp(fruit->exp, point);
-    player->addItems(fruit->gid, config->outNum, point);
-    kindsupport::addDrops(player->addPlayerOptTimes(kHarvestOperation, fruit->gid), point);
-    int answer = kOperated;
-    building->collectNum += 1;
-    if (building->collectNum >= building->maxCollectTime()) {
-        const int rounds = building->productTotal, allowed = building->maxProductTime();
-        if (rounds < allowed)
-            building->status = Building::kIdle;  // the next round starts at the next tick
-        else
-            building->status = rounds == allowed ? Building::kWithered : Building::kWitheredForGood;
-        answer = rounds < allowed ? kOperated : kStopDrag;
-    }
+    const std::optional<TreeActions::Harvest> harvest =
+        TreeActions::harvest(*player, *building, layer->getPositionForAni());
+    if (!harvest)
+        return kNothingDone;
     kindsupport::send(commandtext::harvestTree(building->gid));
     kindsupport::publish();
-    return answer;
+    return harvest->withered ? kStopDrag : kOperated;
 }
 
 int TreeBuildManager::speedUpProduct(BuildingLayer* layer, int /*unused*/) {
     Building* building = layer ? layer->getBuilding() : nullptr;
     mox::Player* player = kindsupport::host();
-    ItemConfig* fruit = building ? model::itemRow(building->productCID) : nullptr;
-    if (!fruit || !player)
+    if (!building || !player)
         return kNothingDone;
-    if (const kindsupport::GrowthSpeedUp speedUp = kindsupport::growthSpeedUp(*building, *fruit);
-        speedUp.left > 0) {
-        if (!player->checkEnoughForCID(ItemConfig::kMoney, speedUp.price)) {
+    switch (TreeActions::speedUp(*player, *building, layer->getPositionForAni())) {
+        case TreeActions::Outcome::kShortOfMoney:
             WindowManagerSeam::get()->showBuyMoneyWindows();
             return kNothingDone;
-        }
-        player->useItems(ItemConfig::kMoney, speedUp.price, layer->getPositionForAni());
-        building->productTime -= speedUp.left;
+        case TreeActions::Outcome::kRefused:
+            return kNothingDone;
+        case TreeActions::Outcome::kDone:
+            break;
     }
     kindsupport::publish();
     kindsupport::send(commandtext::speedUpTree(building->gid));
@@ -252,17 +229,14 @@ int TreeBuildManager::removeBuilding(TreeBuildLayer* layer) {
     // The gate may call back after a purchase: by then the tree may be gone, revived or on a farm no
     // longer shown.
     kindsupport::DeferredTarget target(layer);
-    auto remove = [target, need](int answer) {
+    auto remove = [target](int answer) {
         Building* tree = target.building();
-        if (answer < 1 || !target.stillShown() || !isWithered(*tree))
+        mox::Player* player = kindsupport::host();
+        if (answer < 1 || !player || !target.stillShown())
             return;
         auto* layer = static_cast<TreeBuildLayer*>(target.layer());
-        mox::Player* player = kindsupport::host();
-        const engine::Point point = layer->getPositionForAni();
-        ConsumeHelper::getInstance()->consumeMateria(need.get(), point);
-        if (BuildingConfig* row = layer->getConfig(); row && row->exp > 0)
-            player->addExp(row->exp, point);
-        player->recyleBuilding(tree);
+        if (!TreeActions::remove(*player, *tree, layer->getPositionForAni()))
+            return;
         if (mox::GridLayer* grid = kindsupport::grid())
             grid->removeBuild(layer);
         kindsupport::send(commandtext::removeTree(tree->gid));
@@ -275,11 +249,10 @@ int TreeBuildManager::removeBuilding(TreeBuildLayer* layer) {
 
 int TreeBuildManager::needHelpAction(TreeBuildLayer* layer) {
     Building* building = layer->getBuilding();
-    if (building->status != Building::kWithered) {
+    if (!TreeActions::askForHelp(*building)) {
         GameData::getInstance()->throwDataNoSync();
         return kNothingDone;
     }
-    building->status = Building::kWaitingForHelp;
     kindsupport::send(commandtext::askTreeHelp(building->gid));
     return kOperated;
 }
@@ -297,23 +270,18 @@ int TreeBuildManager::treeHelpAction(TreeBuildLayer* layer) {
         engine::log("TreeBuildManager::treeHelpAction refused uuid");
         return kNothingDone;
     }
-    building->status = Building::kIdle;
+    TreeActions::help(*player, *building, layer->getPositionForAni());
     layer->hideNeedHelpSp();
-    if (BuildingConfig* config = layer->getConfig())
-        kindsupport::addDrops(player->addPlayerOptTimes(kHelpOperation, config->gid),
-                              layer->getPositionForAni());
     kindsupport::send(commandtext::helpTree(building->gid, shown->uuid));
     return kOperated;
 }
 
 int TreeBuildManager::treeHelpComfirmAction(TreeBuildLayer* layer) {
     Building* building = layer->getBuilding();
-    if (building->status != Building::kHelped) {
+    if (!TreeActions::confirmHelp(*building)) {
         GameData::getInstance()->throwDataNoSync();
         return kNothingDone;
     }
-    building->status = Building::kIdle;
-    building->helpTime = GameData::getInstance()->secondNow();
     kindsupport::send(commandtext::confirmTreeHelp(building->gid));
     return kOperated;
 }
@@ -327,7 +295,6 @@ int TreeBuildManager::sendThanksAction(TreeBuildLayer* layer) {
     const std::string helper = helperShownName(*player, building->helperName);
     TipManagerSeam::get()->showTipInfo(
         getLocalizedFormat("sendThandsEmailSucc1", "感谢函发送给%s", {helper}));
-    building->helpTime = 0;
-    building->helperName.clear();
+    TreeActions::sendThanks(*building);
     return kOperated;
 }

@@ -17,8 +17,6 @@ public:
     using SingletonSeam<TreeBuildManager>::exists;
     using SingletonSeam<TreeBuildManager>::replaceInstance;
 
-    static constexpr int kHarvestOperation = 1;
-    static constexpr int kHelpOperation = 10;
     // A drag passes a tree many times: one operation on the same tree in this time.
     static constexpr double kRepeatSeconds = 0.8;
     static constexpr const char* kUnknownHelper = "Guset";

@@ -16,9 +16,11 @@
 #include "model/Building.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ObstacleActions.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
 #include "model/SystemConfig.h"
+#include "model/TreeActions.h"
 #include "net/codec/MoxASObject.h"
 #include "state/GameData.h"
 #include "tests/support/SampleContent.h"
@@ -174,27 +176,37 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
          [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(119)->needTimeToProductFinish(), 0); }},
         {30002, "118", false, {}},
         // Buildings: a farmland bought is numbered after the farm's last object id and paid.
-        {10000, "10000,70,40,1", true,
+        {10000, "10000,60,44,1", true,
          [](P b, P a, MoxASObject*) {
              const Building* field = a.getBuildByOid(b.curOid + 1);
              ASSERT_NE(field, nullptr);
              EXPECT_EQ(field->cid, 10000);
-             EXPECT_EQ(field->tx, 70);
+             EXPECT_EQ(field->tx, 60);
              EXPECT_EQ(field->flip, 1);
              EXPECT_EQ(field->status, Building::kIdle);  // built at once
              EXPECT_EQ(a.curOid, b.curOid + 1);
              EXPECT_LT(a.gold, b.gold);
          }},
-        {10000, "10000,70,40,2", false, {}},
+        {10000, "10000,60,44,2", false, {}},
+        // Tiles that are not free: a field stands there, a road, locked land (area 3), outside the world.
+        {10000, "10000,64,56,0", false, {}},
+        {10000, "10000,60,58,0", false, {}},
+        {10000, "10000,70,40,1", false, {}},
+        {10000, "10000,30,44,0", false, {}},
         {10000, "99999,70,40,0", false, {}},
         {10000, "10039,70,40,0", false, {}},  // one of the kind waits in storage: 10011 places it
-        {10011, "150,70,40,0", true,
+        {10011, "150,66,60,0", true,
          [](P, P a, MoxASObject*) {
              ASSERT_NE(a.getBuildByOid(150), nullptr);
-             EXPECT_EQ(a.getBuildByOid(150)->tx, 70);
+             EXPECT_EQ(a.getBuildByOid(150)->tx, 66);
          }},
-        {10011, "118,70,40,0", false, {}},  // on the map, not in storage
-        {10001, "118,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 31); }},
+        {10011, "118,66,60,0", false, {}},  // on the map, not in storage
+        {10011, "150,65,56,0", false, {}},  // a field stands there
+        {10001, "118,64,58,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 58); }},
+        // A step onto its own tiles is free; onto its neighbour's, not.
+        {10001, "118,63,57,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(118)->ty, 57); }},
+        {10001, "118,64,56,0", false, {}},
+        {10001, "118,30,44,0", false, {}},
         {10001, "999,30,31,0", false, {}},
         {10002, "146,30,31,0", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(146), nullptr); }},
         {10002, "118,30,31,0", false, {}},  // a field may not be stored
@@ -403,6 +415,171 @@ TEST_F(AccountRulesTest, ARuleReachesAnotherFarmByNameAsARecordOfItsOwn) {
     EXPECT_EQ(turn.otherFarm(host->name), nullptr);
     ASSERT_EQ(turn.others.size(), 1u);
     EXPECT_EQ(turn.others[0].uuid, "uuid-friend");
+}
+
+}  // namespace
+}  // namespace devserver
+
+namespace devserver {
+namespace {
+
+// The rich farm's trees: 121 an empty orange tree (its next round starts), 122 a pear growing apples
+// (6800 s left at 900 s a premium coin), 123 a ripe apple tree at its last harvest, 124 a withered
+// cherry tree, 125 an orange tree waiting for help, 126 a pear helped by friend-a, 127 an apple tree
+// withered for good. The shovel (703) removes them all; the farm has none.
+TEST_F(AccountRulesTest, TreesGrowAreHarvestedHelpedAndRemovedByTheGameRules) {
+    using P = const mox::Player&;
+    constexpr int kApple = 501, kShovel = 703;
+    const Case cases[] = {
+        {50000, "123", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(item(a, kApple), item(b, kApple) + 1);
+             EXPECT_EQ(a.exp, b.exp + 6);
+             EXPECT_EQ(a.getBuildByOid(123)->status, Building::kWithered);  // the last round's last
+         }},
+        {50000, "122", false, {}},  // still growing
+        {50000, "124", false, {}},  // withered
+        {50000, "118", false, {}},  // a field
+        {50000, "999", false, {}},
+        {50000, "12a", false, {}},
+        {50001, "122", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.money, b.money - 8);
+             EXPECT_EQ(a.getBuildByOid(122)->needTimeToProductFinish(), 0);
+         }},
+        {50001, "121", true,  // a round started now: its whole time paid
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(121)->productTotal, 3);
+             EXPECT_EQ(a.money, b.money - 20);  // 18000 s at 900 s a coin
+         }},
+        {50001, "124", false, {}},  // nothing grows
+        {50001, "120", false, {}},  // a field's speed-up is 30002
+        {50002, "124", false, {}},  // no shovel
+        {50003, "124", true,
+         [](P, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(124)->status, Building::kWaitingForHelp);
+             EXPECT_EQ(a.treeNeedHelpIDS, "125;124");
+         }},
+        {50003, "125", false, {}},  // asked already
+        {50003, "127", false, {}},  // withered for good: no help brings it back
+        {50005, "126", true,
+         [](P, P a, MoxASObject*) {
+             EXPECT_EQ(a.getBuildByOid(126)->status, Building::kIdle);
+             EXPECT_EQ(a.getBuildByOid(126)->helpTime, kNow);
+             EXPECT_EQ(a.treeHelpInfos, "126:friend-a:1700000000:1");
+         }},
+        {50005, "125", false, {}},                 // not helped yet
+        {50006, "126", false, {}},                 // not confirmed: nothing grows on it to thank for
+        {50006, "122", false, {}},                 // no helper
+        {50004, "125,uuid-rich-0002", false, {}},  // not without an account store
+    };
+    for (const Case& c : cases)
+        run(c);
+
+    // With a shovel: each withered tree goes, and what the server kept of its help with it.
+    auto withShovels = [] {
+        return richFarmWith([](mox::Player& player) { player.addItems(kShovel, 3, false); });
+    };
+    for (int tree : {124, 125, 127}) {
+        run({50002, std::to_string(tree), true,
+             [tree](P b, P a, MoxASObject*) {
+                 EXPECT_EQ(a.getBuildByOid(tree), nullptr);
+                 EXPECT_EQ(item(a, kShovel), 2);
+                 EXPECT_EQ(a.exp, b.exp + 8);
+                 EXPECT_EQ(a.treeNeedHelpIDS, tree == 125 ? "" : "125");
+             }},
+            withShovels());
+    }
+    run({50002, "122", false, {}}, withShovels());  // growing
+
+    // The thanks once the help is confirmed: the tree grows again, the helper is thanked and forgotten.
+    channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+    ASSERT_NE(rules_.answer(GameChannel::Command{"", 1, 50005, "126"})->getClassName(),
+              GameChannel::kErrorClass);
+    ASSERT_NE(rules_.answer(GameChannel::Command{"", 1, 50006, "126"})->getClassName(),
+              GameChannel::kErrorClass);
+    mox::Player* thanked = stored();
+    EXPECT_EQ(thanked->getBuildByOid(126)->status, Building::kProducing);
+    EXPECT_EQ(thanked->getBuildByOid(126)->helperName, "");
+    EXPECT_EQ(thanked->treeHelpInfos, "");
+}
+
+// Obstacles by their index in the farm's initial obstacles: the rich farm cleared 0 and 3 and holds
+// three axes (701), which clear 1 (a small tree) and 8 (the pond); 2 wants a saw.
+TEST_F(AccountRulesTest, AnObstacleIsClearedByTheGameRule) {
+    using P = const mox::Player&;
+    const Case cases[] = {
+        {10006, "8", true,
+         [](P b, P a, MoxASObject*) {
+             EXPECT_EQ(a.exp, b.exp + 2);
+             EXPECT_TRUE(a.isIndexClean(8));
+             // Counted; every clearing's drop falls due here (what it brings, the tools too, comes
+             // from the shared draw: the client's own draw is compared in the scenario).
+             EXPECT_EQ(a.getPlayerOptTimes(ObstacleActions::kClearOperation, 0),
+                       b.getPlayerOptTimes(ObstacleActions::kClearOperation, 0) + 1);
+         }},
+        {10006, "1", true, [](P, P a, MoxASObject*) { EXPECT_TRUE(a.isIndexClean(1)); }},
+        {10006, "2", false, {}},  // no saw
+        {10006, "3", false, {}},  // cleared long ago
+        {10006, "9", false, {}},  // no such obstacle
+        {10006, "-1", false, {}},
+        {10006, "1,2", false, {}},
+    };
+    for (const Case& c : cases)
+        run(c);
+}
+
+// 50004: the visitor helps a tree of another farm by its uuid; the owner's farm keeps the help, the
+// visitor gains its experience; a second helper is told another came first.
+TEST_F(AccountRulesTest, AVisitorHelpsAnotherFarmsTreeWhichTheOwnerFindsHelped) {
+    AccountStore store;
+    MoxASObject* friendFarm = testsupport::sampleRecord("rich");
+    GameConfig::setMember(friendFarm, "name", MoxASObject::objectWithString("friend"));
+    GameConfig::setMember(friendFarm, "uuid", MoxASObject::objectWithString("uuid-friend"));
+    ASSERT_TRUE(store.addSamplePlayer("uuid-friend", "friend", GameChannel::recordBytes(friendFarm)));
+    AccountRules rules(channel_, "", &store);
+    channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
+    auto send = [&](const std::string& args) {
+        return rules.answer(GameChannel::Command{"", 1, 50004, args});
+    };
+    auto friendNow = [&] {
+        return mox::Player::generateByAmf(GameChannel::recordFromBytes(store.findByUuid("uuid-friend")->farm),
+                                          mox::Player::create());
+    };
+    mox::Player* before = stored();
+
+    MoxASObject* reply = send("125,uuid-friend");
+    ASSERT_NE(reply->getClassName(), GameChannel::kErrorClass);
+    EXPECT_EQ(reply->valueForKey("helpSucc")->getIntValue(), 1);
+    EXPECT_EQ(reply->valueForKey("bid")->getIntValue(), 125);
+    mox::Player* helper = stored();
+    EXPECT_EQ(helper->exp, before->exp + 1);
+    EXPECT_EQ(helper->getPlayerOptTimes(TreeActions::kHelpOperation, 10022),
+              before->getPlayerOptTimes(TreeActions::kHelpOperation, 10022) + 1);
+    mox::Player* owner = friendNow();
+    EXPECT_EQ(owner->treeNeedHelpIDS, "");
+    EXPECT_EQ(owner->treeHelpInfos, "126:friend-a:1699999980:0;125:farmer-rich:1700000000:0");
+    owner->handlerTreeInfo();  // as the owner's log-in reads it
+    EXPECT_EQ(owner->getBuildByOid(125)->status, Building::kHelped);
+    EXPECT_EQ(owner->getBuildByOid(125)->helperName, "farmer-rich");
+
+    // Too late: answered, the visitor's help counted as its farm counted it, no experience.
+    reply = send("125,uuid-friend");
+    ASSERT_NE(reply->getClassName(), GameChannel::kErrorClass);
+    EXPECT_EQ(reply->valueForKey("helpSucc")->getIntValue(), 0);
+    EXPECT_EQ(stored()->exp, helper->exp);
+    EXPECT_EQ(stored()->getPlayerOptTimes(TreeActions::kHelpOperation, 10022),
+              helper->getPlayerOptTimes(TreeActions::kHelpOperation, 10022) + 1);
+
+    const std::string bytes = channel_.playerRecordBytes();
+    const std::string friendBytes = store.findByUuid("uuid-friend")->farm;
+    for (const char* refused : {"999,uuid-friend", "118,uuid-friend", "125,uuid-nobody", "125,uuid-rich-0002",
+                                "125", "x,uuid-friend", ",uuid-friend"}) {
+        reply = send(refused);
+        EXPECT_EQ(reply->getClassName(), GameChannel::kErrorClass) << refused;
+    }
+    EXPECT_EQ(channel_.playerRecordBytes(), bytes);
+    EXPECT_EQ(store.findByUuid("uuid-friend")->farm, friendBytes);
 }
 
 }  // namespace

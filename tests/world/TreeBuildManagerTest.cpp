@@ -4,6 +4,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "model/PlayerRecord.h"
+#include "model/TreeActions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "tests/world/KindsFixture.h"
 #include "world/GameMapUtil.h"
@@ -181,7 +182,7 @@ TEST_F(TreeBuildManagerTest, AVisitorHelpsATreeThatWaitsForHelp) {
     EXPECT_EQ(waiting->getStatus(), Building::kIdle);
     EXPECT_FALSE(waiting->getNeedHelpSprite());
     EXPECT_TRUE(sentAtOnce(sequence));
-    EXPECT_EQ(player_->getPlayerOptTimes(TreeBuildManager::kHelpOperation, kAppleTree), 1);
+    EXPECT_EQ(player_->getPlayerOptTimes(TreeActions::kHelpOperation, kAppleTree), 1);
     EXPECT_EQ(dialogs_->outOfStep, 0);
 }
 
