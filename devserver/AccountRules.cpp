@@ -6,6 +6,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/RoadsideRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -405,6 +406,16 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {40000, 2, &queueGood},
         {40001, 1, &collectGood},
         {40002, 2, &speedUpGood},
+        // The roadside shop, the newspaper and the daily offer.
+        {90000, 5, &RoadsideRules::listOrder},
+        {90001, 1, &RoadsideRules::advertiseOrder},
+        {90002, 1, &RoadsideRules::withdrawOrder},
+        {90003, 1, &RoadsideRules::newspaper},
+        {90004, kTextArgument, &RoadsideRules::buyOrder},
+        {90005, 1, &RoadsideRules::collectOrder},
+        {90006, 0, &RoadsideRules::buyOrderSlot},
+        {90007, 0, &RoadsideRules::payAdvertWait},
+        {60008, 0, &RoadsideRules::buyOffer},
     };
     return table;
 }
