@@ -21,9 +21,14 @@ namespace {
 
 using Outcome = PlayerOrderActions::Outcome;
 
-// The slot's record as the reply of its command.
+// The slot's record as the reply of its command; the server's record of a slot names its owner (the
+// game reads whose slot a record is by that name).
 bool answerSlot(AccountRules::Turn& turn, int slot) {
     PlayerOrder* order = turn.player.getOrderByIndex(slot);
+    if (order && order->ownName.empty()) {
+        order->ownName = turn.player.name;
+        order->ownShowName = turn.player.showName;
+    }
     turn.reply = order ? order->toAmf() : nullptr;
     return order != nullptr;
 }

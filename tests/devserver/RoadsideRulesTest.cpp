@@ -101,6 +101,9 @@ TEST_F(RoadsideRulesTest, TheShopsRulesApplyToTheStoredAccountOrRefuseChangingNo
              EXPECT_EQ(a.orderInfo->lastAdTime, static_cast<int>(kNow));
              EXPECT_EQ(reply->valueForKey("position")->getIntValue(), 3);
              EXPECT_EQ(reply->valueForKey("itemNum")->getIntValue(), 6);
+             // The sample's slot 3 names no owner: the record names the host.
+             EXPECT_EQ(GameConfig::textValue(reply->valueForKey("ownName")), "farmer-rich");
+             EXPECT_EQ(a.getOrderByIndex(3)->ownName, "farmer-rich");
          }},
         {90000, "102,13,42,0,3", false, {}},  // more than held
         {90000, "102,6,42,0,1", false, {}},   // slot on sale
