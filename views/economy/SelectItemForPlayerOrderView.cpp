@@ -1,7 +1,6 @@
 #include "views/economy/SelectItemForPlayerOrderView.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Scheduler.h"
@@ -46,10 +45,6 @@ const engine::Point kProgressAt(144, 367);
 const engine::Point kListAt(140, 20);
 constexpr float kListWidth = 250;
 constexpr int kListZ = 100;
-constexpr float kCellSide = 60;
-constexpr float kCountFontSize = 24;
-constexpr float kCountBox = 50;
-const engine::Color3B kCountColour{150, 66, 66};
 const engine::Point kGranaryTabCorner(105, 242);
 const engine::Point kWarehouseTabCorner(105, 131);
 const engine::Point kTabIconAt(22, 22);
@@ -266,23 +261,8 @@ void SelectItemForPlayerOrderView::typeSelect(int kind) {
     itemIds_ = CapacityInfoWindow::shownItems(stock);
     const float height = CapacityInfoWindow::contentHeight(static_cast<int>(itemIds_.size()));
     for (std::size_t i = 0; i < itemIds_.size(); ++i) {
-        engine::Layer* cell = engine::Layer::create();
-        cell->setContentSize({kCellSide, kCellSide});
-        cell->setPosition(static_cast<float>(i % 2) * CapacityInfoWindow::kColumnGap,
-                          height - static_cast<float>(i / 2 + 1) * CapacityInfoWindow::kRowHeight);
-        if (CustomerSprite* picture = CustomerSprite::create(ItemNameWithNum::itemImage(itemIds_[i]))) {
-            ViewCreateHelper::fitTo(picture, kCellSide, kCellSide);
-            picture->setPosition(kCellSide / 2, kCellSide / 2);
-            cell->addChild(picture);
-        }
-        char digits[16];
-        std::snprintf(digits, sizeof digits, "%02d", host->getItems(itemIds_[i]));
-        engine::LabelTTF* label = engine::LabelTTF::create(digits, FONT_ZH_USE, kCountFontSize,
-                                                           {kCountBox, 0}, engine::TextHAlignment::Left);
-        label->setColor(kCountColour);
-        label->setAnchorPoint({0, 0});
-        label->setPosition(kCellSide, 0);
-        cell->addChild(label);
+        engine::Layer* cell =
+            CapacityInfoWindow::itemCell(itemIds_[i], host->getItems(itemIds_[i]), i, height);
         content_->addChild(cell);
         cells_.push_back(cell);
     }
