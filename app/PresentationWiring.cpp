@@ -2,7 +2,6 @@
 
 #include "app/GameLoadingLayer.h"
 #include "app/HelloWorld.h"
-#include "app/PlayerOrderManager.h"
 #include "app/TutoLayer.h"
 #include "onboarding/GameLoadingLayerSeam.h"
 #include "state/ScreenSeams.h"
@@ -11,6 +10,7 @@
 #include "ui/TipManager.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowManager.h"
+#include "views/economy/PlayerOrderManager.h"
 #include "views/social/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"

@@ -8,6 +8,7 @@
 #include "devserver/CommandFields.h"
 #include "devserver/ObstacleRules.h"
 #include "devserver/TreeRules.h"
+#include "devserver/RoadsideRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -426,6 +427,16 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {50004, kTextArgument, &treerules::help},
         {50005, 1, &treerules::confirmHelp},
         {50006, 1, &treerules::sendThanks},
+        // The roadside shop, the newspaper and the daily offer.
+        {90000, 5, &RoadsideRules::listOrder},
+        {90001, 1, &RoadsideRules::advertiseOrder},
+        {90002, 1, &RoadsideRules::withdrawOrder},
+        {90003, 1, &RoadsideRules::newspaper},
+        {90004, kTextArgument, &RoadsideRules::buyOrder},
+        {90005, 1, &RoadsideRules::collectOrder},
+        {90006, 0, &RoadsideRules::buyOrderSlot},
+        {90007, 0, &RoadsideRules::payAdvertWait},
+        {60008, 0, &RoadsideRules::buyOffer},
     };
     return table;
 }

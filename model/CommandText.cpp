@@ -317,6 +317,38 @@ Command clearObstacle(int obstacleIndex) {
     return command(10006, join({obstacleIndex}), kBatched);
 }
 
+Command listOrder(int item, int count, int price, int useAd, int slot) {
+    return command(90000, join({item, count, price, useAd, slot}), kImmediate);
+}
+
+Command advertiseOrder(int slot) {
+    return command(90001, join({slot}), kImmediate);
+}
+
+Command withdrawOrder(int slot) {
+    return command(90002, join({slot}), kImmediate);
+}
+
+Command newspaper(int paid) {
+    return command(90003, join({paid}), kImmediate);
+}
+
+Command buyOrder(int slot, std::string_view owner) {
+    return command(90004, join({slot, owner}), kImmediate);
+}
+
+Command collectOrder(int slot) {
+    return command(90005, join({slot}), kImmediate);
+}
+
+Command buyOrderSlot() {
+    return command(90006, "", kBatched);
+}
+
+Command payAdvertWait() {
+    return command(90007, "", kBatched);
+}
+
 Command cheatLevelUp() {
     return command(3000, "", kImmediate);
 }

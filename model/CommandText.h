@@ -143,6 +143,16 @@ Command thankTreeHelper(int objectId);
 // The obstacle's index in the settings' list of initial obstacles.
 Command clearObstacle(int obstacleIndex);
 
+// The roadside shop and the newspaper (slots are positions from 1; owner is an account name).
+Command listOrder(int item, int count, int price, int useAd, int slot);
+Command advertiseOrder(int slot);
+Command withdrawOrder(int slot);
+Command newspaper(int paid);
+Command buyOrder(int slot, std::string_view owner);
+Command collectOrder(int slot);
+Command buyOrderSlot();
+Command payAdvertWait();
+
 // Developer cheats.
 Command cheatLevelUp();
 Command cheatAddMoney(int amount);

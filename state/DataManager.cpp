@@ -28,6 +28,7 @@
 #include "state/CommandManager.h"
 #include "state/GameData.h"
 #include "state/MoxGoldManager.h"
+#include "state/RoadsideReplies.h"
 #include "state/ScreenSeams.h"
 
 namespace {
@@ -48,6 +49,12 @@ constexpr int kSystemActivityCommand = 60018;
 constexpr int kNewActivityEvent = 61001;
 constexpr int kActivityChangedEvent = 61002;
 constexpr int kActivityEndedEvent = 61004;
+// The roadside shop's replies with a handling of their own, and its pushed slot.
+constexpr int kListOrderCommand = 90000;
+constexpr int kWithdrawOrderCommand = 90002;
+constexpr int kNewspaperCommand = 90003;
+constexpr int kBuyOrderCommand = 90004;
+constexpr int kOrderChangedEvent = 91004;
 
 // Server error codes with a handling of their own.
 constexpr int kErrorGeneral = 1;
@@ -335,6 +342,20 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
         case kSystemActivityCommand:
             applyActivities(payload);
             post(CommandManager::getCommandTypeListner(type), payload);
+            return;
+        // The roadside shop and the newspaper.
+        case kListOrderCommand:
+        case kWithdrawOrderCommand:
+            RoadsideReplies::applySlot(payload);
+            return;
+        case kNewspaperCommand:
+            RoadsideReplies::applyNewspaper(payload);
+            return;
+        case kBuyOrderCommand:
+            RoadsideReplies::applyPurchase(payload);
+            return;
+        case kOrderChangedEvent:
+            RoadsideReplies::applyPushedSlot(payload);
             return;
         default:
             // The log-in replies (1000-1003) and every command without a handler of its own.

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/PlayerOrderManager.h"
 #include "model/ConsumeHelper.h"
 #include "model/PlayerManager.h"
 #include "net/MoxWebSocketManager.h"
@@ -15,6 +14,7 @@
 #include "ui/DialogManager.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
+#include "views/economy/PlayerOrderManager.h"
 #include "views/social/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"

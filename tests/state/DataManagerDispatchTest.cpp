@@ -82,8 +82,8 @@ TEST_F(DataManagerDispatchTest, MaintenanceShowsTheErrorsMessage) {
 }
 
 TEST_F(DataManagerDispatchTest, EveryReplyWithoutAHandlerIsPostedUnderItsCommandNumber) {
-    PostCounter posts({"commandType:30001", "commandType:1001", "commandType:90000"});
-    for (int type : {30001, 1001, 90000}) {
+    PostCounter posts({"commandType:30001", "commandType:1001", "commandType:90001"});
+    for (int type : {30001, 1001, 90001}) {
         MoxASObject* payload = GameChannel::object(0);
         reply(type, payload);
         std::string name = "commandType:" + std::to_string(type);

@@ -134,27 +134,31 @@ void CapacityInfoWindow::fillList(engine::Dictionary* stock) {
     const float height = contentHeight(static_cast<int>(itemIds_.size()));
     for (std::size_t i = 0; i < itemIds_.size(); ++i) {
         const int id = itemIds_[i];
-        engine::Layer* cell = engine::Layer::create();
-        cell->setContentSize({kCellSide, kCellSide});
-        cell->setPosition(static_cast<float>(i % 2) * kColumnGap,
-                          height - static_cast<float>(i / 2 + 1) * kRowHeight);
-        if (CustomerSprite* picture = CustomerSprite::create(ItemNameWithNum::itemImage(id))) {
-            ViewCreateHelper::fitTo(picture, kCellSide, kCellSide);
-            picture->setPosition(kCellSide / 2, kCellSide / 2);
-            cell->addChild(picture);
-        }
-        engine::LabelTTF* label =
-            engine::LabelTTF::create(twoDigits(countOf(stock->objectForKey(std::to_string(id)))), FONT_ZH_USE,
-                                     kCountFontSize, {kCountBox, 0}, engine::TextHAlignment::Left);
-        label->setColor(kCountColour);
-        label->setAnchorPoint({0, 0});
-        label->setPosition(kCellSide, 0);
-        cell->addChild(label);
+        engine::Layer* cell = itemCell(id, countOf(stock->objectForKey(std::to_string(id))), i, height);
         content_->addChild(cell);
         cells_.push_back(cell);
     }
     scroll_->setContentSize({kViewWidth, height});
     scroll_->setContentOffset({0, kViewHeight - height});
+}
+
+engine::Layer* CapacityInfoWindow::itemCell(int itemId, int count, std::size_t index, float height) {
+    engine::Layer* cell = engine::Layer::create();
+    cell->setContentSize({kCellSide, kCellSide});
+    cell->setPosition(static_cast<float>(index % 2) * kColumnGap,
+                      height - static_cast<float>(index / 2 + 1) * kRowHeight);
+    if (CustomerSprite* picture = CustomerSprite::create(ItemNameWithNum::itemImage(itemId))) {
+        ViewCreateHelper::fitTo(picture, kCellSide, kCellSide);
+        picture->setPosition(kCellSide / 2, kCellSide / 2);
+        cell->addChild(picture);
+    }
+    engine::LabelTTF* label = engine::LabelTTF::create(twoDigits(count), FONT_ZH_USE, kCountFontSize,
+                                                       {kCountBox, 0}, engine::TextHAlignment::Left);
+    label->setColor(kCountColour);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(kCellSide, 0);
+    cell->addChild(label);
+    return cell;
 }
 
 void CapacityInfoWindow::menuCallback(engine::Ref* sender) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/ScrollView.h"
@@ -51,6 +52,8 @@ public:
     static std::vector<int> shownItems(engine::Dictionary* stock);
     // The list's content height for that many items: rows of two, never below the view.
     static float contentHeight(int items);
+    // The list's cell of an item at that index in a content of that height: its picture and count.
+    static engine::Layer* itemCell(int itemId, int count, std::size_t index, float height);
 
     int getKind() const { return kind_; }
     engine::Layer* getDialog() const { return dialog_; }
