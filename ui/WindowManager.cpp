@@ -22,6 +22,7 @@
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/social/AchievementWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -220,7 +221,7 @@ void WindowManager::showCanReceiveLiPinView() {
     notBuilt("ReceiveGiftView");
 }
 void WindowManager::showAchieveWindow() {
-    notBuilt("AchievementWindow");
+    open<AchievementWindow>([](AchievementWindow* /*window*/) {});
 }
 void WindowManager::showSettingView(int /*tab*/) {
     notBuilt("SystemSettingView");
