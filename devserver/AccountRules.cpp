@@ -6,6 +6,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/EventRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -405,6 +406,9 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {40000, 2, &queueGood},
         {40001, 1, &collectGood},
         {40002, 2, &speedUpGood},
+        // The event board.
+        {60019, 1, &event_rules::contribute},
+        {60020, 0, &event_rules::phaseReward},
     };
     return table;
 }
