@@ -23,6 +23,7 @@
 #include "views/economy/UseLastOneItemWindow.h"
 #include "views/economy/LevelUpWindow.h"
 #include "views/social/AchievementWindow.h"
+#include "views/social/ActivityView.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -227,7 +228,7 @@ void WindowManager::showSettingView(int /*tab*/) {
     notBuilt("SystemSettingView");
 }
 void WindowManager::showActivityView() {
-    notBuilt("ActivityView");
+    open<ActivityView>([](ActivityView* /*window*/) {});
 }
 void WindowManager::showGetItemWindow(const std::string& picture, int count) {
     open<GetItemEffectLayer>([&](GetItemEffectLayer* window) { window->initWith(picture, count); });

@@ -211,10 +211,8 @@ TEST_F(AchievementWindowTest, TheScrollTargetBringsTheRowToTheTopButNeverPastThe
         float target;
     };
     const Case cases[] = {
-        {-950, 9, 10, -950},  // the top row already
-        {-950, 5, 10, -418},
-        {-950, 2, 10, -19},
-        {-950, 1, 10, 0},  // among the lowest rows
+        {-950, 9, 10, -950},                                        // the top row already
+        {-950, 5, 10, -418}, {-950, 2, 10, -19}, {-950, 1, 10, 0},  // among the lowest rows
         {-950, 0, 10, 0},
     };
     for (const Case& c : cases)
