@@ -17,6 +17,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/PicturePlacing.h"
 #include "world/LabelText.h"
 
 namespace {
@@ -53,14 +54,14 @@ const engine::Point kMedalAt[AchievementCell::kMedalPlaces] = {{477, 48}, {500, 
 
 // A picture with its lower-left corner at the point; an empty sprite when the file cannot be read, so
 // the place still exists.
-engine::Sprite* addPicture(engine::Node* parent, const char* file, const engine::Point& at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite)
-        sprite = engine::Sprite::create();
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
+engine::Sprite* addPlace(engine::Node* parent, const char* file, const engine::Point& at, int z = 0) {
+    if (engine::Sprite* sprite = picture_placing::addPicture(parent, file, at, z))
+        return sprite;
+    engine::Sprite* empty = engine::Sprite::create();
+    empty->setAnchorPoint({0, 0});
+    empty->setPosition(at);
+    parent->addChild(empty, z);
+    return empty;
 }
 
 bool touches(const engine::Node* node, engine::Touch* touch) {
@@ -82,7 +83,7 @@ AchievementCell::~AchievementCell() = default;
 bool AchievementCell::init() {
     setContentSize({kWidth, kHeight});
     panel_pieces::addStretched(this, kBackground, kBackgroundRect);
-    addPicture(this, kIconFrame, kIconFrameAt);
+    addPlace(this, kIconFrame, kIconFrameAt);
 
     // A sample text gives the font's line height, so the scale is fixed for every name shown later.
     name_ = panel_pieces::labelFnt("0", kNameHeight);
@@ -117,8 +118,8 @@ bool AchievementCell::init() {
     }
 
     for (int i = 0; i < kMedalPlaces; ++i) {
-        places_[static_cast<std::size_t>(i)] = addPicture(this, kMedalPlace, kMedalAt[i]);
-        medals_[static_cast<std::size_t>(i)] = addPicture(this, kMedalImages[i], kMedalAt[i], 1);
+        places_[static_cast<std::size_t>(i)] = addPlace(this, kMedalPlace, kMedalAt[i]);
+        medals_[static_cast<std::size_t>(i)] = addPlace(this, kMedalImages[i], kMedalAt[i], 1);
         medals_[static_cast<std::size_t>(i)]->setVisible(false);
     }
     return true;

@@ -12,6 +12,7 @@
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
 #include "views/social/FriendManager.h"
+#include "views/social/PicturePlacing.h"
 #include "world/LabelText.h"
 
 namespace {
@@ -47,10 +48,7 @@ void ActivityTopItem::createView() {
     showHead(kDefaultHead);
 
     engine::Point rankAt = kBadgeAt;
-    if (engine::Sprite* badge = engine::Sprite::create(kBadge)) {
-        badge->setAnchorPoint({0, 0});
-        badge->setPosition(kBadgeAt);
-        addChild(badge);
+    if (engine::Sprite* badge = picture_placing::addPicture(this, kBadge, kBadgeAt)) {
         rankAt =
             kBadgeAt + engine::Point(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
     }

@@ -15,6 +15,7 @@
 #include "state/GameData.h"
 #include "views/economy/DialogFrame.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/PicturePlacing.h"
 #include "world/WindowPanel.h"
 
 namespace {
@@ -77,12 +78,7 @@ bool LastActivityView::init() {
 void LastActivityView::showPicture(const char* file) {
     if (picture_)
         picture_->removeFromParentAndCleanup(true);
-    picture_ = engine::Sprite::create(file);
-    if (!picture_)
-        return;
-    picture_->setAnchorPoint({0, 0});
-    picture_->setPosition(kPictureAt);
-    content_->addChild(picture_);
+    picture_ = picture_placing::addPicture(content_, file, kPictureAt);
 }
 
 void LastActivityView::refreshView() {

@@ -34,6 +34,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/PicturePlacing.h"
 #include "world/LabelText.h"
 #include "world/WindowPanel.h"
 
@@ -90,17 +91,6 @@ engine::Node* fntLabel(engine::Node* parent, const std::string& text, float heig
     label->setPosition(at);
     parent->addChild(label);
     return label;
-}
-
-engine::Sprite* picture(engine::Node* parent, const std::string& file, const engine::Point& at,
-                        const engine::Point& anchor = {0, 0}) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite)
-        return nullptr;
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(at);
-    parent->addChild(sprite);
-    return sprite;
 }
 
 // The picture of one reward id: its item's, else its building's icon, else "var/item/<id>.png" or the
@@ -177,7 +167,7 @@ void PersonActivityView::buildBonus() {
     panel_pieces::addStretched(content_, dialog_frame::kInnerImage, {119, 30, 300, 402});
     name_ = textLabel(content_, "", 22, {119, 394, 300, 0});
     desc_ = textLabel(content_, "", 20, {129, 30, 280, 335}, engine::TextVAlignment::Top);
-    picture(content_, kClock, {546, 381});
+    picture_placing::addPicture(content_, kClock, {546, 381});
     fntLabel(content_, getLocalizedString("retainTime", "剩余时间:"), 22, {0.5f, 0.5f}, {564, 350});
     countdown_ = fntLabel(content_, "", 22, {0.5f, 0.5f}, {564, 321});
     factor_ = fntLabel(content_, "", 18, {1, 0}, {638, 260});
@@ -197,14 +187,15 @@ void PersonActivityView::buildContribution() {
     barLayer_->setContentSize(kBarLayerSize);
     barLayer_->setPosition(kBarLayerAt);
     content_->addChild(barLayer_);
-    picture(barLayer_, "ui/dialog/013008c.png", kBarAt);
-    bar_ = picture(barLayer_, "ui/dialog/013008b.png", kBarAt);
+    picture_placing::addPicture(barLayer_, "ui/dialog/013008c.png", kBarAt);
+    bar_ = picture_placing::addPicture(barLayer_, "ui/dialog/013008b.png", kBarAt);
     if (!bar_) {
         bar_ = engine::Node::create();
         bar_->setPosition(kBarAt);
         barLayer_->addChild(bar_);
     }
-    picture(barLayer_, "ui/dialog/013008a.png", kBarFrameAt);
+    picture_placing::addPicture(barLayer_, "ui/dialog/013008a.png", kBarFrameAt,
+                                -1);  // behind the fill, which it frames
     bubble_ = engine::Layer::create();
     bubble_->setContentSize(kBubbleSize);
     panel_pieces::addStretched(bubble_, "ui/dialog/008008.png", {{0, 0}, kBubbleSize});
@@ -215,10 +206,10 @@ void PersonActivityView::buildContribution() {
     bubble_->addChild(bubbleText_);
     barLayer_->addChild(bubble_, 2);
 
-    picture(content_, "ui/dialog/013012.png", {114, 26});
+    picture_placing::addPicture(content_, "ui/dialog/013012.png", {114, 26});
     name_ = textLabel(content_, getLocalizedString("activityName", "活动名称"), 12, {168, 231, 153, 0});
     desc_ = textLabel(content_, "", 12, {170, 114, 164, 78});
-    picture(content_, kClock, {456, 231});
+    picture_placing::addPicture(content_, kClock, {456, 231});
     fntLabel(content_, getLocalizedString("retainTime", "剩余时间:"), 22, {0, 0}, {493, 248});
     countdown_ = fntLabel(content_, "", 20, {0, 0}, {493, 228});
     if (worldType_ == kExplorationWorld)
@@ -231,7 +222,7 @@ void PersonActivityView::buildItemContribution() {
     engine::Layer* needBar = engine::Layer::create();
     needBar->setContentSize({234, 61});
     needBar->setPosition(kNeedBarAt);
-    content_->addChild(needBar);
+    content_->addChild(needBar, 1);  // over the basket's panel, which it overlaps
     panel_pieces::addStretched(needBar, "ui/dialog/003009.png", {0, 0, 234, 60});
     for (int i = 0; i < kNeedIcons; ++i) {
         ItemNameWithNum* icon = ItemNameWithNum::create();
@@ -241,7 +232,7 @@ void PersonActivityView::buildItemContribution() {
         needIcons_[static_cast<std::size_t>(i)] = icon;
     }
     panel_pieces::addStretched(content_, dialog_frame::kInnerImage, {381, 40, 313, 158});
-    engine::Sprite* basket = picture(content_, "ui/dialog/005023.png", kBasketAt);
+    engine::Sprite* basket = picture_placing::addPicture(content_, "ui/dialog/005023.png", kBasketAt);
     pile_ = engine::Layer::create();
     pile_->setContentSize(basket ? basket->getContentSize() : engine::Size());
     pile_->setPosition(kBasketAt);
@@ -268,7 +259,7 @@ void PersonActivityView::buildExploration() {
     std::string file = row ? row->getExploreImage() : std::string();
     if (file.empty())
         file = kDefaultExplorePicture;
-    if (engine::Sprite* site = picture(content_, file, kExplorePicture.origin))
+    if (engine::Sprite* site = picture_placing::addPicture(content_, file, kExplorePicture.origin))
         ViewCreateHelper::fitTo(site, kExplorePicture.size.width, kExplorePicture.size.height);
     std::vector<engine::MenuItem*> items;
     main_ = MenuItemImageLabelFnt::create(getLocalizedString("take_it", "take it"), kMainImage,
@@ -320,7 +311,7 @@ void PersonActivityView::showEventPicture(SystemActivityConfig* row, const engin
     eventPicture_ = model::fileExists(file) ? file : "var/activity/1.png";
     if (picture_)
         picture_->removeFromParentAndCleanup(true);
-    picture_ = picture(content_, eventPicture_, at);
+    picture_ = picture_placing::addPicture(content_, eventPicture_, at);
 }
 
 void PersonActivityView::refreshBonus(SystemActivityConfig* row) {
@@ -342,7 +333,7 @@ void PersonActivityView::showMark(int i, const std::string& file, float x) {
     if (mark)
         mark->removeFromParentAndCleanup(true);
     markPictures_[static_cast<std::size_t>(i)] = file;
-    mark = picture(barLayer_, file, {x, kMarkY}, {0.5f, 0.5f});
+    mark = picture_placing::addPicture(barLayer_, file, {x, kMarkY}, 0, {0.5f, 0.5f});
     if (mark)
         ViewCreateHelper::fitTo(mark, kMarkSide, kMarkSide);
 }
@@ -415,7 +406,7 @@ void PersonActivityView::fillBasket(SystemActivityConfig* row) {
         return;
     const auto needs = GameConfig::parseItemList(row->targetIds);
     for (int i = 0; i < kNeedIcons && i < static_cast<int>(needs.size()); ++i) {
-        if (engine::Sprite* item = picture(
+        if (engine::Sprite* item = picture_placing::addPicture(
                 pile_, pictureOf(std::atoi(needs[static_cast<std::size_t>(i)].first.c_str())), kPileAt[i]))
             ViewCreateHelper::fitTo(item, kNeedIconSide, kNeedIconSide);
     }

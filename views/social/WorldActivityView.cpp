@@ -27,6 +27,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/PicturePlacing.h"
 #include "views/social/WorldActivityViewMovieListener.h"
 #include "world/LabelText.h"
 #include "world/WindowPanel.h"
@@ -66,16 +67,6 @@ const engine::Point kRefreshCaptionEnd(674, 24);
 const engine::Color3B kBody{140, 60, 60};
 const ActivityRanking::Layout kRankingLayout{WorldActivityView::kEntriesPerPage, 292, 10, 347, {488, 38}};
 
-engine::Sprite* placedPicture(engine::Node* parent, const char* file, const engine::Point& at, int z = 0) {
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite)
-        return nullptr;
-    sprite->setAnchorPoint({0, 0});
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 engine::LabelTTF* whiteLabel(engine::Node* parent, const std::string& text, const engine::Point& at) {
     engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, kTextSize);
     label->setColor({255, 255, 255});
@@ -100,7 +91,7 @@ bool WorldActivityView::init() {
     buildBar();
     for (int i = 0; i < kLamps; ++i)
         setLamp(i, false);
-    placedPicture(content_, kLampTop, kLampTopAt, kBarZ);
+    picture_placing::addPicture(content_, kLampTop, kLampTopAt, kBarZ);
     buildCounterPanel();
     panel_pieces::addStretched(content_, dialog_frame::kInnerImage, kRankingPanel, 1);
 
@@ -134,27 +125,30 @@ bool WorldActivityView::init() {
 void WorldActivityView::buildBar() {
     engine::Layer* layer = engine::Layer::create();
     layer->setContentSize(kBarLayerSize);
+    // Turned about its lower-left corner, so it rises from there beside the lamps.
+    layer->setAnchorPoint({0, 0});
     layer->setPosition(kBarLayerAt);
     layer->setRotation(kBarRotation);
     layer->setScaleX(kBarStretch);
     content_->addChild(layer, kBarZ);
-    placedPicture(layer, "ui/dialog/013008c.png", kBarAt);
-    bar_ = placedPicture(layer, "ui/dialog/013008b.png", kBarAt);
+    picture_placing::addPicture(layer, "ui/dialog/013008c.png", kBarAt);
+    bar_ = picture_placing::addPicture(layer, "ui/dialog/013008b.png", kBarAt);
     if (!bar_) {
         bar_ = engine::Node::create();
         bar_->setPosition(kBarAt);
         layer->addChild(bar_);
     }
-    placedPicture(layer, "ui/dialog/013008a.png", kBarFrameAt);
+    picture_placing::addPicture(layer, "ui/dialog/013008a.png", kBarFrameAt,
+                                -1);  // behind the fill, which it frames
 }
 
 void WorldActivityView::buildCounterPanel() {
     engine::Layer* panel = engine::Layer::create();
     panel->setPosition(kPanelAt);
     content_->addChild(panel);
-    placedPicture(panel, "ui/dialog/013024.png", kPanelPictureAt);
+    picture_placing::addPicture(panel, "ui/dialog/013024.png", kPanelPictureAt);
     for (const engine::Point& at : kSeparatorsAt)
-        placedPicture(panel, "ui/dialog/013024b.png", at);
+        picture_placing::addPicture(panel, "ui/dialog/013024b.png", at);
     target_ = panel_pieces::labelFnt("0", kTargetHeight);
     node_fit::toHeight(target_, kTargetHeight);
     target_->setAnchorPoint({0, 0});
@@ -173,7 +167,7 @@ void WorldActivityView::setLamp(int i, bool lit) {
     lit_[static_cast<std::size_t>(i)] = lit;
     if (lamp)
         lamp->removeFromParentAndCleanup(true);
-    lamp = placedPicture(content_, lit ? kLampOn : kLampOff, kLampAt[i], kBarZ);
+    lamp = picture_placing::addPicture(content_, lit ? kLampOn : kLampOff, kLampAt[i], kBarZ);
     if (lamp)
         ViewCreateHelper::fitTo(lamp, kLampSize.width, kLampSize.height);
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "engine/scene/Sprite.h"
 #include "model/SystemActivity.h"
 #include "tests/views/social/EventsFixture.h"
-#include "engine/scene/Sprite.h"
 #include "ui/CustomerSprite.h"
 #include "views/social/ActivityView.h"
 #include "views/social/LastActivityView.h"
