@@ -6,9 +6,10 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/EventRules.h"
 #include "devserver/ObstacleRules.h"
-#include "devserver/TreeRules.h"
 #include "devserver/RoadsideRules.h"
+#include "devserver/TreeRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -437,6 +438,9 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {90006, 0, &RoadsideRules::buyOrderSlot},
         {90007, 0, &RoadsideRules::payAdvertWait},
         {60008, 0, &RoadsideRules::buyOffer},
+        // The event board.
+        {60019, 1, &event_rules::contribute},
+        {60020, 0, &event_rules::phaseReward},
     };
     return table;
 }

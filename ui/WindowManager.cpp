@@ -22,6 +22,8 @@
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/social/AchievementWindow.h"
+#include "views/social/ActivityView.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -220,13 +222,13 @@ void WindowManager::showCanReceiveLiPinView() {
     notBuilt("ReceiveGiftView");
 }
 void WindowManager::showAchieveWindow() {
-    notBuilt("AchievementWindow");
+    open<AchievementWindow>([](AchievementWindow* /*window*/) {});
 }
 void WindowManager::showSettingView(int /*tab*/) {
     notBuilt("SystemSettingView");
 }
 void WindowManager::showActivityView() {
-    notBuilt("ActivityView");
+    open<ActivityView>([](ActivityView* /*window*/) {});
 }
 void WindowManager::showGetItemWindow(const std::string& picture, int count) {
     open<GetItemEffectLayer>([&](GetItemEffectLayer* window) { window->initWith(picture, count); });

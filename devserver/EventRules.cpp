@@ -1,0 +1,16 @@
+#include "devserver/EventRules.h"
+
+#include "model/PlayerManager.h"
+
+namespace devserver::event_rules {
+
+bool contribute(AccountRules::Turn& turn) {
+    return PlayerManager::getInstance()->putItemToSystemActivityAction(turn.numbers[0]) ==
+           PlayerManager::kDone;
+}
+
+bool phaseReward(AccountRules::Turn& /*turn*/) {
+    return PlayerManager::getInstance()->getSystemActivityPersonlRewardAction() == PlayerManager::kDone;
+}
+
+}  // namespace devserver::event_rules
