@@ -7,6 +7,7 @@
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
 #include "onboarding/LoadingView.h"
+#include "onboarding/ThirdPartConnectView.h"
 #include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
 #include "ui/CustomerLayer.h"
@@ -19,9 +20,9 @@
 #include "views/economy/CapacityAddWindow.h"
 #include "views/economy/CapacityInfoWindow.h"
 #include "views/economy/CapacityNoEnoughWindow.h"
+#include "views/economy/LevelUpWindow.h"
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
-#include "views/economy/LevelUpWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -263,7 +264,7 @@ void WindowManager::buyLacking(engine::Dictionary* lacking, MaterialCallback cal
 }
 
 void WindowManager::showThirdPartConnectDialog() {
-    notBuilt("ThirdPartConnectView");
+    open<ThirdPartConnectView>([](ThirdPartConnectView*) {});
 }
 void WindowManager::showAdView() {
     notBuilt("ShowAdView");
