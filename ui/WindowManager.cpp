@@ -7,6 +7,7 @@
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
 #include "onboarding/LoadingView.h"
+#include "onboarding/SystemSettingView.h"
 #include "onboarding/ThirdPartConnectView.h"
 #include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
@@ -223,8 +224,8 @@ void WindowManager::showCanReceiveLiPinView() {
 void WindowManager::showAchieveWindow() {
     notBuilt("AchievementWindow");
 }
-void WindowManager::showSettingView(int /*tab*/) {
-    notBuilt("SystemSettingView");
+void WindowManager::showSettingView(int tab) {
+    open<SystemSettingView>([&](SystemSettingView* window) { window->showTab(tab); }, Open::FillThenAnimate);
 }
 void WindowManager::showActivityView() {
     notBuilt("ActivityView");
