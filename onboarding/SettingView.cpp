@@ -102,8 +102,13 @@ bool autoHide() {
     return engine::UserDefault::getInstance()->getBoolForKey(SettingView::kAutoHideKey, true);
 }
 
-bool signedIn(int kind) {
-    return ThirdPartyManager::getInstance()->isThirdPartLogined(kind);
+// The first social account kind signed in (Facebook before Google+), or 0.
+int signedInKind() {
+    for (int kind : {ThirdPartyManager::kFacebook, ThirdPartyManager::kGooglePlus}) {
+        if (ThirdPartyManager::getInstance()->isThirdPartLogined(kind))
+            return kind;
+    }
+    return 0;
 }
 
 void addPicture(engine::Node* parent, const char* image, const engine::Rect& rect) {
@@ -216,9 +221,8 @@ void SettingView::refreshView() {
     setButtonText(kMusicTag, onOff(audio->isAllowMusic()));
     setButtonText(kSoundTag, onOff(audio->isAllowSoundEffect()));
     setButtonText(kAutoHideTag, onOff(autoHide()));
-    const bool social = signedIn(ThirdPartyManager::kFacebook) || signedIn(ThirdPartyManager::kGooglePlus);
-    setButtonText(kSocialTag, social ? getLocalizedString("disconnect", "disconnect")
-                                     : getLocalizedString("connect", "connect"));
+    setButtonText(kSocialTag, signedInKind() != 0 ? getLocalizedString("disconnect", "disconnect")
+                                                  : getLocalizedString("connect", "connect"));
 }
 
 void SettingView::openWindow(CustomerLayer* window, bool animated) {
@@ -259,11 +263,9 @@ void SettingView::menuCallback(engine::Ref* sender) {
                 arrow_->removeFromParent();
                 arrow_ = nullptr;
             }
-            if (signedIn(ThirdPartyManager::kFacebook)) {
-                ThirdPartyManager::getInstance()->thirdPartLogout(ThirdPartyManager::kFacebook);
-                setButtonText(kSocialTag, getLocalizedString("connect", "connect"));
-            } else if (signedIn(ThirdPartyManager::kGooglePlus)) {
-                ThirdPartyManager::getInstance()->thirdPartLogout(ThirdPartyManager::kGooglePlus);
+            // Signed in: out of the first kind only.
+            if (const int kind = signedInKind()) {
+                ThirdPartyManager::getInstance()->thirdPartLogout(kind);
                 setButtonText(kSocialTag, getLocalizedString("connect", "connect"));
             } else {
                 windows->showThirdPartConnectDialog();
