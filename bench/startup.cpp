@@ -5,13 +5,16 @@
 //
 // BM_LaunchWarm runs the download center at one pass and one tick per frame, so the figure is the
 // start-up's own work and waits; BM_LaunchWarmAtTheCentersCadence runs it at its real cadence (a pass
-// and a tick every second) to show what that cadence adds.
+// and a tick every second) to show what that cadence adds. BM_LanguageSwitchWarm is the same launch
+// after a choice in the language window, alternating English and traditional Chinese once both
+// languages' files are current (the bound is 1 s as well).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,11 +39,13 @@
 #include "javaside/RecordingJavaHelper.h"
 #include "net/KPResourceCenter.h"
 #include "onboarding/ChooseLoginView.h"
+#include "onboarding/SelectLanguageView.h"
 #include "onboarding/ServerSelectViewController.h"
 #include "platform/GameSettings.h"
 #include "state/GameData.h"
 #include "ui/GameView.h"
 #include "ui/MenuItemImageLabel.h"
+#include "ui/WindowManager.h"
 
 namespace {
 
@@ -101,18 +106,27 @@ public:
         GameData::restartGame();
         return runToTheGame(false);
     }
+    // A choice in the language window restarts the game on the next frame, which logs in again.
+    bool switchLanguage(int index) {
+        SelectLanguageView* view =
+            SelectLanguageView::create(WindowManager::getInstance()->getCurWindowPriority());
+        WindowManager::getInstance()->addWindow(view);
+        view->languageSelect(index);
+        // Still in the game until the restart's frame, which the launch counts.
+        return runToTheGame(false, true);
+    }
     // Wall milliseconds at which each state was reached in the last launch.
     const std::map<int, double>& reached() const { return reached_; }
 
 private:
     bool inGame() const { return GameData::exists() && GameData::getInstance()->isInGame; }
 
-    bool runToTheGame(bool tapThrough) {
+    bool runToTheGame(bool tapThrough, bool restartPending = false) {
         engine::LogCapture log;
         reached_.clear();
         const auto start = std::chrono::steady_clock::now();
         std::size_t lines = 0;
-        for (int frame = 0; frame < kFrameCap && !inGame(); ++frame) {
+        for (int frame = 0; frame < kFrameCap && ((restartPending && frame == 0) || !inGame()); ++frame) {
             const auto frameStart = std::chrono::steady_clock::now();
             clock_.advance(kFrame);
             engine::Director::getInstance()->mainLoop();
@@ -158,16 +172,23 @@ private:
     std::map<int, double> reached_;
 };
 
-void launchWarm(benchmark::State& state, KPResourceCenter::Timing timing) {
+// Launches of the device after its first, each to the game, with the times of the reported states
+// averaged into the counters; warm-up launches first, untimed.
+void launchWarm(benchmark::State& state, KPResourceCenter::Timing timing,
+                const std::function<bool(Device&, int launch)>& launch, int warmUps) {
     engine::setLogSink([](std::string_view) {});
     std::map<int, double> totals;
     {
         Device device(timing);
-        if (!device.firstLaunch()) {
-            state.SkipWithError("the first launch did not reach the game");
+        bool ready = device.firstLaunch();
+        int launches = 0;
+        for (; ready && launches < warmUps; ++launches)
+            ready = launch(device, launches);
+        if (!ready) {
+            state.SkipWithError("the first launches did not reach the game");
         } else {
             for (auto _ : state) {
-                if (!device.nextLaunch()) {
+                if (!launch(device, launches++)) {
                     state.SkipWithError("a launch did not reach the game");
                     break;
                 }
@@ -184,16 +205,32 @@ void launchWarm(benchmark::State& state, KPResourceCenter::Timing timing) {
     engine::setLogSink({});
 }
 
+bool restart(Device& device, int) {
+    return device.nextLaunch();
+}
+
+// One pass and one tick of the download center per frame.
+KPResourceCenter::Timing everyFrame() {
+    return KPResourceCenter::Timing{std::chrono::milliseconds(33), 11, static_cast<float>(kFrame)};
+}
+
 void BM_LaunchWarm(benchmark::State& state) {
-    const auto frame = std::chrono::milliseconds(33);
-    launchWarm(state, KPResourceCenter::Timing{frame, 11, static_cast<float>(kFrame)});
+    launchWarm(state, everyFrame(), restart, 0);
 }
 BENCHMARK(BM_LaunchWarm)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LaunchWarmAtTheCentersCadence(benchmark::State& state) {
-    launchWarm(state, KPResourceCenter::Timing{});
+    launchWarm(state, KPResourceCenter::Timing{}, restart, 0);
 }
 BENCHMARK(BM_LaunchWarmAtTheCentersCadence)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Traditional Chinese on odd launches, English on even ones; the first two fetch each language's files.
+void BM_LanguageSwitchWarm(benchmark::State& state) {
+    launchWarm(
+        state, everyFrame(), [](Device& device, int launch) { return device.switchLanguage(1 - launch % 2); },
+        2);
+}
+BENCHMARK(BM_LanguageSwitchWarm)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

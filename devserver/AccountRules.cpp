@@ -36,6 +36,8 @@
 #include "model/SystemOrder.h"
 #include "net/codec/MoxASObject.h"
 #include "state/ActingPlayer.h"
+#include "state/DataManager.h"
+#include "state/GameData.h"
 
 namespace devserver {
 
@@ -320,11 +322,14 @@ bool archiveReward(AccountRules::Turn& turn) {
 
 // A farm name that could add fields, or none, is answered as refused ({"succ": 0}) and kept out.
 bool cityName(AccountRules::Turn& turn) {
-    const bool valid = !turn.args.empty() && commandtext::isSafeField(turn.args);
+    // A reserved account name is on the refusal list.
+    const bool valid =
+        !turn.args.empty() && commandtext::isSafeField(turn.args) && !GameData::isNpcName(turn.args);
     turn.reply = GameChannel::object(2);
     GameChannel::add(turn.reply, "succ", mox::MoxASObject::objectWithInt(valid ? 1 : 0));
     if (valid) {
         turn.player.showName = turn.args;
+        turn.player.addPlayerOptTimes(DataManager::kRenameOperation, 0);
         GameChannel::add(turn.reply, "name", mox::MoxASObject::objectWithString(turn.args.c_str()));
     }
     return true;

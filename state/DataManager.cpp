@@ -377,8 +377,11 @@ void DataManager::applyNameChange(mox::MoxASObject* payload) {
     mox::Player* host = GameData::getInstance()->getPlayer();
     TipManagerSeam* tips = TipManagerSeam::get();
     if (payload && GameConfig::intValue(payload->valueForKey("succ")) > 0) {
-        if (host)
+        if (host) {
             host->showName = GameConfig::textValue(payload->valueForKey("name"));
+            // Counted here, not at OK: a name the server refuses does not count.
+            host->addPlayerOptTimes(kRenameOperation, 0);
+        }
         tips->showTipInfo(getLocalizedString("changeNameSucc", "change name succ"));
     } else {
         tips->showTipInfo(getLocalizedString("invalidname", "invalid name"));

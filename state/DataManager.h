@@ -25,6 +25,8 @@ public:
     static constexpr int kDefaultRestartWaitTime = 30;
     static constexpr int kDefaultShowReqTime = 3;
     static constexpr int kDefaultCommitTime = 3;
+    // The operation a farm name the server accepted counts (the level-1 tutorial reads it).
+    static constexpr int kRenameOperation = 19;
 
     virtual void initialize() {}
 

@@ -7,6 +7,8 @@
 #include "model/Building.h"
 #include "model/ConsumeHelper.h"
 #include "onboarding/LoadingView.h"
+#include "onboarding/SystemSettingView.h"
+#include "onboarding/ThirdPartConnectView.h"
 #include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
 #include "ui/CustomerLayer.h"
@@ -19,9 +21,9 @@
 #include "views/economy/CapacityAddWindow.h"
 #include "views/economy/CapacityInfoWindow.h"
 #include "views/economy/CapacityNoEnoughWindow.h"
+#include "views/economy/LevelUpWindow.h"
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
-#include "views/economy/LevelUpWindow.h"
 #include "views/social/AchievementWindow.h"
 #include "views/social/ActivityView.h"
 #include "world/BuildNeedRepairWindow.h"
@@ -224,8 +226,8 @@ void WindowManager::showCanReceiveLiPinView() {
 void WindowManager::showAchieveWindow() {
     open<AchievementWindow>([](AchievementWindow* /*window*/) {});
 }
-void WindowManager::showSettingView(int /*tab*/) {
-    notBuilt("SystemSettingView");
+void WindowManager::showSettingView(int tab) {
+    open<SystemSettingView>([&](SystemSettingView* window) { window->showTab(tab); }, Open::FillThenAnimate);
 }
 void WindowManager::showActivityView() {
     open<ActivityView>([](ActivityView* /*window*/) {});
@@ -265,7 +267,7 @@ void WindowManager::buyLacking(engine::Dictionary* lacking, MaterialCallback cal
 }
 
 void WindowManager::showThirdPartConnectDialog() {
-    notBuilt("ThirdPartConnectView");
+    open<ThirdPartConnectView>([](ThirdPartConnectView*) {});
 }
 void WindowManager::showAdView() {
     notBuilt("ShowAdView");

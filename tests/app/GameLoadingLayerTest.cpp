@@ -36,26 +36,6 @@ using States = std::vector<int>;
 
 class GameLoadingLayerTest : public StartUpFixture {
 protected:
-    // A fresh device to the server list, row 1 (server "2", status 2) and OK, to the log-in choice.
-    void freshToTheChoice() {
-        launch();
-        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));
-        auto* servers = childOfLoading<ServerSelectViewController>();
-        ASSERT_NE(servers, nullptr);
-        engine::TableViewCell* row = servers->getTableView()->cellAtIndex(1);
-        ASSERT_NE(row, nullptr);
-        tapNode(row);
-        EXPECT_EQ(servers->getSelectedRow(), 1);
-        tapNode(servers->getOkButton());
-        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
-    }
-    // A new guest account from the log-in choice, into the game.
-    void newGuestIntoTheGame() {
-        auto* choice = childOfLoading<ChooseLoginView>();
-        ASSERT_NE(choice, nullptr);
-        tapNode(choice->getButton(ChooseLoginView::kNewUserTag));
-        ASSERT_TRUE(runUntilInGame());
-    }
     void savedAccount(std::string& uuid, std::string& serverKey, std::string& password) {
         GameData::getInstance()->readPlayerAccountInfo(uuid, serverKey, password);
     }

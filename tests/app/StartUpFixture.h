@@ -30,7 +30,9 @@
 #include "engine/scene/Node.h"
 #include "javaside/NativeDialogRequest.h"
 #include "net/MoxWebSocketManager.h"
+#include "onboarding/ChooseLoginView.h"
 #include "onboarding/GameLoadingLayerSeam.h"
+#include "onboarding/ServerSelectViewController.h"
 #include "platform/GameSettings.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
@@ -39,6 +41,7 @@
 #include "ui/CommonInfoDialog.h"
 #include "ui/DialogLayer.h"
 #include "ui/GameView.h"
+#include "ui/MenuItemImageLabel.h"
 
 class StartUpFixture : public ShellFixture {
 protected:
@@ -159,6 +162,26 @@ protected:
         return nullptr;
     }
 
+    // A fresh device to the server list, row 1 (server "2", status 2) and OK, to the log-in choice.
+    void freshToTheChoice() {
+        launch();
+        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitServerChoice));
+        auto* servers = childOfLoading<ServerSelectViewController>();
+        ASSERT_NE(servers, nullptr);
+        engine::TableViewCell* row = servers->getTableView()->cellAtIndex(1);
+        ASSERT_NE(row, nullptr);
+        tapNode(row);
+        EXPECT_EQ(servers->getSelectedRow(), 1);
+        tapNode(servers->getOkButton());
+        ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
+    }
+    // A new guest account from the log-in choice, into the game.
+    void newGuestIntoTheGame() {
+        auto* choice = childOfLoading<ChooseLoginView>();
+        ASSERT_NE(choice, nullptr);
+        tapNode(choice->getButton(ChooseLoginView::kNewUserTag));
+        ASSERT_TRUE(runUntilInGame());
+    }
     // The start-up states reached, in order, from the layer's log.
     std::vector<int> states() const {
         std::vector<int> list;

@@ -128,13 +128,20 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
          }},
         {60013, "999", false, {}},
         {60014, "Acres", true,
-         [](P, P a, MoxASObject* reply) {
+         [](P b, P a, MoxASObject* reply) {
              EXPECT_EQ(a.showName, "Acres");
+             EXPECT_EQ(a.getPlayerOptTimes(19, 0), b.getPlayerOptTimes(19, 0) + 1);
              EXPECT_EQ(reply->valueForKey("succ")->getIntValue(), 1);
          }},
         {60014, "A|3000", true,
          [](P b, P a, MoxASObject* reply) {
              EXPECT_EQ(a.showName, b.showName);
+             EXPECT_EQ(reply->valueForKey("succ")->getIntValue(), 0);
+         }},
+        {60014, "SystemNPC", true,  // the reserved account name is refused
+         [](P b, P a, MoxASObject* reply) {
+             EXPECT_EQ(a.showName, b.showName);
+             EXPECT_EQ(a.getPlayerOptTimes(19, 0), b.getPlayerOptTimes(19, 0));
              EXPECT_EQ(reply->valueForKey("succ")->getIntValue(), 0);
          }},
         {60015, "3", true,

@@ -250,8 +250,9 @@ TEST_F(DataManagerDispatchTest, NameChangeReplyRenamesOnlyOnSuccess) {
         int succ;
         const char* showName;
         const char* tip;
+        int renames;  // the tutorial's count of accepted names afterwards
     };
-    for (Case c : {Case{0, "Old Farm", "invalid name"}, Case{1, "Green Acres", "change name succ"}}) {
+    for (Case c : {Case{0, "Old Farm", "invalid name", 0}, Case{1, "Green Acres", "change name succ", 1}}) {
         tips_->tips.clear();
         MoxASObject* payload = GameChannel::object(2);
         GameChannel::add(payload, "succ", MoxASObject::objectWithInt(c.succ));
@@ -259,6 +260,7 @@ TEST_F(DataManagerDispatchTest, NameChangeReplyRenamesOnlyOnSuccess) {
         reply(60014, payload);
         EXPECT_EQ(host->showName, c.showName) << c.succ;
         EXPECT_EQ(tips_->tips, std::vector<std::string>{c.tip}) << c.succ;
+        EXPECT_EQ(host->getPlayerOptTimes(DataManager::kRenameOperation, 0), c.renames) << c.succ;
     }
     EXPECT_EQ(posts.count("commandType:60014"), 0);
 }

@@ -147,7 +147,6 @@ TEST_F(WindowManagerTest, GotItemPopUpOpensAsAWindow) {
 
 TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
     manager()->showZhuanPanWindow();
-    manager()->showSettingView(2);
     EXPECT_EQ(manager()->getChildCount(), 0);
 }
 
