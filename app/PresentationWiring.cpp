@@ -11,7 +11,7 @@
 #include "ui/TipManager.h"
 #include "ui/TopLayer.h"
 #include "ui/WindowManager.h"
-#include "views/social/ExploreManager.h"
+#include "model/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"

@@ -6,6 +6,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/ExploreRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -405,6 +406,21 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {40000, 2, &queueGood},
         {40001, 1, &collectGood},
         {40002, 2, &speedUpGood},
+        // The tavern and the explorations.
+        {70002, 1, &explorerules::hire},
+        {70003, 1, &explorerules::redrawHireList},
+        {70004, 0, &explorerules::addHireSlot},
+        {70005, 1, &explorerules::dismiss},
+        {70006, 1, &explorerules::nameHelper},
+        {70007, 1, &explorerules::endRest},
+        {70102, 3, &explorerules::addToParty},
+        {70103, kTextArgument, &explorerules::addFriendHelper},
+        {70104, 1, &explorerules::start},
+        {70105, 1, &explorerules::end},
+        {70106, 1, &explorerules::speedUp},
+        {70108, 2, &explorerules::leaveParty},
+        {70109, 1, &explorerules::useClover},
+        {70110, 1, &explorerules::removeFriendHelper},
     };
     return table;
 }

@@ -22,6 +22,7 @@
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/social/ExploreNpcLevelUpWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -182,6 +183,11 @@ void WindowManager::showExploreNpcSelectWindows(BuildingLayer* /*layer*/, int /*
 }
 void WindowManager::showExploreResultWindows(BuildingLayer* /*layer*/) {
     notBuilt("NpcExploreResultWindow");
+}
+void WindowManager::addExploreNpcLevelUpToSeq(int npcKind) {
+    ExploreNpcLevelUpWindow* window = ExploreNpcLevelUpWindow::create(getCurWindowPriority());
+    window->initWithObject(npcKind);
+    addWindowToSeq(window);
 }
 void WindowManager::showZhuanPanWindow() {
     notBuilt("ZhuanPanWindow");

@@ -15,7 +15,7 @@
 #include "ui/DialogManager.h"
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
-#include "views/social/ExploreManager.h"
+#include "model/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"
 #include "world/GridLayer.h"
