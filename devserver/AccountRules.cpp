@@ -7,6 +7,7 @@
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
 #include "devserver/EventRules.h"
+#include "devserver/ExploreRules.h"
 #include "devserver/ObstacleRules.h"
 #include "devserver/RoadsideRules.h"
 #include "devserver/TreeRules.h"
@@ -446,6 +447,21 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         // The event board.
         {60019, 1, &event_rules::contribute},
         {60020, 0, &event_rules::phaseReward},
+        // The tavern and the explorations.
+        {70002, 1, &explorerules::hire},
+        {70003, 1, &explorerules::redrawHireList},
+        {70004, 0, &explorerules::addHireSlot},
+        {70005, 1, &explorerules::dismiss},
+        {70006, 1, &explorerules::nameHelper},
+        {70007, 1, &explorerules::endRest},
+        {70102, 3, &explorerules::addToParty},
+        {70103, kTextArgument, &explorerules::addFriendHelper},
+        {70104, 1, &explorerules::start},
+        {70105, 1, &explorerules::end},
+        {70106, 1, &explorerules::speedUp},
+        {70108, 2, &explorerules::leaveParty},
+        {70109, 1, &explorerules::useClover},
+        {70110, 1, &explorerules::removeFriendHelper},
     };
     return table;
 }

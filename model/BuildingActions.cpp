@@ -6,6 +6,7 @@
 #include "model/BuildingConfig.h"
 #include "model/ConsumeHelper.h"
 #include "model/ExpansionConfig.h"
+#include "model/ExploreManager.h"
 #include "model/GameConfig.h"
 #include "model/GranaryConfig.h"
 #include "model/ItemConfig.h"
@@ -158,6 +159,8 @@ bool BuildingActions::openConstruction(mox::Player& player, Building& building, 
         return false;
     building.status = Building::kIdle;
     addBuildingExp(player, *config, at);
+    // The tavern's first hire list and a site's exploration come with the opening, on both sides.
+    ExploreManager::getInstance()->buildCollectFinish(&building);
     return true;
 }
 

@@ -357,4 +357,60 @@ Command cheatAddMoney(int amount) {
     return command(3001, join({amount}), kImmediate);
 }
 
+Command employNpc(int position) {
+    return command(70002, join({position}), kBatched);
+}
+
+Command refreshHireList(bool paid) {
+    return command(70003, join({paid ? 1 : 0}), kBatched);
+}
+
+Command addHireSlot() {
+    return command(70004, "", kBatched);
+}
+
+Command fireAdventurer(int npcId) {
+    return command(70005, join({npcId}), kBatched);
+}
+
+Command nameHelper(int npcId) {
+    return command(70006, join({npcId}), kBatched);
+}
+
+Command endAdventurerRest(int npcId) {
+    return command(70007, join({npcId}), kBatched);
+}
+
+Command addToParty(int npcId, int buildingId, int level) {
+    return command(70102, join({npcId, buildingId, level}), kBatched);
+}
+
+Command addFriendHelper(int buildingId, std::string_view friendName) {
+    return command(70103, join({buildingId, friendName}), kBatched);
+}
+
+Command startExplore(int buildingId) {
+    return command(70104, join({buildingId}), kBatched);
+}
+
+Command endExplore(int buildingId) {
+    return command(70105, join({buildingId}), kBatched);
+}
+
+Command speedUpExplore(int buildingId) {
+    return command(70106, join({buildingId}), kBatched);
+}
+
+Command leaveParty(int buildingId, int npcId) {
+    return command(70108, join({buildingId, npcId}), kBatched);
+}
+
+Command useClover(int buildingId) {
+    return command(70109, join({buildingId}), kBatched);
+}
+
+Command removeFriendHelper(int buildingId) {
+    return command(70110, join({buildingId}), kBatched);
+}
+
 }  // namespace commandtext

@@ -157,4 +157,22 @@ Command payAdvertWait();
 Command cheatLevelUp();
 Command cheatAddMoney(int amount);
 
+// The tavern and the explorations (sent batched).
+Command employNpc(int position);
+// paid 1, the free redraw 0.
+Command refreshHireList(bool paid);
+Command addHireSlot();
+Command fireAdventurer(int npcId);
+Command nameHelper(int npcId);
+Command endAdventurerRest(int npcId);
+Command addToParty(int npcId, int buildingId, int level);
+// The friend's account name as the server sent it (checked to hold no separator).
+Command addFriendHelper(int buildingId, std::string_view friendName);
+Command startExplore(int buildingId);
+Command endExplore(int buildingId);
+Command speedUpExplore(int buildingId);
+Command leaveParty(int buildingId, int npcId);
+Command useClover(int buildingId);
+Command removeFriendHelper(int buildingId);
+
 }  // namespace commandtext

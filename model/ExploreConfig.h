@@ -33,6 +33,7 @@ public:
     int getTiemByLevel(int level) const { return levelValue(collectTime.get(), level); }
     int getExpByLevel(int level) const { return levelValue(exp.get(), level); }
     int getGoldByLevel(int level) const { return levelValue(gold.get(), level); }
+    int getCoolTimeByLevel(int level) const { return levelValue(coolTime.get(), level); }
     std::string getImage() override;
     // The localised name of a level (0-based).
     static std::string getTitleByLevel(int index);

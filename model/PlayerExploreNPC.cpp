@@ -54,8 +54,11 @@ PlayerExploreNPC* PlayerExploreNPC::generateByAmf(mox::MoxASObject* node) {
     return keys().create(node);
 }
 
+// Whole server seconds on both sides: an adventurer rests while its stamp is after the current
+// second, so the list that offers it and the action that sends it agree to the second.
 int PlayerExploreNPC::retainCoolTime() const {
-    auto left = static_cast<long long>(nextExplorTime - GameData::getInstance()->secondNow());
+    const auto second = static_cast<long long>(GameData::getInstance()->secondNow());
+    const long long left = nextExplorTime - second;
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -129,10 +132,16 @@ std::string PlayerExploreNPC::getNextLevelDesc() const {
     return formatLocalized(getLocalizedString("needTimeToLevel", "需要%d次"), "需要%d次", {FormatArg(need)});
 }
 
+// A level past the end of the factor list pays the kind's needs in full (100 %).
 float PlayerExploreNPC::curExporeCostFactor() const {
     NpcConfig* row = getConfig();
-    return row != nullptr ? static_cast<float>(entryOf(row->needItemFactor.get(), curLevel() - 1)) / 100.0f
-                          : 0.0f;
+    if (row == nullptr)
+        return 0.0f;
+    const int index = curLevel() - 1;
+    const engine::Array* factors = row->needItemFactor.get();
+    const bool listed =
+        factors != nullptr && index >= 0 && static_cast<std::size_t>(index) < factors->count();
+    return listed ? static_cast<float>(entryOf(factors, index)) / 100.0f : 1.0f;
 }
 
 float PlayerExploreNPC::curExporeGetFactor(int kind, int level) const {

@@ -42,6 +42,8 @@ public:
     virtual void showUseLastItemWindows(engine::Dictionary* /*items*/, Callback /*callback*/) {}
     // The land expansion window of an area.
     virtual void showExpanAreaView(int /*areaId*/) {}
+    // An adventurer of the kind rose a level: its window waits in the queue until no window is open.
+    virtual void addExploreNpcLevelUpToSeq(int /*npcKind*/) {}
 };
 
 // The player's messages and the fatal dialogs (ui/DialogManager).

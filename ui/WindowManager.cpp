@@ -26,6 +26,7 @@
 #include "views/economy/UseLastOneItemWindow.h"
 #include "views/social/AchievementWindow.h"
 #include "views/social/ActivityView.h"
+#include "views/social/ExploreNpcLevelUpWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -186,6 +187,11 @@ void WindowManager::showExploreNpcSelectWindows(BuildingLayer* /*layer*/, int /*
 }
 void WindowManager::showExploreResultWindows(BuildingLayer* /*layer*/) {
     notBuilt("NpcExploreResultWindow");
+}
+void WindowManager::addExploreNpcLevelUpToSeq(int npcKind) {
+    ExploreNpcLevelUpWindow* window = ExploreNpcLevelUpWindow::create(getCurWindowPriority());
+    window->initWithObject(npcKind);
+    addWindowToSeq(window);
 }
 void WindowManager::showZhuanPanWindow() {
     notBuilt("ZhuanPanWindow");

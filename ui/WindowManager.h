@@ -70,6 +70,7 @@ public:
     virtual void showExploreSelectLevelWindows(BuildingLayer* layer);
     virtual void showExploreNpcSelectWindows(BuildingLayer* layer, int level);
     virtual void showExploreResultWindows(BuildingLayer* layer);
+    void addExploreNpcLevelUpToSeq(int npcKind) override;
     virtual void showZhuanPanWindow();
     virtual void showPaperWindow();
     void showEveryDayOfferWindow(int type);

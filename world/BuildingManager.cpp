@@ -21,7 +21,6 @@
 #include "state/ScreenSeams.h"
 #include "ui/CommandEffectLayer.h"
 #include "ui/GameView.h"
-#include "views/social/ExploreManager.h"
 #include "world/AnimalBuildManager.h"
 #include "world/BlockBuildManager.h"
 #include "world/BuildingLayer.h"
@@ -35,9 +34,6 @@
 
 namespace {
 
-// The tavern and the exploration buildings: opening one starts its hiring or exploring.
-constexpr int kFirstExploreBuilding = 1010;
-constexpr int kLastExploreBuilding = 1099;
 // The star pop-up over newly opened land.
 constexpr int kLandEffect = 5;
 
@@ -232,8 +228,6 @@ int BuildingManager::finishBuildingCreate(BuildingLayer* layer) {
         return 0;
     layer->showCreateFinishAni();
     queue(commandtext::openConstruction(building->gid));
-    if (config->gid >= kFirstExploreBuilding && config->gid <= kLastExploreBuilding)
-        ExploreManager::getInstance()->buildCollectFinish(layer);
     if (TutoLayerSeam::get()->subStage > 0)
         TutoLayerSeam::get()->next(false);
     publish(player);

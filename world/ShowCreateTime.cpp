@@ -4,6 +4,7 @@
 #include "engine/scene/Menu.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
+#include "model/ExploreManager.h"
 #include "model/PlayerExploreNPC.h"
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
@@ -13,7 +14,6 @@
 #include "ui/MenuItemSingleImage.h"
 #include "ui/NumWithIconLayer.h"
 #include "ui/ViewCreateHelper.h"
-#include "views/social/ExploreManager.h"
 #include "world/BuildingLayer.h"
 #include "world/BuildingManager.h"
 #include "world/GameMapUtil.h"
@@ -226,7 +226,7 @@ void ShowCreateTime::menuCallback(engine::Ref* sender) {
             break;
         case kExplorationMode:
             if (layer)
-                ExploreManager::getInstance()->speedExploreAction(layer);
+                ExploreManager::getInstance()->speedExploreAction(layer->getBuilding());
             break;
         default:
             break;  // an adventurer's speed-up is its cell's

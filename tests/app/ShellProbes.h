@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/ConsumeHelper.h"
+#include "model/ExploreManager.h"
 #include "model/PlayerManager.h"
 #include "net/MoxWebSocketManager.h"
 #include "state/DataManager.h"
@@ -15,7 +16,6 @@
 #include "ui/TipManager.h"
 #include "ui/WindowManager.h"
 #include "views/economy/PlayerOrderManager.h"
-#include "views/social/ExploreManager.h"
 #include "views/social/FriendManager.h"
 #include "world/BuildingManager.h"
 #include "world/GridLayer.h"

@@ -8,7 +8,7 @@
 #include "model/PlayerExploreNPC.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/MenuItemSingleImage.h"
-#include "views/social/ExploreManager.h"
+#include "model/ExploreManager.h"
 #include "world/MapScrollView.h"
 
 namespace {
@@ -163,8 +163,8 @@ TEST_F(ShowCreateTimeTest, ProductionBubbleNamesTheProduct) {
 class Explorations : public ExploreManager {
 public:
     std::vector<int> speedUps;
-    int speedExploreAction(BuildingLayer* layer) override {
-        speedUps.push_back(layer->getBuilding()->gid);
+    int speedExploreAction(Building* building) override {
+        speedUps.push_back(building->gid);
         return 1;
     }
 };
