@@ -6,6 +6,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/OrderRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -36,6 +37,8 @@ namespace devserver {
 
 namespace {
 
+using order_rules::orderOf;
+
 constexpr std::size_t kMaxPackageBytes = ConfigPackage::kMaxInflatedBytes;
 constexpr int kDone = PlayerManager::kDone;
 // collectCarItems: a load was collected.
@@ -47,17 +50,6 @@ PlayerManager& actions() {
 
 bool isBox(int box) {
     return box == MysteryBox::kOwnFarmBox || box == MysteryBox::kVisitBox;
-}
-
-SystemOrder* orderOf(const mox::Player& player, int gid) {
-    for (engine::Array* list : {player.sysOrderList.get(), player.sysNpcOrderList.get()}) {
-        for (std::size_t i = 0; list && i < list->count(); ++i) {
-            auto* order = dynamic_cast<SystemOrder*>(list->objectAtIndex(i));
-            if (order && order->gid == gid)
-                return order;
-        }
-    }
-    return nullptr;
 }
 
 // "id:count," entries, the last "," kept; nothing for any other text.
@@ -380,6 +372,8 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {60017, 1, &notifyOption},
         {60018, 0, &activities},
         {60023, 1, &orderLeaveTime},
+        // The orders, letters and gift cards.
+        {60001, 1, &order_rules::deliverOrder},
         {30000, 2, &sowField},
         {30001, 1, &harvestField},
         {30002, 1, &speedUpField},

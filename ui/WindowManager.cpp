@@ -19,9 +19,11 @@
 #include "views/economy/CapacityAddWindow.h"
 #include "views/economy/CapacityInfoWindow.h"
 #include "views/economy/CapacityNoEnoughWindow.h"
+#include "views/economy/LevelUpWindow.h"
+#include "views/economy/SystemNpcOrderWindow.h"
+#include "views/economy/SystemOrderView.h"
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
-#include "views/economy/LevelUpWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -157,7 +159,7 @@ void WindowManager::showCapacityInfo(int kind) {
     open<CapacityInfoWindow>([&](CapacityInfoWindow* window) { window->initWithType(kind); });
 }
 void WindowManager::showSystemOrderView() {
-    notBuilt("SystemOrderView");
+    open<SystemOrderView>([](SystemOrderView*) {});
 }
 void WindowManager::showCapacityAddInfo(int kind) {
     open<CapacityAddWindow>([&](CapacityAddWindow* window) { window->initWithType(kind); });
@@ -210,8 +212,8 @@ void WindowManager::showExpanAreaView(int areaId) {
 void WindowManager::showBuildStarInfoWindow(BuildingLayer* layer) {
     open<StarInfoWindow>([&](StarInfoWindow* window) { window->initWithBuild(layer); });
 }
-void WindowManager::showSystemNPCOrder(SystemOrder* /*order*/) {
-    notBuilt("SystemNpcOrderWindow");
+void WindowManager::showSystemNPCOrder(SystemOrder* order) {
+    open<SystemNpcOrderWindow>([&](SystemNpcOrderWindow* window) { window->initWithSysNpcOrder(order); });
 }
 void WindowManager::showMyLiJuanWindow() {
     notBuilt("MyLiJuanView");
