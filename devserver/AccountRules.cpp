@@ -374,6 +374,8 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {60023, 1, &orderLeaveTime},
         // The orders, letters and gift cards.
         {60001, 1, &order_rules::deliverOrder},
+        {60021, 0, &order_rules::rewardList},
+        {60022, kTextArgument, &order_rules::claimReward},
         {30000, 2, &sowField},
         {30001, 1, &harvestField},
         {30002, 1, &speedUpField},
@@ -478,6 +480,7 @@ mox::MoxASObject* AccountRules::answer(const GameChannel::Command& command) {
                 ActingPlayer acting(player, channel_.serverTime());
                 Turn turn{*player, numbers, command.args};
                 turn.store = store_;
+                turn.record = record;
                 applied = rule->apply(turn);
                 reply = turn.reply;
                 others = std::move(turn.others);

@@ -16,4 +16,10 @@ SystemOrder* orderOf(const mox::Player& player, int gid);
 // figure: the needs are spent and the rewards paid, as on the player's screen.
 bool deliverOrder(AccountRules::Turn& turn);
 
+// 60021: answers "rewardList" with the server's sample letters the account has not claimed yet.
+bool rewardList(AccountRules::Turn& turn);
+// 60022 (the letter's key): the items of an unclaimed sample letter are added to the farm and the
+// letter is kept as claimed in the stored record, so it is not mailed again.
+bool claimReward(AccountRules::Turn& turn);
+
 }  // namespace devserver::order_rules

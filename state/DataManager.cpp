@@ -28,6 +28,7 @@
 #include "state/CommandManager.h"
 #include "state/GameData.h"
 #include "state/MoxGoldManager.h"
+#include "state/RewardListReplies.h"
 #include "state/ScreenSeams.h"
 
 namespace {
@@ -48,6 +49,9 @@ constexpr int kSystemActivityCommand = 60018;
 constexpr int kNewActivityEvent = 61001;
 constexpr int kActivityChangedEvent = 61002;
 constexpr int kActivityEndedEvent = 61004;
+// The reward letters: the whole list, and new ones pushed.
+constexpr int kRewardListCommand = 60021;
+constexpr int kNewRewardEvent = 61003;
 
 // Server error codes with a handling of their own.
 constexpr int kErrorGeneral = 1;
@@ -335,6 +339,12 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
         case kSystemActivityCommand:
             applyActivities(payload);
             post(CommandManager::getCommandTypeListner(type), payload);
+            return;
+        case kRewardListCommand:
+            reward_list_replies::applyRewardList(payload);
+            return;
+        case kNewRewardEvent:
+            reward_list_replies::addPushedRewards(payload);
             return;
         default:
             // The log-in replies (1000-1003) and every command without a handler of its own.

@@ -20,6 +20,7 @@
 #include "views/economy/CapacityInfoWindow.h"
 #include "views/economy/CapacityNoEnoughWindow.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/economy/RewardLetter.h"
 #include "views/economy/SystemNpcOrderWindow.h"
 #include "views/economy/SystemOrderView.h"
 #include "views/economy/UnlockMapView.h"
@@ -233,8 +234,8 @@ void WindowManager::showActivityView() {
 void WindowManager::showGetItemWindow(const std::string& picture, int count) {
     open<GetItemEffectLayer>([&](GetItemEffectLayer* window) { window->initWith(picture, count); });
 }
-void WindowManager::showRewardWindow(Reward* /*reward*/) {
-    notBuilt("RewardLetter");
+void WindowManager::showRewardWindow(Reward* reward) {
+    open<RewardLetter>([&](RewardLetter* window) { window->initWithReward(reward); }, Open::NoAnimation);
 }
 void WindowManager::showBuildStarLevelUp(int buildingObjectId) {
     open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithBuildingGid(buildingObjectId); });

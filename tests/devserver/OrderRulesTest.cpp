@@ -1,11 +1,12 @@
-// The account engine's order rules on the rich sample farm at its clock: a delivered cart order loads
-// the cart, a visitor's order is paid as on the player's screen, and what cannot be delivered is
-// refused with the record left as it was.
+// The account engine's order and letter rules on the rich sample farm at its clock: a delivered cart
+// order loads the cart, a visitor's order is paid as on the player's screen, what cannot be delivered
+// is refused with the record left as it was, and the sample letters are claimed once.
 #include "devserver/OrderRules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "devserver/AccountRules.h"
 #include "devserver/GameChannel.h"
@@ -103,6 +104,34 @@ TEST_F(OrderRulesTest, WhatCannotBeDeliveredIsRefusedAndChangesNothing) {
     const std::string bytes = channel_.playerRecordBytes();
     EXPECT_EQ(send(60001, "154"), AccountRules::kImpossible);
     EXPECT_EQ(channel_.playerRecordBytes(), bytes);
+}
+
+// The sample letters are mailed until claimed; a claim adds the letter's items once, and the stored
+// record remembers it.
+TEST_F(OrderRulesTest, LettersAreMailedUntilClaimedAndAClaimPaysOnce) {
+    auto keys = [this] {
+        std::vector<std::string> found;
+        mox::MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, 60021, ""});
+        mox::MoxASObject* list = reply ? reply->valueForKey("rewardList") : nullptr;
+        for (std::size_t i = 0; list && i < list->getChildCount(); ++i)
+            found.push_back(GameConfig::textValue(list->getChildAt(i)->valueForKey("rewardKey")));
+        return found;
+    };
+    EXPECT_EQ(keys(), (std::vector<std::string>{"welcome-gift", "harvest-gift"}));
+    const int money = stored()->money;
+    ASSERT_EQ(send(60022, "welcome-gift"), 0);
+    EXPECT_EQ(stored()->money, money + 20);
+    EXPECT_EQ(keys(), std::vector<std::string>{"harvest-gift"});
+    for (const char* refused : {"welcome-gift", "no-such-letter", "", "harvest-gift,1"}) {
+        SCOPED_TRACE(refused);
+        const std::string bytes = channel_.playerRecordBytes();
+        EXPECT_EQ(send(60022, refused), AccountRules::kImpossible);
+        EXPECT_EQ(channel_.playerRecordBytes(), bytes);
+    }
+    const int cards = stored()->getItems(5);
+    ASSERT_EQ(send(60022, "harvest-gift"), 0);
+    EXPECT_EQ(stored()->getItems(5), cards + 20);  // its first entry is no item
+    EXPECT_TRUE(keys().empty());
 }
 
 }  // namespace

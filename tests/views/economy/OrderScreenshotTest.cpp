@@ -1,15 +1,20 @@
-// Offscreen screenshots (960 x 640) of the order board and the visitor window over the rich farm,
-// saved under build/<preset>/orders-*.png and checked at chosen points.
+// Offscreen screenshots (960 x 640) of the order board, the visitor window and an open letter over the rich
+// farm, saved under build/<preset>/orders-*.png and checked at chosen points.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
+#include "engine/base/RefPtr.h"
+#include "model/Reward.h"
 #include "model/SystemOrder.h"
+#include "net/codec/MoxASObject.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/views/economy/FarmWindowsFixture.h"
 #include "tests/world/ScreenshotFixture.h"
 #include "views/economy/OrderItemView.h"
+#include "views/economy/RewardLetter.h"
 #include "views/economy/SystemNpcOrderWindow.h"
 #include "views/economy/SystemOrderView.h"
 
@@ -23,6 +28,8 @@ constexpr std::uint32_t kSelectedCard = 0xFFF59DFF;
 constexpr std::uint32_t kCoolingCard = 0x9E9E9EFF;
 constexpr std::uint32_t kBubble = 0xFFFFFFFF;
 constexpr std::uint32_t kCustomer = 0xFFE0B2FF;
+constexpr std::uint32_t kLabelButton = 0x42A5F5FF;
+constexpr std::uint32_t kLetter = 0xFFF3E0FF;
 
 class OrderScreenshotTest : public world_test::ScreenshotFixture<FarmWindowsFixture> {
 protected:
@@ -65,6 +72,25 @@ TEST_F(OrderScreenshotTest, TheVisitorWindow) {
     EXPECT_TRUE(
         colorNear(at(shot, pointOf(window->getFrame(), 0, 0) + engine::Point(560, 470)), kBubble, 16));
     EXPECT_TRUE(colorNear(at(shot, pointOf(window->getPicture(), 0.5f, 0.5f)), kCustomer, 24));
+}
+
+TEST_F(OrderScreenshotTest, AnOpenLetter) {
+    mox::MoxASObject* node = devserver::GameChannel::object();
+    devserver::GameChannel::add(node, "title", mox::MoxASObject::objectWithString("rewardLetter:title:1"));
+    devserver::GameChannel::add(node, "message",
+                                mox::MoxASObject::objectWithString("rewardLetter:message:1"));
+    devserver::GameChannel::add(node, "rewardItems", mox::MoxASObject::objectWithString("2:20"));
+    devserver::GameChannel::add(node, "rewardKey", mox::MoxASObject::objectWithString("welcome-gift"));
+    engine::RefPtr<Reward> reward(Reward::generateByAmf(node));
+    manager()->showRewardWindow(reward.get());
+    auto* letter = shown<RewardLetter>();
+    ASSERT_NE(letter, nullptr);
+    stepSeconds(3);  // unfolded
+    engine::Image shot = settled("letter");
+    EXPECT_TRUE(letter->getTextLayer()->isVisible());
+    EXPECT_TRUE(colorNear(at(shot, pointOf(letter->getButton(), 0.05f, 0.5f)), kLabelButton, 16));
+    EXPECT_TRUE(
+        colorNear(at(shot, pointOf(letter->getLetter(), 0, 0) + engine::Point(100, 200)), kLetter, 24));
 }
 
 }  // namespace
