@@ -9,6 +9,7 @@
 #include "devserver/EventRules.h"
 #include "devserver/ExploreRules.h"
 #include "devserver/ObstacleRules.h"
+#include "devserver/OrderRules.h"
 #include "devserver/RoadsideRules.h"
 #include "devserver/TreeRules.h"
 #include "engine/base/Array.h"
@@ -44,6 +45,8 @@ namespace devserver {
 
 namespace {
 
+using order_rules::orderOf;
+
 constexpr std::size_t kMaxPackageBytes = ConfigPackage::kMaxInflatedBytes;
 constexpr int kDone = PlayerManager::kDone;
 // collectCarItems: a load was collected.
@@ -55,17 +58,6 @@ PlayerManager& actions() {
 
 bool isBox(int box) {
     return box == MysteryBox::kOwnFarmBox || box == MysteryBox::kVisitBox;
-}
-
-SystemOrder* orderOf(const mox::Player& player, int gid) {
-    for (engine::Array* list : {player.sysOrderList.get(), player.sysNpcOrderList.get()}) {
-        for (std::size_t i = 0; list && i < list->count(); ++i) {
-            auto* order = dynamic_cast<SystemOrder*>(list->objectAtIndex(i));
-            if (order && order->gid == gid)
-                return order;
-        }
-    }
-    return nullptr;
 }
 
 // "id:count," entries, the last "," kept; nothing for any other text.
@@ -399,6 +391,10 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {60017, 1, &notifyOption},
         {60018, 0, &activities},
         {60023, 1, &orderLeaveTime},
+        // The orders, letters and gift cards.
+        {60001, 1, &order_rules::deliverOrder},
+        {60021, 0, &order_rules::rewardList},
+        {60022, kTextArgument, &order_rules::claimReward},
         {30000, 2, &sowField},
         {30001, 1, &harvestField},
         {30002, 1, &speedUpField},
@@ -552,6 +548,7 @@ mox::MoxASObject* AccountRules::answer(const GameChannel::Command& command) {
                 ActingPlayer acting(player, channel_.serverTime());
                 Turn turn{*player, numbers, command.args};
                 turn.store = store_;
+                turn.record = record;
                 applied = rule->apply(turn);
                 reply = turn.reply;
                 others = std::move(turn.others);

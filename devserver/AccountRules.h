@@ -43,6 +43,8 @@ public:
         mox::MoxASObject* reply = nullptr;  // what to answer in place of the acknowledgement
         AccountStore* store = nullptr;
         std::vector<OtherFarm> others = {};
+        // The stored record itself, for keys only this server keeps (written back when applied).
+        mox::MoxASObject* record = nullptr;
 
         // The farm of the account of that name, read on first use and written back with the host's
         // record when the rule applies (left as it was when it refuses); null for an unknown name, an

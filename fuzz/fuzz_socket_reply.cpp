@@ -1,8 +1,8 @@
 // Reply frames come from the game server: any deciphered packet must decode and dispatch without a
 // fault (errors end in dialogs, unknown replies in posts), with a host player in the game so that the
-// rows the dispatcher applies (items, daily info, name, activities, roadside slots and newspaper, the
-// player record) reach the player, and a purchase reply answers the report in flight; and read as the
-// log-in's player-info reply.
+// rows the dispatcher applies (items, daily info, name, activities, roadside slots and newspaper, reward
+// letters, the player record) reach the player, and a purchase reply answers the report in flight; and
+// read as the log-in's player-info reply.
 #include <cstddef>
 #include <cstdint>
 

@@ -92,6 +92,9 @@ public:
     // Orders, the delivery cart and the level-up.
     // 1 done, 2 not deliverable or the cart still away, 3 materials missing.
     int finishOrder(SystemOrder* order);
+    // As finishOrder, told whether the visitor's figure stands on the map (the server, which sees no
+    // map, takes it as there: the visitor window is opened only by tapping the figure).
+    int finishOrder(SystemOrder* order, bool visitorOnMap);
     // expired: the order ran out by itself (1) or the player refused it (0).
     int cancelOrder(SystemOrder* order, int expired);
     int speedOrderCool(SystemOrder* order);

@@ -145,6 +145,10 @@ int PlayerManager::addSystemOrderLeaveTime(SystemOrder* order) {
 }
 
 int PlayerManager::finishOrder(SystemOrder* order) {
+    return finishOrder(order, order && MoveAbleManagerSeam::get()->hasNpcForSystemOrder(order->gid));
+}
+
+int PlayerManager::finishOrder(SystemOrder* order, bool visitorOnMap) {
     mox::Player* player = host();
     SystemConfig* system = settings();
     if (!player || !system || !order || !order->checkCanFinish())
@@ -158,8 +162,8 @@ int PlayerManager::finishOrder(SystemOrder* order) {
     }
     MoveAbleManagerSeam* movers = MoveAbleManagerSeam::get();
     if (order->type == SystemOrder::kVisitor) {
-        // Without the visitor's figure the order completes unpaid, as the server does.
-        if (movers->hasNpcForSystemOrder(order->gid)) {
+        // Without the visitor's figure the order completes unpaid.
+        if (visitorOnMap) {
             engine::Point at = movers->getNpcPositionBySystemOrderGid(order->gid);
             ConsumeHelper::getInstance()->consumeMateria(need, at);
             movers->moveBackNpc(order->gid, 0);

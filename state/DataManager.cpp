@@ -28,6 +28,7 @@
 #include "state/CommandManager.h"
 #include "state/GameData.h"
 #include "state/MoxGoldManager.h"
+#include "state/RewardListReplies.h"
 #include "state/RoadsideReplies.h"
 #include "state/ScreenSeams.h"
 
@@ -55,6 +56,9 @@ constexpr int kWithdrawOrderCommand = 90002;
 constexpr int kNewspaperCommand = 90003;
 constexpr int kBuyOrderCommand = 90004;
 constexpr int kOrderChangedEvent = 91004;
+// The reward letters: the whole list, and new ones pushed.
+constexpr int kRewardListCommand = 60021;
+constexpr int kNewRewardEvent = 61003;
 
 // Server error codes with a handling of their own.
 constexpr int kErrorGeneral = 1;
@@ -356,6 +360,13 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
             return;
         case kOrderChangedEvent:
             RoadsideReplies::applyPushedSlot(payload);
+            return;
+        // The reward letters.
+        case kRewardListCommand:
+            reward_list_replies::applyRewardList(payload);
+            return;
+        case kNewRewardEvent:
+            reward_list_replies::addPushedRewards(payload);
             return;
         default:
             // The log-in replies (1000-1003) and every command without a handler of its own.

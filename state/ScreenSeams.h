@@ -187,6 +187,8 @@ public:
     // rebuilt from the global state's reward letters.
     virtual engine::Node* getRewardNode(Reward* /*reward*/) const { return nullptr; }
     virtual void refreshRewardList() {}
+    // A gift for one new letter.
+    virtual void addRewardSp(Reward* /*reward*/) {}
 };
 
 // What a restart asks of the presentation (the app's wiring): its managers go at their places in the

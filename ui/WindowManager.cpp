@@ -22,6 +22,9 @@
 #include "views/economy/CapacityInfoWindow.h"
 #include "views/economy/CapacityNoEnoughWindow.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/economy/RewardLetter.h"
+#include "views/economy/SystemNpcOrderWindow.h"
+#include "views/economy/SystemOrderView.h"
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
 #include "views/social/AchievementWindow.h"
@@ -162,7 +165,7 @@ void WindowManager::showCapacityInfo(int kind) {
     open<CapacityInfoWindow>([&](CapacityInfoWindow* window) { window->initWithType(kind); });
 }
 void WindowManager::showSystemOrderView() {
-    notBuilt("SystemOrderView");
+    open<SystemOrderView>([](SystemOrderView*) {});
 }
 void WindowManager::showCapacityAddInfo(int kind) {
     open<CapacityAddWindow>([&](CapacityAddWindow* window) { window->initWithType(kind); });
@@ -220,8 +223,8 @@ void WindowManager::showExpanAreaView(int areaId) {
 void WindowManager::showBuildStarInfoWindow(BuildingLayer* layer) {
     open<StarInfoWindow>([&](StarInfoWindow* window) { window->initWithBuild(layer); });
 }
-void WindowManager::showSystemNPCOrder(SystemOrder* /*order*/) {
-    notBuilt("SystemNpcOrderWindow");
+void WindowManager::showSystemNPCOrder(SystemOrder* order) {
+    open<SystemNpcOrderWindow>([&](SystemNpcOrderWindow* window) { window->initWithSysNpcOrder(order); });
 }
 void WindowManager::showMyLiJuanWindow() {
     notBuilt("MyLiJuanView");
@@ -241,8 +244,8 @@ void WindowManager::showActivityView() {
 void WindowManager::showGetItemWindow(const std::string& picture, int count) {
     open<GetItemEffectLayer>([&](GetItemEffectLayer* window) { window->initWith(picture, count); });
 }
-void WindowManager::showRewardWindow(Reward* /*reward*/) {
-    notBuilt("RewardLetter");
+void WindowManager::showRewardWindow(Reward* reward) {
+    open<RewardLetter>([&](RewardLetter* window) { window->initWithReward(reward); }, Open::NoAnimation);
 }
 void WindowManager::showBuildStarLevelUp(int buildingObjectId) {
     open<LevelUpWindow>([&](LevelUpWindow* window) { window->initWithBuildingGid(buildingObjectId); });

@@ -59,7 +59,7 @@ public:
     void removeSteryBox() override;
 
     // A gift for a reward letter (not while visiting), and every gift rebuilt from the live letters.
-    void addRewardSp(Reward* reward);
+    void addRewardSp(Reward* reward) override;
     void refreshRewardList() override;
     // Where the next gift stands: on the row below the achievement board, from its last column back.
     engine::Point getNoRewardPosition() const;

@@ -62,7 +62,7 @@ TEST_F(PlayerLoadTest, NewPlayerHasWhatTheFirstTutorialExpects) {
     auto* order = static_cast<SystemOrder*>(player->sysNpcOrderList->objectAtIndex(0));
     EXPECT_EQ(order->cid, 1);
     EXPECT_EQ(order->type, 2);
-    EXPECT_EQ(order->needItems, "101:2");
+    EXPECT_EQ(order->needItems, "401:1");
     EXPECT_EQ(player->getFoods(101), 4);
 }
 

@@ -1,0 +1,96 @@
+// Offscreen screenshots (960 x 640) of the order board, the visitor window and an open letter over the rich
+// farm, saved under build/<preset>/orders-*.png and checked at chosen points.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "devserver/GameChannel.h"
+#include "engine/base/Array.h"
+#include "engine/base/RefPtr.h"
+#include "model/Reward.h"
+#include "model/SystemOrder.h"
+#include "net/codec/MoxASObject.h"
+#include "tests/engine/render/GLTestContext.h"
+#include "tests/views/economy/FarmWindowsFixture.h"
+#include "tests/world/ScreenshotFixture.h"
+#include "views/economy/OrderItemView.h"
+#include "views/economy/RewardLetter.h"
+#include "views/economy/SystemNpcOrderWindow.h"
+#include "views/economy/SystemOrderView.h"
+
+namespace {
+
+using economy_test::FarmWindowsFixture;
+using engine::test::colorNear;
+
+// The recipes' fill colours.
+constexpr std::uint32_t kSelectedCard = 0xFFF59DFF;
+constexpr std::uint32_t kCoolingCard = 0x9E9E9EFF;
+constexpr std::uint32_t kBubble = 0xFFFFFFFF;
+constexpr std::uint32_t kCustomer = 0xFFE0B2FF;
+constexpr std::uint32_t kLabelButton = 0x42A5F5FF;
+constexpr std::uint32_t kLetter = 0xFFF3E0FF;
+
+class OrderScreenshotTest : public world_test::ScreenshotFixture<FarmWindowsFixture> {
+protected:
+    void SetUp() override {
+        ScreenshotFixture::SetUp();
+        if (!attached_)
+            return;
+        loadFarm("rich");
+        centreOn(66, 60);
+        stepFrames(1);
+    }
+    engine::Image settled(const std::string& name) {
+        stepSeconds(0.5);
+        return shoot(std::string("orders-").append(name).append(".png"));
+    }
+    static engine::Point pointOf(const engine::Node* node, float fx, float fy) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace({size.width * fx, size.height * fy});
+    }
+};
+
+TEST_F(OrderScreenshotTest, TheBoardWithItsCoolingCard) {
+    manager()->showSystemOrderView();
+    auto* board = shown<SystemOrderView>();
+    ASSERT_NE(board, nullptr);
+    engine::Image shot = settled("board");
+    EXPECT_TRUE(colorNear(at(shot, pointOf(board->getCard(0), 0.05f, 0.5f)), kSelectedCard, 16));
+    EXPECT_TRUE(colorNear(at(shot, pointOf(board->getCard(1), 0.1f, 0.2f)), kCoolingCard, 24));
+    // The customer's picture in the detail panel, the need rows below it.
+    EXPECT_TRUE(
+        colorNear(at(shot, pointOf(board->getFrame(), 0, 0) + engine::Point(451, 360)), kCustomer, 24));
+    EXPECT_TRUE(board->getNeedRow(1)->isVisible());
+}
+
+TEST_F(OrderScreenshotTest, TheVisitorWindow) {
+    manager()->showSystemNPCOrder(dynamic_cast<SystemOrder*>(host_->sysNpcOrderList->objectAtIndex(0)));
+    auto* window = shown<SystemNpcOrderWindow>();
+    ASSERT_NE(window, nullptr);
+    engine::Image shot = settled("visitor");
+    EXPECT_TRUE(
+        colorNear(at(shot, pointOf(window->getFrame(), 0, 0) + engine::Point(560, 470)), kBubble, 16));
+    EXPECT_TRUE(colorNear(at(shot, pointOf(window->getPicture(), 0.5f, 0.5f)), kCustomer, 24));
+}
+
+TEST_F(OrderScreenshotTest, AnOpenLetter) {
+    mox::MoxASObject* node = devserver::GameChannel::object();
+    devserver::GameChannel::add(node, "title", mox::MoxASObject::objectWithString("rewardLetter:title:1"));
+    devserver::GameChannel::add(node, "message",
+                                mox::MoxASObject::objectWithString("rewardLetter:message:1"));
+    devserver::GameChannel::add(node, "rewardItems", mox::MoxASObject::objectWithString("2:20"));
+    devserver::GameChannel::add(node, "rewardKey", mox::MoxASObject::objectWithString("welcome-gift"));
+    engine::RefPtr<Reward> reward(Reward::generateByAmf(node));
+    manager()->showRewardWindow(reward.get());
+    auto* letter = shown<RewardLetter>();
+    ASSERT_NE(letter, nullptr);
+    stepSeconds(3);  // unfolded
+    engine::Image shot = settled("letter");
+    EXPECT_TRUE(letter->getTextLayer()->isVisible());
+    EXPECT_TRUE(colorNear(at(shot, pointOf(letter->getButton(), 0.05f, 0.5f)), kLabelButton, 16));
+    EXPECT_TRUE(
+        colorNear(at(shot, pointOf(letter->getLetter(), 0, 0) + engine::Point(100, 200)), kLetter, 24));
+}
+
+}  // namespace
