@@ -6,6 +6,7 @@
 
 #include "devserver/AccountStore.h"
 #include "devserver/CommandFields.h"
+#include "devserver/FriendRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/Integer.h"
 #include "engine/core/ReadFile.h"
@@ -406,7 +407,13 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {40001, 1, &collectGood},
         {40002, 2, &speedUpGood},
     };
-    return table;
+    // The friends, the visits and the way home, and the binding.
+    static const std::vector<Rule> withFriends = [] {
+        std::vector<Rule> rows = table;
+        rows.insert(rows.end(), FriendRules::rules().begin(), FriendRules::rules().end());
+        return rows;
+    }();
+    return withFriends;
 }
 
 AccountRules::AccountRules(GameChannel& channel, std::string packagePath, AccountStore* store)

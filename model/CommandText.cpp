@@ -317,6 +317,58 @@ Command clearObstacle(int obstacleIndex) {
     return command(10006, join({obstacleIndex}), kBatched);
 }
 
+Command friendList() {
+    return command(80000, "", kImmediate);
+}
+
+Command askFriend(std::string_view name) {
+    return command(80001, std::string(name), kImmediate);
+}
+
+Command agreeFriend(std::string_view name) {
+    return command(80002, std::string(name), kImmediate);
+}
+
+Command disagreeFriend(std::string_view name) {
+    return command(80003, std::string(name), kImmediate);
+}
+
+Command removeFriend(std::string_view name) {
+    return command(80004, std::string(name), kImmediate);
+}
+
+Command findFriend(std::string_view referralCode) {
+    return command(80005, std::string(referralCode), kImmediate);
+}
+
+Command extendFriendLimit() {
+    return command(80006, "", kImmediate);
+}
+
+Command visitFarm(std::string_view name) {
+    return command(80007, std::string(name), kImmediate);
+}
+
+Command friendSummaries(std::string_view names) {
+    return command(80008, std::string(names), kBatched);
+}
+
+Command recommendedFriends() {
+    return command(80009, "", kImmediate);
+}
+
+Command friendDetail(std::string_view name) {
+    return command(80010, std::string(name), kImmediate);
+}
+
+Command likeFriend(std::string_view name) {
+    return command(80011, std::string(name), kBatched);
+}
+
+Command backToHome() {
+    return command(2004, "", kImmediate);
+}
+
 Command cheatLevelUp() {
     return command(3000, "", kImmediate);
 }

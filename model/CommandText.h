@@ -143,6 +143,23 @@ Command thankTreeHelper(int objectId);
 // The obstacle's index in the settings' list of initial obstacles.
 Command clearObstacle(int obstacleIndex);
 
+// Friends, visits and the way home. Account names and searched ids go in as they are: the caller
+// checks them (isSafeField) first.
+Command friendList();
+Command askFriend(std::string_view name);
+Command agreeFriend(std::string_view name);
+Command disagreeFriend(std::string_view name);
+Command removeFriend(std::string_view name);
+Command findFriend(std::string_view referralCode);
+Command extendFriendLimit();
+Command visitFarm(std::string_view name);
+// The names joined by ",".
+Command friendSummaries(std::string_view names);
+Command recommendedFriends();
+Command friendDetail(std::string_view name);
+Command likeFriend(std::string_view name);
+Command backToHome();
+
 // Developer cheats.
 Command cheatLevelUp();
 Command cheatAddMoney(int amount);
