@@ -217,6 +217,66 @@ TEST_P(VisitedFarmBoardsTest, TheFarmHasTheBoardsAVisitCentresOn) {
 INSTANTIATE_TEST_SUITE_P(FriendsPlayers, VisitedFarmBoardsTest,
                          ::testing::Values("SystemNPC", "stranger-c", "stranger-d"));
 
+// The sample farm's two friends, visited to buy from their roadside shops and to help a tree.
+INSTANTIATE_TEST_SUITE_P(FriendPlayers, SampleLayoutTest, ::testing::Values("friend-a", "friend-b"));
+
+// Each friend's record agrees with the summary the sample farm keeps of it, and holds what a visit
+// shows: the achievement board, the roadside shop at (53, 74), advertised listings on sale.
+TEST(SampleFriendPlayersTest, EachFriendMatchesTheSampleFarmsSummaryAndHasAShopToVisit) {
+    const Json::Value rich = readJson(kContent + "players/rich.json");
+    for (const char* name : {"friend-a", "friend-b"}) {
+        SCOPED_TRACE(name);
+        const Json::Value friendPlayer = readJson(kContent + std::string("players/") + name + ".json");
+        const Json::Value& summary = rich["simpleFriendMap"][name];
+        EXPECT_EQ(friendPlayer["name"].asString(), name);
+        EXPECT_EQ(friendPlayer["level"], summary["level"]);
+        EXPECT_EQ(friendPlayer["showName"], summary["showName"]);
+        EXPECT_EQ(friendPlayer["imageId"], summary["imageId"]);
+        int helper = 0;
+        for (const Json::Value& npc : friendPlayer["employInfo"]["employNpcList"])
+            helper = npc["isMainHelper"].asInt() > 0 ? npc["configId"].asInt() : helper;
+        EXPECT_EQ(helper, summary["npcId"].asInt());
+        std::map<int, const Json::Value*> buildings;
+        for (const Json::Value& b : friendPlayer["buildList"])
+            buildings[b["cid"].asInt()] = &b;
+        ASSERT_TRUE(buildings.count(1000));
+        ASSERT_TRUE(buildings.count(1003));
+        EXPECT_EQ((*buildings[1003])["tx"].asInt(), 53);
+        EXPECT_EQ((*buildings[1003])["ty"].asInt(), 74);
+        int advertised = 0;
+        for (const Json::Value& slot : friendPlayer["playerOrderList"]) {
+            EXPECT_EQ(slot["ownName"].asString(), name);
+            advertised += slot["status"].asInt() == 1 && slot["ad"].asInt() == 1;
+        }
+        EXPECT_GT(advertised, 0);
+    }
+}
+
+// friend-a lists one orange marmalade, an item above the sample farm's level, and its apple tree
+// waits for help (status 6, named in treeNeedHelpIDS).
+TEST(SampleFriendPlayersTest, FriendAListsALockedItemAndHasATreeWaitingForHelp) {
+    SampleFarm farm;
+    const Json::Value rich = readJson(kContent + "players/rich.json");
+    const Json::Value friendA = readJson(kContent + "players/friend-a.json");
+    int locked = 0;
+    for (const Json::Value& slot : friendA["playerOrderList"]) {
+        if (slot["status"].asInt() == 1 && slot["itemId"].asInt() == 422)
+            locked += slot["itemNum"].asInt();
+    }
+    EXPECT_EQ(locked, 1);
+    EXPECT_GT(farm.row("ItemConfig", 422)["lockLevel"].asInt(), rich["level"].asInt());
+    const std::string waiting = friendA["treeNeedHelpIDS"].asString();
+    bool found = false;
+    for (const Json::Value& b : friendA["buildList"]) {
+        if (b["gid"].asString() == waiting) {
+            found = true;
+            EXPECT_EQ(farm.row("BuildingConfig", b["cid"].asInt())["type"].asInt(), 3);
+            EXPECT_EQ(b["status"].asInt(), 6);
+        }
+    }
+    EXPECT_TRUE(found) << waiting;
+}
+
 TEST(SampleRoadsTest, TheVisitorsAndTheCartGoOnRoadsInsideTheWorld) {
     SampleFarm farm;
     auto onRoad = [&farm](int x, int y) {
