@@ -69,6 +69,7 @@ void installPresentation() {
         static MapGeometry geometry;
         return &geometry;
     });
+    FriendManagerSeam::install([] { return FriendManager::getInstance(); });
     installLayer<TopLayerSeam>(&GameView::getTopLayer);
     installLayer<GridLayerSeam>(&GameView::getGridLayer);
     installLayer<TutoLayerSeam>(&GameView::getTutoLayer);

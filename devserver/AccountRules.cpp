@@ -8,6 +8,7 @@
 #include "devserver/CommandFields.h"
 #include "devserver/EventRules.h"
 #include "devserver/ExploreRules.h"
+#include "devserver/FriendRules.h"
 #include "devserver/ObstacleRules.h"
 #include "devserver/OrderRules.h"
 #include "devserver/RoadsideRules.h"
@@ -459,7 +460,13 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {70109, 1, &explorerules::useClover},
         {70110, 1, &explorerules::removeFriendHelper},
     };
-    return table;
+    // The friends, the visits and the way home, and the binding.
+    static const std::vector<Rule> withFriends = [] {
+        std::vector<Rule> rows = table;
+        rows.insert(rows.end(), FriendRules::rules().begin(), FriendRules::rules().end());
+        return rows;
+    }();
+    return withFriends;
 }
 
 AccountRules::AccountRules(GameChannel& channel, std::string packagePath, AccountStore* store)

@@ -204,6 +204,21 @@ bool AccountStore::renewPassword(const std::string& uuid, std::string& password)
     return false;
 }
 
+bool AccountStore::bindThirdPart(const std::string& uuid, int kind, const std::string& id) {
+    std::lock_guard lock(mutex_);
+    for (Account& account : accounts_) {
+        if (account.uuid != uuid)
+            continue;
+        if (account.thirdPartKind != 0)
+            return false;
+        account.thirdPartKind = kind;
+        account.thirdPartId = id;
+        save();
+        return true;
+    }
+    return false;
+}
+
 bool AccountStore::saveFarm(const std::string& uuid, const std::string& farm) {
     std::lock_guard lock(mutex_);
     for (Account& account : accounts_) {

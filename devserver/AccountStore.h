@@ -55,6 +55,9 @@ public:
     // A fresh password for the account (a social log-in proves the player without one).
     bool renewPassword(const std::string& uuid, std::string& password);
 
+    // Binds the account to a social id; false for an unknown account or one bound already.
+    bool bindThirdPart(const std::string& uuid, int kind, const std::string& id);
+
     // Keeps the account's farm (written to the file at once); false for an unknown account.
     bool saveFarm(const std::string& uuid, const std::string& farm);
 

@@ -152,6 +152,22 @@ Command buyOrder(int slot, std::string_view owner);
 Command collectOrder(int slot);
 Command buyOrderSlot();
 Command payAdvertWait();
+// Friends, visits and the way home. Account names and searched ids go in as they are: the caller
+// checks them (isSafeField) first.
+Command friendList();
+Command askFriend(std::string_view name);
+Command agreeFriend(std::string_view name);
+Command disagreeFriend(std::string_view name);
+Command removeFriend(std::string_view name);
+Command findFriend(std::string_view referralCode);
+Command extendFriendLimit();
+Command visitFarm(std::string_view name);
+// The names joined by ",".
+Command friendSummaries(std::string_view names);
+Command recommendedFriends();
+Command friendDetail(std::string_view name);
+Command likeFriend(std::string_view name);
+Command backToHome();
 
 // Developer cheats.
 Command cheatLevelUp();

@@ -117,13 +117,14 @@ public:
     static bool checkTypedText(std::string_view text);
     // False (after a log line) when a received text could add fields to a command.
     static bool checkReceivedText(std::string_view what, std::string_view text);
+    // Queues the command on the game's command queue.
+    static void queue(const commandtext::Command& command);
 
 private:
     // The shared steps of every action.
     static mox::Player* host();
     static SystemConfig* settings();
     static int outOfStep();
-    static void queue(const commandtext::Command& command);
     static void publish();
     static void tip(const char* key, const char* fallback);
     // kDone after spending premium money with the spend animation at the point (null: the screen

@@ -26,6 +26,7 @@
 #include "platform/HelperFunctions.h"
 #include "platform/I18nLocal.h"
 #include "state/CommandManager.h"
+#include "state/FriendReplies.h"
 #include "state/GameData.h"
 #include "state/MoxGoldManager.h"
 #include "state/RewardListReplies.h"
@@ -369,6 +370,9 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
             reward_list_replies::addPushedRewards(payload);
             return;
         default:
+            // The friends, the visits and the way home, the help on a friend's tree and the binding.
+            if (FriendReplies::handle(type, payload))
+                return;
             // The log-in replies (1000-1003) and every command without a handler of its own.
             post(CommandManager::getCommandTypeListner(type), payload);
             return;

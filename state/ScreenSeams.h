@@ -191,6 +191,19 @@ public:
     virtual void addRewardSp(Reward* /*reward*/) {}
 };
 
+// The friend manager (views/social/FriendManager): the reply steps of a farm switch and the friend
+// state the reply dispatcher reads and writes.
+class FriendManagerSeam : public Seam<FriendManagerSeam> {
+public:
+    // The reply step of the way home (2004) and of a visit (80007); 0 when the reply was unreadable.
+    virtual void backToHomeSucc(int /*succ*/) {}
+    virtual void visitOtherPlayerResult(int /*succ*/) {}
+    virtual bool checkIsFriend(const std::string& /*name*/) { return false; }
+    virtual bool checkIsReqFriend(const std::string& /*name*/) { return false; }
+    // The players to recommend (SimplePlayerInfo) from a reply, in place of the last list.
+    virtual void setRecommendPlayers(engine::Array* /*players*/) {}
+};
+
 // What a restart asks of the presentation (the app's wiring): its managers go at their places in the
 // restart order among the core's (GameData::purgeGameState), and after the global state is gone a
 // fresh root scene is built (GameView::restartGame).

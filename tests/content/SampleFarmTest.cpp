@@ -196,6 +196,26 @@ TEST_P(SampleLayoutTest, EveryBuildingStandsOnOpenedLandInTheWorldOffRoadsAndAlo
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, SampleLayoutTest, ::testing::Values("new", "rich"));
+// The farms of the friends' screens: the game's own farm and two players who are not friends yet.
+INSTANTIATE_TEST_SUITE_P(FriendsPlayers, SampleLayoutTest,
+                         ::testing::Values("SystemNPC", "stranger-c", "stranger-d"));
+
+class VisitedFarmBoardsTest : public ::testing::TestWithParam<const char*> {};
+
+// A visit centres the map on the achievement board (1000) or the roadside shop (1003): a farm the
+// friends' screens visit has both, and its account name is its file's.
+TEST_P(VisitedFarmBoardsTest, TheFarmHasTheBoardsAVisitCentresOn) {
+    const Json::Value player = readJson(kContent + "players/" + GetParam() + ".json");
+    EXPECT_EQ(player["name"].asString(), GetParam());
+    std::set<int> kinds;
+    for (const Json::Value& b : player["buildList"])
+        kinds.insert(b["cid"].asInt());
+    EXPECT_TRUE(kinds.count(1000));
+    EXPECT_TRUE(kinds.count(1003));
+}
+
+INSTANTIATE_TEST_SUITE_P(FriendsPlayers, VisitedFarmBoardsTest,
+                         ::testing::Values("SystemNPC", "stranger-c", "stranger-d"));
 
 // The sample farm's two friends, visited to buy from their roadside shops and to help a tree.
 INSTANTIATE_TEST_SUITE_P(FriendPlayers, SampleLayoutTest, ::testing::Values("friend-a", "friend-b"));

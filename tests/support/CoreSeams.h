@@ -15,7 +15,8 @@ void resetSeams() {
 
 inline void resetCoreSeams() {
     resetSeams<WindowManagerSeam, DialogManagerSeam, TipManagerSeam, TopLayerSeam, GameViewSeam,
-               GameMapUtilSeam, GridLayerSeam, TutoLayerSeam, MoveAbleManagerSeam, RestartSeam>();
+               GameMapUtilSeam, GridLayerSeam, TutoLayerSeam, MoveAbleManagerSeam, RestartSeam,
+               FriendManagerSeam>();
 }
 
 }  // namespace testsupport
