@@ -347,120 +347,122 @@ Command buyOrderSlot() {
 
 Command payAdvertWait() {
     return command(90007, "", kBatched);
-    Command friendList() {
-        return command(80000, "", kImmediate);
-    }
+}
 
-    Command askFriend(std::string_view name) {
-        return command(80001, std::string(name), kImmediate);
-    }
+Command friendList() {
+    return command(80000, "", kImmediate);
+}
 
-    Command agreeFriend(std::string_view name) {
-        return command(80002, std::string(name), kImmediate);
-    }
+Command askFriend(std::string_view name) {
+    return command(80001, std::string(name), kImmediate);
+}
 
-    Command disagreeFriend(std::string_view name) {
-        return command(80003, std::string(name), kImmediate);
-    }
+Command agreeFriend(std::string_view name) {
+    return command(80002, std::string(name), kImmediate);
+}
 
-    Command removeFriend(std::string_view name) {
-        return command(80004, std::string(name), kImmediate);
-    }
+Command disagreeFriend(std::string_view name) {
+    return command(80003, std::string(name), kImmediate);
+}
 
-    Command findFriend(std::string_view referralCode) {
-        return command(80005, std::string(referralCode), kImmediate);
-    }
+Command removeFriend(std::string_view name) {
+    return command(80004, std::string(name), kImmediate);
+}
 
-    Command extendFriendLimit() {
-        return command(80006, "", kImmediate);
-    }
+Command findFriend(std::string_view referralCode) {
+    return command(80005, std::string(referralCode), kImmediate);
+}
 
-    Command visitFarm(std::string_view name) {
-        return command(80007, std::string(name), kImmediate);
-    }
+Command extendFriendLimit() {
+    return command(80006, "", kImmediate);
+}
 
-    Command friendSummaries(std::string_view names) {
-        return command(80008, std::string(names), kBatched);
-    }
+Command visitFarm(std::string_view name) {
+    return command(80007, std::string(name), kImmediate);
+}
 
-    Command recommendedFriends() {
-        return command(80009, "", kImmediate);
-    }
+Command friendSummaries(std::string_view names) {
+    return command(80008, std::string(names), kBatched);
+}
 
-    Command friendDetail(std::string_view name) {
-        return command(80010, std::string(name), kImmediate);
-    }
+Command recommendedFriends() {
+    return command(80009, "", kImmediate);
+}
 
-    Command likeFriend(std::string_view name) {
-        return command(80011, std::string(name), kBatched);
-    }
+Command friendDetail(std::string_view name) {
+    return command(80010, std::string(name), kImmediate);
+}
 
-    Command backToHome() {
-        return command(2004, "", kImmediate);
-    }
+Command likeFriend(std::string_view name) {
+    return command(80011, std::string(name), kBatched);
+}
 
-    Command cheatLevelUp() {
-        return command(3000, "", kImmediate);
-    }
+Command backToHome() {
+    return command(2004, "", kImmediate);
+}
 
-    Command cheatAddMoney(int amount) {
-        return command(3001, join({amount}), kImmediate);
-    }
+Command cheatLevelUp() {
+    return command(3000, "", kImmediate);
+}
 
-    Command employNpc(int position) {
-        return command(70002, join({position}), kBatched);
-    }
+Command cheatAddMoney(int amount) {
+    return command(3001, join({amount}), kImmediate);
+}
 
-    Command refreshHireList(bool paid) {
-        return command(70003, join({paid ? 1 : 0}), kBatched);
-    }
+Command employNpc(int position) {
+    return command(70002, join({position}), kBatched);
+}
 
-    Command addHireSlot() {
-        return command(70004, "", kBatched);
-    }
+Command refreshHireList(bool paid) {
+    return command(70003, join({paid ? 1 : 0}), kBatched);
+}
 
-    Command fireAdventurer(int npcId) {
-        return command(70005, join({npcId}), kBatched);
-    }
+Command addHireSlot() {
+    return command(70004, "", kBatched);
+}
 
-    Command nameHelper(int npcId) {
-        return command(70006, join({npcId}), kBatched);
-    }
+Command fireAdventurer(int npcId) {
+    return command(70005, join({npcId}), kBatched);
+}
 
-    Command endAdventurerRest(int npcId) {
-        return command(70007, join({npcId}), kBatched);
-    }
+Command nameHelper(int npcId) {
+    return command(70006, join({npcId}), kBatched);
+}
 
-    Command addToParty(int npcId, int buildingId, int level) {
-        return command(70102, join({npcId, buildingId, level}), kBatched);
-    }
+Command endAdventurerRest(int npcId) {
+    return command(70007, join({npcId}), kBatched);
+}
 
-    Command addFriendHelper(int buildingId, std::string_view friendName) {
-        return command(70103, join({buildingId, friendName}), kBatched);
-    }
+Command addToParty(int npcId, int buildingId, int level) {
+    return command(70102, join({npcId, buildingId, level}), kBatched);
+}
 
-    Command startExplore(int buildingId) {
-        return command(70104, join({buildingId}), kBatched);
-    }
+Command addFriendHelper(int buildingId, std::string_view friendName) {
+    return command(70103, join({buildingId, friendName}), kBatched);
+}
 
-    Command endExplore(int buildingId) {
-        return command(70105, join({buildingId}), kBatched);
-    }
+Command startExplore(int buildingId) {
+    return command(70104, join({buildingId}), kBatched);
+}
 
-    Command speedUpExplore(int buildingId) {
-        return command(70106, join({buildingId}), kBatched);
-    }
+Command endExplore(int buildingId) {
+    return command(70105, join({buildingId}), kBatched);
+}
 
-    Command leaveParty(int buildingId, int npcId) {
-        return command(70108, join({buildingId, npcId}), kBatched);
-    }
+Command speedUpExplore(int buildingId) {
+    return command(70106, join({buildingId}), kBatched);
+}
 
-    Command useClover(int buildingId) {
-        return command(70109, join({buildingId}), kBatched);
-    }
+Command leaveParty(int buildingId, int npcId) {
+    return command(70108, join({buildingId, npcId}), kBatched);
+}
 
-    Command removeFriendHelper(int buildingId) {
-        return command(70110, join({buildingId}), kBatched);
-    }
+Command useClover(int buildingId) {
+    return command(70109, join({buildingId}), kBatched);
+}
+
+Command removeFriendHelper(int buildingId) {
+    return command(70110, join({buildingId}), kBatched);
+}
 
 }  // namespace commandtext

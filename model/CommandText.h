@@ -152,6 +152,7 @@ Command buyOrder(int slot, std::string_view owner);
 Command collectOrder(int slot);
 Command buyOrderSlot();
 Command payAdvertWait();
+
 // Friends, visits and the way home. Account names and searched ids go in as they are: the caller
 // checks them (isSafeField) first.
 Command friendList();
