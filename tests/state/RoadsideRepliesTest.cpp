@@ -7,6 +7,7 @@
 #include "engine/core/NotificationCenter.h"
 #include "model/PlayerOrder.h"
 #include "model/PlayerOrderInfo.h"
+#include "platform/I18nLocal.h"
 #include "tests/model/ActionFixture.h"
 
 namespace {
@@ -180,7 +181,8 @@ TEST_F(RoadsideRepliesTest, APurchaseThatSucceededMovesGoodsAndGoldAndOneThatFai
     EXPECT_EQ(host_->gold, 25000 - 42);
     EXPECT_EQ(postsOf("PLAYER_ORDER_CHANGE"), 1);
     EXPECT_EQ(postsOf("PLAYER_INFO_CHANGE"), 0);
-    EXPECT_EQ(tips_->tips, std::vector<std::string>{"已经被其他人购买"});
+    EXPECT_EQ(tips_->tips,
+              std::vector<std::string>{getLocalizedString("alreadyBuyByOthers", "已经被其他人购买")});
 
     // A reply without its slot changes nothing.
     reply(90004, object({{"succ", integer(1)}}));

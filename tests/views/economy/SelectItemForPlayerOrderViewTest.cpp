@@ -13,6 +13,7 @@
 #include "model/PlayerOrder.h"
 #include "model/PlayerOrderInfo.h"
 #include "platform/HelperFunctions.h"
+#include "platform/I18nLocal.h"
 #include "tests/views/economy/FarmWindowsFixture.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/NumWithIconLayer.h"
@@ -228,13 +229,13 @@ TEST_F(SelectItemForPlayerOrderViewTest, AdvertisingAListingIsFreeWhenReadyElseI
     host_->orderInfo->lastAdTime = static_cast<int>(GameData::getInstance()->secondNow()) - 100;
     ChangePlayerOrderView* window = open<ChangePlayerOrderView>(1);
     EXPECT_TRUE(window->getWaitLabel()->isVisible());
-    EXPECT_EQ(labelText(window->getCaption()), "免费广告");
+    EXPECT_EQ(labelText(window->getCaption()), getLocalizedString("freeAD", "免费广告"));
     EXPECT_EQ(window->getAdvertPrice()->getNum(), 4);
     window->menuCallback(window->getAdvertButton());
     stepFrames(1);
     EXPECT_EQ(shown<ChangePlayerOrderView>(), window);  // paid off: the free advert is offered
     EXPECT_FALSE(window->getWaitLabel()->isVisible());
-    EXPECT_EQ(labelText(window->getCaption()), "发布3小时广告");
+    EXPECT_EQ(labelText(window->getCaption()), getLocalizedString("publicAddTime", "发布3小时广告"));
     window->menuCallback(window->getAdvertButton());
     stepFrames(1);
     EXPECT_EQ(shown<ChangePlayerOrderView>(), nullptr);
