@@ -235,36 +235,37 @@ int ExploreManager::fireNPCAction(int npcOid) {
     return done(commandtext::fireAdventurer(npcOid));
 }
 
-int ExploreManager::setExplorNPCHelperAction(int npcOid) {
+PlayerExploreNPC* ExploreManager::tavernAdventurer(int npcOid) {
     if (!checkCanOptEmployHouse())
-        return kRefused;
-    mox::Player& player = *host();
-    PlayerExploreNPC* npc = player.myPlayerExploreNPC(npcOid);
+        return nullptr;
+    PlayerExploreNPC* npc = host()->myPlayerExploreNPC(npcOid);
     if (!npc) {
         engine::log("fireNPCAction  error npcis NULL --%d", npcOid);
-        return outOfStep();
+        outOfStep();
     }
-    if (PlayerExploreNPC* current = player.myPlayerHelperExploreNPC())
+    return npc;
+}
+
+int ExploreManager::setExplorNPCHelperAction(int npcOid) {
+    PlayerExploreNPC* npc = tavernAdventurer(npcOid);
+    if (!npc)
+        return kRefused;
+    if (PlayerExploreNPC* current = host()->myPlayerHelperExploreNPC())
         current->isMainHelper = 0;
     npc->isMainHelper = 1;
     return done(commandtext::nameHelper(npcOid));
 }
 
 int ExploreManager::speedUpNpcExploreCoolTimeAction(int npcOid) {
-    if (!checkCanOptEmployHouse())
+    PlayerExploreNPC* npc = tavernAdventurer(npcOid);
+    if (!npc)
         return kRefused;
-    mox::Player& player = *host();
-    PlayerExploreNPC* npc = player.myPlayerExploreNPC(npcOid);
-    if (!npc) {
-        engine::log("fireNPCAction  error npcis NULL --%d", npcOid);
-        return outOfStep();
-    }
     const int price = npc->speedCoolTimeNeedMoney();
     if (price <= 0) {
         engine::log("speedUpBuildEmployHouseAction  error speedTime is 0");
         return outOfStep();
     }
-    if (payMoney(player, price) != kDone)
+    if (payMoney(*host(), price) != kDone)
         return kShort;
     npc->nextExplorTime = currentSecond();
     return done(commandtext::endAdventurerRest(npcOid));

@@ -67,6 +67,8 @@ public:
 
 private:
     int redrawHireList(bool paid);
+    // The hired adventurer of a tavern action; null (out of step) without the tavern or the adventurer.
+    PlayerExploreNPC* tavernAdventurer(int npcOid);
     PlayerExplore* exploreOf(Building* building);
     void payOutEnding(mox::Player& player, PlayerExplore& explore, const engine::Point& at);
     void sendAdventurersHome(mox::Player& player, PlayerExplore& explore);

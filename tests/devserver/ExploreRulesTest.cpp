@@ -9,6 +9,7 @@
 #include "devserver/GameServer.h"
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
+#include "model/Building.h"
 #include "model/EmployInfo.h"
 #include "model/ExploreManager.h"
 #include "model/GameConfig.h"
@@ -127,6 +128,32 @@ TEST_F(ExploreRulesTest, APartyIsPreparedBoostedAndTakenApart) {
     mox::Player* after = stored();
     EXPECT_EQ(after->myPlayerExploreNPC(802)->exporeId, 0);
     EXPECT_EQ(after->myPlayerExploreByCid(1012)->exploreLevel, 0);
+}
+
+// Opening a built tavern or site on the server sets it up as the client's opening does: the first
+// slots and hire list (drawn from the same key), or the site's idle exploration.
+TEST_F(ExploreRulesTest, OpeningTheTavernOrASiteSetsItUpOnTheServerToo) {
+    mox::MoxASObject* record = testsupport::sampleRecord("rich");
+    engine::RefPtr<mox::Player> farm(mox::Player::generateByAmf(record, mox::Player::create()));
+    for (int oid : {111, 114})
+        farm->getBuildByOid(oid)->status = Building::kBuilt;
+    farm->employInfo->lastEmployNpcRefreshTime = 0;
+    farm->writeAmf(record);
+    channel_.setPlayerRecord(record);
+    engine::RefPtr<mox::Player> client(stored());
+    {
+        ActingPlayer acting(client.get(), kRested);
+        ExploreManager::getInstance()->buildCollectFinish(client->getBuildByOid(111));
+    }
+    ASSERT_TRUE(send(10007, "111"));
+    ASSERT_TRUE(send(10007, "114"));
+    mox::Player* server = stored();
+    EXPECT_EQ(server->employInfo->maxEmployNpcNum, 2);
+    EXPECT_EQ(server->randomKey, client->randomKey);
+    ASSERT_EQ(server->employInfo->canEmployNpcList->count(), client->employInfo->canEmployNpcList->count());
+    PlayerExplore* mine = server->myPlayerExploreByCid(1013);
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->status, PlayerExplore::kIdle);
 }
 
 }  // namespace

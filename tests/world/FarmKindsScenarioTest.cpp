@@ -24,7 +24,11 @@
 #include "model/BuildingConfig.h"
 #include "model/CheatManager.h"
 #include "model/CropFieldActions.h"
+#include "model/EmployInfo.h"
+#include "model/ExploreManager.h"
 #include "model/Player.h"
+#include "model/PlayerExplore.h"
+#include "model/PlayerExploreNPC.h"
 #include "model/PlayerManager.h"
 #include "model/PlayerRecord.h"
 #include "net/codec/MoxASObject.h"
@@ -499,6 +503,102 @@ TEST_F(FarmKindsScenarioTest, RandomMachineActionsKeepClientAndServerEqualAfterE
         ++sent[command.type];
     for (int type : {40000, 40001, 40002})
         EXPECT_GE(sent[type], 5) << type;
+}
+
+// The tavern and the dock's exploration against the account engine, on the rich sample farm: every
+// action's command is applied to the stored farm, which agrees with the client after each batch
+// (the rolls drawn from the same key), and the next log-in shows what the player did.
+void expectSameAdventurers(const mox::Player& client, const mox::Player& server) {
+    EXPECT_EQ(client.gold, server.gold);
+    EXPECT_EQ(client.money, server.money);
+    EXPECT_EQ(client.randomKey, server.randomKey);
+    EXPECT_EQ(client.curOid, server.curOid);
+    EXPECT_EQ(client.getItems(ExploreManager::kCloverItem), server.getItems(ExploreManager::kCloverItem));
+    const EmployInfo& mine = *client.employInfo;
+    const EmployInfo& kept = *server.employInfo;
+    EXPECT_EQ(mine.maxEmployNpcNum, kept.maxEmployNpcNum);
+    EXPECT_EQ(mine.employNpcIndexInfo, kept.employNpcIndexInfo);
+    ASSERT_EQ(countOf(mine.canEmployNpcList.get()), countOf(kept.canEmployNpcList.get()));
+    for (std::size_t i = 0; i < countOf(mine.canEmployNpcList.get()); ++i) {
+        EXPECT_EQ(static_cast<engine::Integer*>(mine.canEmployNpcList->objectAtIndex(i))->getValue(),
+                  static_cast<engine::Integer*>(kept.canEmployNpcList->objectAtIndex(i))->getValue());
+    }
+    ASSERT_EQ(countOf(mine.employNpcList.get()), countOf(kept.employNpcList.get()));
+    for (engine::Ref* hired : mine.employNpcList->snapshot()) {
+        auto* npc = static_cast<PlayerExploreNPC*>(hired);
+        PlayerExploreNPC* copy = server.myPlayerExploreNPC(npc->gid);
+        ASSERT_NE(copy, nullptr) << npc->gid;
+        EXPECT_EQ(npc->isMainHelper, copy->isMainHelper) << npc->gid;
+        EXPECT_EQ(npc->exporeId, copy->exporeId) << npc->gid;
+        EXPECT_EQ(npc->exporeItems, copy->exporeItems) << npc->gid;
+        EXPECT_EQ(npc->exporeResult, copy->exporeResult) << npc->gid;
+        EXPECT_EQ(npc->exploreNum, copy->exploreNum) << npc->gid;
+    }
+    PlayerExplore* dock = client.myPlayerExploreByCid(1012);
+    PlayerExplore* keptDock = server.myPlayerExploreByCid(1012);
+    ASSERT_TRUE(dock && keptDock);
+    EXPECT_EQ(dock->status, keptDock->status);
+    EXPECT_EQ(dock->exploreLevel, keptDock->exploreLevel);
+    EXPECT_EQ(dock->exploreNum, keptDock->exploreNum);
+    EXPECT_EQ(dock->useExtItem, keptDock->useExtItem);
+    EXPECT_EQ(dock->helpers, keptDock->helpers);
+    EXPECT_EQ(dock->helperItems, keptDock->helperItems);
+}
+
+TEST_F(FarmKindsScenarioTest, TheTavernAndAnExplorationKeepClientAndServerEqual) {
+    constexpr int kDock = 113;
+    devserver::AccountRules rules(loopback_->channel, testsupport::servedFolder() + "amf/1.amf");
+    rules.install();
+    ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/rich.amf"));
+    GameData::getInstance()->setHostPlayer(nullptr);
+    mox::Player* player = logIn();
+    ExploreManager* explore = ExploreManager::getInstance();
+    EXPECT_EQ(explore->employNpcAction(1), ExploreManager::kDone);
+    EXPECT_EQ(explore->addEmployNPCNumAction(), ExploreManager::kDone);
+    EXPECT_EQ(explore->setExplorNPCHelperAction(802), ExploreManager::kDone);
+    EXPECT_EQ(explore->refreshNpcListAction(true), ExploreManager::kDone);
+    settle();
+    ASSERT_EQ(dialogs_->outOfStep, 0) << "a tavern command was refused";
+    expectSameAdventurers(*player, *stored());
+
+    // 802 rested, friend-a's helper, a bought clover, then the start and, past its time, the end.
+    clock().advance(300);
+    frames(1);
+    Building* dock = player->getBuildByOid(kDock);
+    EXPECT_EQ(explore->addNpcToExploreAction(802, dock, 1, {}), ExploreManager::kDone);
+    EXPECT_EQ(explore->addFrinedNPCToExploreAction(dock, "friend-a"), ExploreManager::kDone);
+    engine::Dictionary* clover = engine::Dictionary::create();
+    clover->setObject(engine::Integer::create(1), std::to_string(ExploreManager::kCloverItem));
+    EXPECT_EQ(PlayerManager::getInstance()->buyMaterial(clover, {}, {}, false), PlayerManager::kDone);
+    EXPECT_EQ(explore->userItemForExploreAction(dock), ExploreManager::kDone);
+    EXPECT_EQ(explore->startExploreAction(dock), ExploreManager::kDone);
+    settle();
+    ASSERT_EQ(dialogs_->outOfStep, 0) << "a party command was refused";
+    expectSameAdventurers(*player, *stored());
+    clock().advance(7200 + 10);
+    frames(2);
+    EXPECT_EQ(explore->endExploreAction(dock, {}), ExploreManager::kDone);
+    settle();
+    ASSERT_EQ(dialogs_->outOfStep, 0) << "the ending was refused";
+    expectSameAdventurers(*player, *stored());
+    EXPECT_EQ(stored()->myPlayerExploreByCid(1012)->exploreNum, 1);
+
+    // The tavern's and the exploration's commands, and the clover's purchase (the cart's orders run
+    // out on their own meanwhile).
+    std::vector<std::string> sent;
+    for (const auto& batch : farmBatches()) {
+        for (const std::string& text : batch) {
+            if (text.rfind("70", 0) == 0 || text.rfind("60000|", 0) == 0)
+                sent.push_back(text);
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"70002|1", "70004|", "70006|802", "70003|1", "70102|802,113,1",
+                                              "70103|113,friend-a", "60000|9:1,", "70109|113", "70104|113",
+                                              "70105|113"}));
+    engine::RefPtr<mox::Player> before(mox::Player::generateByAmf(player->toAmf(), mox::Player::create()));
+    player = logIn();
+    expectSameAdventurers(*before, *player);
+    ExploreManager::Destory();
 }
 
 }  // namespace
