@@ -21,8 +21,7 @@
 #include "state/DataManager.h"
 #include "state/GameData.h"
 #include "tests/support/SampleContent.h"
-#include "tests/world/KindsFixture.h"
-#include "ui/WindowLayer.h"
+#include "tests/views/social/FriendsFixture.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -48,32 +47,16 @@ public:
     void next(bool) override { ++advanced; }
 };
 
-class FriendManagerTest : public kinds_test::KindsFixture {
+class FriendManagerTest : public friends_test::FriendsFixture {
 protected:
     void SetUp() override {
-        KindsFixture::SetUp();
+        FriendsFixture::SetUp();
         switchDialogs_ = new SwitchDialogs();
         DialogManagerSeam::replaceImplementation(switchDialogs_);
         switchTutorial_ = new SwitchTutorial();
         TutoLayerSeam::replaceImplementation(switchTutorial_);
-        windowLayer_ = WindowLayer::create(-800000);
-        scene()->addChild(windowLayer_, 800000);
-        GameView::getInstance()->setWindowLayer(windowLayer_);
-        WindowManager::Destory();  // the next one takes this window layer
-        FriendManagerSeam::install([] { return FriendManager::getInstance(); });
-        rich_ = sampleHost("rich");
-        for (const char* name : {"VISIT_OTHER_CITY_SUCC", "BACK_TO_HOME_SUCC"}) {
-            engine::NotificationCenter::getInstance()->addObserver(
-                this, [this, name](engine::Ref*) { posted_.push_back(name); }, name, nullptr);
-        }
-    }
-    void TearDown() override {
-        engine::NotificationCenter::getInstance()->removeAllObservers(this);
-        KindsFixture::TearDown();
     }
 
-    static FriendManager* friends() { return FriendManager::getInstance(); }
-    static DataManager* queue() { return GameData::getInstance()->getDataManager(); }
     // A fresh command queue holding a reply-awaiting batch, so every command stays visible.
     static void holdCommands() {
         DataManager* fresh = DataManager::create();
@@ -86,17 +69,10 @@ protected:
     void reply(int type, MoxASObject* payload) {
         queue()->handleSocketReply(GameChannel::envelope(type, payload, 1, kNow));
     }
-    void loaded() {
-        for (int i = 0; i < 600 && grid_->getLoadingPhase() != 5; ++i)
-            frames(1);
-    }
     static void setFriendLimit(int limit) { GameData::getSystemConfig()->friendLimit = limit; }
 
     SwitchDialogs* switchDialogs_ = nullptr;
     SwitchTutorial* switchTutorial_ = nullptr;
-    WindowLayer* windowLayer_ = nullptr;
-    mox::Player* rich_ = nullptr;
-    std::vector<std::string> posted_;
 };
 
 // Every action's command text, whether it goes at once, and its result.
