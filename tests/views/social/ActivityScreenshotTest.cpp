@@ -24,7 +24,7 @@ constexpr std::uint32_t kLampLit = 0xFFEE58FF;
 constexpr std::uint32_t kUnreached = 0xBDBDBDFF;
 constexpr std::uint32_t kSuccess = 0x66BB6AFF;
 constexpr std::uint32_t kBonusPicture = 0xFFD54FFF;
-constexpr std::uint32_t kSideTab = 0xFFCC80FF;
+constexpr std::uint32_t kSideTab = 0xFFE0B2FF;  // the tab picture the listing windows share
 
 class ActivityScreenshotTest : public world_test::ScreenshotFixture<events_test::EventsFixture> {
 protected:
