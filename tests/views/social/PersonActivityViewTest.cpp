@@ -11,6 +11,7 @@
 #include "tests/views/social/EventsFixture.h"
 #include "ui/ItemNameWithNum.h"
 #include "ui/MenuItemImageLabelFnt.h"
+#include "views/economy/CapacityNoEnoughWindow.h"
 #include "views/social/ActivityView.h"
 #include "views/social/PersonActivityView.h"
 #include "world/LabelText.h"
@@ -192,6 +193,19 @@ TEST_F(PersonActivityViewTest, AReachedPhaseIsClaimedByTheMainButton) {
     EXPECT_EQ(sent("60020|"), (std::vector<std::string>{"60020|"}));
     EXPECT_EQ(dialogs_->outOfStep, 0);
     EXPECT_EQ(stored()->curActivity->myPhase, 2);
+}
+
+TEST_F(PersonActivityViewTest, ARewardThatDoesNotFitOpensTheFullStorageWindow) {
+    loadEvents();
+    host_->curActivity->myScore = 35;  // phase 1 reached: 300 gold and an egg, for the granary
+    storeEvents();
+    host_->addItems(201, 45, false);  // the granary full: 100 of 100
+    PersonActivityView* view = openPersonal();
+    ASSERT_NE(view, nullptr);
+    press(view, PersonActivityView::kMainTag);
+    EXPECT_NE(shown<CapacityNoEnoughWindow>(), nullptr);
+    EXPECT_EQ(host_->curActivity->myPhase, 1);
+    EXPECT_TRUE(sent("60020|").empty());
 }
 
 TEST_F(PersonActivityViewTest, AContributionToAnEventThatEndedMeanwhileClosesOnlyThePage) {
