@@ -132,6 +132,8 @@ bool confirmHelp(AccountRules::Turn& turn) {
     if (!tree || !TreeActions::confirmHelp(*tree))
         return false;
     recordHelp(turn.player, *tree, kConfirmed);
+    // The next round starts at once, as the map's next tick starts it.
+    treeOf(turn.player, tree->gid);
     return true;
 }
 

@@ -471,7 +471,7 @@ TEST_F(AccountRulesTest, TreesGrowAreHarvestedHelpedAndRemovedByTheGameRules) {
         {50003, "127", false, {}},  // withered for good: no help brings it back
         {50005, "126", true,
          [](P, P a, MoxASObject*) {
-             EXPECT_EQ(a.getBuildByOid(126)->status, Building::kIdle);
+             EXPECT_EQ(a.getBuildByOid(126)->status, Building::kProducing);  // its next round begun
              EXPECT_EQ(a.getBuildByOid(126)->helpTime, kNow);
              EXPECT_EQ(a.treeHelpInfos, "126:friend-a:1700000000:1");
          }},

@@ -31,6 +31,7 @@
 #include "model/PlayerExploreNPC.h"
 #include "model/PlayerManager.h"
 #include "model/PlayerRecord.h"
+#include "model/TreeActions.h"
 #include "net/codec/MoxASObject.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "state/CommandManager.h"
@@ -44,6 +45,7 @@
 #include "world/ProductBuildManager.h"
 #include "world/ShowCreateTime.h"
 #include "world/TreeBuildLayer.h"
+#include "world/TreeBuildManager.h"
 #include "world/TuDiBuildLayer.h"
 #include "world/TuDiManager.h"
 
@@ -599,6 +601,78 @@ TEST_F(FarmKindsScenarioTest, TheTavernAndAnExplorationKeepClientAndServerEqual)
     player = logIn();
     expectSameAdventurers(*before, *player);
     ExploreManager::Destory();
+}
+
+// The farm as the server keeps it, with its trees grown as far as the map's tick grows them: the
+// server grows a tree when a command reaches it.
+mox::Player* grownTrees(mox::Player* kept) {
+    for (std::size_t i = 0; i < countOf(kept->buildList.get()); ++i) {
+        auto* building = static_cast<Building*>(kept->buildList->objectAtIndex(i));
+        if (building->getConfig() && building->getConfig()->type == BuildingConfig::kFruitTree) {
+            while (TreeActions::grow(*building)) {
+            }
+        }
+    }
+    return kept;
+}
+
+constexpr int kFruitBasket = 903, kShovel = 703, kAxe = 701, kAppleTree = 10020;
+
+TEST_F(FarmKindsScenarioTest, ATreeBoughtGrownSpedUpHarvestedAndATreeRemovedComeBackAtTheNextLogIn) {
+    devserver::AccountRules rules(loopback_->channel, testsupport::servedFolder() + "amf/1.amf");
+    rules.install();
+    ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/rich.amf"));
+    mox::Player* player = logIn();
+
+    // An apple tree bought in the session, on free open land: it starts its first round at once.
+    engine::RefPtr<BuildingLayer> bought(
+        BuildingManager::createBuildByConfig(GameConfig::getRow<BuildingConfig>(kAppleTree)));
+    bought->initWithBuildConfig(GameConfig::getRow<BuildingConfig>(kAppleTree));
+    bought->setPlacementTile({72, 53});
+    ASSERT_EQ(BuildingManager::getInstance()->changeBuildInfo(bought.get(), BuildingManager::kPlace), 1);
+    grid_->addBuildWithoutCheck(bought.get());  // as the add mode's drop puts it on the map
+    frames(3);
+    Building* tree = bought->getBuilding();
+    ASSERT_EQ(tree->status, Building::kProducing);
+    auto* layer = static_cast<TreeBuildLayer*>(bought.get());
+    // Sped up, ripe at the next tick, harvested with the basket.
+    ASSERT_EQ(TreeBuildManager::getInstance()->speedUpProduct(layer, 0), BuildingManager::kOperated);
+    frames(2);
+    ASSERT_EQ(tree->status, Building::kRipe);
+    EXPECT_EQ(TreeBuildManager::getInstance()->optByItemConfig(layer, item(kFruitBasket), 0),
+              BuildingManager::kOperated);
+    // The withered cherry tree (124) asks for help; the apple tree withered for good (127) goes with a
+    // shovel bought; the pond (obstacle 8) is cleared with an axe.
+    auto* cherry = dynamic_cast<TreeBuildLayer*>(grid_->getEntity(69, 62));
+    ASSERT_TRUE(cherry);
+    EXPECT_EQ(cherry->optByItemConfig(item(ItemConfig::kAskForHelp), 0), BuildingManager::kOperated);
+    engine::Dictionary* shovel = engine::Dictionary::create();
+    shovel->setObject(engine::Integer::create(1), std::to_string(kShovel));
+    ASSERT_EQ(PlayerManager::getInstance()->buyMaterial(shovel, {}, {}, false), PlayerManager::kDone);
+    auto* spent = dynamic_cast<TreeBuildLayer*>(grid_->getEntity(65, 65));
+    ASSERT_TRUE(spent);
+    EXPECT_EQ(spent->optByItemConfig(item(kShovel), 0), BuildingManager::kStopDrag);
+    EXPECT_EQ(player->getBuildByOid(127), nullptr);
+    auto* pond = dynamic_cast<BlockBuildLayer*>(grid_->getEntity(60, 66));
+    ASSERT_TRUE(pond);
+    EXPECT_EQ(pond->optByItemConfig(item(kAxe), 0), BuildingManager::kStopDrag);
+    settle();
+    seconds(1);
+    EXPECT_EQ(dialogs_->outOfStep, 0) << "every command accepted";
+    expectSameFarm(*player, *grownTrees(stored()));
+    mox::Player* kept = stored();
+    ASSERT_NE(kept->getBuildByOid(tree->gid), nullptr);
+    EXPECT_EQ(kept->getBuildByOid(tree->gid)->collectNum, 1);
+    EXPECT_EQ(kept->getBuildByOid(124)->status, Building::kWaitingForHelp);
+    EXPECT_TRUE(kept->isIndexClean(8));
+
+    // Logged in again: the farm the client showed, the tree bought among it, the removed one gone.
+    engine::RefPtr<mox::Player> before(mox::Player::generateByAmf(player->toAmf(), mox::Player::create()));
+    player = logIn();
+    expectSameFarm(*before, *player);
+    EXPECT_TRUE(dynamic_cast<TreeBuildLayer*>(grid_->getEntity(72, 53)));
+    EXPECT_EQ(player->getBuildByOid(124)->status, Building::kWaitingForHelp);
+    EXPECT_EQ(grid_->getEntity(65, 65), nullptr);
 }
 
 }  // namespace
