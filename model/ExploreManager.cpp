@@ -160,7 +160,9 @@ int ExploreManager::employNpcAction(int position) {
     payMoney(player, row->money);
     payGold(player, row->gold);
     std::string& hired = player.employInfo->employNpcIndexInfo;
-    hired += (hired.empty() ? "" : ",") + std::to_string(position);
+    if (!hired.empty())
+        hired += ',';
+    hired += std::to_string(position);
     PlayerExploreNPC* npc = PlayerExploreNPC::create(row);
     player.addEmployNpc(npc);
     if (player.employInfo->employNpcList->count() == 1)

@@ -45,7 +45,7 @@ const engine::Size kResetSize(70, 28);
 const engine::Point kResetCentre(63, 41);
 constexpr float kResetLabelFactor = 1.4f;
 constexpr float kNameFontSize = 28;
-const engine::Color3B kNameColour(155, 47, 11);
+const engine::Color3B kNameColour{155, 47, 11};
 const engine::Point kCaptionAt(205, 132);
 constexpr float kCaptionHeight = 20;
 constexpr const char* kDividerImage = "ui/dialog/007002.png";

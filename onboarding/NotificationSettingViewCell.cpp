@@ -13,7 +13,7 @@ namespace {
 const engine::Rect kStripe(0, 0, 560, 77);
 constexpr float kLabelFontSize = 18;
 const engine::Size kLabelBox(220, 0);
-const engine::Color3B kLabelColour(140, 60, 60);
+const engine::Color3B kLabelColour{140, 60, 60};
 const engine::Point kLabelAt(20, 24);
 const engine::Size kSwitchSize(61, 54);
 const engine::Point kSwitchAt(468, 11);

@@ -20,7 +20,7 @@ const engine::Point kPictureAt(19, 9);
 constexpr float kPictureSide = 60;
 constexpr float kDescFontSize = 16;
 const engine::Size kDescBox(220, 0);
-const engine::Color3B kDescColour(140, 60, 60);
+const engine::Color3B kDescColour{140, 60, 60};
 const engine::Point kDescAt(105, 24);
 const engine::Size kButtonSize(180, 48);
 const engine::Point kButtonAt(370, 15);

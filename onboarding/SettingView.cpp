@@ -76,7 +76,7 @@ const engine::Rect kFirstHint(25, 26, 74, 53);
 constexpr const char* kSecondHintImage = "ui/dialog/007003b.png";
 const engine::Rect kSecondHint(105, 26, 58, 58);
 const engine::Size kHintTextBox(400, 0);
-const engine::Color3B kHintColour(140, 60, 60);
+const engine::Color3B kHintColour{140, 60, 60};
 struct HintText {
     engine::Point corner;
     const char* key;

@@ -26,7 +26,7 @@ const engine::Size kNewsLayerSize(600, 403);
 const engine::Rect kNewsPage(10, 10, 580, 380);
 constexpr const char* kTabImage = "ui/dialog/009003.png";
 constexpr const char* kTabSelectedImage = "ui/dialog/009003b.png";
-const engine::Color3B kTabLabelColour(80, 5, 18);
+const engine::Color3B kTabLabelColour{80, 5, 18};
 constexpr float kTabFontDrop = 2;
 // Selecting a tab only swaps its images.
 constexpr int kImageSwapSelect = 2;
