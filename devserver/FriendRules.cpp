@@ -245,21 +245,22 @@ bool backHome(Turn& turn) {
 // kind,id,name,... : the account takes the social id once, when no other account holds it.
 bool bindThirdPart(Turn& turn) {
     const std::vector<std::string> fields = commandFields(turn.args);
-    const std::optional<int> kind = fields.empty() ? std::nullopt : wholeNumber(fields[0]);
-    const bool readable = kind && (*kind == 1 || *kind == 2) && fields.size() == 4 && !fields[1].empty();
-    const bool free = readable && turn.store && !turn.store->findByThirdPart(*kind, fields[1]);
+    // 0 (no kind) for a missing or unreadable one.
+    const int kind = fields.empty() ? 0 : wholeNumber(fields[0]).value_or(0);
+    const bool readable = (kind == 1 || kind == 2) && fields.size() == 4 && !fields[1].empty();
+    const bool free = readable && turn.store && !turn.store->findByThirdPart(kind, fields[1]);
     const bool bound = free && turn.player.thirdPartID.empty() &&
-                       turn.store->bindThirdPart(turn.player.uuid, *kind, fields[1]);
+                       turn.store->bindThirdPart(turn.player.uuid, kind, fields[1]);
     turn.reply = GameChannel::object(5);
     GameChannel::add(turn.reply, "succ", number(bound ? 1 : 0));
     if (!bound)
         return true;
     turn.player.thirdPartID = fields[1];
-    turn.player.thirdPartType = *kind;
+    turn.player.thirdPartType = kind;
     turn.player.thirdPartName = fields[2];
     turn.player.addItems(kMoney, FriendRules::kBindBonusMoney, false);
     GameChannel::add(turn.reply, "thirdPartID", text(fields[1]));
-    GameChannel::add(turn.reply, "thirdPartType", number(*kind));
+    GameChannel::add(turn.reply, "thirdPartType", number(kind));
     GameChannel::add(turn.reply, "thirdPartName", text(fields[2]));
     GameChannel::add(turn.reply, "getMoney", number(FriendRules::kBindBonusMoney));
     return true;

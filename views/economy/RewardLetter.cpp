@@ -128,7 +128,9 @@ void RewardLetter::initWithReward(Reward* reward) {
     count_->setVisible(item);
     if (item) {
         placeIcon(ItemNameWithNum::itemImage(id));
-        fitText(count_, "x" + std::to_string(count), kCountHeight);
+        std::string times = "x";
+        times += std::to_string(count);
+        fitText(count_, times, kCountHeight);
     } else {
         setDialogButtonText(static_cast<engine::MenuItem*>(button_), getLocalizedString("sureBtn", "确定"));
     }

@@ -93,7 +93,9 @@ engine::Node* countLabel(engine::Node* frame, const engine::Point& at) {
 }
 
 void setCount(engine::Node* label, int count) {
-    setLabelText(label, "x" + std::to_string(count));
+    std::string times = "x";
+    times += std::to_string(count);
+    setLabelText(label, times);
     node_fit::toHeight(label, kCountHeight);
 }
 

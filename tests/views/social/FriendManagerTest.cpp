@@ -157,8 +157,11 @@ TEST_F(FriendManagerTest, AFriendRequestIsRefusedWithItsReasonAndSendsNothing) {
         mox::Player* host = sampleHost("rich");
         if (c.friends >= 0) {
             host->friendInfo->friendList = engine::Array::create();
-            for (int i = 0; i < c.friends; ++i)
-                host->friendInfo->addToFriendListWithLimitCheck("f" + std::to_string(i));
+            for (int i = 0; i < c.friends; ++i) {
+                std::string name = "f";
+                name += std::to_string(i);
+                host->friendInfo->addToFriendListWithLimitCheck(name);
+            }
         }
         host->friendInfo->maxFriend = c.maxFriend;
         setFriendLimit(c.friendLimit);
