@@ -25,6 +25,7 @@
 #include "views/economy/SystemOrderView.h"
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
+#include "views/economy/ZhuanPanWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -187,7 +188,7 @@ void WindowManager::showExploreResultWindows(BuildingLayer* /*layer*/) {
     notBuilt("NpcExploreResultWindow");
 }
 void WindowManager::showZhuanPanWindow() {
-    notBuilt("ZhuanPanWindow");
+    open<ZhuanPanWindow>([](ZhuanPanWindow*) {});
 }
 void WindowManager::showPaperWindow() {
     notBuilt("PaperWindow");
