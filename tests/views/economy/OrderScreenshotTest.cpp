@@ -14,8 +14,7 @@
 #include "model/SystemOrder.h"
 #include "net/codec/MoxASObject.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
-#include "tests/world/ScreenshotFixture.h"
+#include "tests/views/economy/EconomyShotFixture.h"
 #include "views/economy/OrderItemView.h"
 #include "views/economy/RewardLetter.h"
 #include "views/economy/SystemNpcOrderWindow.h"
@@ -24,7 +23,6 @@
 
 namespace {
 
-using economy_test::FarmWindowsFixture;
 using engine::test::colorNear;
 
 // The recipes' fill colours.
@@ -37,24 +35,9 @@ constexpr std::uint32_t kLetter = 0xFFF3E0FF;
 constexpr std::uint32_t kBallPrize = 0xFFE082FF;
 constexpr std::uint32_t kFreeButton = 0xFFA726FF;
 
-class OrderScreenshotTest : public world_test::ScreenshotFixture<FarmWindowsFixture> {
+class OrderScreenshotTest : public economy_test::EconomyShotFixture {
 protected:
-    void SetUp() override {
-        ScreenshotFixture::SetUp();
-        if (!attached_)
-            return;
-        loadFarm("rich");
-        centreOn(66, 60);
-        stepFrames(1);
-    }
-    engine::Image settled(const std::string& name) {
-        stepSeconds(0.5);
-        return shoot(std::string("orders-").append(name).append(".png"));
-    }
-    static engine::Point pointOf(const engine::Node* node, float fx, float fy) {
-        const engine::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width * fx, size.height * fy});
-    }
+    OrderScreenshotTest() : EconomyShotFixture("orders-") {}
 };
 
 TEST_F(OrderScreenshotTest, TheBoardWithItsCoolingCard) {
