@@ -30,6 +30,7 @@
 #include "model/ItemConfig.h"
 #include "model/MachineActions.h"
 #include "model/ModelHelpers.h"
+#include "model/MyTurntable.h"
 #include "model/MysteryBox.h"
 #include "model/PlacementRule.h"
 #include "model/Player.h"
@@ -283,11 +284,19 @@ bool collectCar(AccountRules::Turn&) {
     return actions().collectCarItems({}) == kCollected;
 }
 
-bool openWheel(AccountRules::Turn&) {
+// The wheel's day renews on the server as on the client when it is shown, before the spin or purchase.
+void renewWheel(AccountRules::Turn& turn) {
+    if (turn.player.myTurntable)
+        turn.player.myTurntable->refresh();
+}
+
+bool openWheel(AccountRules::Turn& turn) {
+    renewWheel(turn);
     return actions().openTruntable() == kDone;
 }
 
-bool wheelTime(AccountRules::Turn&) {
+bool wheelTime(AccountRules::Turn& turn) {
+    renewWheel(turn);
     return actions().addTruntableTime() == kDone;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "platform/SingletonSeam.h"
 
 namespace engine {
@@ -70,7 +71,8 @@ public:
     int getDailyInfoAction();
     int getDailyLiPingCardAction();
     // The lucky wheel: a spin, and buying one more.
-    int openTruntable();
+    // The prize drawn (null when the data are out of step) goes to the caller that asks for it.
+    int openTruntable(engine::RefPtr<engine::Dictionary>* prize = nullptr);
     int addTruntableTime();
     // A mystery box on the map at (tx, ty): opened (paid at 1 or more) or dismissed.
     int openMySteryBox(int box, int paid, float tx, float ty);

@@ -156,6 +156,9 @@ int PlayerManager::finishOrder(SystemOrder* order, bool visitorOnMap) {
     if (order->type != SystemOrder::kVisitor && order->type != SystemOrder::kCart)
         return kRefused;
     engine::Dictionary* need = order->getNeedItemDict();
+    // Needs of no count ask for nothing: such an order is never delivered, nor paid.
+    if (need->empty())
+        return kRefused;
     if (!ConsumeHelper::getInstance()->checkMaterialEnough(need)) {
         WindowManagerSeam::get()->showBuyMaterial(need, nullptr, true);
         return kShort;

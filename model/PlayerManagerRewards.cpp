@@ -51,11 +51,13 @@ SystemActivity* PlayerManager::runningEvent(mox::Player& player) {
     return event;
 }
 
-int PlayerManager::openTruntable() {
+int PlayerManager::openTruntable(engine::RefPtr<engine::Dictionary>* prize) {
     mox::Player* player = host();
     if (!player || !player->myTurntable)
         return kRefused;
     engine::Dictionary* won = player->myTurntable->open();
+    if (prize)
+        *prize = won;
     bool spun = won && !won->empty();
     if (spun)
         queue(commandtext::openWheel());

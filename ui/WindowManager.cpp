@@ -27,6 +27,7 @@
 #include "views/economy/SystemOrderView.h"
 #include "views/economy/UnlockMapView.h"
 #include "views/economy/UseLastOneItemWindow.h"
+#include "views/economy/ZhuanPanWindow.h"
 #include "views/social/AchievementWindow.h"
 #include "views/social/ActivityView.h"
 #include "views/social/ExploreNpcLevelUpWindow.h"
@@ -197,7 +198,7 @@ void WindowManager::addExploreNpcLevelUpToSeq(int npcKind) {
     addWindowToSeq(window);
 }
 void WindowManager::showZhuanPanWindow() {
-    notBuilt("ZhuanPanWindow");
+    open<ZhuanPanWindow>([](ZhuanPanWindow*) {});
 }
 void WindowManager::showPaperWindow() {
     notBuilt("PaperWindow");

@@ -146,7 +146,7 @@ TEST_F(WindowManagerTest, GotItemPopUpOpensAsAWindow) {
 }
 
 TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
-    manager()->showZhuanPanWindow();
+    manager()->showMyLiJuanWindow();
     EXPECT_EQ(manager()->getChildCount(), 0);
 }
 

@@ -8,8 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "model/ConsumeHelper.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
-#include "tests/world/ScreenshotFixture.h"
+#include "tests/views/economy/EconomyShotFixture.h"
 #include "ui/BuyNeedMoneyItem.h"
 #include "ui/ItemNameWithNum.h"
 #include "ui/MenuItemSingleImage.h"
@@ -26,7 +25,6 @@
 
 namespace {
 
-using economy_test::FarmWindowsFixture;
 using engine::test::colorNear;
 
 // The recipes' fill colours.
@@ -41,26 +39,9 @@ constexpr std::uint32_t kDialogButton = 0x66BB6AFF;
 constexpr std::uint32_t kCancelMark = 0xE53935FF;
 constexpr std::uint32_t kConfirm = 0x7CB342FF;
 
-class EconomyScreenshotTest : public world_test::ScreenshotFixture<FarmWindowsFixture> {
+class EconomyScreenshotTest : public economy_test::EconomyShotFixture {
 protected:
-    void SetUp() override {
-        ScreenshotFixture::SetUp();
-        if (!attached_)
-            return;
-        loadFarm("rich");
-        centreOn(66, 60);
-        stepFrames(1);
-    }
-    // The shot after the open animation.
-    engine::Image settled(const std::string& name) {
-        stepSeconds(0.5);
-        return shoot(std::string("economy-").append(name).append(".png"));
-    }
-    // A point of a node, by the fraction of its size, on screen.
-    static engine::Point pointOf(const engine::Node* node, float fx, float fy) {
-        const engine::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width * fx, size.height * fy});
-    }
+    EconomyScreenshotTest() : EconomyShotFixture("economy-") {}
     // The marker's middle on screen.
     static engine::Point markerOf(const CapacityProgressLayer* bar) {
         return pointOf(bar->getMarker(), 0.5f, 0.5f);

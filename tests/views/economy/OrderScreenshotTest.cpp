@@ -1,26 +1,28 @@
-// Offscreen screenshots (960 x 640) of the order board, the visitor window and an open letter over the rich
-// farm, saved under build/<preset>/orders-*.png and checked at chosen points.
+// Offscreen screenshots (960 x 640) of the order board, the visitor window, an open letter and the wheel
+// with a prize over the rich farm, saved under build/<preset>/orders-*.png and checked at chosen points.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Integer.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/MenuItem.h"
 #include "model/Reward.h"
 #include "model/SystemOrder.h"
 #include "net/codec/MoxASObject.h"
 #include "tests/engine/render/GLTestContext.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
-#include "tests/world/ScreenshotFixture.h"
+#include "tests/views/economy/EconomyShotFixture.h"
 #include "views/economy/OrderItemView.h"
 #include "views/economy/RewardLetter.h"
 #include "views/economy/SystemNpcOrderWindow.h"
 #include "views/economy/SystemOrderView.h"
+#include "views/economy/ZhuanPanWindow.h"
 
 namespace {
 
-using economy_test::FarmWindowsFixture;
 using engine::test::colorNear;
 
 // The recipes' fill colours.
@@ -30,25 +32,12 @@ constexpr std::uint32_t kBubble = 0xFFFFFFFF;
 constexpr std::uint32_t kCustomer = 0xFFE0B2FF;
 constexpr std::uint32_t kLabelButton = 0x42A5F5FF;
 constexpr std::uint32_t kLetter = 0xFFF3E0FF;
+constexpr std::uint32_t kBallPrize = 0xFFE082FF;
+constexpr std::uint32_t kFreeButton = 0xFFA726FF;
 
-class OrderScreenshotTest : public world_test::ScreenshotFixture<FarmWindowsFixture> {
+class OrderScreenshotTest : public economy_test::EconomyShotFixture {
 protected:
-    void SetUp() override {
-        ScreenshotFixture::SetUp();
-        if (!attached_)
-            return;
-        loadFarm("rich");
-        centreOn(66, 60);
-        stepFrames(1);
-    }
-    engine::Image settled(const std::string& name) {
-        stepSeconds(0.5);
-        return shoot(std::string("orders-").append(name).append(".png"));
-    }
-    static engine::Point pointOf(const engine::Node* node, float fx, float fy) {
-        const engine::Size size = node->getContentSize();
-        return node->convertToWorldSpace({size.width * fx, size.height * fy});
-    }
+    OrderScreenshotTest() : EconomyShotFixture("orders-") {}
 };
 
 TEST_F(OrderScreenshotTest, TheBoardWithItsCoolingCard) {
@@ -91,6 +80,19 @@ TEST_F(OrderScreenshotTest, AnOpenLetter) {
     EXPECT_TRUE(colorNear(at(shot, pointOf(letter->getButton(), 0.05f, 0.5f)), kLabelButton, 16));
     EXPECT_TRUE(
         colorNear(at(shot, pointOf(letter->getLetter(), 0, 0) + engine::Point(100, 200)), kLetter, 24));
+}
+
+TEST_F(OrderScreenshotTest, TheWheelWithAPrize) {
+    manager()->showZhuanPanWindow();
+    auto* wheel = shown<ZhuanPanWindow>();
+    ASSERT_NE(wheel, nullptr);
+    engine::Dictionary* prize = engine::Dictionary::create();
+    prize->setObject(engine::Integer::create(3), "401");
+    wheel->showGetAni(prize);
+    engine::Image shot = settled("wheel");
+    EXPECT_TRUE(
+        colorNear(at(shot, pointOf(wheel->getPanel(), 0, 0) + engine::Point(378, 141 - 90)), kBallPrize, 32));
+    EXPECT_TRUE(colorNear(at(shot, pointOf(wheel->getFreeButton(), 0.05f, 0.5f)), kFreeButton, 24));
 }
 
 }  // namespace

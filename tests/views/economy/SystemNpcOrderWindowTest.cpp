@@ -78,17 +78,31 @@ TEST_F(SystemNpcOrderWindowTest, TheFirstVisitorReportsTheTutorialOnEveryAnswerA
     EXPECT_EQ(shown<SystemNpcOrderWindow>(), nullptr);
 }
 
-// A delivery the rules refuse (the order is not open) neither cheers nor closes.
+// A delivery the rules refuse neither cheers nor closes: an order not yet deliverable, and one whose
+// needs are all counts of 0 (nothing to deliver, so nothing to be paid for).
 TEST_F(SystemNpcOrderWindowTest, ARefusedDeliveryKeepsTheWindowOpenWithoutTheCheer) {
     load("new");
     host_->addItems(401, 1, false);
-    visitor(17)->createTime = static_cast<int>(wallNow()) + 100;  // not yet deliverable
-    SystemNpcOrderWindow* window = openFor(17);
-    audio_->clearCalls();
-    answer(window, SystemNpcOrderWindow::kDeliverTag);
-    EXPECT_FALSE(played(SystemNpcOrderWindow::kDeliveredSound));
-    EXPECT_EQ(shown<SystemNpcOrderWindow>(), window);
-    EXPECT_EQ(orderCommands(), std::vector<std::string>{"2007|1"});
+    struct Case {
+        const char* why;
+        int createIn;
+        const char* needs;
+    };
+    std::vector<std::string> expected;
+    for (const Case& c : {Case{"not yet", 100, "401:1"}, Case{"no needs", 0, "401:0"}}) {
+        SCOPED_TRACE(c.why);
+        visitor(17)->createTime = static_cast<int>(wallNow()) + c.createIn;
+        visitor(17)->needItems = c.needs;
+        SystemNpcOrderWindow* window = openFor(17);
+        audio_->clearCalls();
+        answer(window, SystemNpcOrderWindow::kDeliverTag);
+        EXPECT_FALSE(played(SystemNpcOrderWindow::kDeliveredSound));
+        EXPECT_EQ(shown<SystemNpcOrderWindow>(), window);
+        expected.push_back("2007|1");
+        EXPECT_EQ(orderCommands(), expected);
+        window->removeFromParent();
+    }
+    EXPECT_EQ(host_->getItems(401), 1);
 }
 
 TEST_F(SystemNpcOrderWindowTest, RefusingClosesThroughTheNotificationAndWaitingAsksForTime) {
