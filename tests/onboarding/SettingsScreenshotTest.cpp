@@ -34,6 +34,7 @@ constexpr std::uint32_t kListButton = 0x42A5F5FF;
 constexpr std::uint32_t kFirstHint = 0x4CAF50FF;
 constexpr std::uint32_t kSecondHint = 0x3F51B5FF;
 constexpr std::uint32_t kHead = 0xFFCCBCFF;
+constexpr std::uint32_t kCellBackground = 0xFFE0B2FF;  // a picture cell's background, the default head
 constexpr std::uint32_t kBuyButton = 0x4527A0FF;
 constexpr std::uint32_t kChecked = 0x7CB342FF;
 constexpr std::uint32_t kUnchecked = 0xEEEEEEFF;
@@ -107,13 +108,13 @@ TEST_F(SettingsScreenshotTest, TheNameWindowsCells) {
     // Picture 3, not owned: its buy button.
     ASSERT_NE(cell(3), nullptr);
     EXPECT_TRUE(colorNear(at(shot, pointOf(cell(3)->getBuyButton(), 0.2f, 0.75f)), kBuyButton, 24));
-    // Picture 11 has no file: the panel shows through where its picture would be.
+    // Picture 11 has no file: the cell's background shows where its picture would be.
     window->getTable()->setContentOffset(
         {-(11 * ChangeImageCell::kSize.width - ChangeFarmNameView::kTableSize.width), 0});
     shot = settled("name-last");
     ASSERT_NE(cell(11), nullptr);
     EXPECT_FALSE(cell(11)->getPicture()->isVisible());
-    EXPECT_TRUE(colorNear(at(shot, pointOf(cell(11)->getPicture(), 0.5f, 0.5f)), kPanel, 16));
+    EXPECT_TRUE(colorNear(at(shot, pointOf(cell(11)->getPicture(), 0.5f, 0.5f)), kCellBackground, 16));
     EXPECT_TRUE(colorNear(at(shot, pointOf(cell(11)->getBuyButton(), 0.2f, 0.75f)), kBuyButton, 24));
     GameData::getSystemConfig()->canbuyHeadCount = 10;
 }
