@@ -23,6 +23,7 @@
 #include "model/TreeActions.h"
 #include "net/codec/MoxASObject.h"
 #include "state/GameData.h"
+#include "tests/devserver/RulesFixture.h"
 #include "tests/support/SampleContent.h"
 
 namespace devserver {
@@ -41,23 +42,10 @@ struct Case {
     std::function<void(const mox::Player& before, const mox::Player& after, MoxASObject* reply)> check;
 };
 
-class AccountRulesTest : public ::testing::Test {
+class AccountRulesTest : public RulesFixture {
 protected:
-    void SetUp() override {
-        tables_ = testsupport::sampleTables();
-        GameConfig::setCurrentConfig(tables_.get());
-        channel_.setServerTime(kNow);
-    }
-    void TearDown() override {
-        GameData::purgeGameState();
-        PlayerManager::Destory();
-        GameConfig::setCurrentConfig(nullptr);
-        engine::AutoreleasePool::current().drain();
-    }
+    AccountRulesTest() : RulesFixture(kNow) {}
 
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
-    }
     // Plays the case on the rich sample farm, or on the farm given.
     void run(const Case& c, MoxASObject* start = nullptr) {
         channel_.setPlayerRecord(start ? start : testsupport::sampleRecord("rich"));
@@ -76,9 +64,6 @@ protected:
         }
     }
 
-    engine::RefPtr<engine::Dictionary> tables_;
-    GameServer server_{0};
-    GameChannel channel_{server_};
     AccountRules rules_{channel_, ""};
 };
 

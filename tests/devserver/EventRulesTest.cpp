@@ -13,6 +13,7 @@
 #include "model/SystemActivity.h"
 #include "net/codec/MoxASObject.h"
 #include "state/GameData.h"
+#include "tests/devserver/RulesFixture.h"
 #include "tests/support/SampleContent.h"
 
 namespace devserver {
@@ -24,19 +25,9 @@ using mox::MoxASObject;
 constexpr double kNow = 1700000000;
 constexpr int kContributionRow = 2;  // hands in 2 bread (401) and 3 eggs (201); phases at 10, 30, 60
 
-class EventRulesTest : public ::testing::Test {
+class EventRulesTest : public RulesFixture {
 protected:
-    void SetUp() override {
-        tables_ = testsupport::sampleTables();
-        GameConfig::setCurrentConfig(tables_.get());
-        channel_.setServerTime(kNow);
-    }
-    void TearDown() override {
-        GameData::purgeGameState();
-        PlayerManager::Destory();
-        GameConfig::setCurrentConfig(nullptr);
-        engine::AutoreleasePool::current().drain();
-    }
+    EventRulesTest() : RulesFixture(kNow) {}
 
     // Rich's farm, its current event set on a row and ending at a time.
     void storeRich(int row, double endTime = kNow + 3600) {
@@ -46,9 +37,6 @@ protected:
         GameConfig::setMember(event, "cid", MoxASObject::objectWithInt(row));
         GameConfig::setMember(event, "endTime", MoxASObject::objectWithInt(static_cast<long long>(endTime)));
         channel_.setPlayerRecord(record);
-    }
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
     }
     // Whether the engine took the command; a refusal answers error 5 and keeps the record as it was.
     bool play(int type, const std::string& args) {
@@ -62,9 +50,6 @@ protected:
         return !refused;
     }
 
-    engine::RefPtr<engine::Dictionary> tables_;
-    GameServer server_{0};
-    GameChannel channel_{server_};
     AccountRules rules_{channel_, ""};
 };
 

@@ -19,6 +19,7 @@
 #include "net/codec/MoxASObject.h"
 #include "state/ActingPlayer.h"
 #include "state/GameData.h"
+#include "tests/devserver/RulesFixture.h"
 #include "tests/support/SampleContent.h"
 
 namespace devserver {
@@ -27,24 +28,15 @@ namespace {
 // The rich sample farm once adventurer 802 has rested (its rest ends at ...300).
 constexpr double kRested = 1700000300;
 
-class ExploreRulesTest : public ::testing::Test {
+class ExploreRulesTest : public RulesFixture {
 protected:
+    ExploreRulesTest() : RulesFixture(kRested) {}
+
     void SetUp() override {
-        tables_ = testsupport::sampleTables();
-        GameConfig::setCurrentConfig(tables_.get());
-        channel_.setServerTime(kRested);
+        RulesFixture::SetUp();
         channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
     }
-    void TearDown() override {
-        GameData::purgeGameState();
-        ExploreManager::Destory();
-        GameConfig::setCurrentConfig(nullptr);
-        engine::AutoreleasePool::current().drain();
-    }
 
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
-    }
     // True when applied; a refusal answers error 5 and leaves the record byte for byte.
     bool send(int type, const std::string& args) {
         const std::string bytes = channel_.playerRecordBytes();
@@ -57,9 +49,6 @@ protected:
         return !refused;
     }
 
-    engine::RefPtr<engine::Dictionary> tables_;
-    GameServer server_{0};
-    GameChannel channel_{server_};
     AccountRules rules_{channel_, ""};
 };
 

@@ -18,6 +18,7 @@
 #include "model/PlayerManager.h"
 #include "net/codec/MoxASObject.h"
 #include "state/GameData.h"
+#include "tests/devserver/RulesFixture.h"
 #include "tests/support/SampleContent.h"
 
 namespace devserver {
@@ -29,21 +30,15 @@ constexpr double kNow = 1700000000;
 
 // The rich sample farm as the host (friends friend-a, friend-b, SystemNPC; a request of stranger-c), with the
 // other players as accounts of the store: farms of their own made from the same record.
-class FriendRulesTest : public ::testing::Test {
+class FriendRulesTest : public RulesFixture {
 protected:
+    FriendRulesTest() : RulesFixture(kNow) {}
+
     void SetUp() override {
-        tables_ = testsupport::sampleTables();
-        GameConfig::setCurrentConfig(tables_.get());
-        channel_.setServerTime(kNow);
+        RulesFixture::SetUp();
         channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
         for (const char* name : {"friend-a", "friend-b", "stranger-c", "stranger-d"})
             addPlayer(name);
-    }
-    void TearDown() override {
-        GameData::purgeGameState();
-        PlayerManager::Destory();
-        GameConfig::setCurrentConfig(nullptr);
-        engine::AutoreleasePool::current().drain();
     }
 
     // A farm of its own: another name, uuid and referral code, no friends.
@@ -78,10 +73,6 @@ protected:
         return out;
     }
 
-    engine::RefPtr<engine::Dictionary> tables_;
-    AccountStore store_;
-    GameServer server_{0};
-    GameChannel channel_{server_};
     AccountRules rules_{channel_, "", &store_};
 };
 

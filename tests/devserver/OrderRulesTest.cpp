@@ -18,6 +18,7 @@
 #include "model/SystemOrder.h"
 #include "net/codec/MoxASObject.h"
 #include "state/GameData.h"
+#include "tests/devserver/RulesFixture.h"
 #include "tests/support/SampleContent.h"
 
 namespace devserver {
@@ -25,22 +26,13 @@ namespace {
 
 constexpr double kNow = 1700000000;
 
-class OrderRulesTest : public ::testing::Test {
+class OrderRulesTest : public RulesFixture {
 protected:
+    OrderRulesTest() : RulesFixture(kNow) {}
+
     void SetUp() override {
-        tables_ = testsupport::sampleTables();
-        GameConfig::setCurrentConfig(tables_.get());
-        channel_.setServerTime(kNow);
+        RulesFixture::SetUp();
         channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
-    }
-    void TearDown() override {
-        GameData::purgeGameState();
-        PlayerManager::Destory();
-        GameConfig::setCurrentConfig(nullptr);
-        engine::AutoreleasePool::current().drain();
-    }
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
     }
     // The answer's error code; 0 for an acknowledgement.
     int send(int type, const std::string& args) {
@@ -50,9 +42,6 @@ protected:
         return 0;
     }
 
-    engine::RefPtr<engine::Dictionary> tables_;
-    GameServer server_{0};
-    GameChannel channel_{server_};
     AccountRules rules_{channel_, ""};
 };
 

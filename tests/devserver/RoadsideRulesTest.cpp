@@ -17,6 +17,7 @@
 #include "model/PlayerOrderInfo.h"
 #include "net/codec/MoxASObject.h"
 #include "state/GameData.h"
+#include "tests/devserver/RulesFixture.h"
 #include "tests/support/SampleContent.h"
 
 namespace devserver {
@@ -36,12 +37,12 @@ struct Case {
 };
 
 // The host "rich" on a server whose account store holds the two friends' farms.
-class RoadsideRulesTest : public ::testing::Test {
+class RoadsideRulesTest : public RulesFixture {
 protected:
+    RoadsideRulesTest() : RulesFixture(kNow) {}
+
     void SetUp() override {
-        tables_ = testsupport::sampleTables();
-        GameConfig::setCurrentConfig(tables_.get());
-        channel_.setServerTime(kNow);
+        RulesFixture::SetUp();
         for (const char* name : {"friend-a", "friend-b"}) {
             MoxASObject* farm = testsupport::sampleRecord(name);
             ASSERT_TRUE(store_.addSamplePlayer(GameConfig::textValue(farm->valueForKey("uuid")), name,
@@ -49,16 +50,7 @@ protected:
         }
         channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
     }
-    void TearDown() override {
-        GameData::purgeGameState();
-        PlayerManager::Destory();
-        GameConfig::setCurrentConfig(nullptr);
-        engine::AutoreleasePool::current().drain();
-    }
 
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
-    }
     mox::Player* farmOf(const std::string& name) {
         MoxASObject* record = GameChannel::recordFromBytes(store_.findByName(name)->farm);
         return mox::Player::generateByAmf(record, mox::Player::create());
@@ -85,10 +77,6 @@ protected:
         }
     }
 
-    engine::RefPtr<engine::Dictionary> tables_;
-    GameServer server_{0};
-    GameChannel channel_{server_};
-    AccountStore store_;
     AccountRules rules_{channel_, "", &store_};
 };
 
