@@ -47,7 +47,7 @@ namespace devserver {
 
 namespace {
 
-using order_rules::orderOf;
+using orderrules::orderOf;
 
 constexpr std::size_t kMaxPackageBytes = ConfigPackage::kMaxInflatedBytes;
 constexpr int kDone = PlayerManager::kDone;
@@ -402,9 +402,9 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {60018, 0, &activities},
         {60023, 1, &orderLeaveTime},
         // The orders, letters and gift cards.
-        {60001, 1, &order_rules::deliverOrder},
-        {60021, 0, &order_rules::rewardList},
-        {60022, kTextArgument, &order_rules::claimReward},
+        {60001, 1, &orderrules::deliverOrder},
+        {60021, 0, &orderrules::rewardList},
+        {60022, kTextArgument, &orderrules::claimReward},
         {30000, 2, &sowField},
         {30001, 1, &harvestField},
         {30002, 1, &speedUpField},
@@ -451,8 +451,8 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {90007, 0, &RoadsideRules::payAdvertWait},
         {60008, 0, &RoadsideRules::buyOffer},
         // The event board.
-        {60019, 1, &event_rules::contribute},
-        {60020, 0, &event_rules::phaseReward},
+        {60019, 1, &eventrules::contribute},
+        {60020, 0, &eventrules::phaseReward},
         // The tavern and the explorations.
         {70002, 1, &explorerules::hire},
         {70003, 1, &explorerules::redrawHireList},

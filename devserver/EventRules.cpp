@@ -2,7 +2,7 @@
 
 #include "model/PlayerManager.h"
 
-namespace devserver::event_rules {
+namespace devserver::eventrules {
 
 bool contribute(AccountRules::Turn& turn) {
     return PlayerManager::getInstance()->putItemToSystemActivityAction(turn.numbers[0]) ==
@@ -13,4 +13,4 @@ bool phaseReward(AccountRules::Turn& /*turn*/) {
     return PlayerManager::getInstance()->getSystemActivityPersonlRewardAction() == PlayerManager::kDone;
 }
 
-}  // namespace devserver::event_rules
+}  // namespace devserver::eventrules

@@ -13,7 +13,7 @@
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
 
-namespace devserver::order_rules {
+namespace devserver::orderrules {
 
 namespace {
 
@@ -107,4 +107,4 @@ bool claimReward(AccountRules::Turn& turn) {
     return false;
 }
 
-}  // namespace devserver::order_rules
+}  // namespace devserver::orderrules

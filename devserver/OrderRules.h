@@ -6,7 +6,7 @@ class SystemOrder;
 
 // The account engine's rules of the cart's and the visitors' orders, the reward letters and the gift
 // card exchange.
-namespace devserver::order_rules {
+namespace devserver::orderrules {
 
 // The order of that object id among the farm's cart and visitor orders; null when it has none.
 SystemOrder* orderOf(const mox::Player& player, int gid);
@@ -22,4 +22,4 @@ bool rewardList(AccountRules::Turn& turn);
 // letter is kept as claimed in the stored record, so it is not mailed again.
 bool claimReward(AccountRules::Turn& turn);
 
-}  // namespace devserver::order_rules
+}  // namespace devserver::orderrules

@@ -364,10 +364,10 @@ void DataManager::handleResponseCommand(int type, mox::MoxASObject* payload) {
             return;
         // The reward letters.
         case kRewardListCommand:
-            reward_list_replies::applyRewardList(payload);
+            rewardlistreplies::applyRewardList(payload);
             return;
         case kNewRewardEvent:
-            reward_list_replies::addPushedRewards(payload);
+            rewardlistreplies::addPushedRewards(payload);
             return;
         default:
             // The friends, the visits and the way home, the help on a friend's tree and the binding.

@@ -6,7 +6,7 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 
-namespace reward_list_replies {
+namespace rewardlistreplies {
 
 namespace {
 
@@ -56,4 +56,4 @@ void addPushedRewards(mox::MoxASObject* payload) {
     });
 }
 
-}  // namespace reward_list_replies
+}  // namespace rewardlistreplies

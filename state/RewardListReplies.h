@@ -6,7 +6,7 @@ class MoxASObject;
 
 // The reward letters the server sends: the whole list (the reply to 60021) and new letters it pushes
 // on its own (61003), kept in the global state with their gifts on the map.
-namespace reward_list_replies {
+namespace rewardlistreplies {
 
 // Replaces the letters by the payload's "rewardList" (none when it is empty or missing) and rebuilds
 // the gifts.
@@ -14,4 +14,4 @@ void applyRewardList(mox::MoxASObject* payload);
 // Appends each pushed letter whose key the list does not hold yet, with its gift.
 void addPushedRewards(mox::MoxASObject* payload);
 
-}  // namespace reward_list_replies
+}  // namespace rewardlistreplies

@@ -49,7 +49,7 @@ TEST_F(OrderRulesTest, ACartOrderCollectsTheLastLoadThenLoadsTheCart) {
     mox::Player* before = stored();
     ASSERT_EQ(send(60001, "152"), 0);
     mox::Player* after = stored();
-    ASSERT_NE(order_rules::orderOf(*after, 152), nullptr);  // redrawn in its place
+    ASSERT_NE(orderrules::orderOf(*after, 152), nullptr);  // redrawn in its place
     EXPECT_EQ(after->getItems(401), before->getItems(401) - 1);
     EXPECT_EQ(after->getItems(301), before->getItems(301) - 2);
     EXPECT_EQ(after->gold, before->gold + 120);  // the load that was back, collected on the way
