@@ -19,6 +19,7 @@
 #include "runtime/KPXMovieClipStage.h"
 #include "state/GameData.h"
 #include "ui/GameView.h"
+#include "views/economy/ShowAdView.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
 #include "world/MapScrollView.h"
@@ -120,6 +121,8 @@ bool TestScene::init() {
     placeClips();
     buildTable();
     buildMenu();
+    if (ShowAdView* advert = ShowAdView::create(kAdvertPriority))
+        addChild(advert, kAdvertZ);
     schedule([](float) {}, kTickInterval, kTickKey);
     return true;
 }

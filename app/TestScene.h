@@ -17,13 +17,17 @@ class KPXMovieClipStage;
 
 // A scene for trying the map, movie clips and table views by hand, reached only by the developer
 // option `farm --dev-test-scene`: the farm map at zoom 1 with three machine clips on it, a table of 20
-// coloured cells, a clip chain (movieClipFinish) and a menu button that opens the command channel to
-// the development game server (GameSettings::devSocketUrl, the loopback server under ./farm.sh run).
+// coloured cells, a clip chain (movieClipFinish), the free premium-money window and a menu button that
+// opens the command channel to the development game server (GameSettings::devSocketUrl, the loopback
+// server under ./farm.sh run).
 // It logs touches and cell taps; nothing else in the game leads here.
 class TestScene : public engine::Layer, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     static constexpr int kTouchPriority = -100000000;
     static constexpr int kGridZ = 100;
+    // The free premium-money window stands above the map and the table.
+    static constexpr int kAdvertZ = 10000;
+    static constexpr int kAdvertPriority = -801000;
     static constexpr float kTickInterval = 0.1f;
     static constexpr unsigned kCellCount = 20;
     static constexpr float kCellSide = 100;

@@ -1,5 +1,6 @@
 #include "ui/DialogButton.h"
 
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
 #include "state/GameData.h"
 #include "ui/MenuItemImageLabelFnt.h"
@@ -20,6 +21,12 @@ engine::MenuItem* createDialogButton(const std::string& text, const std::string&
     label->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
     item->addChild(label, 1, kFallbackLabelTag);
     return item;
+}
+
+engine::Node* dialogButtonLabel(engine::MenuItem* button) {
+    if (auto* fnt = dynamic_cast<MenuItemImageLabelFnt*>(button))
+        return fnt->getLabel();
+    return button->getChildByTag(kFallbackLabelTag);
 }
 
 void setDialogButtonText(engine::MenuItem* button, const std::string& text) {

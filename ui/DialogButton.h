@@ -9,3 +9,5 @@
 engine::MenuItem* createDialogButton(const std::string& text, const std::string& image,
                                      engine::MenuCallback callback);
 void setDialogButtonText(engine::MenuItem* button, const std::string& text);
+// The button's label, of either form; null for another kind of item.
+engine::Node* dialogButtonLabel(engine::MenuItem* button);

@@ -23,6 +23,7 @@
 #include "views/economy/CapacityNoEnoughWindow.h"
 #include "views/economy/LevelUpWindow.h"
 #include "views/economy/RewardLetter.h"
+#include "views/economy/ShowAdView.h"
 #include "views/economy/SystemNpcOrderWindow.h"
 #include "views/economy/SystemOrderView.h"
 #include "views/economy/UnlockMapView.h"
@@ -280,7 +281,7 @@ void WindowManager::showThirdPartConnectDialog() {
     open<ThirdPartConnectView>([](ThirdPartConnectView*) {});
 }
 void WindowManager::showAdView() {
-    notBuilt("ShowAdView");
+    open<ShowAdView>([](ShowAdView*) {});
 }
 void WindowManager::showUseLastItemWindows(engine::Dictionary* items, Callback callback) {
     open<UseLastOneItemWindow>(

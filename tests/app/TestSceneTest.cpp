@@ -22,6 +22,7 @@
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/support/MainThreadPump.h"
 #include "ui/GameView.h"
+#include "views/economy/ShowAdView.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
 
@@ -86,6 +87,13 @@ TEST_F(TestSceneTest, TheMapAtZoomOneWithThreeMachineClipsAndATableOfTwentyCells
     EXPECT_NE(cell->getChildByTag(TestScene::kIconTag), nullptr);
     EXPECT_TRUE(engine::Director::getInstance()->getTouchDispatcher()->isRegistered(
         static_cast<engine::TargetedTouchDelegate*>(layer_)));
+
+    // The free premium-money window above them.
+    ShowAdView* advert = nullptr;
+    for (engine::Node* child : layer_->getChildren())
+        advert = advert ? advert : dynamic_cast<ShowAdView*>(child);
+    ASSERT_NE(advert, nullptr);
+    EXPECT_EQ(advert->getZOrder(), TestScene::kAdvertZ);
 }
 
 // The first effect's round ends inside its stage's update: the chain removes that clip there and

@@ -17,6 +17,7 @@
 #include "tests/views/economy/EconomyShotFixture.h"
 #include "views/economy/OrderItemView.h"
 #include "views/economy/RewardLetter.h"
+#include "views/economy/ShowAdView.h"
 #include "views/economy/SystemNpcOrderWindow.h"
 #include "views/economy/SystemOrderView.h"
 #include "views/economy/ZhuanPanWindow.h"
@@ -34,6 +35,9 @@ constexpr std::uint32_t kLabelButton = 0x42A5F5FF;
 constexpr std::uint32_t kLetter = 0xFFF3E0FF;
 constexpr std::uint32_t kBallPrize = 0xFFE082FF;
 constexpr std::uint32_t kFreeButton = 0xFFA726FF;
+constexpr std::uint32_t kAdvertPanel = 0xFFF3E0FF;
+constexpr std::uint32_t kVideoOffer = 0x4FC3F7FF;
+constexpr std::uint32_t kMoreGamesOffer = 0xAED581FF;
 
 class OrderScreenshotTest : public economy_test::EconomyShotFixture {
 protected:
@@ -93,6 +97,18 @@ TEST_F(OrderScreenshotTest, TheWheelWithAPrize) {
     EXPECT_TRUE(
         colorNear(at(shot, pointOf(wheel->getPanel(), 0, 0) + engine::Point(378, 141 - 90)), kBallPrize, 32));
     EXPECT_TRUE(colorNear(at(shot, pointOf(wheel->getFreeButton(), 0.05f, 0.5f)), kFreeButton, 24));
+}
+
+TEST_F(OrderScreenshotTest, TheAdvertWindow) {
+    manager()->showAdView();
+    auto* window = shown<ShowAdView>();
+    ASSERT_NE(window, nullptr);
+    engine::Image shot = settled("advert");
+    EXPECT_TRUE(colorNear(at(shot, pointOf(window->getPanel(), 0.5f, 0.9f)), kAdvertPanel, 16));
+    EXPECT_TRUE(
+        colorNear(at(shot, pointOf(window->getButton(ShowAdView::kVideoTag), 0.85f, 0.5f)), kVideoOffer, 16));
+    EXPECT_TRUE(colorNear(at(shot, pointOf(window->getButton(ShowAdView::kMoreGamesTag), 0.85f, 0.5f)),
+                          kMoreGamesOffer, 16));
 }
 
 }  // namespace
