@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -54,6 +55,8 @@ engine::MenuItem* ShowAdView::getButton(int tag) const {
 }
 
 void ShowAdView::menuCallback(engine::Ref* sender) {
+    // The close takes the window, and its menu, away inside the menu's own call.
+    engine::RefPtr<ShowAdView> self(this);
     switch (static_cast<engine::Node*>(sender)->getTag()) {
         case kCloseTag:
             removeFromParent();
