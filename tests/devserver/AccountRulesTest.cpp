@@ -34,37 +34,11 @@ using mox::MoxASObject;
 // The rich sample farm's clock: its cart left at ...970 and is back, its box 2 may be opened.
 constexpr double kNow = 1700000000;
 
-struct Case {
-    int type;
-    std::string args;
-    bool accepted;
-    // What the stored player shows afterwards, against the one before.
-    std::function<void(const mox::Player& before, const mox::Player& after, MoxASObject* reply)> check;
-};
+using Case = RuleCase;
 
 class AccountRulesTest : public RulesFixture {
 protected:
     AccountRulesTest() : RulesFixture(kNow) {}
-
-    // Plays the case on the rich sample farm, or on the farm given.
-    void run(const Case& c, MoxASObject* start = nullptr) {
-        channel_.setPlayerRecord(start ? start : testsupport::sampleRecord("rich"));
-        const std::string bytes = channel_.playerRecordBytes();
-        mox::Player* before = stored();
-        MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, c.type, c.args});
-        const bool refused = reply && reply->getClassName() == GameChannel::kErrorClass;
-        ASSERT_EQ(!refused, c.accepted) << c.type << " " << c.args;
-        if (refused) {
-            EXPECT_EQ(reply->valueForKey("errorCode")->getIntValue(), AccountRules::kImpossible);
-            EXPECT_EQ(channel_.playerRecordBytes(), bytes)
-                << c.type << " " << c.args << ": the record changed";
-        } else if (c.check) {
-            SCOPED_TRACE(std::to_string(c.type) + " " + c.args);
-            c.check(*before, *stored(), reply);
-        }
-    }
-
-    AccountRules rules_{channel_, ""};
 };
 
 int item(const mox::Player& player, int id) {

@@ -49,8 +49,6 @@ protected:
         }
         return !refused;
     }
-
-    AccountRules rules_{channel_, ""};
 };
 
 TEST_F(EventRulesTest, AContributionSpendsTheItemsPaysTheirOrderGoldAndRaisesTheScores) {

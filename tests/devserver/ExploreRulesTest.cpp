@@ -48,8 +48,6 @@ protected:
         }
         return !refused;
     }
-
-    AccountRules rules_{channel_, ""};
 };
 
 TEST_F(ExploreRulesTest, TheTavernsCommandsAreTheGamesRules) {

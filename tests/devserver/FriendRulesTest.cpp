@@ -54,11 +54,6 @@ protected:
         ASSERT_TRUE(store_.addSamplePlayer("uuid-" + name, name, GameChannel::recordBytes(farm)));
     }
 
-    MoxASObject* send(int type, const std::string& args) {
-        return rules_.answer(GameChannel::Command{"", 1, type, args});
-    }
-    static bool refused(MoxASObject* reply) { return reply->getClassName() == GameChannel::kErrorClass; }
-
     mox::Player* host() {
         return mox::Player::generateByAmf(channel_.playerRecordCopy(), mox::Player::create());
     }
@@ -72,8 +67,6 @@ protected:
             out.push_back(NameList::at(list, i));
         return out;
     }
-
-    AccountRules rules_{channel_, "", &store_};
 };
 
 TEST_F(FriendRulesTest, TheFriendStateAnswersListsAndSummariesOfTheFarmsAsTheyAre) {

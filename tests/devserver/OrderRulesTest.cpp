@@ -41,8 +41,6 @@ protected:
             return reply->valueForKey("errorCode")->getIntValue();
         return 0;
     }
-
-    AccountRules rules_{channel_, ""};
 };
 
 TEST_F(OrderRulesTest, ACartOrderCollectsTheLastLoadThenLoadsTheCart) {

@@ -29,12 +29,7 @@ using P = const mox::Player&;
 // The rich sample farm's clock: its advert is free, its free newspaper due at ...020.
 constexpr double kNow = 1700000000;
 
-struct Case {
-    int type;
-    std::string args;
-    bool accepted;
-    std::function<void(P before, P after, MoxASObject* reply)> check;
-};
+using Case = RuleCase;
 
 // The host "rich" on a server whose account store holds the two friends' farms.
 class RoadsideRulesTest : public RulesFixture {
@@ -55,29 +50,6 @@ protected:
         MoxASObject* record = GameChannel::recordFromBytes(store_.findByName(name)->farm);
         return mox::Player::generateByAmf(record, mox::Player::create());
     }
-    MoxASObject* send(int type, const std::string& args) {
-        return rules_.answer(GameChannel::Command{"", 1, type, args});
-    }
-    static bool refused(MoxASObject* reply) {
-        return reply && reply->getClassName() == GameChannel::kErrorClass;
-    }
-
-    void run(const Case& c) {
-        channel_.setPlayerRecord(testsupport::sampleRecord("rich"));
-        const std::string bytes = channel_.playerRecordBytes();
-        mox::Player* before = stored();
-        MoxASObject* reply = send(c.type, c.args);
-        ASSERT_EQ(!refused(reply), c.accepted) << c.type << " " << c.args;
-        if (!c.accepted) {
-            EXPECT_EQ(reply->valueForKey("errorCode")->getIntValue(), AccountRules::kImpossible);
-            EXPECT_EQ(channel_.playerRecordBytes(), bytes) << c.type << " " << c.args;
-        } else if (c.check) {
-            SCOPED_TRACE(std::to_string(c.type) + " " + c.args);
-            c.check(*before, *stored(), reply);
-        }
-    }
-
-    AccountRules rules_{channel_, "", &store_};
 };
 
 TEST_F(RoadsideRulesTest, TheShopsRulesApplyToTheStoredAccountOrRefuseChangingNothing) {
