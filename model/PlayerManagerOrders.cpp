@@ -354,7 +354,7 @@ void PlayerManager::playerLevelUp() {
     if (tuto->subStage < 1)
         WindowManagerSeam::get()->showLevelUpWindows(reward);
     else
-        tuto->deferredLevelUps.push_back(player->level);
+        tuto->deferredLevels.push_back(player->level);
     if (engine::Dictionary* npcs = GameConfig::getConfig(NpcConfig::kTableName)) {
         for (const auto& [key, row] : *npcs) {
             auto* npc = dynamic_cast<NpcConfig*>(row);

@@ -129,13 +129,13 @@ public:
     int subStage = 0;
     // Above 0: the building or animal kind the running script wants the shop reopened at after a
     // failed placement.
-    int shopTarget = 0;
+    int shopId = 0;
     // Levels reached while a sub-stage ran; their level-up windows open when the tutorial ends.
-    std::vector<int> deferredLevelUps;
+    std::vector<int> deferredLevels;
     // The step inside the running script, read together with the sub-stage.
-    int step = 0;
+    int stepId = 0;
     // The object id of the animal the tutorial points at; 0 for none.
-    int pointedAnimal = 0;
+    int targetAnimalOid = 0;
 
     // Advances the tutorial: the next queued dialog, else (unless keepStep) the script's next step.
     virtual void next(bool /*keepStep*/) {}
@@ -161,7 +161,7 @@ public:
     virtual void checkTuto(bool /*afterLevelUp*/) {}
 
     // The guide's figure that the tutorial put on the map (not held); a farm load forgets it.
-    engine::Node* figure = nullptr;
+    engine::Node* npcNode = nullptr;
 };
 
 // The movers on the roads (MoveAbleManager): the delivery cart, the visitors bringing orders and the

@@ -18,9 +18,9 @@
 void AnimalBuildManager::clickPen(AnimalBuildLayer* pen, const engine::Point& touch) {
     TutoLayerSeam* tutorial = TutoLayerSeam::get();
     AnimalSprite* picked = nullptr;
-    if (tutorial->pointedAnimal >= 1) {
+    if (tutorial->targetAnimalOid >= 1) {
         // The tutorial's animal, wherever the finger touched.
-        picked = pen->getAnimalByOid(tutorial->pointedAnimal);
+        picked = pen->getAnimalByOid(tutorial->targetAnimalOid);
     } else {
         const engine::Point at = pen->getContentLayer()->convertToNodeSpace(touch);
         for (const engine::RefPtr<AnimalSprite>& sprite : pen->getAnimalSpList()) {
@@ -38,7 +38,7 @@ void AnimalBuildManager::clickPen(AnimalBuildLayer* pen, const engine::Point& to
             AnimalSprite::playSound(picked->getConfig()->aType);
         if (screen)
             screen->showOperateLayer(pen, getOptList(pen), picked->getAnimal()->gid);
-        if (tutorial->subStage == kTutorialTapStage && tutorial->step == kTutorialTapStep)
+        if (tutorial->subStage == kTutorialTapStage && tutorial->stepId == kTutorialTapStep)
             tutorial->next(false);
         return;
     }

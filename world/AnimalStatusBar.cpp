@@ -87,8 +87,8 @@ void AnimalStatusBar::tick(float /*seconds*/) {
         case Animal::kReady: {
             showState(getLocalizedString("canCollect", "可以收集"), 1);
             TutoLayerSeam* tutorial = TutoLayerSeam::get();
-            if (tutorial->subStage == kTutorialSpeedUpStage && tutorial->step == kTutorialReadyStep &&
-                tutorial->pointedAnimal == animal->gid)
+            if (tutorial->subStage == kTutorialSpeedUpStage && tutorial->stepId == kTutorialReadyStep &&
+                tutorial->targetAnimalOid == animal->gid)
                 tutorial->speedAnimalCheck();
             break;
         }

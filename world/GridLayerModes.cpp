@@ -38,7 +38,7 @@ void GridLayer::finishAdd() {
                 TutoLayerSeam::get()->next(false);
         } else {
             kindsupport::playSound(kCancelSound);
-            if (int kind = TutoLayerSeam::get()->shopTarget; kind > 0)
+            if (int kind = TutoLayerSeam::get()->shopId; kind > 0)
                 showShopView(kind);
         }
     } else if (animalInPlacement_) {

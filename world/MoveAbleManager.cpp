@@ -80,7 +80,7 @@ void MoveAbleManager::removeAllMoveAnimal() {
         movers_->removeAllObjects();
         movers_ = nullptr;
         ++removals_;
-        TutoLayerSeam::get()->figure = nullptr;
+        TutoLayerSeam::get()->npcNode = nullptr;
     }
     lastWildAnimalTime_ = 0;
 }

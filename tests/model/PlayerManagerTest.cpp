@@ -909,7 +909,7 @@ TEST_F(PlayerManagerTest, LevelUpPaysOncePerPublishAndMeetsNewCharacters) {
     GameData::getInstance()->setHostPlayer(player);
     EXPECT_EQ(player->level, 4);
     EXPECT_EQ(intIn(player->npcFavor.get(), "30002"), 100);
-    EXPECT_EQ(tuto->deferredLevelUps, std::vector<int>{4});
+    EXPECT_EQ(tuto->deferredLevels, std::vector<int>{4});
 }
 
 }  // namespace

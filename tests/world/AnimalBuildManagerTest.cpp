@@ -126,7 +126,7 @@ TEST_F(AnimalBuildManagerTest, ATapOnAPenServesTheAnimalUnderTheFingerOrTheTutor
     for (const Case& c : {Case{"under the finger", 0, 132, 132}, Case{"none under it", 0, 0, 131},
                           Case{"the tutorial's", 133, 132, 133}}) {
         SCOPED_TRACE(c.name);
-        tutorial_->pointedAnimal = c.pointed;
+        tutorial_->targetAnimalOid = c.pointed;
         // A point beside every animal's box.
         engine::Point at = coop->getContentLayer()->convertToWorldSpace(engine::Point(-100, -100));
         if (c.under > 0) {
@@ -177,7 +177,7 @@ TEST_F(AnimalBuildManagerTest, TheTutorialsSubStagesAreAdvancedWhereTheyAreGated
     };
     for (const Case& c : {Case{9, 30, true}, Case{9, 29, false}, Case{8, 30, false}}) {
         tutorial_->subStage = c.subStage;
-        tutorial_->step = c.step;
+        tutorial_->stepId = c.step;
         coop->onClick(screenOf(55, 59));
         EXPECT_EQ(tutorial_->calls,
                   c.advances ? std::vector<std::string>{"next"} : std::vector<std::string>{})

@@ -104,14 +104,14 @@ TEST_F(AnimalStatusBarTest, InATutorialOneTapSpeedsUpAndTheSpeedUpIsChecked) {
 
 TEST_F(AnimalStatusBarTest, AtStep32ThePointedAnimalTurningReadyChecksTheSpeedUp) {
     tutorial_->subStage = 10;
-    tutorial_->step = 32;
+    tutorial_->stepId = 32;
     struct Case {
         int pointed;
         bool checks;
     };
     for (const Case& c : {Case{131, false}, Case{132, true}}) {
         SCOPED_TRACE(c.pointed);
-        tutorial_->pointedAnimal = c.pointed;
+        tutorial_->targetAnimalOid = c.pointed;
         tutorial_->calls.clear();
         eating_->status = Animal::kEating;
         AnimalStatusBar* bar = open(132);

@@ -525,7 +525,7 @@ TEST_F(GridLayerTouchTest, AFailedDropReopensTheShopAtTheTutorialsKind) {
             shopKinds.push_back(kind ? kind->getValue() : 0);
         },
         "SHOW_SHOP_VIEW", nullptr);
-    tutorial_->shopTarget = 10037;
+    tutorial_->shopId = 10037;
     BuildingLayer* bed = BuildingManager::createBuildByConfig(row(10037));
     bed->initWithBuildConfig(row(10037));
     grid_->addNewBuild(bed, screenOf(66, 69));

@@ -98,9 +98,9 @@ TEST_F(MoveAbleManagerTest, TheMoverList) {
     TutoLayerSeam* tuto = new TutoLayerSeam();
     TutoLayerSeam::replaceImplementation(tuto);
     movers()->addMoveAnimal(a);
-    tuto->figure = a;
+    tuto->npcNode = a;
     movers()->removeAllMoveAnimal();
-    EXPECT_EQ(tuto->figure, nullptr);
+    EXPECT_EQ(tuto->npcNode, nullptr);
     EXPECT_EQ(movers()->getLastWildAnimalTime(), 0);
 }
 
