@@ -102,7 +102,7 @@ mox::MoxASObject* loginAnswer(GameChannel& channel, const AccountStore::Account&
         if (farms)
             farms->keep();
     }
-    mox::MoxASObject* player = channel.playerRecordCopy();
+    mox::MoxASObject* player = channel.logInRecord();
     setMember(player, "uuid", text(account.uuid));
     setMember(player, "name", text(account.name));
     if (account.thirdPartKind != 0)

@@ -171,10 +171,14 @@ bool openLand(AccountRules::Turn& turn) {
     return area && BuildingActions::openLand(turn.player, *area, {}) == BuildingActions::Outcome::kDone;
 }
 
-// The animal commands: the animal (where one is named) is one of the house's.
+// The animal commands: the animal (where one is named) is one of the house's, ripened as the map's
+// tick ripens it, since the server has no tick.
 Animal* animalIn(AccountRules::Turn& turn, Building*& house) {
     house = turn.player.getBuildByOid(turn.numbers[1]);
-    return house ? house->getAnimalByOid(turn.numbers[0]) : nullptr;
+    Animal* animal = house ? house->getAnimalByOid(turn.numbers[0]) : nullptr;
+    if (animal)
+        AnimalActions::ripen(*animal);
+    return animal;
 }
 
 bool buyAnimal(AccountRules::Turn& turn) {
@@ -284,19 +288,11 @@ bool collectCar(AccountRules::Turn&) {
     return actions().collectCarItems({}) == kCollected;
 }
 
-// The wheel's day renews on the server as on the client when it is shown, before the spin or purchase.
-void renewWheel(AccountRules::Turn& turn) {
-    if (turn.player.myTurntable)
-        turn.player.myTurntable->refresh();
-}
-
-bool openWheel(AccountRules::Turn& turn) {
-    renewWheel(turn);
+bool openWheel(AccountRules::Turn&) {
     return actions().openTruntable() == kDone;
 }
 
-bool wheelTime(AccountRules::Turn& turn) {
-    renewWheel(turn);
+bool wheelTime(AccountRules::Turn&) {
     return actions().addTruntableTime() == kDone;
 }
 
@@ -375,6 +371,14 @@ bool cheatAddMoney(AccountRules::Turn& turn) {
     return CheatManager::getInstance()->cheatAddMoney(turn.numbers[0]) == kDone;
 }
 
+// What the map's tick renews on the client without a command, renewed on the server before each
+// command at its own time: the wheel's day (its prizes come from the shared draw, so the renewal must
+// come before the command's own draws, as on the client).
+void renewDaily(mox::Player& player) {
+    if (player.myTurntable)
+        player.myTurntable->refresh();
+}
+
 }  // namespace
 
 const std::vector<AccountRules::Rule>& AccountRules::rules() {
@@ -423,8 +427,8 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         // The animals.
         {20000, 2, &buyAnimal},
         {20001, 3, &feedAnimal},
-        {20002, 2, &collectAnimal},
-        {20003, 2, &speedUpAnimal},
+        {20002, 2, &speedUpAnimal},
+        {20003, 2, &collectAnimal},
         {20004, 2, &fillBowl},
         // Machines.
         {40000, 2, &queueGood},
@@ -516,6 +520,29 @@ void AccountRules::install() {
         channel_.setHandler(rule.type,
                             [this](const GameChannel::Command& command) { return answer(command); });
     }
+    channel_.setLogInCatchUp([this] { catchUpAtLogIn(); });
+}
+
+void AccountRules::catchUpAtLogIn() {
+    loadTables();
+    if (!GameConfig::currentConfig())
+        return;
+    channel_.editPlayerRecord([&](mox::MoxASObject* record) {
+        engine::RefPtr<mox::Player> player(mox::Player::generateByAmf(record, mox::Player::create()));
+        player->handlerTreeInfo();
+        player->handlerBuldingInfo();
+        bool changed = false;
+        {
+            ActingPlayer acting(player.get(), channel_.serverTime());
+            const int wheelDay = player->myTurntable ? player->myTurntable->nextFreeTime : 0;
+            renewDaily(*player);
+            changed = treerules::growAll(*player) ||
+                      (player->myTurntable && player->myTurntable->nextFreeTime != wheelDay);
+        }
+        if (changed)
+            player->writeAmf(record);
+        return changed;
+    });
 }
 
 void AccountRules::loadTables() {
@@ -562,6 +589,7 @@ mox::MoxASObject* AccountRules::answer(const GameChannel::Command& command) {
             player->handlerBuldingInfo();
             {
                 ActingPlayer acting(player, channel_.serverTime());
+                renewDaily(*player);
                 Turn turn{*player, numbers, command.args};
                 turn.store = store_;
                 turn.record = record;

@@ -68,13 +68,18 @@ public:
     // an account store no rule reaches another farm.
     AccountRules(GameChannel& channel, std::string packagePath, AccountStore* store = nullptr);
 
-    // One handler per rule on the channel; the engine must outlive the channel's use of them.
+    // One handler per rule on the channel, and the log-in's catch-up of the stored farm; the engine
+    // must outlive the channel's use of them.
     void install();
     // The answer to a command of a rule (auto-released), on the channel's executor thread.
     mox::MoxASObject* answer(const GameChannel::Command& command);
 
 private:
     void loadTables();
+    // Brings the stored farm to the server's time before a log-in reads it: the map's first tick would
+    // otherwise start an empty tree's round or renew the wheel's day, unseen by the server, at a time
+    // of the client's own.
+    void catchUpAtLogIn();
 
     GameChannel& channel_;
     std::string packagePath_;

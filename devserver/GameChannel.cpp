@@ -191,7 +191,7 @@ mox::MoxASObject* GameChannel::defaultPayload(const Command& command) {
     add(answer, "sessionToken", mox::MoxASObject::objectWithString(nextSessionToken().c_str()));
     if (command.type != kLoginCommand)
         add(answer, "password", mox::MoxASObject::objectWithString(kPassword));
-    add(answer, "player", playerRecordCopy());
+    add(answer, "player", logInRecord());
     return answer;
 }
 
@@ -288,6 +288,22 @@ std::string GameChannel::playerRecordBytes() const {
 void GameChannel::setPlayerRecordBytes(std::string bytes) {
     std::lock_guard lock(mutex_);
     playerRecord_ = std::move(bytes);
+}
+
+mox::MoxASObject* GameChannel::logInRecord() {
+    std::function<void()> catchUp;
+    {
+        std::lock_guard lock(mutex_);
+        catchUp = logInCatchUp_;
+    }
+    if (catchUp)
+        catchUp();
+    return playerRecordCopy();
+}
+
+void GameChannel::setLogInCatchUp(std::function<void()> catchUp) {
+    std::lock_guard lock(mutex_);
+    logInCatchUp_ = std::move(catchUp);
 }
 
 void GameChannel::setAfterEachBatch(std::function<void()> hook) {

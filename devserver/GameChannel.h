@@ -88,6 +88,10 @@ public:
     // A copy of the stored record (auto-released; the built-in minimal one when none is stored), for
     // handlers that answer with a record of their own.
     mox::MoxASObject* playerRecordCopy() const;
+    // The record a log-in answers with: the stored one, first brought up to the server's time by the
+    // catch-up when one is set (the account engine grows the farm as the map's first tick would).
+    mox::MoxASObject* logInRecord();
+    void setLogInCatchUp(std::function<void()> catchUp);
     // The stored record as AMF value bytes (empty: the built-in one), and its replacement by such bytes.
     std::string playerRecordBytes() const;
     void setPlayerRecordBytes(std::string bytes);
@@ -152,6 +156,7 @@ private:
     std::map<int, Handler> handlers_;
     ReplyScript script_;
     std::function<void()> afterEachBatch_;
+    std::function<void()> logInCatchUp_;
     std::string playerRecord_;  // AMF3 value bytes; empty: the built-in record
     std::optional<double> serverTime_;
     bool hold_ = false;

@@ -6,6 +6,7 @@
 
 #include "devserver/CommandFields.h"
 #include "devserver/GameChannel.h"
+#include "engine/base/Array.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/ModelHelpers.h"
@@ -143,6 +144,18 @@ bool sendThanks(AccountRules::Turn& turn) {
         return false;
     turn.player.treeHelpInfos = without(turn.player.treeHelpInfos, tree->gid);
     return true;
+}
+
+bool growAll(mox::Player& player) {
+    bool grown = false;
+    for (engine::Ref* value : player.buildList ? player.buildList->snapshot() : std::vector<engine::Ref*>{}) {
+        auto* tree = static_cast<Building*>(value);
+        if (tree->getConfig() && tree->getConfig()->type == BuildingConfig::kFruitTree) {
+            while (TreeActions::grow(*tree))
+                grown = true;
+        }
+    }
+    return grown;
 }
 
 }  // namespace devserver::treerules

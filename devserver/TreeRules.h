@@ -17,5 +17,8 @@ bool askForHelp(AccountRules::Turn& turn);
 bool help(AccountRules::Turn& turn);
 bool confirmHelp(AccountRules::Turn& turn);
 bool sendThanks(AccountRules::Turn& turn);
+// Every tree of the farm grown as the map's first tick at a log-in grows it (an empty tree starts its
+// round now); false when none changed.
+bool growAll(mox::Player& player);
 
 }  // namespace devserver::treerules

@@ -80,6 +80,13 @@ AnimalActions::Outcome AnimalActions::feed(mox::Player& player, Building& house,
     return Outcome::kDone;
 }
 
+bool AnimalActions::ripen(Animal& animal) {
+    if (!animal.isEatFinish())
+        return false;
+    animal.status = Animal::kReady;
+    return true;
+}
+
 AnimalActions::Outcome AnimalActions::collect(mox::Player& player, Building& house, Animal& animal,
                                               const engine::Point& at) {
     BuildingConfig* config = house.getConfig();

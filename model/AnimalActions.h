@@ -40,6 +40,9 @@ public:
     // A poultry animal fed from storage (the bowl is not used), a pet from the bowl of its house.
     static Outcome feed(mox::Player& player, Building& house, Animal& animal, int bowl,
                         const engine::Point& at);
+    // A fed animal whose time has come is ready: the map's tick shows it so, and the server ripens it
+    // when a command reaches it. False when the status stays.
+    static bool ripen(Animal& animal);
     // A ready animal's produce and experience, with the drop it brings: kShort when storage is full.
     static Outcome collect(mox::Player& player, Building& house, Animal& animal, const engine::Point& at);
     // A fed animal made ready at once for money.

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "model/Animal.h"
+#include "model/AnimalActions.h"
 #include "model/FeedAnimalConfig.h"
 #include "model/SystemConfig.h"
 #include "platform/AudioManager.h"
@@ -148,8 +149,7 @@ void AnimalSprite::tick(float /*seconds*/) {
     }
     if (!animal_)
         return;
-    if (animal_->status == Animal::kEating && animal_->isEatFinish())
-        animal_->status = Animal::kReady;  // the server ripens it too: no command
+    AnimalActions::ripen(*animal_);  // the server ripens it too: no command
     if (shownStatus_ == animal_->status) {
         const int quiet = GameData::getInstance()->randomValue(kQuietFrom, kQuietTo);
         if (quiet < static_cast<int>(now() - statusTime_))

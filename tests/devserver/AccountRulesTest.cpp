@@ -220,15 +220,15 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
         {20001, "999,130,0", false, {}},
         {20001, "143,142,0", true, [](P, P a, MoxASObject*) { EXPECT_FALSE(a.getBuildByOid(142)->hasDogFood(0)); }},
         {20001, "145,142,2", false, {}},  // an empty bowl
-        {20002, "133,130", true,
+        {20003, "133,130", true,
          [](P, P a, MoxASObject*) { EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(133)->status, Animal::kHungry); }},
-        {20002, "131,130", false, {}},  // not ready
-        {20003, "132,130", true,
+        {20003, "131,130", false, {}},  // not ready
+        {20002, "132,130", true,
          [](P b, P a, MoxASObject*) {
              EXPECT_EQ(a.getBuildByOid(130)->getAnimalByOid(132)->status, Animal::kReady);
              EXPECT_LT(a.money, b.money);
          }},
-        {20003, "131,130", false, {}},  // hungry: nothing to speed up
+        {20002, "131,130", false, {}},  // hungry: nothing to speed up
         {20000, "20002,130", false, {}},  // the chicken house keeps no other kind
         {20000, "20000,118", false, {}},  // a field
         {20000, "20000,130", true,

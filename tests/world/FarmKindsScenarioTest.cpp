@@ -20,12 +20,15 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scheduler.h"
+#include "model/Animal.h"
+#include "model/AnimalActions.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
 #include "model/CheatManager.h"
 #include "model/CropFieldActions.h"
 #include "model/EmployInfo.h"
 #include "model/ExploreManager.h"
+#include "model/MyTurntable.h"
 #include "model/Player.h"
 #include "model/PlayerExplore.h"
 #include "model/PlayerExploreNPC.h"
@@ -34,13 +37,18 @@
 #include "model/TreeActions.h"
 #include "net/codec/MoxASObject.h"
 #include "runtime/KPXMovieClipInstance.h"
+#include "state/ActingPlayer.h"
 #include "state/CommandManager.h"
 #include "tests/support/LoopbackGame.h"
 #include "tests/support/MainThreadPump.h"
 #include "tests/world/KindsFixture.h"
 #include "ui/MenuItemSingleImage.h"
+#include "world/AnimalBuildLayer.h"
+#include "world/AnimalBuildManager.h"
+#include "world/AnimalSprite.h"
 #include "world/BlockBuildLayer.h"
 #include "world/BuildingManager.h"
+#include "world/GridLayer.h"
 #include "world/ProductBuildLayer.h"
 #include "world/ProductBuildManager.h"
 #include "world/ShowCreateTime.h"
@@ -97,6 +105,7 @@ protected:
     DataManager* queue() { return GameData::getInstance()->getDataManager(); }
     // The server's clock is the game's wall clock.
     void syncServerClock() { loopback_->channel.setServerTime(kNow + clock().now()); }
+    double serverTime() const { return loopback_->channel.serverTime(); }
 
     // Logs in as the stored account and shows its farm, loaded to the end.
     mox::Player* logIn() {
@@ -189,9 +198,38 @@ void expectSameFarm(const mox::Player& client, const mox::Player& server,
         } else if (!machine) {
             EXPECT_EQ(mine->status, kept->status) << mine->gid;
         }
+        ASSERT_EQ(countOf(mine->aniList.get()), countOf(kept->aniList.get())) << mine->gid;
+        for (std::size_t a = 0; a < countOf(mine->aniList.get()); ++a) {
+            auto* animal = static_cast<Animal*>(mine->aniList->objectAtIndex(a));
+            Animal* copy = kept->getAnimalByOid(animal->gid);
+            ASSERT_NE(copy, nullptr) << animal->gid;
+            EXPECT_EQ(animal->status, copy->status) << animal->gid;
+        }
     }
     EXPECT_EQ(client.pRecord ? client.pRecord->getOptTimes("1") : 0,
               server.pRecord ? server.pRecord->getOptTimes("1") : 0);
+}
+
+// The farm as the server keeps it, caught up with the map's tick as the server catches it up when a
+// command or a log-in reaches it: the trees grown, the machines' goods whose time has come finished,
+// the fed animals ripened and the wheel's day renewed (from the farm's own draw, at the given time).
+mox::Player* caughtUp(mox::Player* kept, double now) {
+    ActingPlayer acting(kept, now);
+    if (kept->myTurntable)
+        kept->myTurntable->refresh();
+    for (std::size_t i = 0; i < countOf(kept->buildList.get()); ++i) {
+        auto* building = static_cast<Building*>(kept->buildList->objectAtIndex(i));
+        BuildingConfig* config = building->getConfig();
+        if (config && config->type == BuildingConfig::kFruitTree) {
+            while (TreeActions::grow(*building)) {
+            }
+        } else if (config && config->type == BuildingConfig::kMachine) {
+            building->finishCurProduct();
+        }
+        for (std::size_t a = 0; a < countOf(building->aniList.get()); ++a)
+            AnimalActions::ripen(*static_cast<Animal*>(building->aniList->objectAtIndex(a)));
+    }
+    return kept;
 }
 
 TEST_F(FarmKindsScenarioTest, TheServerKeepsTheFarmByTheGameRulesAndTheNextLogInShowsItAsItWasLeft) {
@@ -488,12 +526,8 @@ TEST_F(FarmKindsScenarioTest, RandomMachineActionsKeepClientAndServerEqualAfterE
                 frames(2);
             }
             ASSERT_EQ(dialogs_->outOfStep, 0) << "batch " << batch << ": a command was refused";
-            // The machines, with the goods whose time has come finished as the map's tick finishes
-            // them; the rest of the farm changes with the map's ticks alone here.
-            mox::Player* kept = stored();
-            for (std::size_t i = 0; i < countOf(kept->buildList.get()); ++i)
-                static_cast<Building*>(kept->buildList->objectAtIndex(i))->finishCurProduct();
-            expectSameFarm(*player, *kept, [](const Building& building) {
+            // The machines; the rest of the farm changes with the map's ticks alone here.
+            expectSameFarm(*player, *caughtUp(stored(), serverTime()), [](const Building& building) {
                 return building.getConfig() && building.getConfig()->type == BuildingConfig::kMachine;
             });
             if (HasFatalFailure())
@@ -603,20 +637,106 @@ TEST_F(FarmKindsScenarioTest, TheTavernAndAnExplorationKeepClientAndServerEqual)
     ExploreManager::Destory();
 }
 
-// The farm as the server keeps it, with its trees grown as far as the map's tick grows them: the
-// server grows a tree when a command reaches it.
-mox::Player* grownTrees(mox::Player* kept) {
-    for (std::size_t i = 0; i < countOf(kept->buildList.get()); ++i) {
-        auto* building = static_cast<Building*>(kept->buildList->objectAtIndex(i));
-        if (building->getConfig() && building->getConfig()->type == BuildingConfig::kFruitTree) {
-            while (TreeActions::grow(*building)) {
-            }
+constexpr int kFruitBasket = 903, kShovel = 703, kAxe = 701, kAppleTree = 10020;
+
+// The animal houses and fruit trees of a farm as the map shows them, found by their kind.
+std::vector<BuildingLayer*> layersOfType(mox::GridLayer& grid, const mox::Player& player, int type) {
+    std::vector<BuildingLayer*> out;
+    for (engine::Ref* value : player.buildList->snapshot()) {
+        auto* building = static_cast<Building*>(value);
+        if (building->getConfig() && building->getConfig()->type == type) {
+            if (auto* layer = dynamic_cast<BuildingLayer*>(grid.getEntity(building->tx, building->ty)))
+                out.push_back(layer);
         }
     }
-    return kept;
+    return out;
 }
 
-constexpr int kFruitBasket = 903, kShovel = 703, kAxe = 701, kAppleTree = 10020;
+TEST_F(FarmKindsScenarioTest, RandomTreeAndAnimalActionsKeepClientAndServerEqualAfterEveryBatch) {
+    devserver::AccountRules rules(loopback_->channel, testsupport::servedFolder() + "amf/1.amf");
+    rules.install();
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_TRUE(loopback_->channel.loadPlayerRecord(testsupport::servedFolder() + "players/rich.amf"));
+        GameData::getInstance()->setHostPlayer(nullptr);
+        mox::Player* player = logIn();
+        std::vector<BuildingLayer*> trees = layersOfType(*grid_, *player, BuildingConfig::kFruitTree);
+        std::vector<BuildingLayer*> houses = layersOfType(*grid_, *player, BuildingConfig::kAnimalBuilding);
+        ASSERT_GE(trees.size(), 3u);
+        ASSERT_GE(houses.size(), 2u);
+        std::mt19937 draw(seed);
+        auto pick = [&draw](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+        for (int batch = 0; batch < 12; ++batch) {
+            for (int step = 0; step < 8; ++step) {
+                auto* tree =
+                    static_cast<TreeBuildLayer*>(trees[static_cast<std::size_t>(pick(int(trees.size())))]);
+                // An animal is offered what its state allows: food when hungry (a pet eats from its
+                // bowl, not from the hand), the tool when ready, the speed-up while it eats.
+                const int action = pick(6);
+                const int wanted = action == 2   ? Animal::kHungry
+                                   : action == 3 ? Animal::kReady
+                                                 : Animal::kEating;
+                std::vector<std::pair<AnimalBuildLayer*, AnimalSprite*>> animals;
+                for (BuildingLayer* layer : houses) {
+                    auto* house = static_cast<AnimalBuildLayer*>(layer);
+                    for (const engine::RefPtr<AnimalSprite>& sprite : house->getAnimalSpList()) {
+                        if (sprite->getAnimal()->status == wanted &&
+                            (action != 2 || house->getAnimalType() == AnimalBuildLayer::kPoultry))
+                            animals.emplace_back(house, sprite.get());
+                    }
+                }
+                auto [house, animal] = animals.empty()
+                                           ? std::pair<AnimalBuildLayer*, AnimalSprite*>{}
+                                           : animals[static_cast<std::size_t>(pick(int(animals.size())))];
+                switch (action) {
+                    case 0:  // the basket goes to a ripe tree when one is
+                        for (BuildingLayer* ripe : trees) {
+                            if (ripe->getBuilding()->status == Building::kRipe)
+                                tree = static_cast<TreeBuildLayer*>(ripe);
+                        }
+                        TreeBuildManager::getInstance()->optByItemConfig(tree, item(kFruitBasket), 0);
+                        break;
+                    case 1:
+                        TreeBuildManager::getInstance()->speedUpProduct(tree, 0);
+                        break;
+                    case 2:
+                        if (animal)
+                            AnimalBuildManager::getInstance()->feedAnimal(house, animal, 0);
+                        break;
+                    case 3:
+                        if (animal)
+                            AnimalBuildManager::getInstance()->collectAnimal(house, animal);
+                        break;
+                    case 4:
+                        if (animal)
+                            AnimalBuildManager::getInstance()->speedUpProduct(house, animal);
+                        break;
+                    default: {
+                        engine::Dictionary* materials = engine::Dictionary::create();
+                        for (int id : {201, 202, 203, kFruitBasket})
+                            materials->setObject(engine::Integer::create(1 + pick(3)), std::to_string(id));
+                        PlayerManager::getInstance()->buyMaterial(materials, {}, {}, false);
+                        break;
+                    }
+                }
+            }
+            settle();
+            if (pick(2) == 0) {
+                clock().advance(600 + pick(4000));
+                frames(2);
+            }
+            ASSERT_EQ(dialogs_->outOfStep, 0) << "batch " << batch << ": a command was refused";
+            expectSameFarm(*player, *caughtUp(stored(), serverTime()));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    std::map<int, int> sent;
+    for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
+        ++sent[command.type];
+    for (int type : {20001, 20002, 20003, 50000, 50001})
+        EXPECT_GE(sent[type], 5) << type;
+}
 
 TEST_F(FarmKindsScenarioTest, ATreeBoughtGrownSpedUpHarvestedAndATreeRemovedComeBackAtTheNextLogIn) {
     devserver::AccountRules rules(loopback_->channel, testsupport::servedFolder() + "amf/1.amf");
@@ -659,7 +779,7 @@ TEST_F(FarmKindsScenarioTest, ATreeBoughtGrownSpedUpHarvestedAndATreeRemovedCome
     settle();
     seconds(1);
     EXPECT_EQ(dialogs_->outOfStep, 0) << "every command accepted";
-    expectSameFarm(*player, *grownTrees(stored()));
+    expectSameFarm(*player, *caughtUp(stored(), serverTime()));
     mox::Player* kept = stored();
     ASSERT_NE(kept->getBuildByOid(tree->gid), nullptr);
     EXPECT_EQ(kept->getBuildByOid(tree->gid)->collectNum, 1);
