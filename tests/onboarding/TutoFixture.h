@@ -44,28 +44,35 @@ public:
     void backToHomeAction() override { ++backHome; }
 };
 
+constexpr int kTutoPriority = -2200000;
+constexpr int kTutoZ = 2200000;
+
+// The real tutorial layer at its place in the stack, registered and installed as the core's tutorial
+// in place of a recorder.
+inline TutoLayer* installTutoLayer(engine::Node* root) {
+    TutoLayerSeam::replaceImplementation(nullptr);
+    TutoLayer* tuto = TutoLayer::create(kTutoPriority);
+    root->addChild(tuto, kTutoZ);
+    GameView::getInstance()->setTutoLayer(tuto);
+    TutoLayerSeam::install([]() -> TutoLayerSeam* {
+        return GameView::exists() ? GameView::getInstance()->getTutoLayer() : nullptr;
+    });
+    return tuto;
+}
+
 class TutoFixture : public buildings_test::BuildingsFixture {
 protected:
-    static constexpr int kTutoPriority = -2200000;
-    static constexpr int kTutoZ = 2200000;
-
     void SetUp() override {
         BuildingsFixture::SetUp();
-        TutoLayerSeam::replaceImplementation(nullptr);
-        tutorial_ = nullptr;
+        tutorial_ = nullptr;  // the seam's recorder goes for the real layer
         screens_ = new TutoWindows();
         WindowManager::replaceInstance(screens_);
         friends_ = new TutoFriends();
         FriendManager::replaceInstance(friends_);
-        tuto_ = TutoLayer::create(kTutoPriority);
-        scene()->addChild(tuto_, kTutoZ);
+        tuto_ = installTutoLayer(scene());
         dialogs_layer_ = DialogLayer::create(kTutoPriority);
         scene()->addChild(dialogs_layer_, kTutoZ);
-        GameView::getInstance()->setTutoLayer(tuto_);
         GameView::getInstance()->setDialogLayer(dialogs_layer_);
-        TutoLayerSeam::install([]() -> TutoLayerSeam* {
-            return GameView::exists() ? GameView::getInstance()->getTutoLayer() : nullptr;
-        });
     }
 
     void TearDown() override {
