@@ -515,16 +515,16 @@ void TutoLayer::showRepairedBuildingTuto(int kind, int stage, int step, const ch
                                          int guideDx, bool animated) {
     mox::Player* player = hostPlayer();
     Building* building = player ? player->getBuildByCid(kind) : nullptr;
-    subStage = stage;
-    stepId = step;
-    levelScript = kSecondHalfLevel;
-    checkMapScroolViewStatus();
-    recordCurOptToServer();
     if (!building) {
         // Nothing to point at: the script has nothing to wait for and ends.
         initTutoStatus();
         return;
     }
+    subStage = stage;
+    stepId = step;
+    levelScript = kSecondHalfLevel;
+    checkMapScroolViewStatus();
+    recordCurOptToServer();
     const engine::Rect tiles = buildingTiles(*building);
     moveMapToCenter(tiles, animated);
     createNpcMovieWithDialog(1, static_cast<int>(tiles.origin.x + tiles.size.width) + guideDx,

@@ -359,7 +359,7 @@ TEST_F(TutoLayerTest, AnimalChecksPointAtTheRightAnimalOrAdvance) {
 
 TEST_F(TutoLayerTest, TheChecksAndHooksGoOnWithoutTheirBuilding) {
     mox::Player* player = loadFarm("new");
-    // The new farm's coop holds no animals; take the coop, the tavern and the dock away.
+    // The new farm has no tavern and no dock; its coop is taken away too.
     player->buildList->removeObject(player->getBuildByCid(10001));
     giveScript(1, 30, 9, {});
     tuto_->levelScript = 1;
@@ -376,6 +376,7 @@ TEST_F(TutoLayerTest, TheChecksAndHooksGoOnWithoutTheirBuilding) {
     tuto_->showMaTouTuto();
     EXPECT_EQ(tuto_->subStage, 0);
     EXPECT_EQ(tuto_->levelScript, 0);
+    EXPECT_TRUE(analytics().empty()) << "no progress is reported for a script that cannot start";
 }
 
 TEST_F(TutoLayerTest, BuyingChicksReopensTheShopUntilTheCoopHoldsThree) {
