@@ -5,7 +5,7 @@
 
 #include "app/GameLoadingLayer.h"
 #include "app/PresentationWiring.h"
-#include "app/TutoLayer.h"
+#include "onboarding/TutoLayer.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"

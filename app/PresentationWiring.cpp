@@ -2,7 +2,7 @@
 
 #include "app/GameLoadingLayer.h"
 #include "app/HelloWorld.h"
-#include "app/TutoLayer.h"
+#include "onboarding/TutoLayer.h"
 #include "model/ExploreManager.h"
 #include "onboarding/GameLoadingLayerSeam.h"
 #include "state/ScreenSeams.h"

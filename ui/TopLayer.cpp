@@ -148,6 +148,9 @@ void TopLayer::removeActivityAni(float /*dt*/) {
     if (poster_) {
         engine::RefPtr<TopLayer> self(this);
         std::exchange(poster_, nullptr)->removeFromParent();
+        // A tutorial step may wait for the poster to go.
+        if (TutoLayerSeam::get()->subStage > 0)
+            TutoLayerSeam::get()->next(false);
     }
 }
 

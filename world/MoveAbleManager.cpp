@@ -80,8 +80,9 @@ void MoveAbleManager::removeAllMoveAnimal() {
         movers_->removeAllObjects();
         movers_ = nullptr;
         ++removals_;
-        TutoLayerSeam::get()->npcNode = nullptr;
     }
+    // The guide stands in the map's mover layer, which goes with the movers, also on a farm without any.
+    TutoLayerSeam::get()->npcNode = nullptr;
     lastWildAnimalTime_ = 0;
 }
 

@@ -6,7 +6,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameLoadingLayer.h"
-#include "app/TutoLayer.h"
+#include "onboarding/TutoLayer.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"

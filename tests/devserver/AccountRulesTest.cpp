@@ -114,7 +114,7 @@ TEST_F(AccountRulesTest, EachRuleAppliesTheGameRuleOrRefusesChangingNothing) {
         {60017, "3", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.notifyOption, 3); }},
         {60018, "", true,
          [](P, P, MoxASObject* reply) { EXPECT_NE(reply->valueForKey("lastActivity"), nullptr); }},
-        {2007, "255", true, {}},
+        {2007, "255", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.tutoStage, 255); }},  // read back at log-in
         {2008, "4,1", true, {}},
         {2008, "4", false, {}},
         {3000, "", true, [](P b, P a, MoxASObject*) { EXPECT_EQ(a.level, b.level + 1); }},

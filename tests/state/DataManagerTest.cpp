@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/PresentationWiring.h"
-#include "app/TutoLayer.h"
+#include "onboarding/TutoLayer.h"
 #include "model/SystemActivity.h"
 #include "tests/app/ChannelFixture.h"
 #include "ui/GameView.h"

@@ -179,6 +179,25 @@ TEST_F(TopLayerTest, PosterHoldsItsLastFrameAfterOneRoundAndGoesThreeSecondsLate
     EXPECT_EQ(poster->getParent(), nullptr);
 }
 
+TEST_F(TopLayerTest, ThePostersRemovalAdvancesARunningTutorial) {
+    struct Tutorial : TutoLayerSeam {
+        int nexts = 0;
+        void next(bool) override { ++nexts; }
+    };
+    auto* tutorial = new Tutorial();
+    TutoLayerSeam::replaceImplementation(tutorial);
+    writePoster(writablePath() + "art/");
+    for (int subStage : {0, 1}) {
+        tutorial->subStage = subStage;
+        tutorial->nexts = 0;
+        top_->showHasNewActivityAni();
+        top_->removeActivityAni(0);
+        top_->removeActivityAni(0);  // no poster left: nothing more
+        EXPECT_EQ(tutorial->nexts, subStage) << subStage;
+    }
+    TutoLayerSeam::replaceImplementation(nullptr);
+}
+
 TEST_F(TopLayerTest, AchievementBannerSitsBelowTheOverlaysPriority) {
     top_->showArchCanGetAni("Farmer");
     HasArchmentFinish* banner = nullptr;
