@@ -58,10 +58,16 @@ constexpr Tab kTabs[] = {
     {ChatLayer::kGuildTab, "UI:Button:GUILD", "Guild", 440},
 };
 
-void placeTopLeft(engine::Node* item, const engine::Point& at, int tag) {
+// The item with its top-left corner at the point, appended to the items; a button whose images
+// cannot be read is left out.
+void addTopLeft(std::vector<engine::MenuItem*>& items, engine::MenuItem* item, const engine::Point& at,
+                int tag) {
+    if (!item)
+        return;
     item->setAnchorPoint({0, 1});
     item->setPosition(at);
     item->setTag(tag);
+    items.push_back(item);
 }
 
 engine::MenuItem* imageButton(const char* normal, const char* pressed, const engine::MenuCallback& callback) {
@@ -69,7 +75,7 @@ engine::MenuItem* imageButton(const char* normal, const char* pressed, const eng
                                           nullptr, callback);
 }
 
-// Languages 1 and 5 write a line in fewer characters.
+// A line of the text languages 1 and 5 may hold twice as many characters.
 int maxLength() {
     const int language = mox::I18nLocal::getCurLanguage();
     return language == 1 || language == 5 ? ChatLayer::kLongMaxLength : ChatLayer::kShortMaxLength;
@@ -115,33 +121,26 @@ bool ChatLayer::init() {
 
     const mox::Player* player = GameData::getInstance()->getPlayer();
     const bool hasGuild = player && player->guild;
-    tabs_[kGuildTab]->setVisible(hasGuild);
+    if (MenuItemImageLabel* guild = tabs_[kGuildTab])
+        guild->setVisible(hasGuild);
     const int stored = engine::UserDefault::getInstance()->getIntegerForKey(kLastTabKey, -1);
     refreshView(stored >= 0 && stored < kTabCount ? stored : hasGuild ? kGuildTab : kAllTab);
-    refreshView(selectType_);
     return true;
 }
 
 void ChatLayer::addButtons() {
     const engine::MenuCallback callback = engine::menuSelector(this, &ChatLayer::menuCallback);
     std::vector<engine::MenuItem*> items;
-    engine::MenuItem* close = imageButton(kCloseImage, kClosePressedImage, callback);
-    placeTopLeft(close, kCloseAt, kCloseTag);
-    items.push_back(close);
+    addTopLeft(items, imageButton(kCloseImage, kClosePressedImage, callback), kCloseAt, kCloseTag);
     for (const Tab& tab : kTabs) {
-        MenuItemImageLabel* button =
-            MenuItemImageLabel::create(getLocalizedString(tab.key, tab.fallback), callback, 0);
-        placeTopLeft(button, {tab.x, kTabY}, tab.tab);
-        tabs_[tab.tab] = button;
-        items.push_back(button);
+        tabs_[tab.tab] = MenuItemImageLabel::create(getLocalizedString(tab.key, tab.fallback), callback, 0);
+        addTopLeft(items, tabs_[tab.tab], {tab.x, kTabY}, tab.tab);
     }
-    engine::MenuItem* clear = imageButton(kClearImage, kClearPressedImage, callback);
-    placeTopLeft(clear, kClearAt, kClearTag);
-    items.push_back(clear);
-    MenuItemImageLabel* send = MenuItemImageLabel::create(getLocalizedString("UI:Button:SEND", "Send"),
-                                                          kSendImage, kSendPressedImage, callback, 0);
-    placeTopLeft(send, kSendAt, kSendTag);
-    items.push_back(send);
+    addTopLeft(items, imageButton(kClearImage, kClearPressedImage, callback), kClearAt, kClearTag);
+    addTopLeft(items,
+               MenuItemImageLabel::create(getLocalizedString("UI:Button:SEND", "Send"), kSendImage,
+                                          kSendPressedImage, callback, 0),
+               kSendAt, kSendTag);
     window_panel::addMenu(frame_, items, getTouchPriority(), kMenuTag);
 }
 
@@ -178,6 +177,8 @@ void ChatLayer::refreshView(int tab) {
     listLayer_->setScissorSize(kList.size);
     selectType_ = tab;
     for (int i = 0; i < kTabCount; ++i) {
+        if (!tabs_[i])
+            continue;
         if (i == tab)
             tabs_[i]->selected();
         else
