@@ -50,6 +50,8 @@ Reply ChatServer::handle(const Request& request) {
     if (parts.size() < 3)
         return Reply::text(404, "expected /<room>/<account>/<last id>\n");
     ChatRequest chat;
+    chat.path = path;
+    chat.headers = request.headers;
     chat.room = urlDecode(parts[parts.size() - 3]);
     chat.account = urlDecode(parts[parts.size() - 2]);
     const std::string& last = parts.back();
@@ -64,6 +66,40 @@ Reply ChatServer::handle(const Request& request) {
         handler = handler_;
     }
     return handler ? handler(chat) : rooms(chat);
+}
+
+void ChatServer::addLine(std::vector<Line>& lines, int type, std::string message,
+                         std::optional<std::string> name, bool gm) {
+    lines.push_back(Line{nextId_++, type, std::move(message), std::move(name), gm});
+    if (lines.size() > kLinesKept)
+        lines.erase(lines.begin());
+}
+
+void ChatServer::addSampleRooms(const std::string& guild) {
+    struct SampleLine {
+        int type;
+        const char* message;
+        const char* name;  // null: no sender
+        bool gm;
+    };
+    // The last two come from senders whose names leave ASCII (a German and a Chinese name).
+    static constexpr SampleLine kLines[] = {
+        {0, "The harvest festival starts at noon.", nullptr, false},
+        {1, "Anyone trading eggs for wheat?", "friend-a", false},
+        {2, "Guild order: 20 loaves by Sunday.", "friend-b", false},
+        {10, "Double experience this weekend!", nullptr, false},
+        {10, "", nullptr, false},
+        {1, "Welcome to the farm, be kind to each other.", "Ranger", true},
+        {1, "Corn is ripe early this year.", "J\xC3\xBCrgen", false},
+        {1, "\xE4\xBD\xA0\xE5\xA5\xBD", "\xE5\xB0\x8F\xE6\x98\x8E", false},
+    };
+    std::lock_guard lock(mutex_);
+    for (const std::string& room : {std::string("N_1"), "A_" + guild}) {
+        std::vector<Line>& lines = rooms_[room];
+        for (const SampleLine& line : kLines)
+            addLine(lines, line.type, line.message,
+                    line.name ? std::optional<std::string>(line.name) : std::nullopt, line.gm);
+    }
 }
 
 Reply ChatServer::rooms(const ChatRequest& request) {
@@ -83,9 +119,7 @@ Reply ChatServer::rooms(const ChatRequest& request) {
     auto& lines = room == rooms_.end() ? unkept : room->second;
     if (hasLine) {
         int type = message["type"].isInt() ? message["type"].asInt() : 1;
-        lines.push_back(Line{nextId_++, type, message["message"].asString(), request.account});
-        if (lines.size() > kLinesKept)
-            lines.erase(lines.begin());
+        addLine(lines, type, message["message"].asString(), request.account, false);
     }
     std::int64_t current = nextId_ - 1;
     Json::Value messages(Json::arrayValue);
@@ -97,7 +131,9 @@ Reply ChatServer::rooms(const ChatRequest& request) {
         Json::Value item;
         item["type"] = line.type;
         item["msg"] = line.message;
-        item["name"] = line.name;
+        item["name"] = line.name ? Json::Value(*line.name) : Json::Value(Json::nullValue);
+        if (line.gm)
+            item["gm"] = true;
         messages.append(item);
         current = line.id;
     }

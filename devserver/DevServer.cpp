@@ -53,6 +53,7 @@ DevServer::DevServer(const DevServerOptions& options, GameChannel::Executor chan
     rules_ = std::make_unique<AccountRules>(*channel_, package, accounts_.get());
     rules_->install();
     content_->setGeneratedFile(kServerListName, serverList());
+    chat_->addSampleRooms(ChatServer::kSampleGuild);
 }
 
 std::string DevServer::serverListUrl() const {
@@ -71,7 +72,7 @@ std::string DevServer::serverList() const {
         list += "<dict>" + member("id", server.id) + member("index", server.id) +
                 member("name", server.name) + "<key>status</key><integer>" + std::to_string(server.status) +
                 "</integer>" + member("statusName", server.statusName) + member("url", game_->url() + "/") +
-                member("chaturl", chat_->url() + "/") + member("webviewurl", content + "web/") + "</dict>\n";
+                member("chaturl", chat_->url()) + member("webviewurl", content + "web/") + "</dict>\n";
     }
     list += "</array>\n</dict></plist>\n";
     return list;

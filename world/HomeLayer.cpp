@@ -166,9 +166,6 @@ bool HomeLayer::init() {
     takeTargets();
     chatList_ = engine::retained(engine::Array::create());
     eventList_ = engine::retained(engine::Array::create());
-    // The chat button stays hidden: the chat window is not reachable from the HUD.
-    if (CustomerSprite* chat = buttonAtIndex(kChatButton - kFirstButton))
-        chat->setVisible(false);
 
     shopBadge_ = NumNotifySprite::create(0);
     if (shopBadge_) {

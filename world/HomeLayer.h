@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -8,11 +9,14 @@
 
 namespace engine {
 class Array;
+class HttpClient;
+class HttpResponse;
 class Node;
 class Ref;
 }  // namespace engine
 class BuildingLayer;
 class ChatLayer;
+class ChatMessage;
 class CustomerSprite;
 class HomeContentLayer;
 class NumNotifySprite;
@@ -118,12 +122,25 @@ public:
     static void delayFinish(engine::Node* node);
     static void showItemDropFinish(engine::Node* node);
 
-    // The chat exchange's state: its message lists, the last message id and the time of the last send.
+    // --- The chat exchange (HomeLayerChat.cpp) ----------------------------------------------------------
+    // A send within this many seconds (on the server clock) of the last one that carried a line is
+    // refused with a local warning line; the list keeps at most this many lines.
+    static constexpr double kChatSendInterval = 3.0;
+    static constexpr std::size_t kChatLinesKept = 20;
+    // Sends the text on channel 1 (world) or 2 (guild) to the chat service of the player's room, the
+    // own line showing at once; -1 asks for new lines only. The reply brings the lines since lastChatId.
+    void sendChatMessage(int type, const std::string& text);
+    // The completion of every chat request: the reply's lines join the lists, the event lines
+    // replacing the event list; a failed request or an unreadable reply changes nothing.
+    void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
+    // The chat exchange's state: its message lists (ChatMessage), the last message id and the time of
+    // the last send.
     engine::Array* getChatList() const { return chatList_; }
     engine::Array* getEventList() const { return eventList_; }
     int lastChatId = 0;
     double lastSendTime = 0;
-    // The chat exchange's periodic hook (every "userDymanicSeconds"); nothing to do yet.
+    // The chat exchange's periodic hook (every "userDymanicSeconds"): lines arrive with the replies to
+    // the player's own sends, so it has nothing to do.
     void updateDymanic(float /*dt*/) {}
 
     HomeContentLayer* getContentLayer() const { return content_; }
@@ -171,6 +188,8 @@ private:
     void closeProductView();
     void openCreateTime(BuildingLayer* layer, bool exploration);
     void enterNormalMode();
+    // Appends a line to the chat list, its oldest lines leaving past kChatLinesKept.
+    void appendChatLine(ChatMessage* line);
 
     engine::Array* chatList_ = nullptr;   // retained
     engine::Array* eventList_ = nullptr;  // retained

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
+#include <set>
+
 #include "tests/devserver/ClientHelpers.h"
 
 namespace devserver {
@@ -68,10 +71,41 @@ TEST_F(ChatServerTest, ScriptedHandlerSeesTheDecodedRequest) {
     });
     auto outcome = post(server, "/A_Farm%2BFriends/j%C3%BCrgen/5", "ok", 1);
     EXPECT_EQ(parseJson(outcome.body)["curID"].asInt(), 7);
+    EXPECT_EQ(seen.path, "/A_Farm%2BFriends/j%C3%BCrgen/5");
+    const auto contentType = std::find_if(seen.headers.begin(), seen.headers.end(),
+                                          [](const auto& header) { return header.first == "Content-Type"; });
+    ASSERT_NE(contentType, seen.headers.end());
+    EXPECT_EQ(contentType->second, "chunked/transfer-encoding");
     EXPECT_EQ(seen.room, "A_Farm+Friends");
     EXPECT_EQ(seen.account, "j\xC3\xBCrgen");
     EXPECT_EQ(seen.lastId, 5);
     EXPECT_EQ(parseJson(seen.body)["message"].asString(), "ok");
+}
+
+TEST_F(ChatServerTest, SampleRoomsHoldEveryKindOfLine) {
+    server.addSampleRooms("Golden Acres");
+    for (const char* room : {"/N_1/alice/0", "/A_Golden+Acres/alice/0"}) {
+        SCOPED_TRACE(room);
+        const Json::Value messages = parseJson(post(server, room, "", -1).body)["messages"];
+        ASSERT_EQ(messages.size(), 8u);
+        std::set<int> types;
+        int gm = 0, nameless = 0, emptyEvents = 0, nonAscii = 0;
+        for (const Json::Value& line : messages) {
+            types.insert(line["type"].asInt());
+            gm += line["gm"].isBool() && line["gm"].asBool();
+            nameless += line["name"].isNull();
+            emptyEvents += line["type"].asInt() == 10 && line["msg"].asString().empty();
+            const std::string name = line["name"].isString() ? line["name"].asString() : "";
+            nonAscii += std::any_of(name.begin(), name.end(), [](char c) { return c & 0x80; });
+        }
+        EXPECT_EQ(types, (std::set<int>{0, 1, 2, 10}));
+        EXPECT_EQ(gm, 1);
+        EXPECT_GE(nameless, 1);
+        EXPECT_EQ(emptyEvents, 1);
+        EXPECT_EQ(nonAscii, 2);
+    }
+    // Other rooms start empty.
+    EXPECT_EQ(parseJson(post(server, "/A_Other/alice/0", "", -1).body)["messages"].size(), 0u);
 }
 
 TEST_F(ChatServerTest, RefusesRequestsItCannotRead) {

@@ -101,6 +101,9 @@ TEST_F(DevServerTest, ServesAServerListOfItsOwnPortsAndKeepsItsAccounts) {
              at = list.body.find(game, at + 1))
             ++entries;
         EXPECT_EQ(entries, 3u);
+        // The chat address has no trailing "/": the client adds one before the room.
+        EXPECT_NE(list.body.find("<key>chaturl</key><string>" + servers.chat().url() + "</string>"),
+                  std::string::npos);
         for (const char* status : {"<integer>1</integer>", "<integer>2</integer>", "<integer>0</integer>"})
             EXPECT_NE(list.body.find("<key>status</key>" + std::string(status)), std::string::npos);
         servers.accounts().create("device", 0, {}, password);

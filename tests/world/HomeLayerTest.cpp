@@ -201,8 +201,8 @@ TEST_F(HomeLayerTest, EveryButtonTapOpensItsWindowOrAction) {
     ASSERT_NE(home_->getShopView(), nullptr);
     EXPECT_EQ(GameData::getInstance()->animalBuildTileX, 0);
     EXPECT_EQ(GameData::getInstance()->animalBuildTileY, 0);
-    // The chat button is hidden; called by tag it opens the chat window.
-    EXPECT_FALSE(piece(kChatButton)->isVisible());
+    // The chat button shows and opens the chat window (a tap on it is the chat suite's).
+    EXPECT_TRUE(piece(kChatButton)->isVisible());
     home_->btnSelect(kChatButton);
     ASSERT_NE(home_->getChatLayer(), nullptr);
     EXPECT_EQ(home_->getChatLayer()->getTouchPriority(), -301500);
