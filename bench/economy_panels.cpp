@@ -150,11 +150,12 @@ static void BM_FrameWithOrderBoard(benchmark::State& state) {
     if (!farm)
         return;
     WindowManager* windows = WindowManager::getInstance();
+    engine::Node* layer = GameView::getInstance()->getWindowLayer();
     std::vector<double> with, without;
     constexpr int kSettleFrames = 2;
     std::size_t cards = 0;
     for (auto _ : state) {
-        windows->removeAllWindow();
+        layer->removeAllChildren();
         for (int i = 0; i < kSettleFrames; ++i)
             farm->step();
         without.push_back(bench::timed([farm] { farm->step(); }));
@@ -164,7 +165,7 @@ static void BM_FrameWithOrderBoard(benchmark::State& state) {
         with.push_back(bench::timed([farm] { farm->step(); }));
         cards = farm->player->sysOrderList ? farm->player->sysOrderList->count() : 0;
     }
-    windows->removeAllWindow();
+    layer->removeAllChildren();
     const double base = bench::median(without);
     state.counters["cards"] = static_cast<double>(cards);
     state.counters["without_ms"] = base;
