@@ -110,6 +110,8 @@ TEST_F(MyLiJuanViewTest, TheTooltipFollowsTheFingerOverThePictures) {
     touchEnded(first);
     EXPECT_EQ(view->getTip(), nullptr);
     EXPECT_EQ(shown<MyLiJuanView>(), view);
+    view->menuCallback(button(view->getPanel(), MyLiJuanView::kCloseTag, MyLiJuanView::kMenuTag));
+    EXPECT_EQ(shown<MyLiJuanView>(), nullptr);
 }
 
 }  // namespace

@@ -144,7 +144,9 @@ TEST_F(ReceiveGiftViewTest, TheCardLimitRefusesACollectionThatWouldPassIt) {
         ReceiveGiftView* view = openMailbox();
         ASSERT_NE(view, nullptr);
         if (c.waiting > 0) {
+            audio_->clearCalls();
             pressButton(view);
+            EXPECT_EQ(played(ReceiveGiftView::kCollectSound), c.collected);  // only for cards collected
             EXPECT_EQ(tips_->tips.size(), c.collected ? 0u : 1u);
             EXPECT_EQ(host_->thanksCard, c.collected ? 0 : c.waiting);
         }
