@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "devserver/AccountRules.h"
 #include "devserver/GameChannel.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/ItemConfig.h"
@@ -31,13 +29,7 @@ protected:
     void SetUp() override {
         FarmWindowsFixture::SetUp();
         loadRich();
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel,
-                                                           testsupport::servedFolder() + "amf/1.amf");
-        rules_->install();
-    }
-    void TearDown() override {
-        rules_.reset();
-        FarmWindowsFixture::TearDown();
+        installRules();
     }
     MyLiJuanView* openVouchers() {
         manager()->showMyLiJuanWindow();
@@ -51,11 +43,6 @@ protected:
         if (shown<MyLiJuanView>() == view && button->isInsecondConfirm())
             tapOn(button);
     }
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
-    }
-
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 TEST_F(MyLiJuanViewTest, EachSlotShowsItsPriceAndStockAndABuyAddsExactlyOne) {

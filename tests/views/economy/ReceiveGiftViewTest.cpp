@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "devserver/AccountRules.h"
 #include "devserver/GameChannel.h"
 #include "engine/scene/LabelTTF.h"
 #include "model/CardBonusConfig.h"
@@ -38,13 +36,7 @@ protected:
     void SetUp() override {
         FarmWindowsFixture::SetUp();
         loadRich();
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel,
-                                                           testsupport::servedFolder() + "amf/1.amf");
-        rules_->install();
-    }
-    void TearDown() override {
-        rules_.reset();
-        FarmWindowsFixture::TearDown();
+        installRules();
     }
     // The mailbox, its open animation over.
     ReceiveGiftView* openMailbox() {
@@ -65,9 +57,6 @@ protected:
             return true;
         });
     }
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
-    }
     std::vector<std::string> cardCommands() {
         std::vector<std::string> ours;
         for (const std::string& text : sent()) {
@@ -77,8 +66,6 @@ protected:
         return ours;
     }
     static std::string textOf(engine::Node* node) { return labelText(node); }
-
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 TEST_F(ReceiveGiftViewTest, CollectingShowsTheTotalThenABonusBuysTheMissingCardsAndExchanges) {
