@@ -95,25 +95,16 @@ constexpr float kPressTime = 0.2f;
 constexpr float kReleaseTime = 0.1f;
 constexpr int kPressActionTag = 0x91f7;
 
+// A text of the card's colour by its anchor at the point; in a box (its text centred) when one is given.
 engine::LabelTTF* addText(engine::Node* parent, const std::string& text, float size, const engine::Point& at,
-                          const engine::Point& anchor, int tag = -1) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, size);
+                          const engine::Point& anchor, int tag = -1, const engine::Size& box = {}) {
+    engine::LabelTTF* label =
+        box.width > 0 ? engine::LabelTTF::create(text, FONT_ZH_USE, size, box, engine::TextHAlignment::Center)
+                      : engine::LabelTTF::create(text, FONT_ZH_USE, size);
     label->setColor(kTextColour);
     label->setAnchorPoint(anchor);
     label->setPosition(at);
     parent->addChild(label, 1, tag);
-    return label;
-}
-
-// A centred text in a box of that width.
-engine::LabelTTF* addBoxedText(engine::Node* parent, const std::string& text, float size, float width,
-                               const engine::Point& at) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, size, engine::Size(width, 0),
-                                                       engine::TextHAlignment::Center);
-    label->setColor(kTextColour);
-    label->setAnchorPoint({0, 0});
-    label->setPosition(at);
-    parent->addChild(label, 1);
     return label;
 }
 
@@ -227,13 +218,8 @@ void ReceiveGiftView::initReceiveView() {
     newView(kCardSize);
     addPicture(view_, kCardPicture, kCardPictureAt, {0, 0});
     // The texts are written across the card.
-    engine::LabelTTF* greeting =
-        engine::LabelTTF::create(getLocalizedString("rewardGiftDesc", "rewardGiftDesc"), FONT_ZH_USE,
-                                 kCardTextSize, kGreetingBox, engine::TextHAlignment::Center);
-    greeting->setColor(kTextColour);
-    greeting->setAnchorPoint({0, 0});
-    greeting->setPosition(kGreetingAt);
-    view_->addChild(greeting, 1);
+    engine::LabelTTF* greeting = addText(view_, getLocalizedString("rewardGiftDesc", "rewardGiftDesc"),
+                                         kCardTextSize, kGreetingAt, {0, 0}, -1, kGreetingBox);
     engine::LabelTTF* regards =
         addText(view_, getLocalizedString("Regards", "Regards!"), kCardTextSize, kRegardsAt, {0, 0});
     engine::LabelTTF* sender = addText(view_, kNoSender, kCardTextSize, kSenderAt, {0, 0});
@@ -276,14 +262,15 @@ void ReceiveGiftView::showTotalView() {
     newView(kTotalSize);
     panel_pieces::addStretched(view_, kPanelImage, {{0, 0}, kTotalSize});
     addPicture(view_, kTotalPicture, kTotalPictureAt, {0, 0});
-    addBoxedText(view_, getLocalizedString("total_gift_cards", "Total Gift Cards"), kTotalTextSize,
-                 kTotalSize.width, kTotalTitleAt);
+    const engine::Size line(kTotalSize.width, 0);
+    addText(view_, getLocalizedString("total_gift_cards", "Total Gift Cards"), kTotalTextSize, kTotalTitleAt,
+            {0, 0}, -1, line);
     mox::Player* host = model::hostPlayer();
     SystemConfig* settings = GameData::getSystemConfig();
     char text[32];
     std::snprintf(text, sizeof text, "%2d/%2d", host ? host->getItems(CardBonusConfig::kGiftCard) : 0,
                   settings ? settings->lipinkaMaxLimit : 0);
-    total_ = addBoxedText(view_, text, kTotalTextSize, kTotalSize.width, kTotalAt);
+    total_ = addText(view_, text, kTotalTextSize, kTotalAt, {0, 0}, -1, line);
     std::vector<engine::MenuItem*> items;
     dialog_frame::addImageButton(items, dialog_frame::kCloseImage,
                                  engine::menuSelector(this, &ReceiveGiftView::menuCallback), kTotalCloseAt,
