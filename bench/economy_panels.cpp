@@ -1,7 +1,7 @@
-// The shop and the production panel on the sample tables and art: a shop tab of 200 rows (the cells
-// it makes are the visible ones plus at most one; bound 5 ms of CPU per tab), and a frame of the game
-// with the production panel open against the same frame without it (bound 1.05x), on a farm of 500
-// buildings without drawing.
+// The shop, the production panel and the order board on the sample tables and art: a shop tab of 200
+// rows (the cells it makes are the visible ones plus at most one; bound 5 ms of CPU per tab), and a
+// frame of the game with the production panel open (bound 1.05x) or the order board with its nine
+// cards (bound 1.2x) against the same frame without it, on a farm of 500 buildings without drawing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/SampleFarm.h"
+#include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Clock.h"
@@ -17,8 +18,11 @@
 #include "engine/scene/TableView.h"
 #include "model/BuildingConfig.h"
 #include "model/Player.h"
+#include "model/PlayerManager.h"
 #include "platform/HelperFunctions.h"
 #include "ui/GameView.h"
+#include "ui/WindowLayer.h"
+#include "ui/WindowManager.h"
 #include "views/economy/ProductSelectView.h"
 #include "views/economy/ShopView.h"
 #include "world/GridLayer.h"
@@ -58,6 +62,11 @@ struct Farm {
         home = HomeLayer::create(-301000);
         scene->addChild(home, 1000);
         GameView::getInstance()->setHomeLayer(home);
+        WindowLayer* windows = WindowLayer::create(-800000);
+        scene->addChild(windows, 2000);
+        GameView::getInstance()->setWindowLayer(windows);
+        // Level 20 fills the cart's nine order places.
+        PlayerManager::getInstance()->refreshPlaceNPCOrder();
         scene->schedule(
             [this](float dt) {
                 grid->tick(dt);
@@ -133,5 +142,37 @@ static void BM_FrameWithProductionPanel(benchmark::State& state) {
     state.counters["bound_ratio"] = 1.05;
 }
 BENCHMARK(BM_FrameWithProductionPanel)->Unit(benchmark::kMicrosecond);
+
+// Frames with and without the order board of nine cards, interleaved, reported as medians and their
+// ratio.
+static void BM_FrameWithOrderBoard(benchmark::State& state) {
+    Farm* farm = bench::madeOnce<Farm>(state);
+    if (!farm)
+        return;
+    WindowManager* windows = WindowManager::getInstance();
+    engine::Node* layer = GameView::getInstance()->getWindowLayer();
+    std::vector<double> with, without;
+    constexpr int kSettleFrames = 2;
+    std::size_t cards = 0;
+    for (auto _ : state) {
+        layer->removeAllChildren();
+        for (int i = 0; i < kSettleFrames; ++i)
+            farm->step();
+        without.push_back(bench::timed([farm] { farm->step(); }));
+        windows->showSystemOrderView();
+        for (int i = 0; i < kSettleFrames; ++i)
+            farm->step();
+        with.push_back(bench::timed([farm] { farm->step(); }));
+        cards = farm->player->sysOrderList ? farm->player->sysOrderList->count() : 0;
+    }
+    layer->removeAllChildren();
+    const double base = bench::median(without);
+    state.counters["cards"] = static_cast<double>(cards);
+    state.counters["without_ms"] = base;
+    state.counters["with_ms"] = bench::median(with);
+    state.counters["ratio"] = base > 0 ? bench::median(with) / base : 0;
+    state.counters["bound_ratio"] = 1.2;
+}
+BENCHMARK(BM_FrameWithOrderBoard)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

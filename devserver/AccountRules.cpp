@@ -409,6 +409,7 @@ const std::vector<AccountRules::Rule>& AccountRules::rules() {
         {60001, 1, &orderrules::deliverOrder},
         {60021, 0, &orderrules::rewardList},
         {60022, kTextArgument, &orderrules::claimReward},
+        {60012, 1, &orderrules::exchangeCards},
         {30000, 2, &sowField},
         {30001, 1, &harvestField},
         {30002, 1, &speedUpField},

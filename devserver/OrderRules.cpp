@@ -5,6 +5,7 @@
 
 #include "engine/base/Array.h"
 #include "engine/base/RefPtr.h"
+#include "model/CardBonusConfig.h"
 #include "model/GameConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/PlayerManager.h"
@@ -105,6 +106,14 @@ bool claimReward(AccountRules::Turn& turn) {
         return true;
     }
     return false;
+}
+
+bool exchangeCards(AccountRules::Turn& turn) {
+    auto* row = GameConfig::getRow<CardBonusConfig>(turn.numbers[0]);
+    if (!row || turn.player.getItems(CardBonusConfig::kGiftCard) < row->needCard)
+        return false;
+    // Enough cards pass the material gate at once, so the exchange runs inside the call.
+    return PlayerManager::getInstance()->changeRewardByLPC(row->gid) == PlayerManager::kDone;
 }
 
 }  // namespace devserver::orderrules

@@ -22,4 +22,8 @@ bool rewardList(AccountRules::Turn& turn);
 // letter is kept as claimed in the stored record, so it is not mailed again.
 bool claimReward(AccountRules::Turn& turn);
 
+// 60012 (a CardBonusConfig row): the gift cards the row asks for are spent and its reward drawn by the
+// client's exchange; a farm short of cards (the client buys the missing ones first) is refused.
+bool exchangeCards(AccountRules::Turn& turn);
+
 }  // namespace devserver::orderrules

@@ -4,6 +4,7 @@
 
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LabelTTF.h"
+#include "model/BuildingConfig.h"
 #include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/Player.h"
@@ -60,6 +61,14 @@ std::string ItemNameWithNum::itemImage(int id) {
     // Gold, premium money and experience have pictures but no rows; an unknown id has neither.
     std::string path = "var/item/" + decimal(id) + ".png";
     return model::fileExists(path) ? path : GameConfig::kDefaultImage;
+}
+
+std::string ItemNameWithNum::rewardImage(int id) {
+    if (!GameConfig::getRow<ItemConfig>(id)) {
+        if (BuildingConfig* building = GameConfig::getRow<BuildingConfig>(id))
+            return building->getIcon();
+    }
+    return itemImage(id);
 }
 
 void ItemNameWithNum::reset(int id, const std::string& image, float w, float h) {

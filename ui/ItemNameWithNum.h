@@ -58,6 +58,8 @@ public:
     // The icon file of an item id: its row's image; for an id without a row "var/item/<id>.png" when
     // that file exists, else the default image.
     static std::string itemImage(int id);
+    // The picture of a reward id: an item's image, else a building's icon, else as itemImage.
+    static std::string rewardImage(int id);
 
 private:
     ItemNameWithNum() = default;

@@ -22,6 +22,8 @@
 #include "views/economy/CapacityInfoWindow.h"
 #include "views/economy/CapacityNoEnoughWindow.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/economy/MyLiJuanView.h"
+#include "views/economy/ReceiveGiftView.h"
 #include "views/economy/RewardLetter.h"
 #include "views/economy/ShowAdView.h"
 #include "views/economy/SystemNpcOrderWindow.h"
@@ -229,10 +231,10 @@ void WindowManager::showSystemNPCOrder(SystemOrder* order) {
     open<SystemNpcOrderWindow>([&](SystemNpcOrderWindow* window) { window->initWithSysNpcOrder(order); });
 }
 void WindowManager::showMyLiJuanWindow() {
-    notBuilt("MyLiJuanView");
+    open<MyLiJuanView>([](MyLiJuanView*) {});
 }
 void WindowManager::showCanReceiveLiPinView() {
-    notBuilt("ReceiveGiftView");
+    open<ReceiveGiftView>([](ReceiveGiftView*) {});
 }
 void WindowManager::showAchieveWindow() {
     open<AchievementWindow>([](AchievementWindow* /*window*/) {});

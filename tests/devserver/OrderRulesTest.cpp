@@ -12,6 +12,7 @@
 #include "devserver/GameChannel.h"
 #include "devserver/GameServer.h"
 #include "engine/base/AutoreleasePool.h"
+#include "model/CardBonusConfig.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
@@ -119,6 +120,37 @@ TEST_F(OrderRulesTest, LettersAreMailedUntilClaimedAndAClaimPaysOnce) {
     ASSERT_EQ(send(60022, "harvest-gift"), 0);
     EXPECT_EQ(stored()->getItems(5), cards + 20);  // its first entry is no item
     EXPECT_TRUE(keys().empty());
+}
+
+// The gift-card exchange: the cards of the row are spent and its reward drawn with the shared draw, as
+// the client does; a farm short of cards or a row that does not exist is refused.
+TEST_F(OrderRulesTest, AGiftCardExchangeSpendsTheRowsCardsAndDrawsAsTheClientDoes) {
+    using P = const mox::Player&;
+    auto withCards = [](int cards) {
+        mox::MoxASObject* record = testsupport::sampleRecord("rich");
+        mox::Player* player = mox::Player::generateByAmf(record, mox::Player::create());
+        player->addItems(CardBonusConfig::kGiftCard, cards, false);
+        player->writeAmf(record);
+        return record;
+    };
+    // Bonus 1 (three cards, drop 5) and 4 (fifteen cards, drop 8) on a farm of fifteen cards.
+    for (int row : {1, 4}) {
+        SCOPED_TRACE(row);
+        const int need = GameConfig::getRow<CardBonusConfig>(row)->needCard;
+        run({60012, std::to_string(row), true,
+             [need](P b, P a, mox::MoxASObject*) {
+                 EXPECT_NE(a.randomKey, b.randomKey);  // the reward was drawn
+                 EXPECT_GE(a.getItems(CardBonusConfig::kGiftCard),
+                           b.getItems(CardBonusConfig::kGiftCard) - need);
+                 EXPECT_LE(a.getItems(CardBonusConfig::kGiftCard),
+                           b.getItems(CardBonusConfig::kGiftCard) - need + 3);  // a drop holds at most three
+             }},
+            withCards(15));
+    }
+    for (const char* args : {"4", "9", "0", "1,1", ""}) {
+        SCOPED_TRACE(args);
+        run({60012, args, false, {}}, withCards(14));
+    }
 }
 
 }  // namespace

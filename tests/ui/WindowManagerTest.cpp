@@ -145,11 +145,6 @@ TEST_F(WindowManagerTest, GotItemPopUpOpensAsAWindow) {
     EXPECT_EQ(window->getZOrder(), 1000);
 }
 
-TEST_F(WindowManagerTest, WindowsOfLaterPartsOpenNothingYet) {
-    manager()->showMyLiJuanWindow();
-    EXPECT_EQ(manager()->getChildCount(), 0);
-}
-
 TEST_F(WindowManagerTest, LoadingViewOpensAboveTheWindowsInItsVisitModeAndASecondReplacesIt) {
     CustomerLayer* below = openWindow();
     LoadingView* first = manager()->createLoadingView();

@@ -8,8 +8,6 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
-#include "model/BuildingConfig.h"
-#include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/MyTurntable.h"
 #include "model/Player.h"
@@ -89,15 +87,6 @@ void addPicture(engine::Node* parent, const char* image, const engine::Point& at
         picture->setPosition(at);
         parent->addChild(picture, z);
     }
-}
-
-// The picture of a prize: gold's own, an item's, else a building's icon, else the default image.
-std::string prizeImage(int id) {
-    if (ItemConfig* item = model::itemRow(id))
-        return item->getImage();
-    if (BuildingConfig* building = GameConfig::getRow<BuildingConfig>(id))
-        return building->getIcon();
-    return ItemNameWithNum::itemImage(id);
 }
 
 }  // namespace
@@ -249,7 +238,7 @@ void ZhuanPanWindow::showGetAni(engine::Dictionary* prize) {
         auto* amount = dynamic_cast<engine::Integer*>(value);
         count = amount ? amount->getValue() : 0;
     }
-    const std::string image = id == kRetryId ? std::string(kRetryImage) : prizeImage(id);
+    const std::string image = id == kRetryId ? std::string(kRetryImage) : ItemNameWithNum::rewardImage(id);
     if (id != kRetryId) {
         prizeId_ = id;
         prizeCount_ = count;

@@ -15,10 +15,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
-#include "model/BuildingConfig.h"
 #include "model/ConsumeHelper.h"
 #include "model/GameConfig.h"
-#include "model/ItemConfig.h"
 #include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "model/PlayerManager.h"
@@ -91,16 +89,6 @@ engine::Node* fntLabel(engine::Node* parent, const std::string& text, float heig
     label->setPosition(at);
     parent->addChild(label);
     return label;
-}
-
-// The picture of one reward id: its item's, else its building's icon, else "var/item/<id>.png" or the
-// default image (the look-up of the ids without a row).
-std::string pictureOf(int id) {
-    if (GameConfig::getRow<ItemConfig>(id))
-        return ItemNameWithNum::itemImage(id);
-    if (BuildingConfig* building = GameConfig::getRow<BuildingConfig>(id))
-        return building->getIcon();
-    return ItemNameWithNum::itemImage(id);
 }
 
 // A text of a list; empty past its end or for an entry of another type.
@@ -287,7 +275,7 @@ std::string PersonActivityView::rewardPicture(const std::string& rewardText) {
     const auto entries = GameConfig::parseItemList(rewardText);
     if (entries.empty())
         return kNoRewardPicture;
-    return pictureOf(std::atoi(entries.front().first.c_str()));
+    return ItemNameWithNum::rewardImage(std::atoi(entries.front().first.c_str()));
 }
 
 void PersonActivityView::refresView() {
@@ -384,8 +372,8 @@ void PersonActivityView::refreshContribution(SystemActivity* event, SystemActivi
         icon->setVisible(has);
         if (has) {
             const auto& [id, count] = needs[static_cast<std::size_t>(i)];
-            icon->initWithSpAndNum(pictureOf(std::atoi(id.c_str())), count, kNeedIconSide, kNeedIconSide,
-                                   ItemNameWithNum::kRight, 2, true);
+            icon->initWithSpAndNum(ItemNameWithNum::rewardImage(std::atoi(id.c_str())), count, kNeedIconSide,
+                                   kNeedIconSide, ItemNameWithNum::kRight, 2, true);
         }
     }
     if (engine::MenuItem* minus = getButton(kMinusTag))
@@ -407,7 +395,9 @@ void PersonActivityView::fillBasket(SystemActivityConfig* row) {
     const auto needs = GameConfig::parseItemList(row->targetIds);
     for (int i = 0; i < kNeedIcons && i < static_cast<int>(needs.size()); ++i) {
         if (engine::Sprite* item = picture_placing::addPicture(
-                pile_, pictureOf(std::atoi(needs[static_cast<std::size_t>(i)].first.c_str())), kPileAt[i]))
+                pile_,
+                ItemNameWithNum::rewardImage(std::atoi(needs[static_cast<std::size_t>(i)].first.c_str())),
+                kPileAt[i]))
             ViewCreateHelper::fitTo(item, kNeedIconSide, kNeedIconSide);
     }
 }

@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/HelloWorld.h"
+#include "devserver/AccountRules.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Menu.h"
 #include "javaside/RecordingJavaHelper.h"
+#include "model/Player.h"
 #include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
 #include "state/ScreenSeams.h"
@@ -43,6 +46,7 @@ protected:
         TITLE_FNT_FILE = "fnt/titleFnt_Hant.fnt";
     }
     void TearDown() override {
+        rules_.reset();
         if (windowLayer_)
             windowLayer_->removeFromParent();
         windowLayer_ = nullptr;
@@ -105,6 +109,19 @@ protected:
 
     javaside::RecordingJavaHelper java_;
     WindowLayer* windowLayer_ = nullptr;
+
+    // The account engine on the loopback server (after loadRich): every command the windows send is
+    // applied to the server's record by the game's rules, or refused with error 5.
+    void installRules() {
+        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel,
+                                                           testsupport::servedFolder() + "amf/1.amf");
+        rules_->install();
+    }
+    // The player the server keeps, read into a player of its own.
+    mox::Player* stored() const {
+        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
+    }
+    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 }  // namespace economy_test

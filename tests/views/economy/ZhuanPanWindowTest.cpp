@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "devserver/AccountRules.h"
 #include "devserver/GameChannel.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Integer.h"
@@ -41,13 +39,7 @@ protected:
                                   mox::MoxASObject::objectWithInt(host_->myTurntable->nextFreeTime));
             return true;
         });
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel,
-                                                           testsupport::servedFolder() + "amf/1.amf");
-        rules_->install();
-    }
-    void TearDown() override {
-        rules_.reset();
-        FarmWindowsFixture::TearDown();
+        installRules();
     }
     ZhuanPanWindow* openWheel() {
         manager()->showZhuanPanWindow();
@@ -75,7 +67,6 @@ protected:
         }
         return ours;
     }
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 TEST_F(ZhuanPanWindowTest, AFreeSpinThenPaidSpinsAtTheirPricesTheServerRepeatingEachDraw) {
@@ -124,12 +115,11 @@ TEST_F(ZhuanPanWindowTest, AFreeSpinThenPaidSpinsAtTheirPricesTheServerRepeating
     EXPECT_EQ(wheelCommands(), expected);
     EXPECT_EQ(dialogs_->outOfStep, 0);
     // The server drew the same: its wheel is the client's.
-    mox::Player* stored =
-        mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
-    EXPECT_EQ(stored->myTurntable->openTime, today->openTime);
-    EXPECT_EQ(stored->myTurntable->luckTimes, today->luckTimes);
-    EXPECT_EQ(stored->money, host_->money);
-    EXPECT_EQ(stored->gold, host_->gold);
+    mox::Player* server = stored();
+    EXPECT_EQ(server->myTurntable->openTime, today->openTime);
+    EXPECT_EQ(server->myTurntable->luckTimes, today->luckTimes);
+    EXPECT_EQ(server->money, host_->money);
+    EXPECT_EQ(server->gold, host_->gold);
 }
 
 TEST_F(ZhuanPanWindowTest, ShortOfMoneyThePremiumShopOpensAndTheWheelCloses) {

@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "devserver/AccountRules.h"
 #include "engine/base/Array.h"
 #include "engine/base/String.h"
 #include "model/GameConfig.h"
@@ -57,17 +55,7 @@ protected:
         loadRich();
         setEvents();
         storeEvents();
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel,
-                                                           testsupport::servedFolder() + "amf/1.amf");
-        rules_->install();
-    }
-    void TearDown() override {
-        rules_.reset();
-        FarmWindowsFixture::TearDown();
-    }
-    // The player the server keeps.
-    mox::Player* stored() const {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
+        installRules();
     }
     ActivityView* openEvents() {
         manager()->showActivityView();
@@ -81,7 +69,6 @@ protected:
     // A tap on a side tab of the window.
     void tapTab(ActivityView* window, int tab) { tapOn(window->getSideTab(tab)); }
 
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 }  // namespace events_test
