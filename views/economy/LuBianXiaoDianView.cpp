@@ -360,38 +360,32 @@ bool LuBianXiaoDianView::touchBegan(engine::Touch* touch, engine::Event* event) 
 
 void LuBianXiaoDianView::touchMoved(engine::Touch* touch, engine::Event* event) {
     const engine::Point moved = touch->getLocation() - touchStart_;
-    if (pressed_ >= 0 && (std::abs(static_cast<int>(moved.x)) > kTapSlack ||
-                          std::abs(static_cast<int>(moved.y)) > kTapSlack)) {
-        restorePressed();
-        pressed_ = -1;
-    }
+    if (std::abs(static_cast<int>(moved.x)) > kTapSlack || std::abs(static_cast<int>(moved.y)) > kTapSlack)
+        releasePressed();
     scroll_->touchMoved(touch, event);
 }
 
-void LuBianXiaoDianView::restorePressed() {
-    if (pressed_ >= 0 && pressed_ < static_cast<int>(cells_.size()))
-        cells_[static_cast<std::size_t>(pressed_)]->cellUnselect();
+int LuBianXiaoDianView::releasePressed() {
+    const int index = std::exchange(pressed_, -1);
+    if (index >= 0)
+        cells_[static_cast<std::size_t>(index)]->cellUnselect();
+    return index;
 }
 
 void LuBianXiaoDianView::touchEnded(engine::Touch* touch, engine::Event* event) {
     engine::RefPtr<LuBianXiaoDianView> self(this);
     scroll_->touchEnded(touch, event);
-    if (pressed_ < 0)
-        return;
-    const int index = std::exchange(pressed_, -1);
-    cells_[static_cast<std::size_t>(index)]->cellUnselect();
-    cellOnClick(index);
+    const int index = releasePressed();
+    if (index >= 0)
+        cellOnClick(index);
 }
 
 void LuBianXiaoDianView::touchCancelled(engine::Touch* touch, engine::Event* event) {
     engine::RefPtr<LuBianXiaoDianView> self(this);
     scroll_->touchCancelled(touch, event);
-    if (pressed_ < 0)
-        return;
-    const int index = std::exchange(pressed_, -1);
-    cells_[static_cast<std::size_t>(index)]->cellUnselect();
     // A cancelled press opens what a tap opens, but never buys, collects or buys a slot.
-    if (!tapTrades(index))
+    const int index = releasePressed();
+    if (index >= 0 && !tapTrades(index))
         cellOnClick(index);
 }
 

@@ -91,7 +91,8 @@ private:
     void fillNeighbour(int side, const std::string& name);
     // Leaves for the friend's shop: the window goes first (the banner stays for the next one).
     void visitNeighbour(int side);
-    void restorePressed();
+    // The pressed cell (its index, -1 for none) comes back to its size and is forgotten.
+    int releasePressed();
     // Whether the slot's tap spends or takes something (a purchase, a collect, a bought slot).
     bool tapTrades(int index) const;
     static bool tutorialRuns();

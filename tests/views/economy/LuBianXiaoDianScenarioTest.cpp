@@ -4,21 +4,19 @@
 // sees one bought by another first, and stops at a lack of gold or storage and at a locked listing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "devserver/AccountRules.h"
-#include "devserver/AccountStore.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/MenuItem.h"
-#include "model/ModelKeyTable.h"
 #include "model/PlayerOrder.h"
 #include "model/PlayerOrderInfo.h"
 #include "platform/I18nLocal.h"
 #include "tests/support/SampleContent.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
+#include "tests/views/economy/RoadsideShopFixture.h"
 #include "ui/BuyNeedMoneyItem.h"
 #include "ui/CustomerSprite.h"
 #include "ui/MenuItemSingleImage.h"
@@ -32,40 +30,13 @@
 
 namespace {
 
-using economy_test::FarmWindowsFixture;
-
 constexpr int kCorn = 102;
 
-class LuBianXiaoDianScenarioTest : public FarmWindowsFixture {
+class LuBianXiaoDianScenarioTest : public economy_test::RoadsideShopFixture {
 protected:
     void SetUp() override {
-        FarmWindowsFixture::SetUp();
-        loadRich();
-        for (const char* name : {"friend-a", "friend-b"}) {
-            mox::MoxASObject* farm = testsupport::sampleRecord(name);
-            ASSERT_TRUE(store_.addSamplePlayer(GameConfig::textValue(farm->valueForKey("uuid")), name,
-                                               devserver::GameChannel::recordBytes(farm)));
-        }
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel, "", &store_);
-        rules_->install();
-    }
-    void TearDown() override {
-        GameData::getInstance()->setVisitedPlayer(nullptr);
-        FarmWindowsFixture::TearDown();
-        rules_.reset();
-    }
-    // The host's farm as the server keeps it: what the game reads after a restart.
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
-    }
-    static void visit(const std::string& name) {
-        GameData::getInstance()->setVisitedPlayer(
-            mox::Player::generateByAmf(testsupport::sampleRecord(name), nullptr));
-    }
-    LuBianXiaoDianView* open() {
-        manager()->showLuBianXiaoDianWindow();
-        stepSeconds(0.5);
-        return shown<LuBianXiaoDianView>();
+        RoadsideShopFixture::SetUp();
+        playAgainstTheAccountEngine();
     }
     PlayerOrderCell* cell(int index) const {
         return shown<LuBianXiaoDianView>()->getCells()[static_cast<std::size_t>(index)];
@@ -100,13 +71,10 @@ protected:
             press(select->getAdvertButton());
         press(select->getSellButton());
     }
-
-    devserver::AccountStore store_;
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 TEST_F(LuBianXiaoDianScenarioTest, AtHomeEverySlotActionReachesTheStoredFarm) {
-    LuBianXiaoDianView* view = open();
+    LuBianXiaoDianView* view = openShop();
     ASSERT_EQ(view->getCells().size(), 7u);
     EXPECT_FLOAT_EQ(view->getContainer()->getContentSize().width, 480);
 
@@ -164,24 +132,7 @@ TEST_F(LuBianXiaoDianScenarioTest, AtHomeEverySlotActionReachesTheStoredFarm) {
     EXPECT_EQ(dialogs_->outOfStep, 0);
 
     // friend-a buys slot 3 on the server, which pushes the slot.
-    mox::MoxASObject* soldRecord = nullptr;
-    loopback_->channel.editPlayerRecord([&](mox::MoxASObject* record) {
-        mox::Player* farm = mox::Player::generateByAmf(record, mox::Player::create());
-        PlayerOrder* slot = farm->getOrderByIndex(3);
-        slot->status = PlayerOrder::kSold;
-        slot->buyName = "friend-a";
-        slot->buyShowName = "Apple Farm";
-        farm->writeAmf(record);
-        soldRecord = slot->toAmf();
-        soldRecord->retain();
-        return true;
-    });
-    loopback_->channel.push(91004, soldRecord);
-    soldRecord->release();
-    for (int frame = 0; frame < 300 && cell(2)->getOrder()->status != PlayerOrder::kSold; ++frame) {
-        stepFrames(1);
-        testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(5));
-    }
+    sellOnServer(3, "friend-a", "Apple Farm");
     EXPECT_TRUE(cell(2)->getSoldStamp()->isVisible());
     EXPECT_EQ(cell(2)->getBuyerName()->getString(), "Apple Farm");
 
@@ -207,7 +158,7 @@ TEST_F(LuBianXiaoDianScenarioTest, TapTwiceBuyingArmsTheSlotPriceBeforeItBuys) {
         // Bit 7 set: one tap buys.
         host_->notifyOption = twice ? host_->notifyOption & ~(1 << 7) : host_->notifyOption | (1 << 7);
         const int money = host_->money;
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         const int slot = static_cast<int>(view->getCells().size()) - 2;
         tapOn(cell(slot));
         EXPECT_EQ(host_->money, twice ? money : money - 10);
@@ -224,7 +175,7 @@ TEST_F(LuBianXiaoDianScenarioTest, TapTwiceBuyingArmsTheSlotPriceBeforeItBuys) {
 
 TEST_F(LuBianXiaoDianScenarioTest, VisitingBuysAListingOnceWithTheReply) {
     visit("friend-a");
-    LuBianXiaoDianView* view = open();
+    LuBianXiaoDianView* view = openShop();
     ASSERT_EQ(view->getCells().size(), 4u);
     const int gold = host_->gold;
     const int wheat = host_->getItems(101);
@@ -247,6 +198,26 @@ TEST_F(LuBianXiaoDianScenarioTest, VisitingBuysAListingOnceWithTheReply) {
     EXPECT_EQ(shown<LuBianXiaoDianView>(), view);
 }
 
+// A reply may name an item the tables lack: the listing shows locked and is never bought.
+TEST_F(LuBianXiaoDianScenarioTest, AListingOfAnItemWithoutARowIsLockedAndNotBought) {
+    visit("friend-a");
+    LuBianXiaoDianView* view = openShop();
+    PlayerOrder* pushed = PlayerOrder::generateByAmf(
+        testsupport::sampleRecord("friend-a")->valueForKey("playerOrderList")->getChildAt(2));
+    pushed->itemId = 9999;
+    loopback_->channel.push(91004, pushed->toAmf());
+    for (int frame = 0; frame < 300 && cell(2)->getOrder()->itemId != 9999; ++frame) {
+        stepFrames(1);
+        testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(cell(2)->getOrder()->itemId, 9999);
+    EXPECT_TRUE(cell(2)->getLockCover()->isVisible());
+    EXPECT_EQ(labelText(cell(2)->getLockLabel()), getLocalizedString("UnLock", "UnLock"));
+    tapOn(cell(2));
+    EXPECT_TRUE(sent("9000").empty());
+    EXPECT_EQ(shown<LuBianXiaoDianView>(), view);
+}
+
 TEST_F(LuBianXiaoDianScenarioTest, AListingBoughtByAnotherFirstShowsTheTipAndCostsNothing) {
     visit("friend-a");
     // Someone bought slot 3 on the server before rich's tap.
@@ -259,7 +230,7 @@ TEST_F(LuBianXiaoDianScenarioTest, AListingBoughtByAnotherFirstShowsTheTipAndCos
         devserver::GameChannel::add(reply, "order", sold->toAmf());
         return reply;
     });
-    LuBianXiaoDianView* view = open();
+    LuBianXiaoDianView* view = openShop();
     const int gold = host_->gold;
     const int corn = host_->getItems(kCorn);
     tapOn(cell(2));
@@ -280,7 +251,7 @@ TEST_F(LuBianXiaoDianScenarioTest, APurchaseShortOfGoldOrStorageClosesTheShopFor
         SCOPED_TRACE(shortOfGold ? "gold" : "storage");
         host_->gold = shortOfGold ? 10 : gold;
         host_->foods->setObject(engine::Integer::create(shortOfGold ? wheat : host_->foodsMax()), "101");
-        open();
+        openShop();
         tapOn(cell(2));
         EXPECT_EQ(shown<LuBianXiaoDianView>(), nullptr);
         if (shortOfGold)

@@ -21,7 +21,7 @@
 #include "model/SimplePlayerInfo.h"
 #include "platform/ThirdPartyManager.h"
 #include "tests/support/SampleContent.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
+#include "tests/views/economy/RoadsideShopFixture.h"
 #include "ui/CustomerSprite.h"
 #include "views/economy/ChangePlayerOrderView.h"
 #include "views/economy/PlayerOrderCell.h"
@@ -30,8 +30,6 @@
 #include "world/LabelText.h"
 
 namespace {
-
-using economy_test::FarmWindowsFixture;
 
 // What the window asks of the friend manager.
 class ShopFriends : public FriendManager {
@@ -55,33 +53,22 @@ public:
     void showFriendInfoWindow() override { ++friendWindows; }
 };
 
-class LuBianXiaoDianViewTest : public FarmWindowsFixture {
+class LuBianXiaoDianViewTest : public economy_test::RoadsideShopFixture {
 protected:
     void SetUp() override {
-        FarmWindowsFixture::SetUp();
+        RoadsideShopFixture::SetUp();
         loadFarm("rich");
         windowManager_ = new ShopWindows();
         WindowManager::replaceInstance(windowManager_);
     }
     void TearDown() override {
-        GameData::getInstance()->setVisitedPlayer(nullptr);
-        FarmWindowsFixture::TearDown();
+        RoadsideShopFixture::TearDown();
         FriendManager::Destory();
     }
     ShopFriends* recordFriends() {
         auto* friends = new ShopFriends();
         FriendManager::replaceInstance(friends);
         return friends;
-    }
-    static void visit(const std::string& name) {
-        GameData::getInstance()->setVisitedPlayer(
-            mox::Player::generateByAmf(testsupport::sampleRecord(name), nullptr));
-    }
-    // The window as the farm opens it, after its open animation.
-    LuBianXiaoDianView* open() {
-        manager()->showLuBianXiaoDianWindow();
-        stepSeconds(0.5);
-        return shown<LuBianXiaoDianView>();
     }
     static std::vector<int> statuses(LuBianXiaoDianView* view) {
         std::vector<int> list;
@@ -142,7 +129,7 @@ TEST_F(LuBianXiaoDianViewTest, AtHomeTheCapacitysSlotsAreMadeAndThePlaceholdersF
         SCOPED_TRACE(c.name);
         loadFarm("rich");
         c.setUp(*host_);
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(statuses(view), c.statuses);
         EXPECT_FLOAT_EQ(view->getContainer()->getContentSize().width, c.width);
@@ -161,7 +148,7 @@ TEST_F(LuBianXiaoDianViewTest, AtHomeTheCapacitysSlotsAreMadeAndThePlaceholdersF
 
 TEST_F(LuBianXiaoDianViewTest, VisitingShowsExactlyTheFarmsSlotsAndItsEmptyOnesBare) {
     visit("friend-a");
-    LuBianXiaoDianView* view = open();
+    LuBianXiaoDianView* view = openShop();
     EXPECT_EQ(statuses(view), (std::vector<int>{1, 1, 1, 0}));
     EXPECT_EQ(GameData::getInstance()->getCurShowPlayer()->playerOrderList->count(), 4u);
     EXPECT_EQ(labelText(view->getLabel(LuBianXiaoDianView::kTitleTag)), "Apple Farm");
@@ -183,7 +170,7 @@ TEST_F(LuBianXiaoDianViewTest, APressTapsACellUntilItTravelsMoreThan40Points) {
     for (const Case& c :
          {Case{{40, 0}, true}, Case{{41, 0}, false}, Case{{0, -40}, true}, Case{{0, -41}, false}}) {
         SCOPED_TRACE(std::to_string(c.by.x) + "," + std::to_string(c.by.y));
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         const engine::Point from = cellPoint(view, 2);  // the empty slot 3
         touchBegan(from);
         for (int i = 1; i <= 4; ++i)
@@ -229,7 +216,7 @@ TEST_F(LuBianXiaoDianViewTest, ThePlatesShowTheNeighbourFriendsAndHideAMissingOn
         host_->friendInfo->friendList = list;
         if (c.shown)
             visit(c.shown);
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         std::vector<std::string> asked;
         const struct {
             std::string name;
@@ -274,7 +261,7 @@ TEST_F(LuBianXiaoDianViewTest, TheArrowsAndHeadsVisitTheNeighbourOutsideATutoria
         SCOPED_TRACE(c.tag);
         ShopFriends* friends = recordFriends();
         tutorial_->subStage = c.subStage;
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         engine::RefPtr<LuBianXiaoDianView> held(view);
         java_.clear();
         tapOn(view->getButton(c.tag));
@@ -300,7 +287,7 @@ TEST_F(LuBianXiaoDianViewTest, TheAddFriendButtonAsksOnlyAVisitedStranger) {
         ShopFriends* friends = recordFriends();
         if (c.shown)
             visit(c.shown);
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         ASSERT_EQ(buttonShown(view, LuBianXiaoDianView::kAddFriendTag), c.offered);
         if (c.offered) {
             tapOn(view->getButton(LuBianXiaoDianView::kAddFriendTag));
@@ -334,7 +321,7 @@ TEST_F(LuBianXiaoDianViewTest, ClosingInATutorialClosesEveryWindowAndMovesItOn) 
         tutorial_->subStage = c.subStage;
         engine::RefPtr<CustomerLayer> below(CustomerLayer::create(manager()->getCurWindowPriority()));
         manager()->addWindow(below.get());
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         java_.clear();
         if (c.byFriendSlot)
             tapOn(view->getCells()[6]);
@@ -368,7 +355,7 @@ TEST_F(LuBianXiaoDianViewTest, ACancelledPressNeverTrades) {
         SCOPED_TRACE(c.cell);
         if (c.shown)
             visit(c.shown);
-        LuBianXiaoDianView* view = open();
+        LuBianXiaoDianView* view = openShop();
         const int gold = host_->gold;
         const int money = host_->money;
         const PlayerOrder* order = view->getCells()[static_cast<std::size_t>(c.cell)]->getOrder();
@@ -391,7 +378,7 @@ TEST_F(LuBianXiaoDianViewTest, ACancelledPressNeverTrades) {
 // The real friend manager's visit closes every window while the arrow's call runs.
 TEST_F(LuBianXiaoDianViewTest, AnArrowsVisitTearsTheWindowDownSafelyInItsOwnCall) {
     FriendManager::Destory();
-    LuBianXiaoDianView* view = open();
+    LuBianXiaoDianView* view = openShop();
     tapOn(view->getButton(LuBianXiaoDianView::kNextArrowTag));
     EXPECT_EQ(shown<LuBianXiaoDianView>(), nullptr);
     EXPECT_NE(manager()->getLoadingView(), nullptr);
