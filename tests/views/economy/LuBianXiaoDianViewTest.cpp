@@ -375,14 +375,25 @@ TEST_F(LuBianXiaoDianViewTest, ACancelledPressNeverTrades) {
     }
 }
 
-// The real friend manager's visit closes every window while the arrow's call runs.
-TEST_F(LuBianXiaoDianViewTest, AnArrowsVisitTearsTheWindowDownSafelyInItsOwnCall) {
+// The window's own calls take it away while they run: an arrow with the real friend manager's visit
+// (which closes every window), and closing in a tutorial. Called as its menu calls them, with only the
+// window layer holding the window.
+TEST_F(LuBianXiaoDianViewTest, ItsOwnCallsTearTheWindowDownSafely) {
     FriendManager::Destory();
     LuBianXiaoDianView* view = openShop();
-    tapOn(view->getButton(LuBianXiaoDianView::kNextArrowTag));
+    view->menuCallback(view->getButton(LuBianXiaoDianView::kNextArrowTag));
     EXPECT_EQ(shown<LuBianXiaoDianView>(), nullptr);
     EXPECT_NE(manager()->getLoadingView(), nullptr);
     EXPECT_EQ(queued().back().rfind("80007|friend-a", 0), 0u) << queued().back();
+
+    manager()->removeAllWindow();
+    GameData::getInstance()->isSwitchingFarms = false;
+    tutorial_->subStage = 1;
+    view = openShop();
+    view->menuCallback(view->getButton(LuBianXiaoDianView::kCloseTag));
+    EXPECT_EQ(manager()->getChildCount(), 0);
+    EXPECT_EQ(tutorial_->calls, std::vector<std::string>{"next"});
+    tutorial_->subStage = 0;
 }
 
 }  // namespace
