@@ -33,20 +33,27 @@ bool answerSlot(AccountRules::Turn& turn, int slot) {
     return order != nullptr;
 }
 
+// The stored shop with every slot of its capacity: the shop window makes the slots the capacity
+// opens on the player's side before one is used, so a rule that names a slot or adds one finds them.
+mox::Player& withEverySlot(AccountRules::Turn& turn) {
+    PlayerOrderActions::fillToCapacity(turn.player);
+    return turn.player;
+}
+
 }  // namespace
 
 bool RoadsideRules::listOrder(AccountRules::Turn& turn) {
     const std::vector<int>& n = turn.numbers;
-    return PlayerOrderActions::list(turn.player, n[0], n[1], n[2], n[3], n[4]) == Outcome::kDone &&
+    return PlayerOrderActions::list(withEverySlot(turn), n[0], n[1], n[2], n[3], n[4]) == Outcome::kDone &&
            answerSlot(turn, n[4]);
 }
 
 bool RoadsideRules::advertiseOrder(AccountRules::Turn& turn) {
-    return PlayerOrderActions::advertise(turn.player, turn.numbers[0]) == Outcome::kDone;
+    return PlayerOrderActions::advertise(withEverySlot(turn), turn.numbers[0]) == Outcome::kDone;
 }
 
 bool RoadsideRules::withdrawOrder(AccountRules::Turn& turn) {
-    return PlayerOrderActions::withdraw(turn.player, turn.numbers[0]) == Outcome::kDone &&
+    return PlayerOrderActions::withdraw(withEverySlot(turn), turn.numbers[0]) == Outcome::kDone &&
            answerSlot(turn, turn.numbers[0]);
 }
 
@@ -112,7 +119,7 @@ bool RoadsideRules::collectOrder(AccountRules::Turn& turn) {
 }
 
 bool RoadsideRules::buyOrderSlot(AccountRules::Turn& turn) {
-    return PlayerOrderActions::buySlot(turn.player) == Outcome::kDone;
+    return PlayerOrderActions::buySlot(withEverySlot(turn)) == Outcome::kDone;
 }
 
 bool RoadsideRules::payAdvertWait(AccountRules::Turn& turn) {

@@ -47,6 +47,15 @@ PlayerOrder* PlayerOrderActions::slotWithin(mox::Player& player, int slot) {
     return order;
 }
 
+void PlayerOrderActions::fillToCapacity(mox::Player& player) {
+    const int held = player.playerOrderList ? static_cast<int>(player.playerOrderList->count()) : 0;
+    for (int position = held + 1; position <= capacityOf(player); ++position) {
+        if (!player.playerOrderList)
+            player.playerOrderList = engine::Array::create();
+        player.playerOrderList->addObject(PlayerOrder::createEmptyOrder(position));
+    }
+}
+
 Outcome PlayerOrderActions::list(mox::Player& player, int item, int count, int price, int useAd, int slot) {
     PlayerOrder* order = slotWithin(player, slot);
     if (!order || !player.orderInfo)

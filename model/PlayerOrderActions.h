@@ -24,6 +24,9 @@ public:
 
     // The player's slot n of a shop that holds at least n slots (its capacity); null otherwise.
     static PlayerOrder* slotWithin(mox::Player& player, int slot);
+    // Empty slots appended to the player's own list (made when missing) until it holds as many slots
+    // as the capacity: a shop keeps the slots its capacity opens even before they were ever used.
+    static void fillToCapacity(mox::Player& player);
     // Puts count of the item on sale in an empty slot at the price, advertised when useAd is above 0
     // (only while the advert is free).
     static Outcome list(mox::Player& player, int item, int count, int price, int useAd, int slot);

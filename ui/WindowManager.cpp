@@ -22,6 +22,7 @@
 #include "views/economy/CapacityInfoWindow.h"
 #include "views/economy/CapacityNoEnoughWindow.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/economy/LuBianXiaoDianView.h"
 #include "views/economy/MyLiJuanView.h"
 #include "views/economy/ReceiveGiftView.h"
 #include "views/economy/RewardLetter.h"
@@ -213,7 +214,7 @@ void WindowManager::showOpenMySteryWindow(int place, int x, int y) {
     open<OpenMySteryWindow>([&](OpenMySteryWindow* window) { window->initWithPlace(place, x, y); });
 }
 void WindowManager::showLuBianXiaoDianWindow() {
-    notBuilt("LuBianXiaoDianView");
+    open<LuBianXiaoDianView>([](LuBianXiaoDianView*) {});
 }
 void WindowManager::showFriendInfoWindow() {
     notBuilt("FriendView");

@@ -65,6 +65,14 @@ TEST_F(RoadsideRulesTest, TheShopsRulesApplyToTheStoredAccountOrRefuseChangingNo
              EXPECT_EQ(GameConfig::textValue(reply->valueForKey("ownName")), "farmer-rich");
              EXPECT_EQ(a.getOrderByIndex(3)->ownName, "farmer-rich");
          }},
+        // Slot 5 is one the capacity opens (a friend's), never stored: the rule makes the missing ones.
+        {90000, "102,6,42,0,5", true,
+         [](P, P a, MoxASObject* reply) {
+             ASSERT_EQ(a.playerOrderList->count(), 5u);
+             EXPECT_EQ(a.getOrderByIndex(4)->status, PlayerOrder::kEmpty);
+             EXPECT_EQ(a.getOrderByIndex(5)->status, PlayerOrder::kOnSale);
+             EXPECT_EQ(reply->valueForKey("position")->getIntValue(), 5);
+         }},
         {90000, "102,13,42,0,3", false, {}},  // more than held
         {90000, "102,6,42,0,1", false, {}},   // slot on sale
         {90000, "102,6,42,0,9", false, {}},   // beyond the capacity
@@ -84,6 +92,10 @@ TEST_F(RoadsideRulesTest, TheShopsRulesApplyToTheStoredAccountOrRefuseChangingNo
          [](P b, P a, MoxASObject*) {
              EXPECT_EQ(a.money, b.money - 10);
              EXPECT_EQ(a.orderInfo->maxCapacity, 5);
+             // The bought slot follows the capacity's slots, each at its own place.
+             ASSERT_EQ(a.playerOrderList->count(), 6u);
+             for (int n = 1; n <= 6; ++n)
+                 EXPECT_EQ(a.getOrderByIndex(n)->position, n);
          }},
         {90007, "", true, [](P, P a, MoxASObject*) { EXPECT_EQ(a.orderInfo->lastAdTime, 0); }},
         {90003, "2", false, {}},

@@ -7,44 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "devserver/AccountRules.h"
-#include "devserver/AccountStore.h"
-#include "model/ModelKeyTable.h"
 #include "model/PlayerOrder.h"
 #include "tests/support/SampleContent.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
+#include "tests/views/economy/RoadsideShopFixture.h"
 #include "views/economy/PlayerOrderManager.h"
 
 namespace {
 
-using economy_test::FarmWindowsFixture;
-
-class PlayerOrderManagerScenarioTest : public FarmWindowsFixture {
+class PlayerOrderManagerScenarioTest : public economy_test::RoadsideShopFixture {
 protected:
     void SetUp() override {
-        FarmWindowsFixture::SetUp();
-        loadRich();
-        mox::MoxASObject* friendA = testsupport::sampleRecord("friend-a");
-        ASSERT_TRUE(store_.addSamplePlayer(GameConfig::textValue(friendA->valueForKey("uuid")), "friend-a",
-                                           devserver::GameChannel::recordBytes(friendA)));
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel, "", &store_);
-        rules_->install();
-    }
-    void TearDown() override {
-        FarmWindowsFixture::TearDown();
-        rules_.reset();
-    }
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
-    }
-    mox::Player* storedFarm(const std::string& name) {
-        return mox::Player::generateByAmf(
-            devserver::GameChannel::recordFromBytes(store_.findByName(name)->farm), mox::Player::create());
+        RoadsideShopFixture::SetUp();
+        playAgainstTheAccountEngine();
     }
     static PlayerOrderManager& orders() { return *PlayerOrderManager::getInstance(); }
-
-    devserver::AccountStore store_;
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 TEST_F(PlayerOrderManagerScenarioTest, ListingASaleOnTheServerAndCollectingItKeepTheStoredFarmInStep) {
@@ -57,25 +33,7 @@ TEST_F(PlayerOrderManagerScenarioTest, ListingASaleOnTheServerAndCollectingItKee
     EXPECT_EQ(stored()->gold, host_->gold);
 
     // Another player buys slot 3 on the server, which pushes the slot's record.
-    mox::MoxASObject* soldRecord = nullptr;
-    loopback_->channel.editPlayerRecord([&](mox::MoxASObject* record) {
-        mox::Player* farm = mox::Player::generateByAmf(record, mox::Player::create());
-        PlayerOrder* slot = farm->getOrderByIndex(3);
-        slot->status = PlayerOrder::kSold;
-        slot->buyName = "friend-a";
-        farm->writeAmf(record);
-        soldRecord = slot->toAmf();
-        soldRecord->retain();
-        return true;
-    });
-    loopback_->channel.push(91004, soldRecord);
-    soldRecord->release();
-    // The push reaches the game in a frame.
-    for (int frame = 0; frame < 300 && host_->getOrderByIndex(3)->status != PlayerOrder::kSold; ++frame) {
-        stepFrames(1);
-        testsupport::pumpUntil([] { return false; }, std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(host_->getOrderByIndex(3)->status, PlayerOrder::kSold);
+    sellOnServer(3, "friend-a", "Apple Farm");
     const int gold = host_->gold;
     ASSERT_EQ(orders().collectOrderAction(3), PlayerOrderManager::kDone);
     EXPECT_EQ(sent("90005"), (std::vector<std::string>{"90005|2", "90005|3"}));
