@@ -43,6 +43,7 @@ using economy_test::FarmWindowsFixture;
 constexpr double kOfferDue = 3700;
 constexpr double kOfferNotYetDue = 3600;
 constexpr int kListings = 13;
+constexpr int kNoRow = 9999;
 
 // The visits and summary requests the newspaper asks of the friend manager, recorded only.
 class RecordedFriends : public FriendManager {
@@ -87,12 +88,13 @@ protected:
         GameData::getInstance()->paperPage = 0;
     }
 
-    // Listing i: friend-a's (a summary rich holds) for even i, else a stranger's.
-    static PlayerOrder* listing(int i) {
+    // Listing i: friend-a's (a summary rich holds) for even i, else a stranger's; the goods of listing
+    // unknownItemAt_ have no row.
+    PlayerOrder* listing(int i) const {
         PlayerOrder* order = PlayerOrder::createEmptyOrder(i % 4 + 1);
         order->ownName = i % 2 == 0 ? "friend-a" : "stranger-" + std::to_string(i);
         order->ownShowName = i % 2 == 0 ? "Apple Farm" : "Stranger " + std::to_string(i);
-        order->itemId = 101;
+        order->itemId = i == unknownItemAt_ ? kNoRow : 101;
         order->itemNum = 5;
         order->gold = 30 + i;
         order->ad = 1;
@@ -146,6 +148,7 @@ protected:
     std::unique_ptr<devserver::AccountRules> rules_;
     RecordedFriends* friends_ = nullptr;
     int listingCount_ = kListings;
+    int unknownItemAt_ = -1;
 };
 
 TEST_F(PaperWindowTest, TheDueOfferTakesTheFirstPlaceAndThirteenListingsMakeTwoPages) {
@@ -167,6 +170,9 @@ TEST_F(PaperWindowTest, TheDueOfferTakesTheFirstPlaceAndThirteenListingsMakeTwoP
     EXPECT_EQ(window->getCard(1)->getOrder()->ownName, "friend-a");
     EXPECT_FALSE(window->getCard(2)->getHead()->isVisible());
     EXPECT_NE(std::find(friends_->asked.begin(), friends_->asked.end(), "stranger-1"), friends_->asked.end());
+    // friend-a has a tree waiting for help (the reply names it): its cards carry the marker.
+    EXPECT_TRUE(window->getCard(1)->getChildByTag(PaperInfoCell::kHelpTag)->isVisible());
+    EXPECT_FALSE(window->getCard(2)->getChildByTag(PaperInfoCell::kHelpTag)->isVisible());
     // Full (at least 8 entries): the refresh label shows.
     EXPECT_TRUE(window->getRefreshLabel()->isVisible());
 
@@ -225,6 +231,18 @@ TEST_F(PaperWindowTest, FewerListingsThanAFullPaperDisableTheRefreshUntilTheFree
     stepFrames(1);
     EXPECT_TRUE(window->getRefreshButton()->isEnabled());
     EXPECT_EQ(labelText(window->getRefreshLabel()), getLocalizedString("freeRefresh", "免费更新"));
+}
+
+TEST_F(PaperWindowTest, AListingOfGoodsWithoutARowShowsTheDefaultPictureAndNoName) {
+    listingCount_ = 2;
+    unknownItemAt_ = 1;
+    PaperWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getCard(1)->getOrder()->itemId, kNoRow);
+    EXPECT_EQ(labelText(window->getCard(1)->getChildByTag(PaperInfoCell::kItemNameTag)), "");
+    EXPECT_EQ(labelText(window->getCard(1)->getChildByTag(PaperInfoCell::kPriceTag)), "31");
+    EXPECT_NE(window->getCard(1)->getChildByTag(PaperInfoCell::kIconTag), nullptr);
+    EXPECT_NE(labelText(window->getCard(0)->getChildByTag(PaperInfoCell::kItemNameTag)), "");
 }
 
 TEST_F(PaperWindowTest, ATappedListingVisitsItsOwnerAndItsCardReopensAsVisited) {
