@@ -140,6 +140,7 @@ static void BM_FrameWithNewspaper(benchmark::State& state) {
         farm->java.clear();
     }
     WindowManager::getInstance()->removeAllWindow();
+    farm->step();  // drains what the close left to the frame's pool
     const double base = bench::median(without);
     state.counters["without_ms"] = base;
     state.counters["with_ms"] = bench::median(with);
