@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchSupport.h"
+#include "bench/FrameComparison.h"
 #include "bench/SampleFarm.h"
 #include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
@@ -120,32 +120,18 @@ struct Farm {
 
 }  // namespace
 
-// Frames with and without the newspaper, interleaved, reported as medians and their ratio.
 static void BM_FrameWithNewspaper(benchmark::State& state) {
     Farm* farm = bench::madeOnce<Farm>(state);
     if (!farm)
         return;
-    std::vector<double> with, without;
-    // The frames right after opening or closing build or free the window: only a settled frame counts.
-    constexpr int kSettleFrames = 2;
-    for (auto _ : state) {
-        WindowManager::getInstance()->removeAllWindow();
-        for (int i = 0; i < kSettleFrames; ++i)
-            farm->step();
-        without.push_back(bench::timed([farm] { farm->step(); }));
-        WindowManager::getInstance()->showPaperWindow();
-        for (int i = 0; i < kSettleFrames; ++i)
-            farm->step();
-        with.push_back(bench::timed([farm] { farm->step(); }));
-        farm->java.clear();
-    }
-    WindowManager::getInstance()->removeAllWindow();
-    farm->step();  // drains what the close left to the frame's pool
-    const double base = bench::median(without);
-    state.counters["without_ms"] = base;
-    state.counters["with_ms"] = bench::median(with);
-    state.counters["ratio"] = base > 0 ? bench::median(with) / base : 0;
-    state.counters["bound_ratio"] = 1.2;
+    // The Java side's record of the banner calls is emptied with each close.
+    bench::compareFrames(
+        state, [farm] { farm->step(); }, [] { WindowManager::getInstance()->showPaperWindow(); },
+        [farm] {
+            WindowManager::getInstance()->removeAllWindow();
+            farm->java.clear();
+        },
+        1.2);
 }
 BENCHMARK(BM_FrameWithNewspaper)->Unit(benchmark::kMicrosecond);
 

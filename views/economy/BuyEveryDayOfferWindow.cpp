@@ -1,6 +1,5 @@
 #include "views/economy/BuyEveryDayOfferWindow.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -66,12 +65,6 @@ const engine::Point kBadgeTextAt(365, 180);
 constexpr float kBadgeTextHeight = 32;
 constexpr float kBadgeRotation = -20;
 const engine::Point kStoreBuyAt(115, -23);
-
-std::string formatted(const char* format, int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 engine::LabelTTF* addText(engine::Node* panel, const std::string& text, const engine::Point& at,
                           const engine::Size& box, int tag) {
@@ -139,11 +132,11 @@ void BuyEveryDayOfferWindow::buildItemOffer() {
             ViewCreateHelper::fitTo(icon, kIconSide, kIconSide);
             const engine::Point corner = kIconCentre + engine::Point(kIconSide / 2, kIconSide / 2);
             engine::LabelTTF* count =
-                addText(panel_, formatted("x%d", offer->itemNum), corner, {}, kCountTag);
+                addText(panel_, panel_pieces::numberText("x%d", offer->itemNum), corner, {}, kCountTag);
             count->setAnchorPoint({0, 1});
         }
-        addFntLabel(panel_, formatted("%dx", offer->needMoney()), kPriceHeight, kPriceAt, {0.5f, 0},
-                    kPriceTag);
+        addFntLabel(panel_, panel_pieces::numberText("%dx", offer->needMoney()), kPriceHeight, kPriceAt,
+                    {0.5f, 0}, kPriceTag);
     }
     if (CustomerSprite* money = addPicture(panel_, kMoneyIcon, kMoneyCentre, {0.5f, 0.5f}))
         ViewCreateHelper::fitTo(money, kMoneySide, kMoneySide);

@@ -1,6 +1,5 @@
 #include "views/economy/OfferConfigNode.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/scene/LabelTTF.h"
@@ -36,12 +35,6 @@ constexpr float kStrikeWidth = 61;
 const engine::Point kPriceAt(112, 6);
 constexpr float kTextSize = 18;
 const engine::Color3B kTextColour{140, 60, 60};
-
-std::string formatted(const char* format, int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 engine::LabelTTF* addText(engine::Node* card, const std::string& text, float size, const engine::Point& at,
                           const engine::Point& anchor, int tag) {
@@ -85,8 +78,9 @@ bool OfferConfigNode::init() {
         icon->setPosition(kIconCentre);
         addChild(icon, 1, kIconTag);
     }
-    addText(this, formatted("x%d", offer->itemNum), kTextSize, kCountAt, {1, 0}, kCountTag);
-    addText(this, formatted("%d%%off", offer->offerRate), kTextSize, kDiscountAt, {1, 0}, kDiscountTag);
+    addText(this, panel_pieces::numberText("x%d", offer->itemNum), kTextSize, kCountAt, {1, 0}, kCountTag);
+    addText(this, panel_pieces::numberText("%d%%off", offer->offerRate), kTextSize, kDiscountAt, {1, 0},
+            kDiscountTag);
     ItemConfig* item = GameConfig::getRow<ItemConfig>(offer->itemId);
     addText(this, std::to_string(item ? offer->itemNum * item->buyMoney : 0), kTextSize, kOldPriceAt,
             {1, 0.5f}, kOldPriceTag);
