@@ -7,13 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "devserver/AccountRules.h"
-#include "devserver/AccountStore.h"
 #include "engine/base/Array.h"
 #include "model/OfferConfig.h"
 #include "model/Player.h"
@@ -24,8 +21,7 @@
 #include "platform/LocalizedFormat.h"
 #include "platform/ThirdPartyManager.h"
 #include "state/GameData.h"
-#include "tests/support/SampleContent.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
+#include "tests/views/economy/RoadsideServerFixture.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/PageBarLayer.h"
 #include "views/economy/BuyEveryDayOfferWindow.h"
@@ -37,7 +33,7 @@
 
 namespace {
 
-using economy_test::FarmWindowsFixture;
+using economy_test::RoadsideServerFixture;
 
 // Rich's next offer time is 1700003600: the offer is due a second later.
 constexpr double kOfferDue = 3700;
@@ -57,16 +53,10 @@ public:
     void addNeedSimpleInfo(const std::string& name) override { asked.push_back(name); }
 };
 
-class PaperWindowTest : public FarmWindowsFixture {
+class PaperWindowTest : public RoadsideServerFixture {
 protected:
     void SetUp() override {
-        FarmWindowsFixture::SetUp();
-        loadRich();
-        mox::MoxASObject* friendA = testsupport::sampleRecord("friend-a");
-        ASSERT_TRUE(store_.addSamplePlayer(GameConfig::textValue(friendA->valueForKey("uuid")), "friend-a",
-                                           devserver::GameChannel::recordBytes(friendA)));
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel, "", &store_);
-        rules_->install();
+        RoadsideServerFixture::SetUp();
         // The engine applies the request to the stored account; the listings are the test's.
         loopback_->channel.setHandler(90003, [this](const devserver::GameChannel::Command& command) {
             mox::MoxASObject* reply = rules_->answer(command);
@@ -82,8 +72,7 @@ protected:
         FriendManager::replaceInstance(friends_);
     }
     void TearDown() override {
-        FarmWindowsFixture::TearDown();
-        rules_.reset();
+        RoadsideServerFixture::TearDown();
         FriendManager::Destory();
         GameData::getInstance()->paperPage = 0;
     }
@@ -106,9 +95,6 @@ protected:
     void later(double seconds) {
         advance(seconds);
         loopback_->channel.setServerTime(wallNow());
-    }
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
     }
     // The newspaper opened from the HUD, with the reply of its request applied.
     PaperWindow* open() {
@@ -144,8 +130,6 @@ protected:
         stepFrames(1);
     }
 
-    devserver::AccountStore store_;
-    std::unique_ptr<devserver::AccountRules> rules_;
     RecordedFriends* friends_ = nullptr;
     int listingCount_ = kListings;
     int unknownItemAt_ = -1;

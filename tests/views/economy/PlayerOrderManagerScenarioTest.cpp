@@ -7,44 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "devserver/AccountRules.h"
-#include "devserver/AccountStore.h"
 #include "model/ModelKeyTable.h"
 #include "model/PlayerOrder.h"
-#include "tests/support/SampleContent.h"
-#include "tests/views/economy/FarmWindowsFixture.h"
+#include "tests/views/economy/RoadsideServerFixture.h"
 #include "views/economy/PlayerOrderManager.h"
 
 namespace {
 
-using economy_test::FarmWindowsFixture;
+using economy_test::RoadsideServerFixture;
 
-class PlayerOrderManagerScenarioTest : public FarmWindowsFixture {
+class PlayerOrderManagerScenarioTest : public RoadsideServerFixture {
 protected:
-    void SetUp() override {
-        FarmWindowsFixture::SetUp();
-        loadRich();
-        mox::MoxASObject* friendA = testsupport::sampleRecord("friend-a");
-        ASSERT_TRUE(store_.addSamplePlayer(GameConfig::textValue(friendA->valueForKey("uuid")), "friend-a",
-                                           devserver::GameChannel::recordBytes(friendA)));
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel, "", &store_);
-        rules_->install();
-    }
-    void TearDown() override {
-        FarmWindowsFixture::TearDown();
-        rules_.reset();
-    }
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
-    }
-    mox::Player* storedFarm(const std::string& name) {
-        return mox::Player::generateByAmf(
-            devserver::GameChannel::recordFromBytes(store_.findByName(name)->farm), mox::Player::create());
-    }
     static PlayerOrderManager& orders() { return *PlayerOrderManager::getInstance(); }
-
-    devserver::AccountStore store_;
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 TEST_F(PlayerOrderManagerScenarioTest, ListingASaleOnTheServerAndCollectingItKeepTheStoredFarmInStep) {
