@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "model/GameConfig.h"
 #include "model/ItemConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/Player.h"
 #include "model/PlayerOrder.h"
 #include "model/SimplePlayerInfo.h"
@@ -70,10 +71,6 @@ CustomerSprite* addPicture(engine::Node* card, const char* image, float side, co
         card->addChild(picture, z, tag);
     }
     return picture;
-}
-
-mox::Player* host() {
-    return GameData::getInstance()->getPlayer();
 }
 
 }  // namespace
@@ -139,7 +136,7 @@ void PaperInfoCell::initWithOrder(PlayerOrder* order) {
         return;
     }
     order_ = order;
-    mox::Player* player = host();
+    mox::Player* player = model::hostPlayer();
     if (engine::Node* help = getChildByTag(kHelpTag))
         help->setVisible(player && player->playerNeedHelp(order->ownName));
     setLabelText(getChildByTag(kNameTag), order->ownShowName);
@@ -165,7 +162,7 @@ void PaperInfoCell::initWithOrder(PlayerOrder* order) {
 }
 
 void PaperInfoCell::update(float /*dt*/) {
-    mox::Player* player = host();
+    mox::Player* player = model::hostPlayer();
     SimplePlayerInfo* info = player && order_ ? player->getSimpleFriendInfo(order_->ownName) : nullptr;
     const int image = info ? info->imageId : 0;
     if (!head_ || image == shownHead_)

@@ -11,6 +11,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
 #include "model/GameConfig.h"
+#include "model/ModelHelpers.h"
 #include "model/OfferConfig.h"
 #include "model/PaperConfig.h"
 #include "model/Player.h"
@@ -52,12 +53,8 @@ constexpr float kPageBarRaise = 30;
 constexpr float kPressedScale = 0.8f;
 constexpr float kPressDuration = 0.1f;
 
-mox::Player* host() {
-    return GameData::getInstance()->getPlayer();
-}
-
 PlayerOrderInfo* hostOrderInfo() {
-    mox::Player* player = host();
+    mox::Player* player = model::hostPlayer();
     return player ? player->orderInfo.get() : nullptr;
 }
 
@@ -96,7 +93,7 @@ bool PaperWindow::init() {
     engine::NotificationCenter::getInstance()->addObserver(
         this, [this](engine::Ref* object) { orderInfoChange(object); },
         CommandManager::getCommandTypeListner(kNewspaperCommand), nullptr);
-    mox::Player* player = host();
+    mox::Player* player = model::hostPlayer();
     engine::Array* kept = player ? player->paperOrderList.get() : nullptr;
     // Kept listings are shown until the free refresh is due; with none, a free set is asked for.
     if (kept && !kept->empty() && freeRefreshWait() > 0)
@@ -163,7 +160,7 @@ bool PaperWindow::tutorialRuns() {
 
 void PaperWindow::orderInfoChange(engine::Ref* /*object*/) {
     listings_ = engine::Array::create();
-    mox::Player* player = host();
+    mox::Player* player = model::hostPlayer();
     engine::Array* orders = player ? player->paperOrderList.get() : nullptr;
     for (std::size_t i = 0; orders && i < orders->count(); ++i) {
         auto* order = static_cast<PlayerOrder*>(orders->objectAtIndex(i));
