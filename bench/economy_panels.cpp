@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/FrameComparison.h"
 #include "bench/SampleFarm.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -121,25 +122,9 @@ static void BM_FrameWithProductionPanel(benchmark::State& state) {
         return;
     }
     BuildingLayer* mill = at->second.get();
-    std::vector<double> with, without;
-    // The frames right after a change open or free the panel: only the settled frame after them counts.
-    constexpr int kSettleFrames = 2;
-    for (auto _ : state) {
-        farm->home->hideChild();
-        for (int i = 0; i < kSettleFrames; ++i)
-            farm->step();
-        without.push_back(bench::timed([farm] { farm->step(); }));
-        farm->home->showProductView(mill);
-        for (int i = 0; i < kSettleFrames; ++i)
-            farm->step();
-        with.push_back(bench::timed([farm] { farm->step(); }));
-    }
-    farm->home->hideChild();
-    const double base = bench::median(without);
-    state.counters["without_ms"] = base;
-    state.counters["with_ms"] = bench::median(with);
-    state.counters["ratio"] = base > 0 ? bench::median(with) / base : 0;
-    state.counters["bound_ratio"] = 1.05;
+    bench::compareFrames(
+        state, [farm] { farm->step(); }, [farm, mill] { farm->home->showProductView(mill); },
+        [farm] { farm->home->hideChild(); }, 1.05);
 }
 BENCHMARK(BM_FrameWithProductionPanel)->Unit(benchmark::kMicrosecond);
 

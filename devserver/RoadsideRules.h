@@ -21,7 +21,7 @@ public:
     static bool collectOrder(AccountRules::Turn& turn);
     static bool buyOrderSlot(AccountRules::Turn& turn);
     static bool payAdvertWait(AccountRules::Turn& turn);
-    // 60008: the day's offer.
+    // 60008: the day's offer, only while the game's own rule finds it due (OfferConfig::dueOffer).
     static bool buyOffer(AccountRules::Turn& turn);
 };
 

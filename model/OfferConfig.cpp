@@ -25,10 +25,18 @@ int OfferConfig::needMoney() const {
     return item != nullptr ? itemNum * item->buyMoney * offerRate / 100 : 0;
 }
 
+OfferConfig* OfferConfig::dueOffer(const mox::Player* player) {
+    if (player == nullptr || player->offerId <= 0 ||
+        static_cast<double>(player->nextBuyOfferTime) >= GameData::getInstance()->secondNow())
+        return nullptr;
+    return GameConfig::getRow<OfferConfig>(player->offerId);
+}
+
 int OfferConfig::buyOffer() {
     GameData* data = GameData::getInstance();
     mox::Player* host = data->getPlayer();
-    if (host == nullptr || static_cast<double>(host->nextBuyOfferTime) >= data->secondNow()) {
+    // One rule for showing the offer and for buying it: an offer already bought (id 0) is not due.
+    if (host == nullptr || dueOffer(host) != this) {
         data->throwDataNoSync();
         return 2;
     }

@@ -4,6 +4,10 @@
 
 #include "model/GameConfig.h"
 
+namespace mox {
+class Player;
+}
+
 // A daily special offer of goods for premium currency.
 class OfferConfig : public GameConfig {
 public:
@@ -19,7 +23,11 @@ public:
 
     // Premium price: pieces x the item's premium price x offerRate / 100, truncated.
     int needMoney() const;
-    // Buys the daily offer: 1 bought, 2 not yet buyable, 3 a purchase or storage window was opened.
+    // The player's offer row while it is due (an offer id above 0 with a row, and the next buying time
+    // passed on the server clock); null otherwise. The newspaper shows and the purchase buys only this.
+    static OfferConfig* dueOffer(const mox::Player* player);
+    // Buys the daily offer: 1 bought, 2 not the host's due offer (out of step), 3 a purchase or
+    // storage window was opened.
     int buyOffer();
 
 private:

@@ -131,7 +131,7 @@ int PlayerManager::buyOfferEveryDay() {
     mox::Player* player = host();
     if (!player)
         return kRefused;
-    auto* offer = GameConfig::getRow<OfferConfig>(player->offerId);
+    OfferConfig* offer = OfferConfig::dueOffer(player);
     int result = offer ? offer->buyOffer() : outOfStep();
     if (result == kDone)
         queue(commandtext::dailyOffer());

@@ -31,6 +31,8 @@ public:
     int position = 0;
     std::string ownName;
     std::string ownShowName;
+    // Kept by the game only, never sent: the newspaper's listing was tapped (a visit to its owner).
+    bool visited = false;
     // Copies every field of other but the object id and the two texts.
     void changeByOrder(const PlayerOrder* other);
 

@@ -16,6 +16,7 @@
 #include "ui/GetItemEffectLayer.h"
 #include "ui/SecondOptConfirmWindow.h"
 #include "ui/WindowLayer.h"
+#include "views/economy/BuyEveryDayOfferWindow.h"
 #include "views/economy/BuyGoldOrMoneyWindow.h"
 #include "views/economy/BuyMateralWindow.h"
 #include "views/economy/CapacityAddWindow.h"
@@ -24,6 +25,7 @@
 #include "views/economy/LevelUpWindow.h"
 #include "views/economy/LuBianXiaoDianView.h"
 #include "views/economy/MyLiJuanView.h"
+#include "views/economy/PaperWindow.h"
 #include "views/economy/ReceiveGiftView.h"
 #include "views/economy/RewardLetter.h"
 #include "views/economy/ShowAdView.h"
@@ -205,10 +207,10 @@ void WindowManager::showZhuanPanWindow() {
     open<ZhuanPanWindow>([](ZhuanPanWindow*) {});
 }
 void WindowManager::showPaperWindow() {
-    notBuilt("PaperWindow");
+    open<PaperWindow>([](PaperWindow*) {});
 }
-void WindowManager::showEveryDayOfferWindow(int /*type*/) {
-    notBuilt("BuyEveryDayOfferWindow");
+void WindowManager::showEveryDayOfferWindow(int type) {
+    open<BuyEveryDayOfferWindow>([&](BuyEveryDayOfferWindow* window) { window->initWithType(type); });
 }
 void WindowManager::showOpenMySteryWindow(int place, int x, int y) {
     open<OpenMySteryWindow>([&](OpenMySteryWindow* window) { window->initWithPlace(place, x, y); });

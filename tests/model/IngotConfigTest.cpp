@@ -66,8 +66,36 @@ TEST_F(IngotConfigTest, DailyOffer) {
     EXPECT_EQ(player->money, money - 13);
     EXPECT_EQ(player->getItems(401), stock + 10);
     EXPECT_EQ(player->offerId, 0);
+    player->offerId = 1;
     player->money = 12;
     EXPECT_EQ(offer->buyOffer(), 3);
+}
+
+// The newspaper shows the offer and the purchase buys it under one rule: an offer id with a row, and
+// the next buying time strictly before the server's now.
+TEST_F(IngotConfigTest, TheOfferIsDueOnlyWithARowAndItsTimePassed) {
+    mox::Player* player = host("rich");
+    struct Case {
+        int offerId;
+        double timeFromNow;
+        bool due;
+    };
+    for (Case c : {Case{1, -1, true}, Case{1, 0, false}, Case{1, 1, false}, Case{0, -1, false},
+                   Case{-1, -1, false}, Case{99, -1, false}}) {
+        player->offerId = c.offerId;
+        player->nextBuyOfferTime = static_cast<int>(kNow + c.timeFromNow);
+        OfferConfig* due = OfferConfig::dueOffer(player);
+        EXPECT_EQ(due != nullptr, c.due) << c.offerId << " at " << c.timeFromNow;
+        const int outOfStep = dialogs_->outOfStep;
+        const int money = player->money;
+        // Not due: the purchase is out of step and nothing is spent.
+        if (!c.due && GameConfig::getRow<OfferConfig>(c.offerId)) {
+            EXPECT_EQ(GameConfig::getRow<OfferConfig>(c.offerId)->buyOffer(), 2);
+            EXPECT_EQ(dialogs_->outOfStep, outOfStep + 1);
+            EXPECT_EQ(player->money, money);
+        }
+    }
+    EXPECT_EQ(OfferConfig::dueOffer(nullptr), nullptr);
 }
 
 }  // namespace

@@ -588,6 +588,16 @@ std::vector<ActionCase> actionCases() {
          0,
          0,
          {"buyMoney"}},
+        {"dailyOfferWithoutItsRow",
+         [](mox::Player& p) {
+             p.money = 10;
+             p.offerId = 99;
+         },
+         [](PlayerManager& m) { return m.buyOfferEveryDay(); },
+         2,
+         {},
+         [](const mox::Player& p) { EXPECT_EQ(p.money, 10); },
+         1},
         {"cardExchange",
          [](mox::Player& p) { p.addOthers(8, 4); },
          [](PlayerManager& m) { return m.changeRewardByLPC(91); },

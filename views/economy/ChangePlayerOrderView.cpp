@@ -1,6 +1,5 @@
 #include "views/economy/ChangePlayerOrderView.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,12 +50,6 @@ const engine::Color3B kTextColour{140, 60, 60};
 constexpr const char* kAdvertImage = "ui/dialog/008035.png";
 constexpr const char* kWithdrawImage = "ui/dialog/008037.png";
 constexpr const char* kGoldImage = "var/item/1.png";
-
-std::string formatted(const char* format, int n) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, n);
-    return text;
-}
 
 engine::Node* addText(engine::Node* panel, const std::string& text, const engine::Point& at,
                       const engine::Point& anchor, const std::string& font) {
@@ -133,8 +126,8 @@ void ChangePlayerOrderView::initWithOrder(PlayerOrder* order) {
         return;
     }
     order_ = order;
-    setLabelText(priceLabel_, formatted("%03d", order->gold));
-    setLabelText(countLabel_, formatted("%02d", order->itemNum));
+    setLabelText(priceLabel_, panel_pieces::numberText("%03d", order->gold));
+    setLabelText(countLabel_, panel_pieces::numberText("%02d", order->itemNum));
     if (icon_)
         icon_->removeFromParent();
     icon_ = CustomerSprite::create(ItemNameWithNum::itemImage(order->itemId));

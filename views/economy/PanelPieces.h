@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "engine/scene/LabelBMFont.h"
@@ -9,6 +10,13 @@
 
 // Pieces the economy panels build alike.
 namespace panel_pieces {
+
+// One whole number in a format of the code's own ("x%d", "%03d"); never a downloaded text.
+inline std::string numberText(const char* format, int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
 
 // A bitmap-font label in the label font; a TTF label of the fallback size when that font cannot be read.
 inline engine::Node* labelFnt(const std::string& text, float fallbackSize) {

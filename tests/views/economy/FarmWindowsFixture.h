@@ -112,9 +112,9 @@ protected:
 
     // The account engine on the loopback server (after loadRich): every command the windows send is
     // applied to the server's record by the game's rules, or refused with error 5.
-    void installRules() {
+    void installRules(devserver::AccountStore* store = nullptr) {
         rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel,
-                                                           testsupport::servedFolder() + "amf/1.amf");
+                                                           testsupport::servedFolder() + "amf/1.amf", store);
         rules_->install();
     }
     // The player the server keeps, read into a player of its own.

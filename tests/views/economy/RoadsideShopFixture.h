@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
-#include "devserver/AccountRules.h"
 #include "devserver/AccountStore.h"
 #include "model/Player.h"
 #include "model/PlayerOrder.h"
@@ -26,7 +24,6 @@ protected:
     void TearDown() override {
         GameData::getInstance()->setVisitedPlayer(nullptr);
         FarmWindowsFixture::TearDown();
-        rules_.reset();
     }
 
     // Rich at home against the server, whose account store holds friend-a and friend-b.
@@ -37,13 +34,9 @@ protected:
             ASSERT_TRUE(store_.addSamplePlayer(GameConfig::textValue(farm->valueForKey("uuid")), name,
                                                devserver::GameChannel::recordBytes(farm)));
         }
-        rules_ = std::make_unique<devserver::AccountRules>(loopback_->channel, "", &store_);
-        rules_->install();
+        installRules(&store_);
     }
-    // The host's farm as the server keeps it: what the game reads after a restart.
-    mox::Player* stored() {
-        return mox::Player::generateByAmf(loopback_->channel.playerRecordCopy(), mox::Player::create());
-    }
+    // Another account's farm as the store keeps it.
     mox::Player* storedFarm(const std::string& name) {
         return mox::Player::generateByAmf(
             devserver::GameChannel::recordFromBytes(store_.findByName(name)->farm), mox::Player::create());
@@ -87,7 +80,6 @@ protected:
     }
 
     devserver::AccountStore store_;
-    std::unique_ptr<devserver::AccountRules> rules_;
 };
 
 }  // namespace economy_test
