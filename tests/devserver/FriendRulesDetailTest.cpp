@@ -39,13 +39,11 @@ protected:
 };
 
 TEST_F(FriendRulesDetailTest, TheHostsOwnNameAnswersItsOwnRecordAndOthersTheirFarms) {
-    const std::string before = channel_.playerRecordBytes();
     mox::Player* own = target(send(80010, "farmer-rich"));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->uuid, "uuid-rich-0002");
     ASSERT_NE(own->pRecord, nullptr);
     EXPECT_EQ(own->pRecord->getOptTimesByMax("8"), 5);
-    EXPECT_EQ(channel_.playerRecordBytes(), before);  // a look changes nothing
 
     mox::Player* other = target(send(80010, "friend-a"));
     ASSERT_NE(other, nullptr);

@@ -30,10 +30,7 @@ class PlayerDetailDialogTest : public friends_test::FriendsFixture {
 protected:
     void SetUp() override {
         FriendsFixture::SetUp();
-        DataManager* held = DataManager::create();
-        GameData::getInstance()->replaceDataManager(held);
-        held->release();
-        held->addCommand(DataManager::kKeepAliveCommand, "", 1);
+        holdCommands();
     }
 
     PlayerDetailDialog* open(const std::string& name) {

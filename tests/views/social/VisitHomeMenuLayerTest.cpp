@@ -39,11 +39,7 @@ protected:
         FriendsFixture::SetUp();
         tutorial_ = new HoldingTutorial();
         TutoLayerSeam::replaceImplementation(tutorial_);
-        // A batch awaiting its reply keeps every later command in the queue, where the test reads it.
-        DataManager* held = DataManager::create();
-        GameData::getInstance()->replaceDataManager(held);
-        held->release();
-        held->addCommand(DataManager::kKeepAliveCommand, "", 1);
+        holdCommands();
     }
 
     VisitHomeMenuLayer* hud() const { return home_->getVisitLayer(); }
@@ -218,10 +214,7 @@ TEST_F(VisitHomeMenuLayerTest, TheArrowsWalkOnToTheNeighboursRoadsideShopAndTheH
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        DataManager* held = DataManager::create();
-        GameData::getInstance()->replaceDataManager(held);
-        held->release();
-        held->addCommand(DataManager::kKeepAliveCommand, "", 1);
+        holdCommands();
         GameData::getInstance()->isSwitchingFarms = false;
         windowLayer_->removeAllChildren();
         GameData::getSystemConfig()->showPlayerDetail = c.showPlayerDetail;
