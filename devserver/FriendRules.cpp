@@ -266,6 +266,18 @@ bool bindThirdPart(Turn& turn) {
     return true;
 }
 
+// --- The visit HUD and the player detail window -------------------------------------------------
+
+// The details of a player: the host's own record for its own name (the detail window asks so while
+// visiting), else the farm's.
+bool playerDetail(Turn& turn) {
+    if (turn.args.empty() || turn.args != turn.player.name)
+        return farmRecord(turn);
+    turn.reply = GameChannel::object(1);
+    GameChannel::add(turn.reply, "target", turn.player.toAmf());
+    return true;
+}
+
 }  // namespace
 
 const std::vector<AccountRules::Rule>& FriendRules::rules() {
@@ -275,7 +287,7 @@ const std::vector<AccountRules::Rule>& FriendRules::rules() {
         {80001, kText, &askFriend},    {80002, kText, &agreeFriend}, {80003, kText, &disagreeFriend},
         {80004, kText, &removeFriend}, {80005, kText, &findFriend},  {80006, 0, &extendFriendLimit},
         {80007, kText, &farmRecord},   {80008, kText, &summaries},   {80009, 0, &recommended},
-        {80010, kText, &farmRecord},   {80011, kText, &likeFriend},
+        {80010, kText, &playerDetail}, {80011, kText, &likeFriend},
     };
     return table;
 }

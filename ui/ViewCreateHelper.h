@@ -60,6 +60,12 @@ public:
     // home_view::Tag. The touchable buttons 2 to 13 are appended to buttons in tag order. A piece whose
     // art cannot be read is left out.
     static void createHomeView(engine::Node* layer, engine::Array* buttons);
+    // The visit HUD into the layer: the previous and next friend's plates with their buttons, the
+    // visited player's head, level and name, and the guild, like and add-friend buttons. The nine
+    // buttons (base tag + 1 to 9) form one menu (base tag + kMenuTag, z 10) calling callback; the
+    // labels carry base tag + 101 to 106. A piece whose art cannot be read is left out; a button
+    // without its art is an empty picture.
+    static void createVisitHome(engine::Node* layer, int baseTag, const engine::MenuCallback& callback);
     // The HUD's sheet and its frames' atlas.
     static constexpr const char* kHomeSheet = "ui/home.png";
     static constexpr int kHomeBatchCapacity = 29;

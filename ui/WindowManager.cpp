@@ -37,6 +37,7 @@
 #include "views/social/AchievementWindow.h"
 #include "views/social/ActivityView.h"
 #include "views/social/ExploreNpcLevelUpWindow.h"
+#include "views/social/PlayerDetailDialog.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -221,8 +222,8 @@ void WindowManager::showLuBianXiaoDianWindow() {
 void WindowManager::showFriendInfoWindow() {
     notBuilt("FriendView");
 }
-void WindowManager::showPlayerDetailWindow(const std::string& /*playerId*/) {
-    notBuilt("PlayerDetailDialog");
+void WindowManager::showPlayerDetailWindow(const std::string& playerId) {
+    open<PlayerDetailDialog>([&](PlayerDetailDialog* window) { window->initWithInfo(playerId); });
 }
 void WindowManager::showExpanAreaView(int areaId) {
     open<UnlockMapView>([&](UnlockMapView* window) { window->initWithGid(areaId); });

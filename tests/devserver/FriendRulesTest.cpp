@@ -141,8 +141,9 @@ TEST_F(FriendRulesTest, FindingVisitingAndSummariesAnswerTheFarmsOfTheStore) {
         ASSERT_NE(visit->valueForKey("target"), nullptr) << type;
         EXPECT_EQ(GameConfig::textValue(visit->valueForKey("target")->valueForKey("uuid")), "uuid-friend-a");
         EXPECT_TRUE(refused(send(type, "nobody")));
-        EXPECT_TRUE(refused(send(type, "farmer-rich")));
     }
+    // One's own farm is no visit; its details are the host's own record (FriendRulesDetailTest).
+    EXPECT_TRUE(refused(send(80007, "farmer-rich")));
 
     MoxASObject* list = send(80008, "friend-b,nobody,stranger-c")->valueForKey("simplePlayerInfoList");
     ASSERT_NE(list, nullptr);

@@ -57,13 +57,6 @@ protected:
         TutoLayerSeam::replaceImplementation(switchTutorial_);
     }
 
-    // A fresh command queue holding a reply-awaiting batch, so every command stays visible.
-    static void holdCommands() {
-        DataManager* fresh = DataManager::create();
-        GameData::getInstance()->replaceDataManager(fresh);
-        fresh->release();
-        fresh->addCommand(DataManager::kKeepAliveCommand, "", 1);
-    }
     // The commands queued since holdCommands.
     static std::vector<std::string> queued() { return queue()->getQueue(); }
     void reply(int type, MoxASObject* payload) {

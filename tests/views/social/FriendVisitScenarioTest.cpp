@@ -15,6 +15,7 @@
 #include "engine/base/Array.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/NotificationCenter.h"
+#include "engine/scene/LabelTTF.h"
 #include "model/Building.h"
 #include "model/Player.h"
 #include "model/PlayerFriendInfo.h"
@@ -25,6 +26,10 @@
 #include "tests/support/MainThreadPump.h"
 #include "tests/support/SampleContent.h"
 #include "tests/views/social/FriendsFixture.h"
+#include "ui/VisitViewTypes.h"
+#include "ui/WindowManager.h"
+#include "views/social/PlayerDetailDialog.h"
+#include "views/social/VisitHomeMenuLayer.h"
 #include "world/TreeBuildLayer.h"
 #include "world/TreeBuildManager.h"
 
@@ -157,6 +162,94 @@ TEST_F(FriendVisitScenarioTest, VisitsLikesHelpAndTheWayHomeLeaveTheHostAsItWas)
     EXPECT_EQ(sent, expected);
     // rich had liked friend-a before: the server counts a like once a player.
     EXPECT_EQ(stored("friend-a")->benZanNum, likes);
+}
+
+// --- The visit HUD on the same round ---------------------------------------------------------------
+
+class VisitHudScenarioTest : public FriendVisitScenarioTest {
+protected:
+    void press(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Size size = node->getContentSize();
+        tap(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+        frames(1);
+    }
+    void pressHud(int tag) { press(home_->getVisitLayer()->getButton(tag)); }
+    PlayerDetailDialog* detail() const {
+        for (engine::Node* child : windowLayer_->getChildren()) {
+            if (auto* dialog = dynamic_cast<PlayerDetailDialog*>(child))
+                return dialog;
+        }
+        return nullptr;
+    }
+    // Arrived at a roadside shop: the player closes what opened there.
+    void arrive() {
+        settle();
+        WindowManager::getInstance()->removeAllWindow();
+    }
+};
+
+TEST_F(VisitHudScenarioTest, TheHudWalksTheFriendsShowsDetailsLikesAndAsksAndTheServerKeepsIt) {
+    using namespace visit_view;
+    grid_->initBuildList(rich_->buildList.get());
+    settle();
+    GameData::getSystemConfig()->showPlayerDetail = 1;
+    VisitHomeMenuLayer* hud = home_->getVisitLayer();
+    EXPECT_FALSE(hud->isVisible());
+    const int likes = stored("stranger-d")->benZanNum;
+
+    FriendManager::getInstance()->visitOtherCityAction("friend-a", FriendManager::kToAchievementBoard);
+    settle();
+    ASSERT_TRUE(hud->isVisible());
+    EXPECT_EQ(hud->getPreviousFriend(), "");
+    EXPECT_EQ(hud->getNextFriend(), "friend-b");
+    pressHud(kHeadButton);  // the farm on screen: at once
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->getNameLabel()->getString(), "Apple Farm");
+    press(detail()->getPanel()->getChildByTag(PlayerDetailDialog::kMenuTag)->getChildByTag(0));
+    EXPECT_EQ(detail(), nullptr);
+
+    pressHud(kNextButton);
+    arrive();
+    EXPECT_EQ(GameData::getInstance()->getCurShowPlayer()->name, "friend-b");
+    EXPECT_EQ(hud->getPreviousFriend(), "friend-a");
+    EXPECT_EQ(hud->getNextFriend(), "SystemNPC");
+    pressHud(kNextHead);
+    arrive();
+    EXPECT_TRUE(GameData::getInstance()->getCurShowPlayer()->isNpcPlayer());
+    EXPECT_FALSE(hud->getButton(kLikeButton)->isVisible());
+    EXPECT_FALSE(hud->getButton(kNextButton)->isEnabled());
+
+    // The host's own details from a visited farm come from the server, into the host itself.
+    WindowManager::getInstance()->showPlayerDetailWindow(rich_->name);
+    settle();
+    ASSERT_NE(detail(), nullptr);
+    EXPECT_EQ(detail()->getShownPlayer(), rich_);
+    EXPECT_EQ(detail()->valueText(1), "5");
+    FriendManager::getInstance()->backToHomeAction();
+    settle();
+    EXPECT_FALSE(hud->isVisible());
+
+    FriendManager::getInstance()->visitOtherCityAction("stranger-d", FriendManager::kToAchievementBoard);
+    settle();
+    EXPECT_EQ(hud->getNextFriend(), "");  // not a friend: no neighbours
+    pressHud(kLikeButton);
+    pressHud(kAddFriendButton);
+    settle();
+    FriendManager::getInstance()->backToHomeAction();
+    settle();
+
+    const std::vector<std::string> expected = {
+        "80007|friend-a", "80007|friend-b",   "80007|SystemNPC",  "80010|farmer-rich",
+        "2004|",          "80007|stranger-d", "80011|stranger-d", "80001|stranger-d",
+        "2004|"};
+    EXPECT_EQ(received(), expected);
+    // What the server kept: the like counted once, the request waiting on stranger-d's farm.
+    mox::Player* strangerD = stored("stranger-d");
+    EXPECT_EQ(strangerD->benZanNum, likes + 1);
+    ASSERT_NE(strangerD->friendInfo, nullptr);
+    EXPECT_TRUE(strangerD->friendInfo->checkIsReqFriend(rich_->name));
+    EXPECT_EQ(GameData::getInstance()->getPlayer(), rich_);
 }
 
 }  // namespace

@@ -45,6 +45,14 @@ protected:
             frames(1);
     }
 
+    // A fresh command queue holding a reply-awaiting batch, so every later command stays in it.
+    static void holdCommands() {
+        DataManager* fresh = DataManager::create();
+        GameData::getInstance()->replaceDataManager(fresh);
+        fresh->release();
+        fresh->addCommand(DataManager::kKeepAliveCommand, "", 1);
+    }
+
     WindowLayer* windowLayer_ = nullptr;
     mox::Player* rich_ = nullptr;
     std::vector<std::string> posted_;  // the farm switches' notifications
