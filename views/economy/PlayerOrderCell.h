@@ -71,7 +71,7 @@ protected:
     PlayerOrderCell() = default;
 
 private:
-    bool init();
+    bool init() override;
     void showPicture(const std::string& image, bool grey);
     void showCount(int count);
     void showPrice(int gold);
