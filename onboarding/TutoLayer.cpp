@@ -154,7 +154,7 @@ bool TutoLayer::init() {
     if (!CustomerLayer::init())
         return false;
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
-    dialogNode = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0), screen.width, screen.height);
+    dialogNode = engine::LayerColor::create(engine::Color4B{0, 0, 0, 0}, screen.width, screen.height);
     addChild(dialogNode);
     return true;
 }

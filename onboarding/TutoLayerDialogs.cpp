@@ -59,7 +59,7 @@ const engine::Point kBubbleImageAt(11, 30);
 const engine::Point kBubbleTextAt(26, 30);
 constexpr float kBubbleTextInset = 30;
 constexpr int kBubbleFontSize = 22;
-const engine::Color3B kBubbleTextColour(140, 60, 60);
+const engine::Color3B kBubbleTextColour{140, 60, 60};
 
 // The guide on the map.
 constexpr const char* kGuideClipFile = "var/animation/npc/%d";
@@ -123,7 +123,7 @@ engine::Scale9Sprite* stretched(const char* file, const engine::Size& size) {
 void TutoLayer::addFullScreenLayer(engine::Node* parent, int alpha, int z, int tag) {
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
     engine::LayerColor* layer = engine::LayerColor::create(
-        engine::Color4B(0, 0, 0, static_cast<std::uint8_t>(alpha)), screen.width, screen.height);
+        engine::Color4B{0, 0, 0, static_cast<std::uint8_t>(alpha)}, screen.width, screen.height);
     layer->setTag(tag);
     parent->addChild(layer, z);
 }
@@ -183,7 +183,7 @@ void TutoLayer::addSpeaker(int npc, const std::string& text) {
             label->setPosition(visibleCentre());
             const engine::Size size = label->getContentSize();
             engine::LayerColor* shade =
-                engine::LayerColor::create(engine::Color4B(0, 0, 0, kDim), size.width, size.height);
+                engine::LayerColor::create(engine::Color4B{0, 0, 0, kDim}, size.width, size.height);
             shade->setPosition(visibleCentre() - engine::Point(size.width / 2, size.height / 2));
             dialogNode->addChild(shade, 1);
             dialogNode->addChild(label, 1);
