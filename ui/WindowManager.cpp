@@ -32,6 +32,7 @@
 #include "views/social/AchievementWindow.h"
 #include "views/social/ActivityView.h"
 #include "views/social/ExploreNpcLevelUpWindow.h"
+#include "views/social/FriendView.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
 #include "world/StarInfoWindow.h"
@@ -214,7 +215,7 @@ void WindowManager::showLuBianXiaoDianWindow() {
     notBuilt("LuBianXiaoDianView");
 }
 void WindowManager::showFriendInfoWindow() {
-    notBuilt("FriendView");
+    open<FriendView>([](FriendView*) {});
 }
 void WindowManager::showPlayerDetailWindow(const std::string& /*playerId*/) {
     notBuilt("PlayerDetailDialog");
