@@ -127,26 +127,15 @@ void FriendAddConfirmView::menuCallback(engine::Ref* sender) {
 }
 
 bool FriendAddConfirmView::touchBegan(engine::Touch* touch, engine::Event* event) {
-    const engine::Point at = convertToNodeSpace(touch->getLocation());
-    if (!container_->boundingBox().containsPoint(at) || !CustomerLayer::touchBegan(touch, event))
-        return false;
-    swipe_.began(at);
-    return true;
+    return swipe_.beganInside(container_, convertToNodeSpace(touch->getLocation())) &&
+           CustomerLayer::touchBegan(touch, event);
 }
 
 void FriendAddConfirmView::touchMoved(engine::Touch* touch, engine::Event* /*event*/) {
     swipe_.moved(convertToNodeSpace(touch->getLocation()));
 }
 
+// A tap on a request does nothing.
 void FriendAddConfirmView::touchEnded(engine::Touch* touch, engine::Event* /*event*/) {
-    switch (swipe_.ended(convertToNodeSpace(touch->getLocation()))) {
-        case SwipeTracker::End::Next:
-            pages_.getPageBar()->showNextPage();
-            break;
-        case SwipeTracker::End::Previous:
-            pages_.getPageBar()->showLastPage();
-            break;
-        default:  // a tap on a request does nothing
-            break;
-    }
+    pages_.endSwipe(swipe_, convertToNodeSpace(touch->getLocation()));
 }

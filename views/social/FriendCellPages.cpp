@@ -83,6 +83,15 @@ FriendItem* FriendCellPages::cellAt(const engine::Point& inContainer) const {
     return nullptr;
 }
 
+SwipeTracker::End FriendCellPages::endSwipe(const SwipeTracker& swipe, const engine::Point& at) const {
+    const SwipeTracker::End end = swipe.ended(at);
+    if (end == SwipeTracker::End::Next && pageBar_)
+        pageBar_->showNextPage();
+    else if (end == SwipeTracker::End::Previous && pageBar_)
+        pageBar_->showLastPage();
+    return end;
+}
+
 std::string FriendCellPages::nameAt(int place) const {
     const long entry = static_cast<long>(page_) * static_cast<long>(cells_.size()) + place;
     if (place < 0 || entry < 0 || entry >= static_cast<long>(names_.size()))
@@ -90,9 +99,12 @@ std::string FriendCellPages::nameAt(int place) const {
     return names_[static_cast<std::size_t>(entry)];
 }
 
-void SwipeTracker::began(const engine::Point& at) {
+bool SwipeTracker::beganInside(const engine::Node* area, const engine::Point& at) {
+    if (!area->boundingBox().containsPoint(at))
+        return false;
     start_ = at;
     swiping_ = false;
+    return true;
 }
 
 int SwipeTracker::distance(const engine::Point& at) const {

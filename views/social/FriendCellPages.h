@@ -14,6 +14,31 @@ class Node;
 class FriendItem;
 class PageBarLayer;
 
+// A finger on a paged list: a move of more than 50 whole points along the list's axis makes the touch
+// a swipe, which turns the page when it ends that far from where it began; a touch that never went
+// so far is a tap.
+class SwipeTracker {
+public:
+    static constexpr int kSwipeDistance = 50;
+    enum class End { Tap, Next, Previous, Nothing };
+
+    explicit SwipeTracker(bool vertical) : vertical_(vertical) {}
+    // A touch that begins inside the node's box (a point of the node's parent) starts a new finger;
+    // false for one outside.
+    bool beganInside(const engine::Node* area, const engine::Point& at);
+    void moved(const engine::Point& at);
+    // A positive distance (rightwards or upwards) turns to the next page.
+    End ended(const engine::Point& at) const;
+    bool isSwiping() const { return swiping_; }
+
+private:
+    int distance(const engine::Point& at) const;
+
+    bool vertical_;
+    engine::Point start_;
+    bool swiping_ = false;
+};
+
 // A list of account names shown page by page in a fixed set of player cells, with the page bar that
 // turns it: what the lists of the friends window share.
 class FriendCellPages {
@@ -33,6 +58,8 @@ public:
     void showPage(int page);
     // The first visible cell (in cell order) under a point of the container's space; null for none.
     FriendItem* cellAt(const engine::Point& inContainer) const;
+    // Ends a finger's touch on the list: a swipe turns the page on the bar. Tells how it ended.
+    SwipeTracker::End endSwipe(const SwipeTracker& swipe, const engine::Point& at) const;
     // The name shown by the cell at a place of the current page; empty past the end.
     std::string nameAt(int place) const;
 
@@ -56,27 +83,4 @@ private:
     PageBarLayer* pageBar_ = nullptr;  // a child of the container
     engine::Node* container_ = nullptr;
     std::optional<float> barY_;
-};
-
-// A finger on a paged list: a move of more than 50 whole points along the list's axis makes the touch
-// a swipe, which turns the page when it ends that far from where it began; a touch that never went
-// so far is a tap.
-class SwipeTracker {
-public:
-    static constexpr int kSwipeDistance = 50;
-    enum class End { Tap, Next, Previous, Nothing };
-
-    explicit SwipeTracker(bool vertical) : vertical_(vertical) {}
-    void began(const engine::Point& at);
-    void moved(const engine::Point& at);
-    // A positive distance (rightwards or upwards) turns to the next page.
-    End ended(const engine::Point& at) const;
-    bool isSwiping() const { return swiping_; }
-
-private:
-    int distance(const engine::Point& at) const;
-
-    bool vertical_;
-    engine::Point start_;
-    bool swiping_ = false;
 };

@@ -5,7 +5,6 @@
 #include "engine/base/Integer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Touch.h"
-#include "ui/PageBarLayer.h"
 #include "views/social/FriendItem.h"
 #include "views/social/FriendView.h"
 
@@ -38,11 +37,8 @@ void FriendGridTab::pageSelect(engine::Ref* page) {
 }
 
 bool FriendGridTab::touchBegan(engine::Touch* touch, engine::Event* event) {
-    const engine::Point at = convertToNodeSpace(touch->getLocation());
-    if (!container_->boundingBox().containsPoint(at) || !CustomerLayer::touchBegan(touch, event))
-        return false;
-    swipe_.began(at);
-    return true;
+    return swipe_.beganInside(container_, convertToNodeSpace(touch->getLocation())) &&
+           CustomerLayer::touchBegan(touch, event);
 }
 
 void FriendGridTab::touchMoved(engine::Touch* touch, engine::Event* /*event*/) {
@@ -52,19 +48,9 @@ void FriendGridTab::touchMoved(engine::Touch* touch, engine::Event* /*event*/) {
 void FriendGridTab::touchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     // A visit of the game's own farm closes the window, and this tab, inside the call.
     engine::RefPtr<FriendGridTab> self(this);
-    switch (swipe_.ended(convertToNodeSpace(touch->getLocation()))) {
-        case SwipeTracker::End::Next:
-            pages_.getPageBar()->showNextPage();
-            break;
-        case SwipeTracker::End::Previous:
-            pages_.getPageBar()->showLastPage();
-            break;
-        case SwipeTracker::End::Tap:
-            if (FriendItem* cell = pages_.cellAt(container_->convertToNodeSpace(touch->getLocation()));
-                cell && window_)
-                window_->showFriendOpt(cell->getName(), touch->getLocation());
-            break;
-        case SwipeTracker::End::Nothing:
-            break;
-    }
+    if (pages_.endSwipe(swipe_, convertToNodeSpace(touch->getLocation())) != SwipeTracker::End::Tap)
+        return;
+    FriendItem* cell = pages_.cellAt(container_->convertToNodeSpace(touch->getLocation()));
+    if (cell && window_)
+        window_->showFriendOpt(cell->getName(), touch->getLocation());
 }
