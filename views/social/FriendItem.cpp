@@ -14,7 +14,6 @@
 #include "ui/CustomerLabelAtlas.h"
 #include "ui/CustomerSprite.h"
 #include "ui/ViewCreateHelper.h"
-#include "views/social/FriendManager.h"
 #include "views/social/PicturePlacing.h"
 
 namespace {
@@ -113,59 +112,36 @@ void FriendItem::pointAtNpcFarm() {
 void FriendItem::initWithName(const std::string& name) {
     if (!nameLabel_)
         createView(false);
-    name_ = name;
-    info_ = nullptr;
     nameLabel_->setString(kNoName);
     nameLabel_->setFontSize(kOtherNameSize);
     showLevel(kNoLevel);
     if (engine::Node* arrow = getArrow())
         arrow->removeFromParentAndCleanup(true);
-    mox::Player* host = model::hostPlayer();
-    if (SimplePlayerInfo* info = host ? host->getSimpleFriendInfo(name) : nullptr) {
-        info_ = info;
-        waiting_ = false;
-        unscheduleUpdate();
-        refreshView();
-    } else {
-        FriendManager::getInstance()->addNeedSimpleInfo(name);
-        waiting_ = true;
-        scheduleUpdate();
-    }
+    watchSummary(name);
     if (GameData::isNpcName(name)) {
         if (TutoLayerSeam::get()->subStage > 0)
             pointAtNpcFarm();
         showHead(kDefaultHead);
         if (head_)
             head_->setVisible(true);
-    } else if (!info_ && head_) {
+    } else if (!getInfo() && head_) {
         head_->setVisible(false);
     }
 }
 
-void FriendItem::update(float /*dt*/) {
-    mox::Player* host = model::hostPlayer();
-    SimplePlayerInfo* info = host && waiting_ ? host->getSimpleFriendInfo(name_) : nullptr;
-    if (!info)
-        return;
-    info_ = info;
-    waiting_ = false;
-    unscheduleUpdate();
-    refreshView();
-}
-
 void FriendItem::refreshView() {
-    if (!info_ || !nameLabel_)
+    SimplePlayerInfo* info = getInfo();
+    if (!info || !nameLabel_)
         return;
-    nameLabel_->setString(info_->showName);
-    nameLabel_->setFontSize(isasciiString(info_->showName) ? kAsciiNameSize : kOtherNameSize);
+    nameLabel_->setString(info->showName);
+    nameLabel_->setFontSize(isasciiString(info->showName) ? kAsciiNameSize : kOtherNameSize);
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", info_->level);
+    std::snprintf(digits, sizeof digits, "%02d", info->level);
     showLevel(digits);
-    if (GameData::isNpcName(name_) || !head_)
+    if (GameData::isNpcName(getName()) || !head_)
         return;
     mox::Player* host = model::hostPlayer();
-    const std::string picture =
-        host && info_->imageId > 0 ? host->getHeadImage(info_->imageId) : std::string();
+    const std::string picture = host && info->imageId > 0 ? host->getHeadImage(info->imageId) : std::string();
     if (!picture.empty())
         showHead(picture);
     head_->setVisible(!picture.empty());

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "engine/base/RefPtr.h"
-#include "engine/scene/Node.h"
+#include "views/social/PlayerSummaryNode.h"
 
 namespace engine {
 class LabelTTF;
@@ -11,12 +10,11 @@ class Sprite;
 }  // namespace engine
 class CustomerLabelAtlas;
 class CustomerSprite;
-class SimplePlayerInfo;
 
-// One player of the friends window's lists: background, head picture, name and level on a badge.
-// The player's summary is asked for when the host does not hold it and looked for every frame until
-// it arrives. The account name stays readable so that a list can tell whom a tapped cell shows.
-class FriendItem : public engine::Node {
+// One player of the friends window's lists: background, head picture, name and level on a badge,
+// from the player's summary once it is there. The account name stays readable so that a list can
+// tell whom a tapped cell shows.
+class FriendItem : public PlayerSummaryNode {
 public:
     static constexpr float kWideWidth = 250;
     static constexpr float kCompactSide = 95;
@@ -36,13 +34,8 @@ public:
     void createView(bool wide);
     // Shows the player, from the host's summary or, until it arrives, with the placeholders.
     void initWithName(const std::string& name);
-    void refreshView();
-    // Looks for the awaited summary.
-    void update(float dt) override;
+    void refreshView() override;
 
-    const std::string& getName() const { return name_; }
-    SimplePlayerInfo* getInfo() const { return info_.get(); }
-    bool isWaiting() const { return waiting_; }
     engine::LabelTTF* getNameLabel() const { return nameLabel_; }
     engine::Sprite* getHead() const { return head_; }
     CustomerLabelAtlas* getLevelLabel() const { return level_; }
@@ -55,9 +48,6 @@ private:
     void showLevel(const std::string& digits);
     void pointAtNpcFarm();
 
-    std::string name_;
-    engine::RefPtr<SimplePlayerInfo> info_;
-    bool waiting_ = false;
     engine::LabelTTF* nameLabel_ = nullptr;  // children
     engine::Sprite* head_ = nullptr;
     CustomerSprite* badge_ = nullptr;
