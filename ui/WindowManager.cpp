@@ -37,6 +37,7 @@
 #include "views/social/AchievementWindow.h"
 #include "views/social/ActivityView.h"
 #include "views/social/ExploreNpcLevelUpWindow.h"
+#include "views/social/FriendView.h"
 #include "views/social/PlayerDetailDialog.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
@@ -220,7 +221,7 @@ void WindowManager::showLuBianXiaoDianWindow() {
     open<LuBianXiaoDianView>([](LuBianXiaoDianView*) {});
 }
 void WindowManager::showFriendInfoWindow() {
-    notBuilt("FriendView");
+    open<FriendView>([](FriendView*) {});
 }
 void WindowManager::showPlayerDetailWindow(const std::string& playerId) {
     open<PlayerDetailDialog>([&](PlayerDetailDialog* window) { window->initWithInfo(playerId); });

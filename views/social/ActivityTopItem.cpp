@@ -11,7 +11,6 @@
 #include "ui/ViewCreateHelper.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
-#include "views/social/FriendManager.h"
 #include "views/social/PicturePlacing.h"
 #include "world/LabelText.h"
 
@@ -74,39 +73,17 @@ void ActivityTopItem::showHead(const std::string& picture) {
 
 void ActivityTopItem::initWithName(const std::string& name, int rank) {
     nameLabel_->setString(kNoName);
-    name_ = name;
-    info_ = nullptr;
     setLabelText(rank_, std::to_string(rank));
-    mox::Player* host = model::hostPlayer();
-    if (SimplePlayerInfo* info = host ? host->getSimpleFriendInfo(name) : nullptr) {
-        info_ = info;
-        waiting_ = false;
-        unscheduleUpdate();
-        refreshView();
-        return;
-    }
-    FriendManager::getInstance()->addNeedSimpleInfo(name);
-    waiting_ = true;
-    scheduleUpdate();
-}
-
-void ActivityTopItem::update(float /*dt*/) {
-    mox::Player* host = model::hostPlayer();
-    SimplePlayerInfo* info = host && waiting_ ? host->getSimpleFriendInfo(name_) : nullptr;
-    if (!info)
-        return;
-    info_ = info;
-    waiting_ = false;
-    unscheduleUpdate();
-    refreshView();
+    watchSummary(name);
 }
 
 void ActivityTopItem::refreshView() {
-    if (!info_)
+    SimplePlayerInfo* info = getInfo();
+    if (!info)
         return;
-    nameLabel_->setString(info_->showName);
+    nameLabel_->setString(info->showName);
     mox::Player* host = model::hostPlayer();
-    const std::string picture = host ? host->getHeadImage(info_->imageId) : std::string();
+    const std::string picture = host ? host->getHeadImage(info->imageId) : std::string();
     if (!picture.empty())
         showHead(picture);
 }

@@ -141,11 +141,7 @@ int FriendManager::visitOtherCityAction(const std::string& name, int source) {
     if (name.empty() || (player && name == player->name) || !usableName(name))
         return kRefused;
     visitSource = source;
-    WindowManager::getInstance()->removeAllWindow();
-    emptyMap();
-    GameData::getInstance()->isSwitchingFarms = true;
-    WindowManager::getInstance()->createLoadingView();
-    PlayerManager::queue(commandtext::visitFarm(name));
+    startFarmSwitch(commandtext::visitFarm(name));
     AudioManager::getInstance()->stopAllEffect();
     return kDone;
 }
@@ -153,13 +149,17 @@ int FriendManager::visitOtherCityAction(const std::string& name, int source) {
 void FriendManager::backToHomeAction() {
     visitSource = kToAchievementBoard;
     AudioManager::getInstance()->stopAllEffect();
-    WindowManager::getInstance()->removeAllWindow();
     if (HomeLayer* home = GameView::getInstance()->getHomeLayer())
         home->hideChild();
+    startFarmSwitch(commandtext::backToHome());
+}
+
+void FriendManager::startFarmSwitch(const commandtext::Command& command) {
+    WindowManager::getInstance()->removeAllWindow();
     emptyMap();
     GameData::getInstance()->isSwitchingFarms = true;
     WindowManager::getInstance()->createLoadingView();
-    PlayerManager::queue(commandtext::backToHome());
+    PlayerManager::queue(command);
 }
 
 int FriendManager::getFriendSimpleInfoAction(const std::string& names) {

@@ -9,6 +9,9 @@
 #include "state/ScreenSeams.h"
 
 class PlayerFriendInfo;
+namespace commandtext {
+struct Command;
+}
 
 // The one place that changes the host's friends and requests, visits another farm and comes home,
 // likes a visited farm and asks the server for other players' summaries. Each action checks the host
@@ -78,8 +81,9 @@ public:
     int visitSource = 0;
 
 private:
-    // The farm-switch steps both ways share: the map emptied, the loading view up, the command sent.
-    void startFarmSwitch();
+    // The farm-switch steps both ways share: every window closed, the map emptied, the switch flagged,
+    // the loading view up and the command queued.
+    void startFarmSwitch(const commandtext::Command& command);
     // The reply step of a farm switch; home tells which one.
     void finishFarmSwitch(int succ, bool home);
     // Drops the name from the recommended players (the first entry of that name).
