@@ -23,6 +23,7 @@
 #include "state/GameData.h"
 #include "state/ScreenSeams.h"
 #include "ui/CustomerSprite.h"
+#include "ui/MenuItemSingleImage.h"
 #include "ui/ViewCreateHelper.h"
 #include "ui/WindowManager.h"
 #include "views/economy/DialogFrame.h"
@@ -40,25 +41,28 @@ const engine::Point kCloseAt(620, 512);
 const engine::Rect kHeader(30, 405, 600, 92);
 const engine::Size kDescBox(521, 80);
 constexpr float kDescSize = 22;
-const engine::Rect kSide(425, 60, 214, 330);
-const engine::Point kCaptionAt(432, 372);
+const engine::Rect kSide(425, 72, 214, 330);
+const engine::Point kCaptionAt(432, 388);
 const engine::Size kScrollSize(210, 300);
-const engine::Point kScrollAt(427, 62);
+const engine::Point kScrollAt(427, 76);
 const engine::Size kSiteSize(376, 166);
-const engine::Point kSiteCentre(228, 283);
-const engine::Point kNameAt(40, 384);
-constexpr float kNameHeight = 28;
-const engine::Point kLevelTitleAt(40, 186);
+const engine::Point kSiteCentre(228, 290);
+const engine::Point kNameAt(40, 390);
+constexpr float kNameHeight = 24;
+const engine::Point kLevelTitleAt(40, 194);
 constexpr float kLevelTitleHeight = 22;
-const engine::Point kTimeAt(40, 162);
+const engine::Point kTimeAt(190, 194);
 constexpr float kTimeHeight = 18;
-const engine::Point kGoldAt(240, 186);
-const engine::Point kExpAt(240, 162);
+const engine::Point kGoldAt(300, 194);
+const engine::Point kExpAt(362, 194);
 constexpr float kCounterIcon = 28;
+constexpr float kBoxTitleWidth = 115;
+constexpr float kLineTitleWidth = 145;
+constexpr float kGoScale = 0.6f;
 const engine::Size kBoxSize(121, 153);
 constexpr float kBoxX[NpcExploreLevelSelectWindow::kLevels] = {40, 168, 296};
-constexpr float kBoxY = 2;
-const engine::Point kGoAt(500, 8);
+constexpr float kBoxY = 28;
+const engine::Point kGoAt(560, 10);
 constexpr float kTextSize = 16;
 const engine::Color3B kText{140, 60, 60};
 constexpr const char* kGoImage = "ui/dialog/003007.png";
@@ -80,10 +84,14 @@ engine::LabelTTF* counter(engine::Node* parent, const char* icon, const engine::
     return textLabel(parent, "", at + engine::Point(kCounterIcon + 4, 0));
 }
 
-void setHeight(engine::LabelTTF* label, const std::string& text, float height) {
+// The text shown that high, or narrower when it would be wider than the width.
+void setHeight(engine::LabelTTF* label, const std::string& text, float height, float maxWidth = 0) {
     label->setString(text);
     label->setScale(1);
     node_fit::toHeight(label, height);
+    const float width = label->getContentSize().width * label->getScaleX();
+    if (maxWidth > 0 && width > maxWidth)
+        label->setScale(label->getScaleX() * maxWidth / width);
 }
 
 bool hits(const engine::Node* node, const engine::Point& screen) {
@@ -124,7 +132,7 @@ engine::Node* NpcExploreLevelSelectWindow::buildBox(int level) {
     engine::LabelTTF* title = engine::LabelTTF::create("", FONT_ZH_USE, kTextSize);
     title->setColor(kText);
     title->setPosition(kBoxSize.width / 2, 128);
-    setHeight(title, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight);
+    setHeight(title, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight, kBoxTitleWidth);
     box->addChild(title, 1);
     engine::LabelTTF* gold = counter(box, kGoldIcon, {14, 80});
     engine::LabelTTF* exp = counter(box, kExpIcon, {14, 40});
@@ -172,7 +180,7 @@ void NpcExploreLevelSelectWindow::refreshInfo() {
     auto callback = engine::menuSelector(this, &NpcExploreLevelSelectWindow::menuCallback);
     std::vector<engine::MenuItem*> items;
     dialog_frame::addImageButton(items, dialog_frame::kCloseImage, callback, kCloseAt, kCloseTag);
-    dialog_frame::addImageButton(items, kGoImage, callback, kGoAt, kGoTag);
+    dialog_frame::addImageButton(items, kGoImage, callback, kGoAt, kGoTag)->setScale(kGoScale);
     window_panel::addMenu(frame_, items, getTouchPriority(), kMenuTag);
     level_ = 0;
     levelSelect(1);
@@ -210,7 +218,7 @@ void NpcExploreLevelSelectWindow::levelSelect(int level) {
               getLocalizedFormat("exploreTime", "TIME:%s",
                                  {FormatArg(stringFromTimeR(row_ ? row_->getTiemByLevel(level) : 0, false))}),
               kTimeHeight);
-    setHeight(levelTitle_, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight);
+    setHeight(levelTitle_, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight, kLineTitleWidth);
     gold_->setString(std::to_string(row_ ? row_->getGoldByLevel(level) : 0));
     exp_->setString(std::to_string(row_ ? row_->getExpByLevel(level) : 0));
     setHeight(name_, row_ ? row_->getName() : "", kNameHeight);
