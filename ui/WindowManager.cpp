@@ -34,6 +34,7 @@
 #include "views/social/EmployNpcHouse.h"
 #include "views/social/ExploreNpcLevelUpWindow.h"
 #include "views/social/NpcExploreLevelSelectWindow.h"
+#include "views/social/NpcExploreResultWindow.h"
 #include "views/social/NpcExploreWindow.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
@@ -194,8 +195,8 @@ void WindowManager::showExploreSelectLevelWindows(BuildingLayer* layer) {
 void WindowManager::showExploreNpcSelectWindows(BuildingLayer* layer, int level) {
     open<NpcExploreWindow>([&](NpcExploreWindow* window) { window->initWithBuildLayer(layer, level); });
 }
-void WindowManager::showExploreResultWindows(BuildingLayer* /*layer*/) {
-    notBuilt("NpcExploreResultWindow");
+void WindowManager::showExploreResultWindows(BuildingLayer* layer) {
+    open<NpcExploreResultWindow>([&](NpcExploreResultWindow* window) { window->initWithBuildLayer(layer); });
 }
 void WindowManager::addExploreNpcLevelUpToSeq(int npcKind) {
     ExploreNpcLevelUpWindow* window = ExploreNpcLevelUpWindow::create(getCurWindowPriority());

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 
+#include "engine/base/Array.h"
 #include "engine/scene/MenuItem.h"
+#include "model/Building.h"
+#include "model/ExploreManager.h"
 #include "model/Player.h"
 #include "model/PlayerDailyInfo.h"
+#include "model/PlayerExplore.h"
 #include "model/PlayerExploreNPC.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/views/economy/EconomyShotFixture.h"
@@ -19,7 +23,9 @@
 #include "views/social/ExploreNpcItem.h"
 #include "views/social/ExploreSelectNpcWindow.h"
 #include "views/social/NpcExploreLevelSelectWindow.h"
+#include "views/social/NpcExploreResultWindow.h"
 #include "views/social/NpcExploreWindow.h"
+#include "views/social/NpcExpoloreGetWindow.h"
 #include "views/social/NpcInfoCell.h"
 #include "world/BuildingLayer.h"
 #include "world/ShowCreateTime.h"
@@ -35,6 +41,7 @@ constexpr std::uint32_t kSpeedUp = 0xFFA726FF;
 constexpr std::uint32_t kBox = 0xFFF8E1FF;
 constexpr std::uint32_t kChosenBox = 0xFFE082FF;
 constexpr std::uint32_t kEmptyCard = 0xD7CCC8FF;
+constexpr std::uint32_t kBigSuccess = 0xFFCA28FF;
 
 bool greyish(std::uint32_t rgba) {
     const int r = static_cast<int>(rgba >> 24), g = static_cast<int>((rgba >> 16) & 0xFF),
@@ -128,6 +135,38 @@ TEST_F(TavernScreenshotTest, TheLevelChoiceThePartyAndBothChooseModes) {
     ASSERT_NE(head, nullptr);
     EXPECT_TRUE(head->isGray());
     EXPECT_TRUE(tinted(at(chooseHelper, pointOf(head, 0.5f, 0.5f))));
+}
+
+TEST_F(TavernScreenshotTest, TheResultsAndTheItems) {
+    if (!attached_)
+        return;
+    advance(301);  // 802 has rested
+    stepFrames(1);
+    Building* dock = layerOf(113)->getBuilding();
+    ExploreManager* explore = ExploreManager::getInstance();
+    ASSERT_EQ(explore->addNpcToExploreAction(802, dock, 1, {}), ExploreManager::kDone);
+    ASSERT_EQ(explore->addFrinedNPCToExploreAction(dock, "friend-a"), ExploreManager::kDone);
+    ASSERT_EQ(explore->startExploreAction(dock), ExploreManager::kDone);
+    PlayerExplore* explored = GameData::getInstance()->getPlayer()->myPlayerExploreByCid(1012);
+    explored->status = PlayerExplore::kFinished;
+    GameData::getInstance()->getPlayer()->myPlayerExploreNPC(802)->exporeResult = 2;
+
+    manager()->showExploreResultWindows(layerOf(113));
+    auto* result = shown<NpcExploreResultWindow>();
+    ASSERT_NE(result, nullptr);
+    engine::Image results = settled("results");
+    // A big success: its result picture at the cell's lower left.
+    auto* cell = static_cast<engine::Node*>(result->getCells()->objectAtIndex(0));
+    EXPECT_TRUE(colorNear(at(results, cell->convertToWorldSpace({20, 8})), kBigSuccess, 16));
+    engine::RefPtr<NpcExploreResultWindow> held(result);
+    result->menuCallback(nullptr);
+    auto* items = shown<NpcExpoloreGetWindow>();
+    ASSERT_NE(items, nullptr);
+    engine::Image got = settled("items");
+    engine::Node* picture = items->getMember(1)->getChildByTag(NpcExpoloreGetWindow::kResultTag);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(colorNear(at(got, pointOf(picture, 0.2f, 0.2f)), kBigSuccess, 16));
+    ExploreManager::Destory();
 }
 
 }  // namespace
