@@ -30,6 +30,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/ExploreWindowPieces.h"
 #include "views/social/NpcInfoCell.h"
 #include "world/WindowPanel.h"
 
@@ -48,7 +49,7 @@ const engine::Point kListAt(90, 70);
 const engine::Rect kPane(446, 250, 236, 200);
 constexpr float kPaneTop = 185;
 constexpr float kPaneLineGap = 27;
-constexpr float kTextSize = 16;
+using explore_pieces::kTextSize;
 constexpr float kValueGap = 4;
 constexpr float kPriceIcon = 24;
 const engine::Point kMaterialsAt(456, 176);
@@ -56,44 +57,20 @@ constexpr float kMaterialSide = 50;
 constexpr float kMaterialGap = 74;
 const engine::Rect kRefreshRow(446, 40, 240, 60);
 const engine::Point kHelperAt(486, 46);
-const engine::Color3B kText{140, 60, 60};
+using explore_pieces::kText;
 constexpr const char* kGoldIcon = "var/item/1.png";
 constexpr const char* kMoneyIcon = "var/item/2.png";
 constexpr const char* kRefreshImage = "ui/dialog/003005.png";
 constexpr const char* kHelperImage = "ui/dialog/003016.png";
 
-struct Caption {
-    const char* key;
-    const char* fallback;
-};
-constexpr Caption kNpcLines[EmployNpcHouse::kPaneLines] = {
-    {"exploreName1", "名字:"}, {"exploreName4", "等级:"},     {"exploreName2", "职业:"},
-    {"exploreName3", "擅长:"}, {"exploreName5", "距离升级:"}, {"exploreName6", "探索次数:"}};
-
-engine::LabelTTF* textLabel(engine::Node* parent, const std::string& text, const engine::Point& at) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, kTextSize);
-    label->setColor(kText);
-    label->setAnchorPoint({0, 0.5f});
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label;
-}
+using explore_pieces::Caption;
+using explore_pieces::kAdventurerLines;
 
 // A caption and its value on one line of a pane; the value label is returned.
 engine::LabelTTF* paneLine(engine::Node* pane, const Caption& caption, float y) {
-    engine::LabelTTF* text = textLabel(pane, getLocalizedString(caption.key, caption.fallback), {8, y});
-    return textLabel(pane, "", {8 + text->getContentSize().width + kValueGap, y});
-}
-
-bool hits(const engine::Node* node, const engine::Point& screen) {
-    if (!node || !node->isVisible() || !node->getParent())
-        return false;
-    return node->boundingBox().containsPoint(node->getParent()->convertToNodeSpace(screen));
-}
-
-int tagOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->getTag() : -1;
+    engine::LabelTTF* text =
+        explore_pieces::textLabel(pane, getLocalizedString(caption.key, caption.fallback), {8, y});
+    return explore_pieces::textLabel(pane, "", {8 + text->getContentSize().width + kValueGap, y});
 }
 
 mox::Player* host() {
@@ -118,7 +95,7 @@ bool EmployNpcHouse::init() {
     buildMenu();
     buildPanes();
     buildMaterials();
-    caption_ = textLabel(frame_, "", kCaptionAt);
+    caption_ = explore_pieces::textLabel(frame_, "", kCaptionAt);
     tabselect(kTavernTab);
     return true;
 }
@@ -154,7 +131,7 @@ void EmployNpcHouse::buildMenu() {
     refreshPrice_->initForMoneyBG(0);
     refreshPrice_->setPosition(0, 15);
     refreshRow_->addChild(refreshPrice_, 1);
-    textLabel(refreshRow_, getLocalizedString("refreshNow", "立刻刷新"), {64, 30});
+    explore_pieces::textLabel(refreshRow_, getLocalizedString("refreshNow", "立刻刷新"), {64, 30});
     refresh_ = dialog_frame::addImageButton(items, kRefreshImage, callback,
                                             kRefreshRow.origin + engine::Point(170, 5), kRefreshTag);
     refresh_->setNeedSecondConfirm(GameData::getInstance()->needSecondConfirm());
@@ -176,17 +153,17 @@ void EmployNpcHouse::buildPanes() {
     }
     for (int line = 0; line < 3; ++line) {
         tavernValues_[static_cast<std::size_t>(line)] =
-            paneLine(tavernPane_, kNpcLines[line == 0 ? 0 : line + 1], kPaneTop - line * kPaneLineGap);
+            paneLine(tavernPane_, kAdventurerLines[line == 0 ? 0 : line + 1], kPaneTop - line * kPaneLineGap);
     }
     const float priceY = kPaneTop - 3 * kPaneLineGap;
-    engine::LabelTTF* price =
-        textLabel(tavernPane_, getLocalizedString("exploreNeedMoney", "雇佣费用:"), {8, priceY});
+    engine::LabelTTF* price = explore_pieces::textLabel(
+        tavernPane_, getLocalizedString("exploreNeedMoney", "雇佣费用:"), {8, priceY});
     const float x = 8 + price->getContentSize().width + kValueGap;
     auto priceGroup = [&](const char* icon, float at, engine::LabelTTF*& amount) {
         engine::Node* group = engine::Node::create();
         group->setPosition(at, priceY);
         window_panel::addIcon(group, icon, kPriceIcon, {0, -kPriceIcon / 2});
-        amount = textLabel(group, "", {kPriceIcon + 2, 0});
+        amount = explore_pieces::textLabel(group, "", {kPriceIcon + 2, 0});
         tavernPane_->addChild(group, 1);
         return group;
     };
@@ -194,14 +171,15 @@ void EmployNpcHouse::buildPanes() {
     moneyPrice_ = priceGroup(kMoneyIcon, x, moneyAmount_);
     for (int line = 0; line < kPaneLines; ++line) {
         npcValues_[static_cast<std::size_t>(line)] =
-            paneLine(npcPane_, kNpcLines[line], kPaneTop - line * kPaneLineGap);
+            paneLine(npcPane_, kAdventurerLines[line], kPaneTop - line * kPaneLineGap);
     }
 }
 
 void EmployNpcHouse::buildMaterials() {
     for (int i = 0; i < kMaterials; ++i) {
         const engine::Point at = kMaterialsAt + engine::Point(i * kMaterialGap, 0);
-        counts_[static_cast<std::size_t>(i)] = textLabel(frame_, "", at + engine::Point(kMaterialSide, 8));
+        counts_[static_cast<std::size_t>(i)] =
+            explore_pieces::textLabel(frame_, "", at + engine::Point(kMaterialSide, 8));
     }
 }
 
@@ -375,12 +353,9 @@ void EmployNpcHouse::fillTavernPane(int npcKind) {
 }
 
 void EmployNpcHouse::fillNpcPane(PlayerExploreNPC* npc) {
-    NpcConfig* row = npc->getConfig();
-    const std::string values[kPaneLines] = {row ? row->getName() : "",    std::to_string(npc->curLevel()),
-                                            row ? row->getJobDesc() : "", row ? row->getDesc() : "",
-                                            npc->getNextLevelDesc(),      std::to_string(npc->exploreNum)};
+    const auto values = explore_pieces::adventurerLines(npc);
     for (int line = 0; line < kPaneLines; ++line) {
-        npcValues_[static_cast<std::size_t>(line)]->setString(values[line]);
+        npcValues_[static_cast<std::size_t>(line)]->setString(values[static_cast<std::size_t>(line)]);
         npcValues_[static_cast<std::size_t>(line)]->setVisible(true);
     }
 }
@@ -439,7 +414,7 @@ void EmployNpcHouse::addCapacityAction() {
 void EmployNpcHouse::menuCallback(engine::Ref* sender) {
     dialog_frame::tapSound();
     engine::RefPtr<EmployNpcHouse> self(this);
-    switch (tagOf(sender)) {
+    switch (explore_pieces::tagOf(sender)) {
         case kCloseTag:
             removeFromParent();
             break;
@@ -546,7 +521,7 @@ bool EmployNpcHouse::touchBegan(engine::Touch* touch, engine::Event* event) {
     table_->touchBegan(touch, event);
     for (int i = 0; i < kMaterials; ++i) {
         if (itemIds_[static_cast<std::size_t>(i)] > 0 &&
-            hits(icons_[static_cast<std::size_t>(i)], touch->getLocation())) {
+            explore_pieces::hits(icons_[static_cast<std::size_t>(i)], touch->getLocation())) {
             showItemInfo(itemIds_[static_cast<std::size_t>(i)], touch->getLocation());
             break;
         }
@@ -567,7 +542,7 @@ void EmployNpcHouse::touchEnded(engine::Touch* touch, engine::Event* event) {
     if (!getParent())
         return;  // an action closed the window
     for (int tab = kTavernTab; tab <= kHutTab; ++tab) {
-        if (hits(tabs_[static_cast<std::size_t>(tab)], touch->getLocation())) {
+        if (explore_pieces::hits(tabs_[static_cast<std::size_t>(tab)], touch->getLocation())) {
             tabselect(tab);
             break;
         }

@@ -36,6 +36,7 @@
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
 #include "views/social/ExploreNpcItem.h"
+#include "views/social/ExploreWindowPieces.h"
 #include "views/social/NpcExploreWindow.h"
 #include "world/BuildingLayer.h"
 #include "world/WindowPanel.h"
@@ -58,14 +59,14 @@ constexpr float kMaterialSide = 40;
 constexpr float kMaterialGap = 80;
 constexpr int kHaveNeedWidth = 60;
 constexpr float kLineGap = 23;
-constexpr float kTextSize = 15;
+using explore_pieces::kTextSize;
 constexpr float kHeadSide = 50;
 constexpr float kBadgeScale = 0.7f;
 constexpr float kDigitsScale = 0.6f;
 constexpr float kPlateHeight = 14;
 const engine::Point kHelperFrameOffset(-2, 3);
 const engine::Point kOwnFrameOffset(-3, 3);
-const engine::Color3B kText{140, 60, 60};
+using explore_pieces::kText;
 const engine::Color3B kMarkColour{200, 30, 30};
 constexpr const char* kSelectionImage = "ui/dialog/005105.png";
 constexpr const char* kBadgeImage = "ui/dialog/005086a.png";
@@ -73,34 +74,7 @@ constexpr const char* kPlateImage = "ui/dialog/003006a.png";
 constexpr const char* kCellFrameImage = "ui/dialog/005026.png";
 constexpr const char* kSendImage = "ui/dialog/003016.png";
 
-struct Caption {
-    const char* key;
-    const char* fallback;
-};
-constexpr Caption kLineCaptions[ExploreSelectNpcWindow::kLines] = {
-    {"exploreName1", "名字:"}, {"exploreName4", "等级:"},     {"exploreName2", "职业:"},
-    {"exploreName3", "擅长:"}, {"exploreName5", "距离升级:"}, {"exploreName6", "探索次数:"}};
-
-engine::LabelTTF* textLabel(engine::Node* parent, const std::string& text, const engine::Point& at,
-                            float size = kTextSize) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, size);
-    label->setColor(kText);
-    label->setAnchorPoint({0, 0.5f});
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label;
-}
-
-bool hits(const engine::Node* node, const engine::Point& screen) {
-    if (!node || !node->isVisible() || !node->getParent())
-        return false;
-    return node->boundingBox().containsPoint(node->getParent()->convertToNodeSpace(screen));
-}
-
-int tagOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->getTag() : -1;
-}
+using explore_pieces::kAdventurerLines;
 
 std::string twoDigits(int level) {
     char text[16];
@@ -134,8 +108,8 @@ bool ExploreSelectNpcWindow::init() {
 void ExploreSelectNpcWindow::buildPanels() {
     panel_pieces::addStretched(frame_, dialog_frame::kInnerImage, kMaterialsPanel);
     const engine::Point materials = kMaterialsPanel.origin;
-    textLabel(frame_, getLocalizedString("exploreNeedItems", "探索需要物品:"),
-              materials + engine::Point(10, 85));
+    explore_pieces::textLabel(frame_, getLocalizedString("exploreNeedItems", "探索需要物品:"),
+                              materials + engine::Point(10, 85));
     for (int i = 0; i < kMaterials; ++i) {
         CustomerLabel* count = CustomerLabel::create(0, 0, kHaveNeedWidth);
         count->setPosition(materials + engine::Point(12 + i * kMaterialGap, 6));
@@ -146,13 +120,13 @@ void ExploreSelectNpcWindow::buildPanels() {
     panel_pieces::addStretched(frame_, dialog_frame::kInnerImage, kInfoPanel);
     const engine::Point info = kInfoPanel.origin;
     const std::string caption = getLocalizedString("exploreSelectNpcDesc", "exploreSelectNpcDesc");
-    textLabel(frame_, caption, info + engine::Point(10, kInfoPanel.size.height - 14));
+    explore_pieces::textLabel(frame_, caption, info + engine::Point(10, kInfoPanel.size.height - 14));
     for (int line = 0; line < kLines; ++line) {
         const float y = kInfoPanel.size.height - 14 - (line + 1) * kLineGap;
-        lines_[static_cast<std::size_t>(line)] =
-            textLabel(frame_, getLocalizedString(kLineCaptions[line].key, kLineCaptions[line].fallback),
-                      info + engine::Point(10, y));
-        values_[static_cast<std::size_t>(line)] = textLabel(
+        lines_[static_cast<std::size_t>(line)] = explore_pieces::textLabel(
+            frame_, getLocalizedString(kAdventurerLines[line].key, kAdventurerLines[line].fallback),
+            info + engine::Point(10, y));
+        values_[static_cast<std::size_t>(line)] = explore_pieces::textLabel(
             frame_, "",
             info + engine::Point(14 + lines_[static_cast<std::size_t>(line)]->getContentSize().width, y));
     }
@@ -375,14 +349,11 @@ void ExploreSelectNpcWindow::itemSelect(int cell) {
     send_->setEnabled(!takenToday(npc));
     if (!helperMode_)
         showMaterials(npc);
-    NpcConfig* row = npc->getConfig();
-    const std::string values[kLines] = {row ? row->getName() : "",    std::to_string(npc->curLevel()),
-                                        row ? row->getJobDesc() : "", row ? row->getDesc() : "",
-                                        npc->getNextLevelDesc(),      std::to_string(npc->exploreNum)};
+    const auto values = explore_pieces::adventurerLines(npc);
     const int shown = helperMode_ ? 4 : kLines;
     for (int line = 0; line < shown; ++line) {
         lines_[static_cast<std::size_t>(line)]->setVisible(true);
-        values_[static_cast<std::size_t>(line)]->setString(values[line]);
+        values_[static_cast<std::size_t>(line)]->setString(values[static_cast<std::size_t>(line)]);
         values_[static_cast<std::size_t>(line)]->setVisible(true);
     }
     preview_->initWithNPC(npc);
@@ -420,7 +391,7 @@ void ExploreSelectNpcWindow::addNpcToExplor() {
 void ExploreSelectNpcWindow::menuCallback(engine::Ref* sender) {
     dialog_frame::tapSound();
     engine::RefPtr<ExploreSelectNpcWindow> self(this);
-    if (tagOf(sender) == kSendTag) {
+    if (explore_pieces::tagOf(sender) == kSendTag) {
         addNpcToExplor();
     } else {
         removeFromParent();
@@ -442,7 +413,7 @@ bool ExploreSelectNpcWindow::touchBegan(engine::Touch* touch, engine::Event* eve
     touchStart_ = touch->getLocation();
     for (int i = 0; i < kMaterials; ++i) {
         if (itemIds_[static_cast<std::size_t>(i)] > 0 &&
-            hits(icons_[static_cast<std::size_t>(i)], touchStart_)) {
+            explore_pieces::hits(icons_[static_cast<std::size_t>(i)], touchStart_)) {
             showItemInfo(itemIds_[static_cast<std::size_t>(i)], touchStart_);
             break;
         }
@@ -468,7 +439,7 @@ void ExploreSelectNpcWindow::touchEnded(engine::Touch* touch, engine::Event* /*e
         return;
     }
     for (int cell = 0; cell < kCells; ++cell) {
-        if (hits(cells_[static_cast<std::size_t>(cell)], end)) {
+        if (explore_pieces::hits(cells_[static_cast<std::size_t>(cell)], end)) {
             itemSelect(cell);
             return;
         }

@@ -29,6 +29,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/ExploreWindowPieces.h"
 #include "world/BuildingLayer.h"
 #include "world/WindowPanel.h"
 
@@ -55,7 +56,6 @@ const engine::Point kTimeAt(190, 194);
 constexpr float kTimeHeight = 18;
 const engine::Point kGoldAt(300, 194);
 const engine::Point kExpAt(362, 194);
-constexpr float kCounterIcon = 28;
 constexpr float kBoxTitleWidth = 115;
 constexpr float kLineTitleWidth = 145;
 constexpr float kGoScale = 0.6f;
@@ -63,42 +63,12 @@ const engine::Size kBoxSize(121, 153);
 constexpr float kBoxX[NpcExploreLevelSelectWindow::kLevels] = {40, 168, 296};
 constexpr float kBoxY = 28;
 const engine::Point kGoAt(560, 10);
-constexpr float kTextSize = 16;
-const engine::Color3B kText{140, 60, 60};
+using explore_pieces::kText;
+using explore_pieces::kTextSize;
 constexpr const char* kGoImage = "ui/dialog/003007.png";
 constexpr const char* kGoldIcon = "var/item/1.png";
 constexpr const char* kExpIcon = "var/item/3.png";
 constexpr const char* kTipTimerKey = "showTipCallBack";
-
-engine::LabelTTF* textLabel(engine::Node* parent, const std::string& text, const engine::Point& at) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, kTextSize);
-    label->setColor(kText);
-    label->setAnchorPoint({0, 0.5f});
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label;
-}
-
-engine::LabelTTF* counter(engine::Node* parent, const char* icon, const engine::Point& at) {
-    window_panel::addIcon(parent, icon, kCounterIcon, at - engine::Point(0, kCounterIcon / 2));
-    return textLabel(parent, "", at + engine::Point(kCounterIcon + 4, 0));
-}
-
-// The text shown that high, or narrower when it would be wider than the width.
-void setHeight(engine::LabelTTF* label, const std::string& text, float height, float maxWidth = 0) {
-    label->setString(text);
-    label->setScale(1);
-    node_fit::toHeight(label, height);
-    const float width = label->getContentSize().width * label->getScaleX();
-    if (maxWidth > 0 && width > maxWidth)
-        label->setScale(label->getScaleX() * maxWidth / width);
-}
-
-bool hits(const engine::Node* node, const engine::Point& screen) {
-    if (!node || !node->isVisible() || !node->getParent())
-        return false;
-    return node->boundingBox().containsPoint(node->getParent()->convertToNodeSpace(screen));
-}
 
 }  // namespace
 
@@ -132,10 +102,10 @@ engine::Node* NpcExploreLevelSelectWindow::buildBox(int level) {
     engine::LabelTTF* title = engine::LabelTTF::create("", FONT_ZH_USE, kTextSize);
     title->setColor(kText);
     title->setPosition(kBoxSize.width / 2, 128);
-    setHeight(title, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight, kBoxTitleWidth);
+    explore_pieces::fitLine(title, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight, kBoxTitleWidth);
     box->addChild(title, 1);
-    engine::LabelTTF* gold = counter(box, kGoldIcon, {14, 80});
-    engine::LabelTTF* exp = counter(box, kExpIcon, {14, 40});
+    engine::LabelTTF* gold = explore_pieces::counter(box, kGoldIcon, {14, 80});
+    engine::LabelTTF* exp = explore_pieces::counter(box, kExpIcon, {14, 40});
     gold->setString(std::to_string(row_ ? row_->getGoldByLevel(level) : 0));
     exp->setString(std::to_string(row_ ? row_->getExpByLevel(level) : 0));
     frame_->addChild(box, 1, kFirstBoxTag + level - 1);
@@ -163,18 +133,18 @@ void NpcExploreLevelSelectWindow::refreshInfo() {
             frame_->addChild(site_, 1);
         }
     }
-    name_ = textLabel(frame_, "", kNameAt);
+    name_ = explore_pieces::textLabel(frame_, "", kNameAt);
     desc_ = engine::LabelTTF::create("", FONT_ZH_USE, kDescSize, kDescBox, engine::TextHAlignment::Left,
                                      engine::TextVAlignment::Center);
     desc_->setColor(kText);
     desc_->setAnchorPoint({0, 0});
     desc_->setPosition(kHeader.origin + engine::Point(15, 6));
     frame_->addChild(desc_, 1);
-    levelTitle_ = textLabel(frame_, "", kLevelTitleAt);
-    time_ = textLabel(frame_, "", kTimeAt);
-    textLabel(frame_, getLocalizedString("canGetItems", "可以获得的物品"), kCaptionAt);
-    gold_ = counter(frame_, kGoldIcon, kGoldAt);
-    exp_ = counter(frame_, kExpIcon, kExpAt);
+    levelTitle_ = explore_pieces::textLabel(frame_, "", kLevelTitleAt);
+    time_ = explore_pieces::textLabel(frame_, "", kTimeAt);
+    explore_pieces::textLabel(frame_, getLocalizedString("canGetItems", "可以获得的物品"), kCaptionAt);
+    gold_ = explore_pieces::counter(frame_, kGoldIcon, kGoldAt);
+    exp_ = explore_pieces::counter(frame_, kExpIcon, kExpAt);
     for (int level = 1; level <= kLevels; ++level)
         boxes_[static_cast<std::size_t>(level - 1)] = buildBox(level);
     auto callback = engine::menuSelector(this, &NpcExploreLevelSelectWindow::menuCallback);
@@ -214,14 +184,16 @@ void NpcExploreLevelSelectWindow::levelSelect(int level) {
         frame_->addChild(scroll_, 100);
     }
     fillItems(level);
-    setHeight(time_,
-              getLocalizedFormat("exploreTime", "TIME:%s",
-                                 {FormatArg(stringFromTimeR(row_ ? row_->getTiemByLevel(level) : 0, false))}),
-              kTimeHeight);
-    setHeight(levelTitle_, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight, kLineTitleWidth);
+    explore_pieces::fitLine(
+        time_,
+        getLocalizedFormat("exploreTime", "TIME:%s",
+                           {FormatArg(stringFromTimeR(row_ ? row_->getTiemByLevel(level) : 0, false))}),
+        kTimeHeight);
+    explore_pieces::fitLine(levelTitle_, ExploreConfig::getTitleByLevel(level), kLevelTitleHeight,
+                            kLineTitleWidth);
     gold_->setString(std::to_string(row_ ? row_->getGoldByLevel(level) : 0));
     exp_->setString(std::to_string(row_ ? row_->getExpByLevel(level) : 0));
-    setHeight(name_, row_ ? row_->getName() : "", kNameHeight);
+    explore_pieces::fitLine(name_, row_ ? row_->getName() : "", kNameHeight);
     desc_->setString(row_ ? row_->getDesc() : "");
 }
 
@@ -269,7 +241,7 @@ void NpcExploreLevelSelectWindow::showItemInfo(int itemId, const engine::Point& 
 
 void NpcExploreLevelSelectWindow::showTipCallBack() {
     for (std::size_t i = 0; i < icons_.size(); ++i) {
-        if (hits(icons_[i], touchStart_)) {
+        if (explore_pieces::hits(icons_[i], touchStart_)) {
             showItemInfo(itemIds_[i], touchStart_);
             return;
         }
@@ -304,7 +276,7 @@ void NpcExploreLevelSelectWindow::touchEnded(engine::Touch* touch, engine::Event
         scroll_->touchEnded(touch, event);
     hideTipInfo();
     for (int level = 1; level <= kLevels; ++level) {
-        if (hits(boxes_[static_cast<std::size_t>(level - 1)], touch->getLocation())) {
+        if (explore_pieces::hits(boxes_[static_cast<std::size_t>(level - 1)], touch->getLocation())) {
             levelSelect(level);
             return;
         }

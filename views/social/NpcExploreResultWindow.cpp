@@ -26,6 +26,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/ExploreWindowPieces.h"
 #include "views/social/NpcExpoloreGetWindow.h"
 #include "world/BuildingLayer.h"
 #include "world/WindowPanel.h"
@@ -41,26 +42,11 @@ const engine::Size kSiteSize(200, 120);
 const engine::Point kSiteCentre(500, 360);
 const engine::Rect kLevelBox(40, 290, 121, 153);
 constexpr float kLevelHeight = 22;
-constexpr float kCounterIcon = 28;
 const engine::Point kNextAt(280, 10);
-constexpr float kTextSize = 16;
-const engine::Color3B kText{140, 60, 60};
+using explore_pieces::kText;
+using explore_pieces::kTextSize;
 constexpr const char* kLevelBoxImage = "ui/dialog/005010b.png";
 constexpr const char* kNextImage = "ui/dialog/003007.png";
-
-engine::LabelTTF* textLabel(engine::Node* parent, const std::string& text, const engine::Point& at) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, kTextSize);
-    label->setColor(kText);
-    label->setAnchorPoint({0, 0.5f});
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label;
-}
-
-engine::LabelTTF* counter(engine::Node* parent, const char* icon, const engine::Point& at) {
-    window_panel::addIcon(parent, icon, kCounterIcon, at - engine::Point(0, kCounterIcon / 2));
-    return textLabel(parent, "", at + engine::Point(kCounterIcon + 4, 0));
-}
 
 }  // namespace
 
@@ -90,8 +76,8 @@ bool NpcExploreResultWindow::init() {
     level_->setColor(kText);
     level_->setPosition(kLevelBox.getMidX(), kLevelBox.origin.y + 128);
     frame_->addChild(level_, 2);
-    exp_ = counter(frame_, "var/item/3.png", kLevelBox.origin + engine::Point(14, 80));
-    gold_ = counter(frame_, "var/item/1.png", kLevelBox.origin + engine::Point(14, 40));
+    exp_ = explore_pieces::counter(frame_, "var/item/3.png", kLevelBox.origin + engine::Point(14, 80));
+    gold_ = explore_pieces::counter(frame_, "var/item/1.png", kLevelBox.origin + engine::Point(14, 40));
     auto callback = engine::menuSelector(this, &NpcExploreResultWindow::menuCallback);
     std::vector<engine::MenuItem*> items;
     dialog_frame::addImageButton(items, dialog_frame::kCloseImage, callback, kCloseAt, kCloseTag);

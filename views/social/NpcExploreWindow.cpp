@@ -36,6 +36,7 @@
 #include "views/social/ExploreNpcDetailWindow.h"
 #include "views/social/ExploreNpcItem.h"
 #include "views/social/ExploreSelectNpcWindow.h"
+#include "views/social/ExploreWindowPieces.h"
 #include "world/BuildingLayer.h"
 #include "world/WindowPanel.h"
 
@@ -54,11 +55,10 @@ const engine::Point kTimeAt(420, 326);
 constexpr float kTimeHeight = 18;
 const engine::Point kExpAt(420, 296);
 const engine::Point kGoldAt(520, 296);
-constexpr float kCounterIcon = 28;
 const engine::Rect kBoosterPanel(416, 120, 200, 150);
 const engine::Point kStartAt(450, 44);
-constexpr float kTextSize = 16;
-const engine::Color3B kText{140, 60, 60};
+using explore_pieces::kText;
+using explore_pieces::kTextSize;
 constexpr const char* kBoosterPanelImage = "ui/dialog/005023.png";
 constexpr const char* kBoosterImage = "ui/dialog/003005.png";
 constexpr const char* kStartImage = "ui/dialog/003007.png";
@@ -66,32 +66,6 @@ constexpr const char* kExpIcon = "var/item/3.png";
 constexpr const char* kGoldIcon = "var/item/1.png";
 constexpr const char* kCloverIcon = "var/item/9.png";
 constexpr float kMarkSide = 50;
-
-engine::LabelTTF* textLabel(engine::Node* parent, const std::string& text, const engine::Point& at) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, kTextSize);
-    label->setColor(kText);
-    label->setAnchorPoint({0, 0.5f});
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label;
-}
-
-// A counter: the icon and its number to the right.
-engine::LabelTTF* counter(engine::Node* parent, const char* icon, const engine::Point& at) {
-    window_panel::addIcon(parent, icon, kCounterIcon, at - engine::Point(0, kCounterIcon / 2));
-    return textLabel(parent, "", at + engine::Point(kCounterIcon + 4, 0));
-}
-
-void setHeight(engine::LabelTTF* label, const std::string& text, float height) {
-    label->setString(text);
-    label->setScale(1);
-    node_fit::toHeight(label, height);
-}
-
-int tagOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->getTag() : -1;
-}
 
 }  // namespace
 
@@ -125,10 +99,10 @@ void NpcExploreWindow::buildCards() {
 }
 
 void NpcExploreWindow::buildSide() {
-    levelTitle_ = textLabel(frame_, "", kLevelTitleAt);
-    time_ = textLabel(frame_, "", kTimeAt);
-    exp_ = counter(frame_, kExpIcon, kExpAt);
-    gold_ = counter(frame_, kGoldIcon, kGoldAt);
+    levelTitle_ = explore_pieces::textLabel(frame_, "", kLevelTitleAt);
+    time_ = explore_pieces::textLabel(frame_, "", kTimeAt);
+    exp_ = explore_pieces::counter(frame_, kExpIcon, kExpAt);
+    gold_ = explore_pieces::counter(frame_, kGoldIcon, kGoldAt);
 }
 
 void NpcExploreWindow::buildBooster() {
@@ -140,10 +114,10 @@ void NpcExploreWindow::buildBooster() {
     panel_pieces::addStretched(frame_, kBoosterPanelImage, kBoosterPanel);
     const engine::Point corner = kBoosterPanel.origin;
     window_panel::addIcon(frame_, kCloverIcon, 40, corner + engine::Point(10, 95));
-    engine::LabelTTF* caption = textLabel(frame_, getLocalizedString("luckCaoOwnTitle", "幸运草数量:"),
-                                          corner + engine::Point(56, 115));
-    cloverCount_ = textLabel(frame_, "0",
-                             caption->getPosition() + engine::Point(caption->getContentSize().width + 4, 0));
+    engine::LabelTTF* caption = explore_pieces::textLabel(
+        frame_, getLocalizedString("luckCaoOwnTitle", "幸运草数量:"), corner + engine::Point(56, 115));
+    cloverCount_ = explore_pieces::textLabel(
+        frame_, "0", caption->getPosition() + engine::Point(caption->getContentSize().width + 4, 0));
     cloverPrice_ = NumWithIconLayer::create();
     cloverPrice_->initForMoneyBG(0);
     cloverPrice_->setPosition(corner + engine::Point(20, 50));
@@ -198,11 +172,12 @@ PlayerExploreNPC* NpcExploreWindow::memberOf(int slot) const {
 
 void NpcExploreWindow::refreshInfo() {
     if (row_) {
-        setHeight(time_,
-                  getLocalizedFormat("exploreTime", "TIME:%s",
-                                     {FormatArg(stringFromTimeR(row_->getTiemByLevel(level_), false))}),
-                  kTimeHeight);
-        setHeight(levelTitle_, ExploreConfig::getTitleByLevel(level_), kLevelTitleHeight);
+        explore_pieces::fitLine(
+            time_,
+            getLocalizedFormat("exploreTime", "TIME:%s",
+                               {FormatArg(stringFromTimeR(row_->getTiemByLevel(level_), false))}),
+            kTimeHeight);
+        explore_pieces::fitLine(levelTitle_, ExploreConfig::getTitleByLevel(level_), kLevelTitleHeight);
         // The chosen level's reward for the party so far (one share while it is empty).
         const int members = std::max(1, explore_ ? explore_->getNpcCount() : 0);
         exp_->setString(std::to_string(row_->getExpByLevel(level_) * members));
@@ -293,7 +268,7 @@ void NpcExploreWindow::startExplor() {
 void NpcExploreWindow::menuCallback(engine::Ref* sender) {
     dialog_frame::tapSound();
     engine::RefPtr<NpcExploreWindow> self(this);
-    switch (tagOf(sender)) {
+    switch (explore_pieces::tagOf(sender)) {
         case kCloseTag:
             removeFromParent();
             break;

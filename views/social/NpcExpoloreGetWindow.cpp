@@ -25,6 +25,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/ExploreWindowPieces.h"
 #include "world/BuildingLayer.h"
 #include "world/WindowPanel.h"
 
@@ -39,8 +40,8 @@ const engine::Point kScrollAt(35, 70);
 const engine::Point kOkAt(126, 10);
 constexpr int kMenuZ = 101;
 constexpr int kScrollZ = 100;
-constexpr float kTextSize = 16;
-const engine::Color3B kText{140, 60, 60};
+using explore_pieces::kText;
+using explore_pieces::kTextSize;
 const engine::Size kHeadSize(78, 75);
 const engine::Point kHeadAt(20, 120);
 const engine::Rect kPlate(29, 96, 60, 24);
@@ -51,11 +52,6 @@ constexpr float kItemSide = 70;
 constexpr float kItemX[NpcExpoloreGetWindow::kShownItems] = {66, 166, 266};
 constexpr float kItemY = 32;
 constexpr const char* kPlateImage = "ui/dialog/003006a.png";
-
-int tagOf(engine::Ref* sender) {
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    return node ? node->getTag() : -1;
-}
 
 }  // namespace
 
@@ -196,7 +192,7 @@ void NpcExpoloreGetWindow::fillMember(int i, int npcKind, int level, int result,
 void NpcExpoloreGetWindow::menuCallback(engine::Ref* sender) {
     dialog_frame::tapSound();
     engine::RefPtr<NpcExpoloreGetWindow> self(this);
-    if (tagOf(sender) == kCloseTag || tagOf(sender) == kOkTag) {
+    if (explore_pieces::tagOf(sender) == kCloseTag || explore_pieces::tagOf(sender) == kOkTag) {
         BuildingLayer* layer = layer_.get();
         ExploreManager::getInstance()->endExploreAction(layer ? layer->getBuilding() : nullptr,
                                                         layer ? layer->getPositionForAni() : engine::Point());

@@ -18,6 +18,7 @@
 #include "views/economy/DialogFrame.h"
 #include "views/economy/NodeFit.h"
 #include "views/economy/PanelPieces.h"
+#include "views/social/ExploreWindowPieces.h"
 #include "world/ShowCreateTime.h"
 
 namespace {
@@ -29,7 +30,7 @@ const engine::Point kStatusAt(53, 22);
 constexpr float kStatusHeight = 26;
 constexpr float kCaptionX = 100;
 constexpr float kLineY[] = {81, 61, 41};
-constexpr float kTextSize = 16;
+using explore_pieces::kTextSize;
 constexpr float kValueGap = 4;
 const engine::Point kBadgeAt(14, 107);
 constexpr float kBadgeSide = 30;
@@ -42,30 +43,11 @@ constexpr float kButtonLabelHeight = 22;
 const engine::Point kAddTextAt(90, 67);
 const engine::Point kFreeAt(170, 54);
 constexpr float kFreeHeight = 26;
-const engine::Color3B kText{140, 60, 60};
+using explore_pieces::kText;
 
-struct Caption {
-    const char* key;
-    const char* fallback;
-};
-constexpr Caption kCaptions[] = {
-    {"exploreName1", "名字:"}, {"exploreName2", "职业:"}, {"exploreName3", "擅长:"}};
-
-engine::LabelTTF* textLabel(engine::Node* parent, const std::string& text, const engine::Point& at,
-                            const engine::Point& anchor = {0, 0.5f}) {
-    engine::LabelTTF* label = engine::LabelTTF::create(text, FONT_ZH_USE, kTextSize);
-    label->setColor(kText);
-    label->setAnchorPoint(anchor);
-    label->setPosition(at);
-    parent->addChild(label, 1);
-    return label;
-}
-
-bool hits(const engine::Node* node, const engine::Point& screen) {
-    if (!node || !node->isVisible() || !node->getParent())
-        return false;
-    return node->boundingBox().containsPoint(node->getParent()->convertToNodeSpace(screen));
-}
+// The name, job and specialty lines of the adventurer's description.
+constexpr int kCellLines[] = {explore_pieces::kNameLine, explore_pieces::kJobLine,
+                              explore_pieces::kSpecialtyLine};
 
 // Every ancestor up to the cell is shown.
 bool shownIn(const engine::Node* node, const engine::Node* cell) {
@@ -110,13 +92,15 @@ void NpcInfoCell::buildInfo() {
     headSlot_ = engine::Node::create();
     headSlot_->setPosition(kHeadCentre);
     info_->addChild(headSlot_, 1);
-    status_ = textLabel(info_, "", kStatusAt, {0.5f, 0.5f});
+    status_ = explore_pieces::textLabel(info_, "", kStatusAt, explore_pieces::kTextSize, {0.5f, 0.5f});
     for (int line = 0; line < 3; ++line) {
-        engine::LabelTTF* caption =
-            textLabel(info_, getLocalizedString(kCaptions[line].key, kCaptions[line].fallback),
-                      {kCaptionX, kLineY[line]});
-        values_[line] =
-            textLabel(info_, "", {kCaptionX + caption->getContentSize().width + kValueGap, kLineY[line]});
+        engine::LabelTTF* caption = explore_pieces::textLabel(
+            info_,
+            getLocalizedString(explore_pieces::kAdventurerLines[kCellLines[line]].key,
+                               explore_pieces::kAdventurerLines[kCellLines[line]].fallback),
+            {kCaptionX, kLineY[line]});
+        values_[line] = explore_pieces::textLabel(
+            info_, "", {kCaptionX + caption->getContentSize().width + kValueGap, kLineY[line]});
     }
     if (CustomerSprite* badge = CustomerSprite::create(kBadgeImage)) {
         ViewCreateHelper::fitTo(badge, kBadgeSide, kBadgeSide);
@@ -147,7 +131,7 @@ void NpcInfoCell::buildAdd() {
     addButton_->initWithItem(0, nullptr, {});
     addButton_->setPosition(kCaptionX / 4, kBackground.getMidY() - BuyNeedMoneyItem::kHeight / 2);
     add_->addChild(addButton_, 1);
-    textLabel(add_, getLocalizedString("exploreCapacity", "扩充容量"), kAddTextAt);
+    explore_pieces::textLabel(add_, getLocalizedString("exploreCapacity", "扩充容量"), kAddTextAt);
 }
 
 void NpcInfoCell::showOnly(engine::Node* shown) {
@@ -275,7 +259,7 @@ void NpcInfoCell::update(float /*dt*/) {
 }
 
 bool NpcInfoCell::isClickInImage(const engine::Point& screen) const {
-    return shownIn(button_, this) && hits(button_, screen);
+    return shownIn(button_, this) && explore_pieces::hits(button_, screen);
 }
 
 bool NpcInfoCell::isClickInImage1(const engine::Point& screen) {
@@ -284,7 +268,7 @@ bool NpcInfoCell::isClickInImage1(const engine::Point& screen) {
 
 bool NpcInfoCell::isClickInAddCapacity(const engine::Point& screen) {
     MenuItemSingleImage* button = addButton_->getAddBtn();
-    if (!shownIn(button, this) || !hits(button, screen))
+    if (!shownIn(button, this) || !explore_pieces::hits(button, screen))
         return false;
     if (!button->needSecondConfirm())
         return true;

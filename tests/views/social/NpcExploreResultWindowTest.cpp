@@ -53,10 +53,11 @@ protected:
         return shown<NpcExploreResultWindow>();
     }
     // The result window's next (or close) button: the items window on top.
+    // Pressed as the menu does, nothing else holding the window: it closes itself inside the call.
     NpcExpoloreGetWindow* next(NpcExploreResultWindow* result, int tag = NpcExploreResultWindow::kNextTag) {
-        engine::RefPtr<NpcExploreResultWindow> held(result);
-        result->menuCallback(button(result->getFrame(), tag));
-        EXPECT_EQ(result->getParent(), nullptr);
+        static_cast<engine::MenuItem*>(button(result->getFrame(), tag))->activate();
+        drainAutoreleasePool();
+        EXPECT_EQ(shown<NpcExploreResultWindow>(), nullptr);
         stepSeconds(0.5);
         return shown<NpcExpoloreGetWindow>();
     }
@@ -97,9 +98,9 @@ TEST_F(NpcExploreResultWindowTest, ClosingTheResultsLeadsToTheItemsWhoseOkEndsTh
         static_cast<engine::LabelTTF*>(items->getMember(1)->getChildByTag(NpcExpoloreGetWindow::kNameTag))
             ->getString(),
         "Ida");
-    engine::RefPtr<NpcExpoloreGetWindow> held(items);
-    items->menuCallback(button(items->getFrame(), NpcExpoloreGetWindow::kOkTag));
-    EXPECT_EQ(items->getParent(), nullptr);
+    static_cast<engine::MenuItem*>(button(items->getFrame(), NpcExpoloreGetWindow::kOkTag))->activate();
+    drainAutoreleasePool();
+    EXPECT_EQ(shown<NpcExpoloreGetWindow>(), nullptr);
     EXPECT_EQ(dock()->status, PlayerExplore::kIdle);
     EXPECT_EQ(dock()->exploreNum, 1);
     EXPECT_EQ(GameData::getInstance()->getPlayer()->gold, gold + 400);

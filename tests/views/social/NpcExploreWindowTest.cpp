@@ -131,9 +131,10 @@ TEST_F(NpcExploreWindowTest, ThePartyIsChosenBoostedAndStartedAndALogInShowsIt) 
     EXPECT_TRUE(party->getBoosterMark()->isVisible());
     EXPECT_FALSE(party->getCloverPrice()->isVisible());
 
-    engine::RefPtr<NpcExploreWindow> held(party);
+    // The start button closes its own window inside its call, nothing else holding it.
     press(dynamic_cast<engine::MenuItem*>(button(party->getFrame(), NpcExploreWindow::kStartTag)));
-    EXPECT_EQ(party->getParent(), nullptr);
+    drainAutoreleasePool();
+    EXPECT_EQ(shown<NpcExploreWindow>(), nullptr);
     EXPECT_EQ(dock()->status, PlayerExplore::kExploring);
     EXPECT_EQ(exploreCommands(), (std::vector<std::string>{"70102|802,113,1", "70103|113,friend-a",
                                                            "60000|9:1,", "70109|113", "70104|113"}));
