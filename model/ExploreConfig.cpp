@@ -58,13 +58,15 @@ std::string ExploreConfig::getImage() {
     return engine::FileUtils::getInstance()->isFileExist(path) ? path : std::string("var/explore/1012.png");
 }
 
-std::string ExploreConfig::getTitleByLevel(int index) {
-    switch (index) {
-        case 0:
-            return getLocalizedString("exploreLevel1", "基础探索");
+// Counted from level 1, as every caller passes the level (counted from 0, level 1 showed level 2's
+// title and level 3 none).
+std::string ExploreConfig::getTitleByLevel(int level) {
+    switch (level) {
         case 1:
-            return getLocalizedString("exploreLevel2", "进阶探索");
+            return getLocalizedString("exploreLevel1", "基础探索");
         case 2:
+            return getLocalizedString("exploreLevel2", "进阶探索");
+        case 3:
             return getLocalizedString("exploreLevel3", "高级探索");
         default:
             return {};

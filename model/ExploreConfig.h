@@ -35,8 +35,8 @@ public:
     int getGoldByLevel(int level) const { return levelValue(gold.get(), level); }
     int getCoolTimeByLevel(int level) const { return levelValue(coolTime.get(), level); }
     std::string getImage() override;
-    // The localised name of a level (0-based).
-    static std::string getTitleByLevel(int index);
+    // The localised name of a level (1 to 3); empty for any other.
+    static std::string getTitleByLevel(int level);
     // Runs the outcome's drop table of a level (its draws) and lists the drawn item ids joined by ",".
     std::string exploreGetItems(int level, int index);
     // The distinct item ids the level's drop tables can give (engine integers); no draw.

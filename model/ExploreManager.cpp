@@ -180,17 +180,23 @@ int ExploreManager::redrawHireList(bool paid) {
     if (paid) {
         if (payMoney(player, row->npcRefreshMoney) != kDone)
             return kShort;
-    } else {
-        // A tavern without a redraw period never falls due again once its first list is drawn (else
-        // the free redraw would run every frame).
-        const bool drawn = player.employInfo->lastEmployNpcRefreshTime != 0;
-        if (player.nextFreeRefreshNpcTimeRetain() > 0 || (drawn && row->npcRefreshTime < 1)) {
-            engine::log("refreshCanEmployNpcList config is NULL");
-            return outOfStep();
-        }
+    } else if (!freeRedrawDue()) {
+        engine::log("refreshCanEmployNpcList config is NULL");
+        return outOfStep();
     }
     row->refreshCanEmployNpc();
     return kDone;
+}
+
+bool ExploreManager::freeRedrawDue() const {
+    mox::Player* player = host();
+    EmployHouseConfig* row = tavernRow();
+    if (!player || !row || !player->employInfo)
+        return false;
+    // A tavern without a redraw period never falls due again once its first list is drawn (else
+    // the free redraw would run every frame).
+    const bool drawn = player->employInfo->lastEmployNpcRefreshTime != 0;
+    return player->nextFreeRefreshNpcTimeRetain() < 1 && !(drawn && row->npcRefreshTime < 1);
 }
 
 bool ExploreManager::refreshCanEmployNpcList(bool paid) {

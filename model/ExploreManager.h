@@ -59,6 +59,8 @@ public:
     virtual void buildCollectFinish(Building* building);
     // The picture of an exploration result (0 big failure, 1 small success, 2 big success; clamped).
     static std::string getResultImage(int result);
+    // Whether the free redraw of the hire list is due now (never again without a redraw period).
+    bool freeRedrawDue() const;
     // Redraws the hire list (paid, or the free redraw when due): true when it was redrawn.
     bool refreshCanEmployNpcList(bool paid);
     // The guards of the tavern's and of a building's exploration actions (out of step when false).

@@ -36,8 +36,12 @@
 #include "views/economy/ZhuanPanWindow.h"
 #include "views/social/AchievementWindow.h"
 #include "views/social/ActivityView.h"
+#include "views/social/EmployNpcHouse.h"
 #include "views/social/ExploreNpcLevelUpWindow.h"
 #include "views/social/FriendView.h"
+#include "views/social/NpcExploreLevelSelectWindow.h"
+#include "views/social/NpcExploreResultWindow.h"
+#include "views/social/NpcExploreWindow.h"
 #include "views/social/PlayerDetailDialog.h"
 #include "world/BuildNeedRepairWindow.h"
 #include "world/OpenMySteryWindow.h"
@@ -189,16 +193,17 @@ void WindowManager::showNeedReapireWindow(BuildingLayer* layer) {
     open<BuildNeedRepairWindow>([&](BuildNeedRepairWindow* window) { window->initWithOid(layer); });
 }
 void WindowManager::showEmployHouseWindows() {
-    notBuilt("EmployNpcHouse");
+    open<EmployNpcHouse>([](EmployNpcHouse* /*window*/) {});
 }
-void WindowManager::showExploreSelectLevelWindows(BuildingLayer* /*layer*/) {
-    notBuilt("NpcExploreLevelSelectWindow");
+void WindowManager::showExploreSelectLevelWindows(BuildingLayer* layer) {
+    open<NpcExploreLevelSelectWindow>(
+        [&](NpcExploreLevelSelectWindow* window) { window->initWithBuildLayer(layer); });
 }
-void WindowManager::showExploreNpcSelectWindows(BuildingLayer* /*layer*/, int /*level*/) {
-    notBuilt("NpcExploreWindow");
+void WindowManager::showExploreNpcSelectWindows(BuildingLayer* layer, int level) {
+    open<NpcExploreWindow>([&](NpcExploreWindow* window) { window->initWithBuildLayer(layer, level); });
 }
-void WindowManager::showExploreResultWindows(BuildingLayer* /*layer*/) {
-    notBuilt("NpcExploreResultWindow");
+void WindowManager::showExploreResultWindows(BuildingLayer* layer) {
+    open<NpcExploreResultWindow>([&](NpcExploreResultWindow* window) { window->initWithBuildLayer(layer); });
 }
 void WindowManager::addExploreNpcLevelUpToSeq(int npcKind) {
     ExploreNpcLevelUpWindow* window = ExploreNpcLevelUpWindow::create(getCurWindowPriority());
