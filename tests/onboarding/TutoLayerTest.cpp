@@ -25,6 +25,7 @@
 #include "ui/CommonInfoDialog.h"
 #include "ui/CustomerSprite.h"
 #include "ui/DialogManager.h"
+#include "ui/MenuItemSingleImage.h"
 #include "ui/TopLayer.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
@@ -32,6 +33,7 @@
 #include "world/AnimalSprite.h"
 #include "world/GameMapUtil.h"
 #include "world/MoveAbleManager.h"
+#include "world/ShowCreateTime.h"
 
 namespace tuto_test {
 namespace {
@@ -493,6 +495,7 @@ protected:
     }
     static constexpr int kFarmland = 10000;
     static constexpr int kChicken = 20000;
+    static constexpr int kCoop = 5;  // its object id
     static constexpr int kNewEventPush = 61001;
     static engine::Point centreOf(engine::Node* node) {
         const engine::Size size = node->getContentSize();
@@ -563,6 +566,21 @@ TEST_F(TutoLayerHoldsTest, TheGameHoldsBackOnlyWhileAScriptRuns) {
              top_->removeActivityAni(0);
          },
          [&] { return tuto_->stepId != 0; }, true},
+        {"a speed-up button fires on its first tap",
+         [&] {
+             Building* coop = layerOf(kCoop)->getBuilding();
+             coop->status = Building::kUnderConstruction;
+             coop->createTime = static_cast<int>(GameData::getInstance()->secondNow()) - 100;
+             home_->showBuildCreateTime(layerOf(kCoop));
+             stepFrames(1);
+             MenuItemSingleImage* button = home_->getCreateTimeView()->getSpeedUpButton();
+             tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+         },
+         [&] {
+             const std::vector<std::string> sent = queued();
+             return std::find(sent.begin(), sent.end(), "10005|" + std::to_string(kCoop)) != sent.end();
+         },
+         true},
     };
     for (const Rule& rule : rules) {
         for (int subStage : {0, 1}) {
