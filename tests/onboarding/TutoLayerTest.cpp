@@ -11,6 +11,7 @@
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItem.h"
@@ -21,6 +22,7 @@
 #include "platform/I18nLocal.h"
 #include "state/ScreenSeams.h"
 #include "tests/onboarding/TutoFixture.h"
+#include "tests/support/SampleContent.h"
 #include "tests/ui/PosterArt.h"
 #include "ui/CommonInfoDialog.h"
 #include "ui/CustomerSprite.h"
@@ -29,6 +31,7 @@
 #include "ui/TopLayer.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
+#include "views/social/VisitHomeMenuLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
 #include "world/GameMapUtil.h"
@@ -581,6 +584,18 @@ TEST_F(TutoLayerHoldsTest, TheGameHoldsBackOnlyWhileAScriptRuns) {
              return std::find(sent.begin(), sent.end(), "10005|" + std::to_string(kCoop)) != sent.end();
          },
          true},
+        {"the visit HUD shows on a visited farm",
+         [&] {
+             GameData::getInstance()->setVisitedPlayer(
+                 mox::Player::generateByAmf(testsupport::sampleRecord("friend-a"), mox::Player::create()));
+             engine::NotificationCenter::getInstance()->postNotification("VISIT_OTHER_CITY_SUCC");
+         },
+         [&] {
+             const bool shown = home_->getVisitLayer()->isVisible();
+             GameData::getInstance()->setVisitedPlayer(nullptr);  // back home
+             engine::NotificationCenter::getInstance()->postNotification("BACK_TO_HOME_SUCC");
+             return shown;
+         }},
     };
     for (const Rule& rule : rules) {
         for (int subStage : {0, 1}) {
