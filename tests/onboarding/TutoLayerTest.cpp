@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "devserver/GameChannel.h"
 #include "engine/base/Array.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItem.h"
@@ -17,15 +20,23 @@
 #include "model/PlayerManager.h"
 #include "onboarding/TutoDialogInfo.h"
 #include "platform/I18nLocal.h"
+#include "state/ScreenSeams.h"
 #include "tests/onboarding/TutoFixture.h"
+#include "tests/support/SampleContent.h"
+#include "tests/ui/PosterArt.h"
 #include "ui/CommonInfoDialog.h"
+#include "ui/CustomerSprite.h"
 #include "ui/DialogManager.h"
+#include "ui/MenuItemSingleImage.h"
 #include "ui/TopLayer.h"
 #include "views/economy/ShopView.h"
+#include "views/economy/ShowViewTableCell.h"
+#include "views/social/VisitHomeMenuLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
 #include "world/GameMapUtil.h"
 #include "world/MoveAbleManager.h"
+#include "world/ShowCreateTime.h"
 
 namespace tuto_test {
 namespace {
@@ -471,13 +482,38 @@ class TutoLayerHoldsTest : public TutoLayerTest {
 protected:
     void SetUp() override {
         TutoLayerTest::SetUp();
+        ui_test::writePoster(writablePath() + "poster/");
+        engine::FileUtils::getInstance()->addSearchPath(writablePath() + "poster/");
         top_ = TopLayer::create(-100010000);
         scene()->addChild(top_, 100010000);
         GameView::getInstance()->setTopLayer(top_);
+        TopLayerSeam::install([]() -> TopLayerSeam* {
+            return GameView::exists() ? GameView::getInstance()->getTopLayer() : nullptr;
+        });
     }
     void TearDown() override {
+        GameView::getInstance()->setTopLayer(nullptr);
         top_->removeFromParent();
         TutoLayerTest::TearDown();
+    }
+    static constexpr int kFarmland = 10000;
+    static constexpr int kChicken = 20000;
+    static constexpr int kCoop = 5;  // its object id
+    static constexpr int kNewEventPush = 61001;
+    static engine::Point centreOf(engine::Node* node) {
+        const engine::Size size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
+    }
+    // The middle of the picture of a row's card in the open shop.
+    engine::Point shopCardPicture(int id) const {
+        ShopView* shop = home_->getShopView();
+        for (unsigned i = 0; i < shop->numberOfCellsInTableView(shop->getTable()); ++i) {
+            auto* cell = dynamic_cast<ShowViewTableCell*>(shop->getTable()->cellAtIndex(i));
+            if (cell && cell->getConfig() && cell->getConfig()->gid == id)
+                return centreOf(cell->getPicture());
+        }
+        ADD_FAILURE() << "no card of " << id;
+        return {};
     }
     TopLayer* top_ = nullptr;
 };
@@ -485,10 +521,12 @@ protected:
 TEST_F(TutoLayerHoldsTest, TheGameHoldsBackOnlyWhileAScriptRuns) {
     mox::Player* player = loadFarm("new");
     centreOn(60, 50);
+    int tab = 0;
     struct Rule {
         const char* name;
         std::function<void()> act;
         std::function<bool()> happened;  // what sub-stage 0 lets happen
+        bool onlyInAScript = false;      // or what happens only while a script runs
     };
     const Rule rules[] = {
         {"a tap on a building", [&] { tap(screenOf(60, 50, 4, 4)); },
@@ -501,6 +539,63 @@ TEST_F(TutoLayerHoldsTest, TheGameHoldsBackOnlyWhileAScriptRuns) {
          [&] { return screens_->opened == std::vector<std::string>{"settings 1"}; }},
         {"a level-up window opens at once", [&] { PlayerManager::getInstance()->playerLevelUp(); },
          [&] { return tuto_->deferredLevels.empty(); }},
+        {"a shop card dragged to the map",
+         [&] {
+             home_->showShopView(engine::Integer::create(kChicken));
+             stepFrames(1);
+             const engine::Point picture = shopCardPicture(kChicken);
+             touchBegan(picture);
+             touchMoved(picture + engine::Point(51, 0));
+         },
+         [&] {
+             const bool placing = grid_->getMode() == mox::GridLayer::kAddMode;
+             touchCancelled(nowhere());  // the card goes back: nothing is bought
+             return placing;
+         }},
+        {"a shop tab",
+         [&] {
+             home_->showShopView(engine::Integer::create(kFarmland));
+             stepFrames(1);
+             tab = home_->getShopView()->getCurTab();
+             tap(centreOf(home_->getShopView()->getTabButton(tab == 1 ? 2 : 1)));
+         },
+         [&] { return home_->getShopView()->getCurTab() != tab; }},
+        {"a pushed new event shows the poster",
+         [&] { commands()->handleResponseCommand(kNewEventPush, devserver::GameChannel::object()); },
+         [&] { return top_->getPoster() != nullptr; }},
+        {"the poster's removal advances the script",
+         [&] {
+             top_->showHasNewActivityAni();
+             top_->removeActivityAni(0);
+         },
+         [&] { return tuto_->stepId != 0; }, true},
+        {"a speed-up button fires on its first tap",
+         [&] {
+             Building* coop = layerOf(kCoop)->getBuilding();
+             coop->status = Building::kUnderConstruction;
+             coop->createTime = static_cast<int>(GameData::getInstance()->secondNow()) - 100;
+             home_->showBuildCreateTime(layerOf(kCoop));
+             stepFrames(1);
+             MenuItemSingleImage* button = home_->getCreateTimeView()->getSpeedUpButton();
+             tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+         },
+         [&] {
+             const std::vector<std::string> sent = queued();
+             return std::find(sent.begin(), sent.end(), "10005|" + std::to_string(kCoop)) != sent.end();
+         },
+         true},
+        {"the visit HUD shows on a visited farm",
+         [&] {
+             GameData::getInstance()->setVisitedPlayer(
+                 mox::Player::generateByAmf(testsupport::sampleRecord("friend-a"), mox::Player::create()));
+             engine::NotificationCenter::getInstance()->postNotification("VISIT_OTHER_CITY_SUCC");
+         },
+         [&] {
+             const bool shown = home_->getVisitLayer()->isVisible();
+             GameData::getInstance()->setVisitedPlayer(nullptr);  // back home
+             engine::NotificationCenter::getInstance()->postNotification("BACK_TO_HOME_SUCC");
+             return shown;
+         }},
     };
     for (const Rule& rule : rules) {
         for (int subStage : {0, 1}) {
@@ -509,10 +604,12 @@ TEST_F(TutoLayerHoldsTest, TheGameHoldsBackOnlyWhileAScriptRuns) {
             WindowManager::getInstance()->removeAllWindow();
             screens_->opened.clear();
             tuto_->deferredLevels.clear();
+            tuto_->stepId = 0;
+            top_->removeAllChildren();
             tuto_->subStage = subStage;
             rule.act();
             stepFrames(2);
-            EXPECT_EQ(rule.happened(), subStage == 0);
+            EXPECT_EQ(rule.happened(), (subStage == 0) != rule.onlyInAScript);
         }
     }
     EXPECT_EQ(player->level, 1);

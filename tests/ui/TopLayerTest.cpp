@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "content/ani/AniWriter.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
@@ -14,6 +12,7 @@
 #include "platform/HelperFunctions.h"
 #include "runtime/KPXMovieClipInstance.h"
 #include "runtime/KPXMovieClipStage.h"
+#include "tests/ui/PosterArt.h"
 #include "tests/ui/WindowsFixture.h"
 #include "ui/CustomerLayer.h"
 #include "ui/HasArchmentFinish.h"
@@ -142,19 +141,7 @@ TEST_F(TopLayerTest, ATouchRestartsTheIdleTimerAndPassesOn) {
     EXPECT_TRUE(top_->needHideHomeLayer());
 }
 
-// The poster's clip "open" of 60 frames at 30 frames per second, under its content name.
-void writePoster(const std::string& root) {
-    ani::Movie movie;
-    ani::Clip clip;
-    clip.name = "open";
-    for (int i = 0; i < 60; ++i)
-        clip.frames.push_back({ani::Quad::rect(0, 0, 10, 10)});
-    movie.clips = {clip};
-    std::filesystem::create_directories(root + "ui/animation");
-    ASSERT_TRUE(ani::writeFile(root + "ui/animation/huodonghaibao.ani", ani::writeAni(movie)));
-    ASSERT_TRUE(ani::writeFile(root + "ui/animation/huodonghaibao.png",
-                               ani::encodePng(2, 2, std::vector<std::uint8_t>(16, 255))));
-}
+using ui_test::writePoster;
 
 TEST_F(TopLayerTest, PosterHoldsItsLastFrameAfterOneRoundAndGoesThreeSecondsLater) {
     writePoster(writablePath() + "art/");
