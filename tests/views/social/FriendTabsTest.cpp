@@ -41,8 +41,11 @@ engine::Array* namesArray(const std::vector<std::string>& names) {
 
 std::vector<std::string> numbered(const char* prefix, int count) {
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i)
-        names.push_back(prefix + std::to_string(i));
+    for (int i = 0; i < count; ++i) {
+        std::string name = prefix;
+        name += std::to_string(i);
+        names.push_back(name);
+    }
     return names;
 }
 
