@@ -1,6 +1,9 @@
 #include "onboarding/TutoLevelScript.h"
 
+#include "onboarding/TutoFirstLevels.h"
+
 std::map<int, TutoLevelScript> tutoLevelScripts() {
-    // The levels with a script of their own add their rows here.
-    return {};
+    std::map<int, TutoLevelScript> table;
+    TutoFirstLevels::addTo(table);
+    return table;
 }

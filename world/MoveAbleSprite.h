@@ -118,6 +118,8 @@ public:
     // --- Visitors ----------------------------------------------------------------------------------
     // The visitor leaves: cancelled at once, else after its "success1" pass.
     void moveBack(bool cancelled);
+    // The visitor walks in again from the road's start, its order made at that second, shown.
+    void walkInAgain(int now);
 
     // --- Wild animals ------------------------------------------------------------------------------
     // A walk (mode 1) or run (mode 2) to a new spot; flying types only take the mode.

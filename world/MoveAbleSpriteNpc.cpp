@@ -277,6 +277,17 @@ bool MoveAbleSprite::npcOnClick() {
     return true;
 }
 
+void MoveAbleSprite::walkInAgain(int now) {
+    if (!order_)
+        return;
+    stopAllActions();
+    moving_ = false;
+    order_->createTime = now;
+    order_->arrivalTime = now;
+    clipIndex_ = kArriving;
+    setVisible(true);
+}
+
 void MoveAbleSprite::moveBack(bool cancelled) {
     removeTutoArrow();
     // A visitor still on its way in takes its way out from the tile it has reached.

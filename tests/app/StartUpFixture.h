@@ -33,6 +33,7 @@
 #include "onboarding/ChooseLoginView.h"
 #include "onboarding/GameLoadingLayerSeam.h"
 #include "onboarding/ServerSelectViewController.h"
+#include "onboarding/TutoLayer.h"
 #include "platform/GameSettings.h"
 #include "platform/I18nLocal.h"
 #include "state/GameData.h"
@@ -141,6 +142,21 @@ protected:
     }
     bool runUntilInGame() {
         return runUntil([] { return GameData::exists() && GameData::getInstance()->isInGame; });
+    }
+    // A new guest's farm starts the tutorial's story on entry; tests of other screens end it first.
+    static void skipTheTutorial() {
+        if (auto* tuto = GameView::exists() ? GameView::getInstance()->getTutoLayer() : nullptr) {
+            // The story's fade-in from the loading picture goes with it.
+            tuto->removeChildByTag(TutoLayer::kFadePictureTag);
+            tuto->removeChildByTag(TutoLayer::kFadeBlackTag);
+            tuto->initTutoStatus();
+        }
+    }
+    bool runUntilInGamePastTheTutorial() {
+        if (!runUntilInGame())
+            return false;
+        skipTheTutorial();
+        return true;
     }
     // Steps until the next native dialog, which the director's pause then holds.
     bool runUntilDialog() {

@@ -114,7 +114,7 @@ TEST_F(StartUpScreensTest, TheHudOfAFirstLaunchShowsItsButtonsFromTheDownloadedS
     tapNode(childOfLoading<ServerSelectViewController>()->getOkButton());
     ASSERT_TRUE(runUntilState(GameLoadingLayer::kWaitChoice));
     tapNode(childOfLoading<ChooseLoginView>()->getButton(ChooseLoginView::kNewUserTag));
-    ASSERT_TRUE(runUntilInGame());
+    ASSERT_TRUE(runUntilInGamePastTheTutorial());
     stepFrames(2);
     save("startup-home.png");
     // Button colours (content/recipes/home.json) with red and blue swapped, away from their labels:

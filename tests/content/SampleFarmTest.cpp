@@ -452,4 +452,38 @@ TEST_F(SampleArtTest, TheGameFontsAndDigitsLoad) {
               engine::Size(5 * ViewCreateHelper::kDigitWidth, ViewCreateHelper::kDigitHeight));
 }
 
+// --- The tiles the first three tutorial levels name ---------------------------------------------------
+
+// Every tile the guide, the camera and the arrows of the first levels name lies on the map, the
+// guide's own tiles stay clear of the new player's buildings, and the arrow over the visited roadside
+// shop lies in the world.
+TEST_F(SampleArtTest, TheTilesTheFirstTutorialLevelsNameLieOnTheMapAndTheGuideStandsFree) {
+    engine::RefPtr<engine::TMXTiledMap> map(engine::TMXTiledMap::create("map/mytest2.tmx"));
+    ASSERT_TRUE(map);
+    const engine::Size size = map->getMapSize();
+    const std::vector<Area> named = {{58, 56, 1, 3}, {59, 56, 1, 1}, {60, 56, 1, 1}, {61, 57, 1, 1},
+                                     {62, 56, 1, 1}, {63, 53, 1, 1}, {64, 59, 2, 2}, {61, 60, 1, 2},
+                                     {59, 80, 1, 1}, {65, 79, 1, 2}, {70, 80, 1, 1}, {53, 77, 3, 2},
+                                     {101, 78, 1, 1}};
+    for (const Area& area : named) {
+        EXPECT_GE(area.x, 0);
+        EXPECT_GE(area.y, 0);
+        EXPECT_LE(area.x + area.w, size.width) << area.x << "," << area.y;
+        EXPECT_LE(area.y + area.h, size.height) << area.x << "," << area.y;
+    }
+    SampleFarm farm;
+    const Area world{farm.world.x, farm.world.y, farm.world.w + 1, farm.world.h + 1};  // far edges included
+    EXPECT_TRUE(overlap({53, 77, 3, 2}, world));
+    // Where the guide stands (walking in, beside the shop button's purchases, before the minister).
+    const Json::Value player = readJson(kContent + "players/new.json");
+    const std::vector<std::pair<int, int>> guide = {{58, 56}, {58, 57}, {58, 58}, {59, 56},
+                                                    {62, 56}, {61, 57}, {63, 53}};
+    for (const Json::Value& building : player["buildList"]) {
+        const Area at = farm.footprint(building["cid"].asInt(), building["tx"].asInt(),
+                                       building["ty"].asInt(), building["flip"].asInt() != 0);
+        for (auto [x, y] : guide)
+            EXPECT_FALSE(overlap({x, y, 1, 1}, at)) << building["cid"].asInt() << " on " << x << "," << y;
+    }
+}
+
 }  // namespace

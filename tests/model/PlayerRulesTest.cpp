@@ -122,9 +122,9 @@ TEST_F(PlayerRulesTest, PlacelessGainsAndSpendsFlyFromTheMapUnderTheScreenCentre
 TEST_F(PlayerRulesTest, AddingABuildingKindStoresNewBuildings) {
     mox::Player* player = bareHost(10);
     player->curOid = 40;
-    player->addItems(1001, 2, false);
+    player->addItems(1004, 2, false);  // a kind without construction time
     ASSERT_TRUE(player->recyBuildList);
-    ASSERT_EQ(player->myRecyBuildNumByCid(1001), 2);
+    ASSERT_EQ(player->myRecyBuildNumByCid(1004), 2);
     auto* first = static_cast<Building*>(player->recyBuildList->objectAtIndex(0));
     auto* second = static_cast<Building*>(player->recyBuildList->objectAtIndex(1));
     EXPECT_EQ(first->gid, 41);

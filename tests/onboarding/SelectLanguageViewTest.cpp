@@ -28,6 +28,7 @@ protected:
         StartUpFixture::SetUp();
         freshToTheChoice();
         newGuestIntoTheGame();
+        skipTheTutorial();
     }
     // Opened as the settings list opens it: the next priority, above the open windows, animated.
     SelectLanguageView* open() {
@@ -54,7 +55,7 @@ protected:
         EXPECT_TRUE(sameRoot());
         stepFrames(1);
         EXPECT_FALSE(sameRoot());
-        ASSERT_TRUE(runUntilInGame());
+        ASSERT_TRUE(runUntilInGamePastTheTutorial());
         EXPECT_EQ(logInsSent(), logIns + 1);
         EXPECT_EQ(GameData::getInstance()->getLanguageIndex(), index);
     }
@@ -111,7 +112,7 @@ TEST_F(SelectLanguageViewTest, AStoredSimplifiedChineseCountsAsEnglish) {
     engine::UserDefault::getInstance()->setIntegerForKey(SelectLanguageView::kLanguageKey, 2);
     engine::UserDefault::getInstance()->flush();
     GameData::restartGame();
-    ASSERT_TRUE(runUntilInGame());
+    ASSERT_TRUE(runUntilInGamePastTheTutorial());
     EXPECT_EQ(GameData::getInstance()->getLanguageIndex(), 0);
     EXPECT_TRUE(checked(open(), 0));
 }

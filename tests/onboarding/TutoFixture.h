@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/scene/LabelTTF.h"
 #include "javaside/RecordingJavaHelper.h"
 #include "model/LevelRewardConfig.h"
 #include "model/SystemOrder.h"
@@ -101,6 +102,16 @@ protected:
         tuto_->setLevelScript(level, std::move(script));
     }
 
+    // Whether the node shows a label with the text somewhere inside it.
+    static bool shows(engine::Node* node, const std::string& text) {
+        if (auto* label = dynamic_cast<engine::LabelTTF*>(node); label && label->getString() == text)
+            return true;
+        for (engine::Node* child : node->getChildren()) {
+            if (shows(child, text))
+                return true;
+        }
+        return false;
+    }
     // The analytics events the Java side was asked to log.
     std::vector<std::string> analytics() {
         std::vector<std::string> names;

@@ -46,16 +46,6 @@ protected:
     void queue(const std::string& text, int kind, int npc) {
         tuto_->dialogQueue->addObject(TutoDialogInfo::createInfo(text, kind, npc));
     }
-    // Whether the dialog node shows a label with the text somewhere inside it.
-    static bool shows(engine::Node* node, const std::string& text) {
-        if (auto* label = dynamic_cast<engine::LabelTTF*>(node); label && label->getString() == text)
-            return true;
-        for (engine::Node* child : node->getChildren()) {
-            if (shows(child, text))
-                return true;
-        }
-        return false;
-    }
     bool dialogShows(const std::string& text) const { return shows(tuto_->dialogNode, text); }
     engine::Point shopButton() const {
         const engine::Rect area = home_->getShopBtnArea();
