@@ -191,7 +191,7 @@ void guideWalksIn(TutoLayer& layer) {
     layer.createNpcMovie(0, 58, 56);
     const engine::Size screen = engine::Director::getInstance()->getWinSize();
     engine::LayerColor* black =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), screen.width, screen.height);
+        engine::LayerColor::create(engine::Color4B{0, 0, 0, 255}, screen.width, screen.height);
     black->runAction(engine::FadeOut::create(1));
     layer.dialogNode->addChild(black);
     if (layer.npcNode) {
