@@ -3,6 +3,7 @@
 // machines and obstacles send their commands; the server's answers reach the game.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
@@ -148,6 +149,15 @@ protected:
     // Every corner tile of the fields, in the order a finger passes them.
     static std::vector<std::pair<int, int>> over(const std::vector<std::pair<int, int>>& fields) {
         return fields;
+    }
+
+    // The sequences did play the farm: each command reached the server at least five times.
+    void expectEachSentFiveTimes(std::initializer_list<int> types) const {
+        std::map<int, int> sent;
+        for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
+            ++sent[command.type];
+        for (int type : types)
+            EXPECT_GE(sent[type], 5) << type;
     }
 
     // The farm as the server keeps it.
@@ -474,11 +484,7 @@ TEST_F(FarmKindsScenarioTest, RandomActionsKeepClientAndServerEqualAfterEveryBat
         }
     }
     // The sequences did play the farm: fields harvested, sown and sped up, gems changed and spent.
-    std::map<int, int> sent;
-    for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
-        ++sent[command.type];
-    for (int type : {30000, 30001, 30002, 2005, 60000})
-        EXPECT_GE(sent[type], 5) << type;
+    expectEachSentFiveTimes({30000, 30001, 30002, 2005, 60000});
 }
 
 TEST_F(FarmKindsScenarioTest, RandomMachineActionsKeepClientAndServerEqualAfterEveryBatch) {
@@ -534,11 +540,7 @@ TEST_F(FarmKindsScenarioTest, RandomMachineActionsKeepClientAndServerEqualAfterE
                 return;
         }
     }
-    std::map<int, int> sent;
-    for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
-        ++sent[command.type];
-    for (int type : {40000, 40001, 40002})
-        EXPECT_GE(sent[type], 5) << type;
+    expectEachSentFiveTimes({40000, 40001, 40002});
 }
 
 // The tavern and the dock's exploration against the account engine, on the rich sample farm: every
@@ -731,11 +733,7 @@ TEST_F(FarmKindsScenarioTest, RandomTreeAndAnimalActionsKeepClientAndServerEqual
                 return;
         }
     }
-    std::map<int, int> sent;
-    for (const devserver::GameChannel::Command& command : loopback_->channel.commands())
-        ++sent[command.type];
-    for (int type : {20001, 20002, 20003, 50000, 50001})
-        EXPECT_GE(sent[type], 5) << type;
+    expectEachSentFiveTimes({20001, 20002, 20003, 50000, 50001});
 }
 
 TEST_F(FarmKindsScenarioTest, ATreeBoughtGrownSpedUpHarvestedAndATreeRemovedComeBackAtTheNextLogIn) {
