@@ -17,9 +17,8 @@
 #include "onboarding/ChangeFarmNameView.h"
 #include "onboarding/TutoDialogInfo.h"
 #include "onboarding/TutoLayer.h"
-#include "platform/I18nLocal.h"
+#include "onboarding/TutoSteps.h"
 #include "state/GameData.h"
-#include "ui/GameView.h"
 #include "ui/WindowManager.h"
 #include "world/BuildingLayer.h"
 #include "world/GameMapUtil.h"
@@ -55,112 +54,10 @@ constexpr int kFarmlandOfLevel3 = 6;  // the sixth field stands; the seventh is 
 constexpr int kFirstVisitorOrderRow = 1;
 
 constexpr float kZoomAtStart = 0.3f;
-constexpr float kTutorialZoom = 0.7f;
 constexpr float kGuideWidth = 113;
 constexpr float kGuideHeight = 201;
-constexpr float kArrowAboveTap = 70;
 
-std::string text(const char* key) {
-    return getLocalizedString(key, key);
-}
-
-mox::Player* host() {
-    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-}
-
-Building* hostBuilding(int kind) {
-    mox::Player* player = host();
-    return player ? player->getBuildByCid(kind) : nullptr;
-}
-
-int optTimes(int op, int sub = 0) {
-    mox::Player* player = host();
-    return player ? player->getPlayerOptTimes(op, sub) : 0;
-}
-
-mox::GridLayer* grid() {
-    return GameView::exists() ? GameView::getInstance()->getGridLayer() : nullptr;
-}
-
-HomeLayer* home() {
-    return GameView::exists() ? GameView::getInstance()->getHomeLayer() : nullptr;
-}
-
-BuildingLayer* layerOf(const Building* building) {
-    mox::GridLayer* map = grid();
-    return building && map ? map->getEntity(building->tx, building->ty) : nullptr;
-}
-
-// A building's tile rectangle moved by (dx, dy).
-engine::Rect tilesOf(const Building& building, int dx = 0, int dy = 0) {
-    return {static_cast<float>(building.tx + dx), static_cast<float>(building.ty + dy),
-            static_cast<float>(building.getTW()), static_cast<float>(building.getTH())};
-}
-
-engine::Size pixelsOf(const Building& building) {
-    return GameMapUtil::getContentSize(building.getTW(), building.getTH());
-}
-
-void zoomOnto(int x, int y, float seconds) {
-    mox::GridLayer* map = grid();
-    if (MapScrollView* view = map ? map->getScrollView() : nullptr)
-        view->setZoomScaleByTile(kTutorialZoom, engine::Rect(x, y, 1, 1), seconds, true);
-}
-
-void emptyDialogs(TutoLayer& layer) {
-    layer.dialogNode->removeAllChildren();
-}
-
-void queue(TutoLayer& layer, const char* key, int dialogType, int npc) {
-    layer.dialogQueue->addObject(TutoDialogInfo::createInfo(text(key), dialogType, npc));
-}
-
-void modeAndAction(TutoLayer& layer, int mode, int action) {
-    layer.touchMode = mode;
-    layer.touchAction = action;
-}
-
-void arrowOn(const Building* building, float dx, float dy) {
-    if (BuildingLayer* target = layerOf(building))
-        target->showTutoJianTou(engine::Point(dx, dy));
-}
-
-void removeArrowOn(const Building* building) {
-    if (BuildingLayer* target = layerOf(building))
-        target->hideTutoJianTou();
-}
-
-void hideGuide(TutoLayer& layer) {
-    if (layer.npcNode)
-        layer.npcNode->setVisible(false);
-}
-
-// The tap the HUD's shop button must take, with the arrow over it.
-void pointAtShopButton(TutoLayer& layer) {
-    HomeLayer* hud = home();
-    if (!hud)
-        return;
-    const engine::Rect area = hud->getShopBtnArea();
-    layer.allowedRect = area;
-    layer.dialogNode->addChild(layer.createJT(
-        area.origin + engine::Point(area.size.width / 2, area.size.height / 2 + kArrowAboveTap), 0));
-}
-
-void countdownOn(const Building* building) {
-    HomeLayer* hud = home();
-    BuildingLayer* target = layerOf(building);
-    if (hud && target)
-        hud->showBuildCreateTime(target);
-}
-
-// Ends the running script when a step misses the building it is about, so no claimed screen is left
-// waiting for a tap that cannot come.
-Building* neededBuilding(TutoLayer& layer, int kind) {
-    Building* building = hostBuilding(kind);
-    if (!building)
-        layer.initTutoStatus();
-    return building;
-}
+using namespace tuto_steps;
 
 // What the renovation steps of one building differ in.
 struct Renovation {
@@ -649,15 +546,6 @@ void level3Step(TutoLayer& layer) {
         default:
             break;
     }
-}
-
-// A level's check found its step: the script starts there, the map at the tutorial's zoom unless the
-// story opens it.
-void start(TutoLayer& layer, int level, int firstStep, void (*show)(TutoLayer&)) {
-    layer.levelScript = level;
-    if (layer.stepId != firstStep)
-        layer.checkMapScroolViewStatus();
-    show(layer);
 }
 
 bool finished(const Building& building) {
