@@ -102,6 +102,7 @@ protected:
         tuto_->setLevelScript(level, std::move(script));
     }
 
+public:  // the launched game's scenarios search their screens too
     // Whether the node shows a label with the text somewhere inside it.
     static bool shows(engine::Node* node, const std::string& text) {
         if (auto* label = dynamic_cast<engine::LabelTTF*>(node); label && label->getString() == text)
@@ -112,6 +113,8 @@ protected:
         }
         return false;
     }
+
+protected:
     // The analytics events the Java side was asked to log.
     std::vector<std::string> analytics() {
         std::vector<std::string> names;
