@@ -95,6 +95,20 @@ TEST_F(TutoCartAndVisitChecksTest, EachLevelStartsUntilItsOwnBitIsSetAndEndsWith
     }
 }
 
+// The farm on screen at step 405 is the visited one; without a roadside shop there is nothing to point at.
+TEST_F(TutoCartAndVisitChecksTest, AFarmWithoutARoadsideShopEndsTheVisitAtItsShopStep) {
+    host_->level = 5;
+    host_->tutoStage = 0;
+    tuto_->checkTuto(false);
+    ASSERT_EQ(tuto_->stepId, 401);
+    host_->buildList->removeObject(host_->getBuildByCid(1003));
+    tuto_->stepId = 404;
+    tuto_->next(false);
+    EXPECT_EQ(tuto_->subStage, 0);
+    EXPECT_EQ(tuto_->levelScript, 0);
+    EXPECT_EQ(tuto_->touchMode, TutoLayer::kTouchesPass);
+}
+
 // --- Both scripts in the launched game ---------------------------------------------------------------
 
 template <typename T>
