@@ -1,9 +1,11 @@
 #include "onboarding/TutoLevelScript.h"
 
 #include "onboarding/TutoFirstLevels.h"
+#include "onboarding/TutoTavernAndLandLevels.h"
 
 std::map<int, TutoLevelScript> tutoLevelScripts() {
     std::map<int, TutoLevelScript> table;
     TutoFirstLevels::addTo(table);
+    TutoTavernAndLandLevels::addTo(table);
     return table;
 }
