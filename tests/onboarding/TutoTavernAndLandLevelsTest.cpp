@@ -177,8 +177,9 @@ TEST_F(TutoTavernAndLandLevelsTest, Level17GoesFromTheTavernToTheDockAndItsHooks
 }
 
 // The tavern's repair button: step 1602 closes every window from inside the window's own callback, the
-// gold window opened by a first try short of gold with it (an ASan scenario).
-TEST_F(TutoTavernAndLandLevelsTest, Level17sDockStepClosesEveryWindowFromTheRepairButton) {
+// gold window opened by a first try short of gold with it (an ASan scenario); closing the dock's repair
+// window then ends the first half without a repair.
+TEST_F(TutoTavernAndLandLevelsTest, Level17sRepairButtonClosesEveryWindowAndTheDocksCloseEndsTheFirstHalf) {
     loadFixtureFarm(17);
     levelUpOk();
     tapBuilding(kTavern);
@@ -188,12 +189,40 @@ TEST_F(TutoTavernAndLandLevelsTest, Level17sDockStepClosesEveryWindowFromTheRepa
     press(repair, BuildNeedRepairWindow::kStartTag);
     ASSERT_NE(shown<BuyGoldOrMoneyWindow>(), nullptr);
     host_->gold = gold;
+    // The gold window covers it: its button is pressed as its menu would.
     repair->menuCallback(button(repair->getPanel(), BuildNeedRepairWindow::kStartTag));
     EXPECT_EQ(windowCount(), 0);
     EXPECT_EQ(tuto_->stepId, 1602);
     drainAutoreleasePool();
-    stepFrames(2);
+    stepSeconds(1);  // the glide to the dock
+
+    tapBuilding(kDock);
+    press(shown<BuildNeedRepairWindow>(), BuildNeedRepairWindow::kCloseTag);
+    expectIdle();
+    EXPECT_EQ(windowCount(), 0);
+    EXPECT_EQ(building(kDock)->status, Building::kNeedsRepair);
     EXPECT_EQ(sent("10009|"), std::vector<std::string>{"10009|111"});
+}
+
+// A step whose building is missing ends the script rather than leave a claimed screen waiting.
+TEST_F(TutoTavernAndLandLevelsTest, AStepWithoutItsBuildingEndsTheScript) {
+    struct Case {
+        int level, step, oid;
+    };
+    for (const Case& c :
+         {Case{17, 1601, kTavern}, Case{17, 1602, kDock}, Case{17, 1606, kDock}, Case{24, 2301, kSite}}) {
+        SCOPED_TRACE(c.step);
+        TearDown();
+        SetUp();
+        loadFixtureFarm(c.level);
+        host_->buildList->removeObject(building(c.oid));
+        tuto_->levelScript = c.level;
+        tuto_->subStage = c.step;
+        tuto_->stepId = c.step;
+        tuto_->next(true);
+        expectIdle();
+        EXPECT_EQ(tuto_->npcNode, nullptr);
+    }
 }
 
 // A repair short of gold at the renovation steps of level 1 and the repairs of level 17: the gold
