@@ -2,10 +2,12 @@
 
 #include "onboarding/TutoCartAndVisitLevels.h"
 #include "onboarding/TutoFirstLevels.h"
+#include "onboarding/TutoTavernAndLandLevels.h"
 
 std::map<int, TutoLevelScript> tutoLevelScripts() {
     std::map<int, TutoLevelScript> table;
     TutoFirstLevels::addTo(table);
     TutoCartAndVisitLevels::addTo(table);
+    TutoTavernAndLandLevels::addTo(table);
     return table;
 }

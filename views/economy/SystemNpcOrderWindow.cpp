@@ -222,10 +222,6 @@ void SystemNpcOrderWindow::menuCallback(engine::Ref* sender) {
     if (!order)
         return;
     PlayerManager* actions = PlayerManager::getInstance();
-    if (order->type == SystemOrder::kVisitor && order->cid == kTutorialOrderRow) {
-        mox::Player* host = model::hostPlayer();
-        actions->setPlayerTutoAction((host ? host->tutoStage : 0) | kTutorialBit);
-    }
     dialog_frame::tapSound();
     switch (static_cast<engine::Node*>(sender)->getTag()) {
         case kDeliverTag:
@@ -249,9 +245,18 @@ void SystemNpcOrderWindow::deliverNpcOrderCallback(int value) {
     engine::RefPtr<SystemNpcOrderWindow> self(this);  // may run from the purchase window's callback
     if (value <= 0 || !order_)
         return;
+    // The delivery draws the order anew, so whether it was the first visitor's is read before it.
+    const bool firstVisitor = order_->type == SystemOrder::kVisitor && order_->cid == kTutorialOrderRow;
+    PlayerManager* actions = PlayerManager::getInstance();
     // Only a delivery that went through is cheered and closes; a refused one leaves the visitor asking.
-    if (PlayerManager::getInstance()->finishOrder(order_.get()) != PlayerManager::kDone)
+    if (actions->finishOrder(order_.get()) != PlayerManager::kDone)
         return;
+    // The first visitor's order counts as handled only once it is delivered, so the tutorial's visitor
+    // hooks keep asking until then.
+    if (firstVisitor) {
+        mox::Player* host = model::hostPlayer();
+        actions->setPlayerTutoAction((host ? host->tutoStage : 0) | kTutorialBit);
+    }
     AudioManager::getInstance()->addSoundToList(kDeliveredSound);
     removeFromParent();
 }

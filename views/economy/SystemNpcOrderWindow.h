@@ -21,7 +21,7 @@ public:
     static constexpr int kWaitTag = 2;
     static constexpr int kMenuTag = 300;
     static constexpr const char* kDeliveredSound = "NPCOK.mp3";
-    // The first visitor's order row, whose answers report the tutorial's first bit.
+    // The first visitor's order row, whose accepted delivery reports the tutorial's first bit.
     static constexpr int kTutorialOrderRow = 1;
     static constexpr int kTutorialBit = 1;
 

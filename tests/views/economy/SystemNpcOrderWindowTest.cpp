@@ -54,7 +54,9 @@ protected:
     }
 };
 
-TEST_F(SystemNpcOrderWindowTest, TheFirstVisitorReportsTheTutorialOnEveryAnswerAndTakesBread) {
+// The first visitor's order counts for the tutorial only once the bread is delivered: an answer, the
+// purchase window closed or asking the visitor to wait leave the bit unset, so its hooks keep asking.
+TEST_F(SystemNpcOrderWindowTest, TheFirstVisitorsTutorialBitWaitsForTheDeliveredBread) {
     load("new");
     SystemNpcOrderWindow* window = openFor(17);
     ASSERT_NE(window, nullptr);
@@ -68,18 +70,20 @@ TEST_F(SystemNpcOrderWindowTest, TheFirstVisitorReportsTheTutorialOnEveryAnswerA
     ASSERT_NE(buy, nullptr);
     buy->menuCallback(button(buy->getDialog(), BuyMateralWindow::kCloseTag));
     EXPECT_EQ(shown<SystemNpcOrderWindow>(), window);
-    EXPECT_EQ(orderCommands(), std::vector<std::string>{"2007|1"});
+    EXPECT_TRUE(orderCommands().empty());
+    EXPECT_EQ(host_->tutoStage & SystemNpcOrderWindow::kTutorialBit, 0);
 
     host_->addItems(401, 1, false);
     audio_->clearCalls();
     answer(window, SystemNpcOrderWindow::kDeliverTag);
-    EXPECT_EQ(orderCommands(), (std::vector<std::string>{"2007|1", "2007|1", "60001|17"}));
+    EXPECT_EQ(orderCommands(), (std::vector<std::string>{"60001|17", "2007|1"}));
+    EXPECT_EQ(host_->tutoStage & SystemNpcOrderWindow::kTutorialBit, SystemNpcOrderWindow::kTutorialBit);
     EXPECT_TRUE(played(SystemNpcOrderWindow::kDeliveredSound));
     EXPECT_EQ(shown<SystemNpcOrderWindow>(), nullptr);
 }
 
-// A delivery the rules refuse neither cheers nor closes: an order not yet deliverable, and one whose
-// needs are all counts of 0 (nothing to deliver, so nothing to be paid for).
+// A delivery the rules refuse neither cheers, closes nor reports the tutorial's bit: an order not yet
+// deliverable, and one whose needs are all counts of 0 (nothing to deliver, so nothing to be paid for).
 TEST_F(SystemNpcOrderWindowTest, ARefusedDeliveryKeepsTheWindowOpenWithoutTheCheer) {
     load("new");
     host_->addItems(401, 1, false);
@@ -88,7 +92,6 @@ TEST_F(SystemNpcOrderWindowTest, ARefusedDeliveryKeepsTheWindowOpenWithoutTheChe
         int createIn;
         const char* needs;
     };
-    std::vector<std::string> expected;
     for (const Case& c : {Case{"not yet", 100, "401:1"}, Case{"no needs", 0, "401:0"}}) {
         SCOPED_TRACE(c.why);
         visitor(17)->createTime = static_cast<int>(wallNow()) + c.createIn;
@@ -98,10 +101,12 @@ TEST_F(SystemNpcOrderWindowTest, ARefusedDeliveryKeepsTheWindowOpenWithoutTheChe
         answer(window, SystemNpcOrderWindow::kDeliverTag);
         EXPECT_FALSE(played(SystemNpcOrderWindow::kDeliveredSound));
         EXPECT_EQ(shown<SystemNpcOrderWindow>(), window);
-        expected.push_back("2007|1");
-        EXPECT_EQ(orderCommands(), expected);
         window->removeFromParent();
     }
+    // Asking the first visitor to wait is no delivery either.
+    answer(openFor(17), SystemNpcOrderWindow::kWaitTag);
+    EXPECT_TRUE(sent("2007|").empty());
+    EXPECT_EQ(host_->tutoStage & SystemNpcOrderWindow::kTutorialBit, 0);
     EXPECT_EQ(host_->getItems(401), 1);
 }
 
