@@ -538,7 +538,9 @@ protected:
     static constexpr int kChicken = 20000;
     static constexpr int kCoop = 5;          // its object id on the new farm
     static constexpr int kEventBoard = 106;  // the rich farm's, with an event running
+    static constexpr int kMailbox = 109;     // the rich farm's, with a thank-you card
     static constexpr int kTavern = 111;      // the rich farm's, repaired and not yet finished
+    static constexpr int kDock = 113;        // likewise
     static constexpr int kNewEventPush = 61001;
 
     // The farms the rules stand on.
@@ -620,6 +622,22 @@ protected:
     bool leftForTheNeighbour(const std::string& name) {
         return together(serverGot("80007|" + name), tappedShop_->getParent() == nullptr,
                         "the window goes with the visit");
+    }
+    bool badgeShown(int oid) const {
+        engine::Sprite* badge = functionLayer(oid)->getNotice();
+        return badge && badge->isVisible();
+    }
+    // A function building of the farm able to finish, ticked by the map, with a window open.
+    void readyToFinish(int oid) {
+        WindowManager::getInstance()->showSecondOptWindow("a", "b", nullptr);
+        functionLayer(oid)->getBuilding()->status = Building::kBuilt;
+        grid_->tick(0);
+    }
+    // The second half of level 17 started at the step, its caller having closed every window first.
+    bool level17StartedAt(int step) {
+        const bool started = tuto_->levelScript == 17 && tuto_->stepId == step;
+        return together(started, WindowManager::getInstance()->getChildCount() == 0,
+                        "every window closes for the script");
     }
     FunctionBuildLayer* functionLayer(int oid) const {
         return dynamic_cast<FunctionBuildLayer*>(layerOf(oid));
@@ -713,10 +731,9 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
          },
          [](T& t) { return t.home_->getVisitLayer()->isVisible(); }},
         {"the event board's badge shows a running event", richFarm, [](T& t) { t.grid_->tick(0); },
-         [](T& t) {
-             engine::Sprite* badge = t.functionLayer(kEventBoard)->getNotice();
-             return badge && badge->isVisible();
-         }},
+         [](T& t) { return t.badgeShown(kEventBoard); }},
+        {"the mailbox's badge shows a thank-you card", richFarm, [](T& t) { t.grid_->tick(0); },
+         [](T& t) { return t.badgeShown(kMailbox); }},
         {"the visited roadside shop's next arrow", visitedRoadsideShop,
          [](T& t) { t.tapRoadsideNeighbour(LuBianXiaoDianView::kNextArrowTag); },
          [](T& t) { return t.leftForTheNeighbour("SystemNPC"); }},
@@ -763,17 +780,10 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
              const bool switched = t.shown<FriendView>()->getCurTab() == FriendView::kRecommendedTab;
              return together(switched, t.serverGot("80009|"), "the recommended tab asks for its players");
          }},
-        {"the tavern's finish starts its script with every window closed", richFarm,
-         [](T& t) {
-             WindowManager::getInstance()->showSecondOptWindow("a", "b", nullptr);
-             t.functionLayer(kTavern)->getBuilding()->status = Building::kBuilt;
-             t.grid_->tick(0);
-         },
-         [](T& t) {
-             const bool started = t.tuto_->levelScript == 17 && t.tuto_->stepId == 1603;
-             return together(started, WindowManager::getInstance()->getChildCount() == 0,
-                             "the tavern closes every window for its script");
-         }},
+        {"the tavern's finish starts its script", richFarm, [](T& t) { t.readyToFinish(kTavern); },
+         [](T& t) { return t.level17StartedAt(1603); }},
+        {"the dock's finish starts its script", richFarm, [](T& t) { t.readyToFinish(kDock); },
+         [](T& t) { return t.level17StartedAt(1605); }},
     };
     return table;
 }
