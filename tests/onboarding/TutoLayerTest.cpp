@@ -657,12 +657,12 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
     const auto newFarm = [](T& t) { t.onTheNewFarm(); };
     const auto richFarm = [](T& t) { t.onTheRichFarm(); };
     const auto richOnTheServer = [](T& t) { t.againstTheAccountEngine("rich"); };
-    // Visiting friend-b, whose neighbours in rich's friends list are friend-a and SystemNPC.
+    // Arrived at friend-b's roadside shop, whose neighbours in rich's friends list are friend-a and
+    // SystemNPC.
     const auto visitedRoadsideShop = [](T& t) {
         t.againstTheAccountEngine("rich");
-        GameData::getInstance()->setVisitedPlayer(
-            mox::Player::generateByAmf(testsupport::sampleRecord("friend-b"), mox::Player::create()));
-        t.screens_->showLuBianXiaoDianWindow();
+        FriendManager::getInstance()->visitOtherCityAction("friend-b", FriendManager::kToRoadsideShop);
+        ASSERT_TRUE(t.settle());
         ASSERT_NE(t.afterItOpens<LuBianXiaoDianView>(), nullptr);
     };
     static const std::vector<HoldRule> table = {
