@@ -36,6 +36,7 @@
 #include "tests/onboarding/TutoFixture.h"
 #include "tests/support/SampleContent.h"
 #include "tests/ui/PosterArt.h"
+#include "tests/ui/WindowsOnShow.h"
 #include "ui/CommonInfoDialog.h"
 #include "ui/CustomerSprite.h"
 #include "ui/DialogManager.h"
@@ -600,11 +601,7 @@ protected:
     // The first window of a class on show; null when none.
     template <typename Window>
     Window* shown() const {
-        for (engine::Node* child : windowLayer_->getChildren()) {
-            if (auto* window = dynamic_cast<Window*>(child))
-                return window;
-        }
-        return nullptr;
+        return ui_test::firstShown<Window>(windowLayer_);
     }
     // A window the test opened (past its open animation); null when it is not on show.
     template <typename Window>
