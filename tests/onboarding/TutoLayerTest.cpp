@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/HelloWorld.h"
+#include "devserver/AccountRules.h"
+#include "devserver/AccountStore.h"
 #include "devserver/GameChannel.h"
+#include "devserver/SamplePlayers.h"
 #include "engine/base/Array.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/ActionInstant.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/FileUtils.h"
@@ -17,23 +25,33 @@
 #include "engine/scene/MenuItem.h"
 #include "model/Animal.h"
 #include "model/BuildingConfig.h"
+#include "model/GameConfig.h"
+#include "model/PaperConfig.h"
 #include "model/PlayerManager.h"
 #include "onboarding/TutoDialogInfo.h"
 #include "platform/I18nLocal.h"
+#include "platform/MoxWebview.h"
+#include "platform/ThirdPartyManager.h"
 #include "state/ScreenSeams.h"
 #include "tests/onboarding/TutoFixture.h"
 #include "tests/support/SampleContent.h"
 #include "tests/ui/PosterArt.h"
+#include "tests/ui/WindowsOnShow.h"
 #include "ui/CommonInfoDialog.h"
 #include "ui/CustomerSprite.h"
 #include "ui/DialogManager.h"
 #include "ui/MenuItemSingleImage.h"
 #include "ui/TopLayer.h"
+#include "ui/WindowLayer.h"
+#include "views/economy/LuBianXiaoDianView.h"
+#include "views/economy/PaperWindow.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
+#include "views/social/FriendView.h"
 #include "views/social/VisitHomeMenuLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
+#include "world/FunctionBuildLayer.h"
 #include "world/GameMapUtil.h"
 #include "world/MoveAbleManager.h"
 #include "world/ShowCreateTime.h"
@@ -466,9 +484,27 @@ TEST_F(TutoLayerTest, TheShopOfANewLevelOpensOnItsFirstShopRowInStoredOrder) {
 namespace tuto_test {
 namespace {
 
+class TutoLayerHoldsTest;
+
+// One rule of what holds back while a script runs: the farm (and servers) it stands on, what the
+// player or the game does, and whether what sub-stage 0 lets happen happened.
+struct HoldRule {
+    const char* name;
+    std::function<void(TutoLayerHoldsTest&)> setup;
+    std::function<void(TutoLayerHoldsTest&)> act;
+    std::function<bool(TutoLayerHoldsTest&)> happened;
+    bool onlyInAScript = false;  // or what happens only while a script runs
+};
+
 // What holds back while a script runs, against the same thing with no script: the real callers with
-// the real tutorial layer (its touches passing, so only the callers' own rules decide).
-class TutoLayerHoldsTest : public TutoLayerTest {
+// the real tutorial layer (its touches passing, so only the callers' own rules decide). Each rule and
+// sub-stage runs on a fresh fixture; the window layer takes the real windows, and where the rule
+// decides whether a command goes out, the case plays against the loopback game server's account engine
+// and reads what it received (the others keep their commands held, so a level-up changes nothing).
+class TutoLayerHoldsTest : public TutoLayerTest, public ::testing::WithParamInterface<std::tuple<int, int>> {
+public:
+    static const std::vector<HoldRule>& rules();
+
 protected:
     void SetUp() override {
         TutoLayerTest::SetUp();
@@ -480,16 +516,73 @@ protected:
         TopLayerSeam::install([]() -> TopLayerSeam* {
             return GameView::exists() ? GameView::getInstance()->getTopLayer() : nullptr;
         });
+        windowLayer_ = WindowLayer::create(HelloWorld::kWindowLayerPriority);
+        scene()->addChild(windowLayer_, HelloWorld::kWindowLayerZ);
+        GameView::getInstance()->setWindowLayer(windowLayer_);
+        screens_ = new TutoWindows();  // made again on the registered window layer
+        WindowManager::replaceInstance(screens_);
+        LABEL_FNT_FILE = "fnt/labelFnt_Hant.fnt";
+        TITLE_FNT_FILE = "fnt/titleFnt_Hant.fnt";
     }
     void TearDown() override {
         GameView::getInstance()->setTopLayer(nullptr);
         top_->removeFromParent();
+        windowLayer_->removeFromParent();
+        rules_.reset();
         TutoLayerTest::TearDown();
+        LABEL_FNT_FILE.clear();
+        TITLE_FNT_FILE.clear();
+        ThirdPartyManager::Destroy();
+        MoxWebview::Destory();
     }
     static constexpr int kFarmland = 10000;
     static constexpr int kChicken = 20000;
-    static constexpr int kCoop = 5;  // its object id
+    static constexpr int kCoop = 5;          // its object id on the new farm
+    static constexpr int kEventBoard = 106;  // the rich farm's, with an event running
+    static constexpr int kMailbox = 109;     // the rich farm's, with a thank-you card
+    static constexpr int kTavern = 111;      // the rich farm's, repaired and not yet finished
+    static constexpr int kDock = 113;        // likewise
     static constexpr int kNewEventPush = 61001;
+
+    // The farms the rules stand on.
+    void onTheNewFarm() {
+        loadFarm("new");
+        centreOn(60, 50);
+    }
+    void onTheRichFarm() { loadFarm("rich"); }
+    // The farm on the loopback game server, whose account engine applies what the game sends and
+    // keeps the other sample farms (a visit loads one); the queue sends every frame.
+    void againstTheAccountEngine(const std::string& farm) {
+        loadFarm(farm);
+        FriendManagerSeam::install([] { return FriendManager::getInstance(); });
+        connectLoopback();
+        loopback_->channel.setPlayerRecord(testsupport::sampleRecord(farm));
+        ASSERT_GT(devserver::seedSamplePlayers(store_, testsupport::servedFolder() + "players"), 3);
+        rules_ = std::make_unique<devserver::AccountRules>(
+            loopback_->channel, testsupport::servedFolder() + "amf/1.amf", &store_);
+        rules_->install();
+        ASSERT_TRUE(settle());
+    }
+    // The host farm as the game holds it, stored on the server (after a test changed it).
+    void storeTheHostFarm(const std::string& farm) {
+        mox::MoxASObject* record = testsupport::sampleRecord(farm);
+        host_->writeAmf(record);
+        loopback_->channel.setPlayerRecord(record);
+    }
+    // Whether the server received a command of that prefix since the rule's act began (every command
+    // sent first).
+    bool serverGot(const std::string& prefix) {
+        EXPECT_TRUE(settle());
+        const std::vector<std::string> all = received();
+        return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(receivedBeforeAct_), all.end(),
+                           [&](const std::string& text) { return text.rfind(prefix, 0) == 0; });
+    }
+    // Two effects of one rule that go together: the first, with a failure when they part.
+    static bool together(bool first, bool second, const char* what) {
+        EXPECT_EQ(first, second) << what;
+        return first;
+    }
+
     static engine::Point centreOf(engine::Node* node) {
         const engine::Size size = node->getContentSize();
         return node->convertToWorldSpace(engine::Point(size.width / 2, size.height / 2));
@@ -505,105 +598,227 @@ protected:
         ADD_FAILURE() << "no card of " << id;
         return {};
     }
+    // The first window of a class on show; null when none.
+    template <typename Window>
+    Window* shown() const {
+        return ui_test::firstShown<Window>(windowLayer_);
+    }
+    // A window the test opened (past its open animation); null when it is not on show.
+    template <typename Window>
+    Window* afterItOpens() {
+        stepSeconds(0.5);
+        return shown<Window>();
+    }
+    // A tap on a button of the visited farm's roadside shop, which leaves for the neighbour on it (the
+    // window tapped goes; on arrival the neighbour's shop opens in a window of its own).
+    void tapRoadsideNeighbour(int tag) {
+        tappedShop_ = shown<LuBianXiaoDianView>();
+        ASSERT_NE(tappedShop_, nullptr);
+        tap(centreOf(tappedShop_->getButton(tag)));
+    }
+    bool leftForTheNeighbour(const std::string& name) {
+        return together(serverGot("80007|" + name), tappedShop_->getParent() == nullptr,
+                        "the window goes with the visit");
+    }
+    bool badgeShown(int oid) const {
+        engine::Sprite* badge = functionLayer(oid)->getNotice();
+        return badge && badge->isVisible();
+    }
+    // A function building of the farm able to finish, ticked by the map, with a window open.
+    void readyToFinish(int oid) {
+        WindowManager::getInstance()->showSecondOptWindow("a", "b", nullptr);
+        functionLayer(oid)->getBuilding()->status = Building::kBuilt;
+        grid_->tick(0);
+    }
+    // The second half of level 17 started at the step, its caller having closed every window first.
+    bool level17StartedAt(int step) {
+        const bool started = tuto_->levelScript == 17 && tuto_->stepId == step;
+        return together(started, WindowManager::getInstance()->getChildCount() == 0,
+                        "every window closes for the script");
+    }
+    FunctionBuildLayer* functionLayer(int oid) const {
+        return dynamic_cast<FunctionBuildLayer*>(layerOf(oid));
+    }
+
     TopLayer* top_ = nullptr;
+    WindowLayer* windowLayer_ = nullptr;
+    devserver::AccountStore store_;
+    std::unique_ptr<devserver::AccountRules> rules_;
+    std::size_t receivedBeforeAct_ = 0;
+    engine::RefPtr<LuBianXiaoDianView> tappedShop_;
+    int tabBefore_ = 0;
 };
 
-TEST_F(TutoLayerHoldsTest, TheGameHoldsBackOnlyWhileAScriptRuns) {
-    mox::Player* player = loadFarm("new");
-    centreOn(60, 50);
-    int tab = 0;
-    struct Rule {
-        const char* name;
-        std::function<void()> act;
-        std::function<bool()> happened;  // what sub-stage 0 lets happen
-        bool onlyInAScript = false;      // or what happens only while a script runs
+const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
+    using T = TutoLayerHoldsTest;
+    const auto newFarm = [](T& t) { t.onTheNewFarm(); };
+    const auto richFarm = [](T& t) { t.onTheRichFarm(); };
+    const auto richOnTheServer = [](T& t) { t.againstTheAccountEngine("rich"); };
+    // Arrived at friend-b's roadside shop, whose neighbours in rich's friends list are friend-a and
+    // SystemNPC.
+    const auto visitedRoadsideShop = [](T& t) {
+        t.againstTheAccountEngine("rich");
+        FriendManager::getInstance()->visitOtherCityAction("friend-b", FriendManager::kToRoadsideShop);
+        ASSERT_TRUE(t.settle());
+        ASSERT_NE(t.afterItOpens<LuBianXiaoDianView>(), nullptr);
     };
-    const Rule rules[] = {
-        {"a tap on a building", [&] { tap(screenOf(60, 50, 4, 4)); },
-         [&] { return screens_->opened == std::vector<std::string>{"repair"}; }},
-        {"a HUD button",
-         [&] {
-             const engine::Rect area = home_->getSettingBtnArea();
-             tap({area.getMidX(), area.getMidY()});
+    static const std::vector<HoldRule> table = {
+        {"a tap on a building", newFarm, [](T& t) { t.tap(screenOf(60, 50, 4, 4)); },
+         [](T& t) { return t.screens_->opened == std::vector<std::string>{"repair"}; }},
+        {"a HUD button", newFarm,
+         [](T& t) {
+             const engine::Rect area = t.home_->getSettingBtnArea();
+             t.tap({area.getMidX(), area.getMidY()});
          },
-         [&] { return screens_->opened == std::vector<std::string>{"settings 1"}; }},
-        {"a level-up window opens at once", [&] { PlayerManager::getInstance()->playerLevelUp(); },
-         [&] { return tuto_->deferredLevels.empty(); }},
-        {"a shop card dragged to the map",
-         [&] {
-             home_->showShopView(engine::Integer::create(kChicken));
-             stepFrames(1);
-             const engine::Point picture = shopCardPicture(kChicken);
-             touchBegan(picture);
-             touchMoved(picture + engine::Point(51, 0));
+         [](T& t) { return t.screens_->opened == std::vector<std::string>{"settings 1"}; }},
+        {"a level-up window opens at once", newFarm,
+         [](T&) { PlayerManager::getInstance()->playerLevelUp(); },
+         [](T& t) {
+             EXPECT_EQ(t.host_->level, 1);
+             return t.tuto_->deferredLevels.empty();
+         }},
+        {"a shop card dragged to the map", newFarm,
+         [](T& t) {
+             t.home_->showShopView(engine::Integer::create(kChicken));
+             t.stepFrames(1);
+             const engine::Point picture = t.shopCardPicture(kChicken);
+             t.touchBegan(picture);
+             t.touchMoved(picture + engine::Point(51, 0));
          },
-         [&] {
-             const bool placing = grid_->getMode() == mox::GridLayer::kAddMode;
-             touchCancelled(nowhere());  // the card goes back: nothing is bought
+         [](T& t) {
+             const bool placing = t.grid_->getMode() == mox::GridLayer::kAddMode;
+             t.touchCancelled(nowhere());  // the card goes back: nothing is bought
              return placing;
          }},
-        {"a shop tab",
-         [&] {
-             home_->showShopView(engine::Integer::create(kFarmland));
-             stepFrames(1);
-             tab = home_->getShopView()->getCurTab();
-             tap(centreOf(home_->getShopView()->getTabButton(tab == 1 ? 2 : 1)));
+        {"a shop tab", newFarm,
+         [](T& t) {
+             t.home_->showShopView(engine::Integer::create(kFarmland));
+             t.stepFrames(1);
+             t.tabBefore_ = t.home_->getShopView()->getCurTab();
+             t.tap(centreOf(t.home_->getShopView()->getTabButton(t.tabBefore_ == 1 ? 2 : 1)));
          },
-         [&] { return home_->getShopView()->getCurTab() != tab; }},
-        {"a pushed new event shows the poster",
-         [&] { commands()->handleResponseCommand(kNewEventPush, devserver::GameChannel::object()); },
-         [&] { return top_->getPoster() != nullptr; }},
-        {"the poster's removal advances the script",
-         [&] {
-             top_->showHasNewActivityAni();
-             top_->removeActivityAni(0);
+         [](T& t) { return t.home_->getShopView()->getCurTab() != t.tabBefore_; }},
+        {"a pushed new event shows the poster", newFarm,
+         [](T&) { commands()->handleResponseCommand(kNewEventPush, devserver::GameChannel::object()); },
+         [](T& t) { return t.top_->getPoster() != nullptr; }},
+        {"the poster's removal advances the script", newFarm,
+         [](T& t) {
+             t.top_->showHasNewActivityAni();
+             t.top_->removeActivityAni(0);
          },
-         [&] { return tuto_->stepId != 0; }, true},
-        {"a speed-up button fires on its first tap",
-         [&] {
-             Building* coop = layerOf(kCoop)->getBuilding();
+         [](T& t) { return t.tuto_->stepId != 0; }, true},
+        {"a speed-up button fires on its first tap", [](T& t) { t.againstTheAccountEngine("new"); },
+         [](T& t) {
+             t.centreOn(60, 50);
+             Building* coop = t.layerOf(kCoop)->getBuilding();
              coop->status = Building::kUnderConstruction;
              coop->createTime = static_cast<int>(GameData::getInstance()->secondNow()) - 100;
-             home_->showBuildCreateTime(layerOf(kCoop));
-             stepFrames(1);
-             MenuItemSingleImage* button = home_->getCreateTimeView()->getSpeedUpButton();
-             tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+             t.storeTheHostFarm("new");
+             t.home_->showBuildCreateTime(t.layerOf(kCoop));
+             t.stepFrames(1);
+             MenuItemSingleImage* button = t.home_->getCreateTimeView()->getSpeedUpButton();
+             t.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
          },
-         [&] {
-             const std::vector<std::string> sent = queued();
-             return std::find(sent.begin(), sent.end(), "10005|" + std::to_string(kCoop)) != sent.end();
-         },
-         true},
-        {"the visit HUD shows on a visited farm",
-         [&] {
+         [](T& t) { return t.serverGot("10005|" + std::to_string(kCoop)); }, true},
+        {"the visit HUD shows on a visited farm", newFarm,
+         [](T&) {
              GameData::getInstance()->setVisitedPlayer(
                  mox::Player::generateByAmf(testsupport::sampleRecord("friend-a"), mox::Player::create()));
              engine::NotificationCenter::getInstance()->postNotification("VISIT_OTHER_CITY_SUCC");
          },
-         [&] {
-             const bool shown = home_->getVisitLayer()->isVisible();
-             GameData::getInstance()->setVisitedPlayer(nullptr);  // back home
-             engine::NotificationCenter::getInstance()->postNotification("BACK_TO_HOME_SUCC");
-             return shown;
+         [](T& t) { return t.home_->getVisitLayer()->isVisible(); }},
+        {"the event board's badge shows a running event", richFarm, [](T& t) { t.grid_->tick(0); },
+         [](T& t) { return t.badgeShown(kEventBoard); }},
+        {"the mailbox's badge shows a thank-you card", richFarm, [](T& t) { t.grid_->tick(0); },
+         [](T& t) { return t.badgeShown(kMailbox); }},
+        {"the visited roadside shop's next arrow", visitedRoadsideShop,
+         [](T& t) { t.tapRoadsideNeighbour(LuBianXiaoDianView::kNextArrowTag); },
+         [](T& t) { return t.leftForTheNeighbour("SystemNPC"); }},
+        {"the visited roadside shop's previous head", visitedRoadsideShop,
+         [](T& t) { t.tapRoadsideNeighbour(LuBianXiaoDianView::kPreviousHeadTag); },
+         [](T& t) { return t.leftForTheNeighbour("friend-a"); }},
+        {"a visited farm's roadside shop opens on arrival", richOnTheServer,
+         [](T&) {
+             FriendManager::getInstance()->visitOtherCityAction("friend-a", FriendManager::kToRoadsideShop);
+         },
+         [](T& t) {
+             EXPECT_TRUE(t.settle());
+             EXPECT_TRUE(GameData::getInstance()->isInVisit());
+             return t.shown<LuBianXiaoDianView>() != nullptr;
          }},
+        {"the newspaper's refresh",
+         [](T& t) {
+             t.againstTheAccountEngine("rich");
+             t.screens_->WindowManager::showPaperWindow();  // the real one, past the recorder
+             ASSERT_NE(t.afterItOpens<PaperWindow>(), nullptr);
+             ASSERT_TRUE(t.settle());
+             t.advance(
+                 GameConfig::getRow<PaperConfig>(PaperConfig::kRowId)->refreshTime);  // the free one is due
+             t.stepFrames(1);
+         },
+         [](T& t) {
+             // Held: in a script the tap may close the window.
+             engine::RefPtr<MenuItemSingleImage> refresh(t.shown<PaperWindow>()->getRefreshButton());
+             t.tap(centreOf(refresh.get()));
+             if (refresh->isInsecondConfirm())
+                 t.tap(centreOf(refresh.get()));  // the player confirms
+         },
+         [](T& t) { return t.serverGot("90003|"); }},
+        {"a friends tab", richOnTheServer,
+         [](T& t) {
+             t.screens_->WindowManager::showFriendInfoWindow();  // the real one, past the recorder
+             FriendView* friends = t.afterItOpens<FriendView>();
+             ASSERT_NE(friends, nullptr);
+             t.tap(centreOf(friends->getContent()
+                                ->getChildByTag(FriendView::kMenuTag)
+                                ->getChildByTag(FriendView::kRecommendedTab)));
+         },
+         [](T& t) {
+             const bool switched = t.shown<FriendView>()->getCurTab() == FriendView::kRecommendedTab;
+             return together(switched, t.serverGot("80009|"), "the recommended tab asks for its players");
+         }},
+        {"the tavern's finish starts its script", richFarm, [](T& t) { t.readyToFinish(kTavern); },
+         [](T& t) { return t.level17StartedAt(1603); }},
+        {"the dock's finish starts its script", richFarm, [](T& t) { t.readyToFinish(kDock); },
+         [](T& t) { return t.level17StartedAt(1605); }},
     };
-    for (const Rule& rule : rules) {
-        for (int subStage : {0, 1}) {
-            SCOPED_TRACE(std::string(rule.name) + " at sub-stage " + std::to_string(subStage));
-            home_->hideChild();
-            WindowManager::getInstance()->removeAllWindow();
-            screens_->opened.clear();
-            tuto_->deferredLevels.clear();
-            tuto_->stepId = 0;
-            top_->removeAllChildren();
-            tuto_->subStage = subStage;
-            rule.act();
-            stepFrames(2);
-            EXPECT_EQ(rule.happened(), (subStage == 0) != rule.onlyInAScript);
+    return table;
+}
+
+TEST_P(TutoLayerHoldsTest, TheGameHoldsBackOnlyWhileAScriptRuns) {
+    const auto [index, subStage] = GetParam();
+    const HoldRule& rule = rules()[static_cast<std::size_t>(index)];
+    rule.setup(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    if (loopback_)
+        receivedBeforeAct_ = received().size();
+    tuto_->subStage = subStage;
+    rule.act(*this);
+    stepFrames(2);
+    EXPECT_EQ(rule.happened(*this), (subStage == 0) != rule.onlyInAScript);
+}
+
+// "a tap on a building" at sub-stage 0: ATapOnABuilding_WithNoScript.
+std::string holdCaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = TutoLayerHoldsTest::rules()[static_cast<std::size_t>(std::get<0>(info.param))].name;
+         *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        } else if (*c == ' ') {
+            upper = true;
         }
     }
-    EXPECT_EQ(player->level, 1);
+    return name + (std::get<1>(info.param) == 0 ? "_WithNoScript" : "_WhileAScriptRuns");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRule, TutoLayerHoldsTest,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(TutoLayerHoldsTest::rules().size())),
+                       ::testing::Values(0, 1)),
+    holdCaseName);
 
 }  // namespace
 }  // namespace tuto_test

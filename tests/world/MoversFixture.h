@@ -24,6 +24,7 @@
 #include "platform/ThirdPartyManager.h"
 #include "state/GameData.h"
 #include "tests/support/SampleContent.h"
+#include "tests/ui/WindowsOnShow.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
@@ -193,11 +194,7 @@ protected:
     // The first window of a class on show in the window layer; null when none.
     template <typename Window>
     Window* shownWindow() const {
-        for (engine::Node* child : windowLayer_->getChildren()) {
-            if (auto* window = dynamic_cast<Window*>(child))
-                return window;
-        }
-        return nullptr;
+        return ui_test::firstShown<Window>(windowLayer_);
     }
     // A button of a window's panel, by the tag of its menu and its own.
     static engine::Node* buttonOf(engine::Node* panel, int menuTag, int tag) {

@@ -21,6 +21,7 @@
 #include "platform/ThirdPartyManager.h"
 #include "state/ScreenSeams.h"
 #include "tests/support/SampleContent.h"
+#include "tests/ui/WindowsOnShow.h"
 #include "tests/world/BuildingsFixture.h"
 #include "ui/HomeViewTypes.h"
 #include "ui/WindowLayer.h"
@@ -78,11 +79,7 @@ protected:
     // The first window of a class on show; null when none.
     template <typename Window>
     Window* shown() const {
-        for (engine::Node* child : windowLayer_->getChildren()) {
-            if (auto* window = dynamic_cast<Window*>(child))
-                return window;
-        }
-        return nullptr;
+        return ui_test::firstShown<Window>(windowLayer_);
     }
     int windowCount() const { return static_cast<int>(windowLayer_->getChildrenCount()); }
     // A button of a panel by its tag, in the panel's menu (tag 300).

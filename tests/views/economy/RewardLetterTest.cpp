@@ -16,6 +16,7 @@
 #include "model/PlayerManager.h"
 #include "model/Reward.h"
 #include "state/DataManager.h"
+#include "tests/ui/WindowsOnShow.h"
 #include "tests/world/MoversFixture.h"
 #include "world/LabelText.h"
 #include "world/MoveAbleSprite.h"
@@ -45,11 +46,7 @@ protected:
     }
     template <typename Window>
     Window* shown() const {
-        for (engine::Node* child : windowLayer_->getChildren()) {
-            if (auto* window = dynamic_cast<Window*>(child))
-                return window;
-        }
-        return nullptr;
+        return ui_test::firstShown<Window>(windowLayer_);
     }
     void tapOn(const engine::Node* node) {
         const engine::Size size = node->getContentSize();
