@@ -252,10 +252,10 @@ TEST_F(TutoCartAndVisitScenarioTest, TheCartDrivesInTheBoardOpensAndTheBitOutliv
 
 // The visit from its invitation to the way home. The last tap is on the home button, or off it: then
 // the script ends all the same and the player stays on the minister's farm.
-class TutoVisitScenarioTest : public TutoCartAndVisitScenarioTest,
-                              public ::testing::WithParamInterface<bool> {};
+class TutoCartAndVisitWayHomeTest : public TutoCartAndVisitScenarioTest,
+                                    public ::testing::WithParamInterface<bool> {};
 
-TEST_P(TutoVisitScenarioTest, LeadsToTheMinistersShopAndTheLastTapDecidesTheWayHome) {
+TEST_P(TutoCartAndVisitWayHomeTest, LeadsToTheMinistersShopAndTheLastTapDecidesTheWayHome) {
     const bool onTheHomeButton = GetParam();
     serveFarm(5, kFirstVisitorBit | kCartBit, true);
     intoTheGame();
@@ -327,7 +327,7 @@ TEST_P(TutoVisitScenarioTest, LeadsToTheMinistersShopAndTheLastTapDecidesTheWayH
     restartFindsTheBits(7);
 }
 
-INSTANTIATE_TEST_SUITE_P(LastTap, TutoVisitScenarioTest, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(LastTap, TutoCartAndVisitWayHomeTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "OnTheHomeButton" : "OffTheHomeButton";
                          });
