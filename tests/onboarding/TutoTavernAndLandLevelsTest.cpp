@@ -109,8 +109,8 @@ protected:
     TutoLayer* tuto_ = nullptr;
 };
 
-// Closing the tavern's repair window goes on to the dock; closing the dock's ends the first half. The
-// second half waits for the repairs: the tavern's hook at 1603, its box, its window; the dock's hook at
+// Closing the tavern's repair window goes on to the dock, whose repair ends the first half. The second
+// half waits for the repairs: the tavern's hook at 1603, its box, its window; the dock's hook at
 // 1605, its box, its exploration level window.
 TEST_F(TutoTavernAndLandLevelsTest, Level17GoesFromTheTavernToTheDockAndItsHooksLeadOn) {
     loadFixtureFarm(17);
