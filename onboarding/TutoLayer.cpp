@@ -326,6 +326,9 @@ void TutoLayer::initTutoStatus() {
     }
     if (dialogNode)
         dialogNode->removeAllChildren();
+    // The visit HUD holds back while a script runs; one that ends on a visited farm brings it back.
+    if (GameView::exists() && GameView::getInstance()->getHomeLayer())
+        GameView::getInstance()->getHomeLayer()->refreshVisitHud();
     if (deferredLevels.empty())
         return;
     const int level = deferredLevels.front();

@@ -596,8 +596,7 @@ void HomeLayer::visitOtherCitySucc(engine::Ref* /*object*/) {
     emptyQueues();
     if (top_)
         top_->removeAllChildren();
-    if (visitLayer_)
-        visitLayer_->visitPlayerInfoChange();
+    refreshVisitHud();
     if (visitOffset_ == 0)
         setVisitPieces(true);
     for (NumNotifySprite* badge : {shopBadge_, friendBadge_}) {
@@ -606,10 +605,14 @@ void HomeLayer::visitOtherCitySucc(engine::Ref* /*object*/) {
     }
 }
 
-void HomeLayer::backToHome(engine::Ref* /*object*/) {
-    CustomerSprite::homeFrame(kShopFrame);
+void HomeLayer::refreshVisitHud() {
     if (visitLayer_)
         visitLayer_->visitPlayerInfoChange();
+}
+
+void HomeLayer::backToHome(engine::Ref* /*object*/) {
+    CustomerSprite::homeFrame(kShopFrame);
+    refreshVisitHud();
     if (visitOffset_ == kVisitOffset)
         setVisitPieces(false);
     if (top_)

@@ -81,6 +81,9 @@ public:
     void showShopView(engine::Ref* object);
     // A visit began ("VISIT_OTHER_CITY_SUCC") or the player is back home ("BACK_TO_HOME_SUCC").
     void visitOtherCitySucc(engine::Ref* object);
+    // Shows or hides the visit HUD for the farm on screen, as a farm switch does (a tutorial script that
+    // ends on a visited farm lets it show).
+    void refreshVisitHud();
     void backToHome(engine::Ref* object);
 
     // Panels over the map. Opening the operate overlay, the production strip or the countdown bubble

@@ -29,6 +29,7 @@
 #include "views/economy/SystemOrderView.h"
 #include "views/social/FriendItem.h"
 #include "views/social/FriendView.h"
+#include "views/social/VisitHomeMenuLayer.h"
 #include "world/BuildingLayer.h"
 #include "world/GameMapUtil.h"
 #include "world/GridLayer.h"
@@ -317,6 +318,8 @@ TEST_P(TutoCartAndVisitWayHomeTest, LeadsToTheMinistersShopAndTheLastTapDecidesT
         ASSERT_TRUE(serverReceived("2007|7"));
         stepSeconds(5);
         EXPECT_TRUE(GameData::getInstance()->isInVisit());
+        // The visit HUD, held back during the script, shows the farm again.
+        EXPECT_TRUE(findNode<VisitHomeMenuLayer>(home())->isVisible());
         // The HUD's own home button takes the player home now.
         tap(centreOf(homeButton));
         ASSERT_TRUE(runUntil([] { return !GameData::getInstance()->isInVisit(); }));
