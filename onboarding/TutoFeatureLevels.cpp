@@ -90,18 +90,36 @@ void pointAtBuildingByKind(TutoLayer& layer, int kind) {
     modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapOnBuilding);
 }
 
+// Where the guide stands: at a tile of the map, or this far from the building's origin.
+struct GuidePlace {
+    int x, y;
+    bool besideBuilding;
+};
+
+// The step that shows a feature building: the map on it, the guide telling of it and a tap on it
+// what the step waits for (the building's ordinary tap opens its window). Null, the script ended,
+// without the building.
+Building* pointAtFeature(TutoLayer& layer, int kind, bool glide, GuidePlace guide, const char* key) {
+    Building* building = neededBuilding(layer, kind);
+    if (!building)
+        return nullptr;
+    emptyDialogs(layer);
+    layer.checkMapScroolViewStatus();
+    layer.moveMapToCenter(tilesOf(*building), glide);
+    layer.recordCurOptToServer();
+    if (guide.besideBuilding)
+        layer.createNpcMovieWithDialog(1, building->tx + guide.x, building->ty + guide.y, text(key));
+    else
+        layer.createNpcMovieWithDialog(1, guide.x, guide.y, text(key));
+    pointAtBuildingByKind(layer, kind);
+    return building;
+}
+
 void level7Step(TutoLayer& layer) {
     switch (layer.stepId) {
         case 601: {
-            Building* shop = neededBuilding(layer, kRoadsideShop);
-            if (!shop)
+            if (!pointAtFeature(layer, kRoadsideShop, false, {59, 80, false}, "TutoDialog:601_1"))
                 return;
-            emptyDialogs(layer);
-            layer.checkMapScroolViewStatus();
-            layer.moveMapToCenter(tilesOf(*shop), false);
-            layer.recordCurOptToServer();
-            layer.createNpcMovieWithDialog(1, 59, 80, text("TutoDialog:601_1"));
-            pointAtBuildingByKind(layer, kRoadsideShop);
             const engine::Rect tiles(kRoadsideArrowTiles[0], kRoadsideArrowTiles[1], kRoadsideArrowTiles[2],
                                      kRoadsideArrowTiles[3]);
             layer.dialogNode->addChild(layer.createJT(GameMapUtil::getScreenPositionByTileRect(tiles, 1) +
@@ -114,19 +132,9 @@ void level7Step(TutoLayer& layer) {
             modeAndAction(layer, TutoLayer::kTouchesPass, TutoLayer::kTapAdvances);
             emptyDialogs(layer);
             break;
-        case 603: {
-            Building* newspaper = neededBuilding(layer, kNewspaper);
-            if (!newspaper)
-                return;
-            emptyDialogs(layer);
-            layer.checkMapScroolViewStatus();
-            layer.moveMapToCenter(tilesOf(*newspaper), true);
-            layer.recordCurOptToServer();
-            layer.createNpcMovieWithDialog(1, 70, 80, text("TutoDialog:603_1"));
-            pointAtBuildingByKind(layer, kNewspaper);
-            arrowOn(newspaper, 40, 180);
+        case 603:
+            arrowOn(pointAtFeature(layer, kNewspaper, true, {70, 80, false}, "TutoDialog:603_1"), 40, 180);
             break;
-        }
         case 604:
             // The newspaper's first tap, or its close, closes it and runs 605.
             modeAndAction(layer, TutoLayer::kTouchesPass, TutoLayer::kTapAdvances);
@@ -189,18 +197,10 @@ void level9Step(TutoLayer& layer) {
         case 801:
             showEventPoster(layer);
             break;
-        case 802: {
-            Building* board = neededBuilding(layer, kEventBoard);
-            if (!board)
-                return;
-            layer.checkMapScroolViewStatus();
-            layer.moveMapToCenter(tilesOf(*board), true);
-            layer.createNpcMovieWithDialog(1, board->tx + 4, board->ty + 2, text("TutoDialog:802_1"));
-            layer.recordCurOptToServer();
-            pointAtBuildingByKind(layer, kEventBoard);
-            arrowOn(board, 40, 220);
+        case 802:
+            // The poster is gone; the guide stands beside the board.
+            arrowOn(pointAtFeature(layer, kEventBoard, true, {4, 2, true}, "TutoDialog:802_1"), 40, 220);
             break;
-        }
         case 803:
             removeArrowOn(hostBuilding(kEventBoard));
             layer.initTutoStatus();

@@ -15,7 +15,6 @@
 #include "engine/scene/LayerColor.h"
 #include "model/Building.h"
 #include "model/LevelRewardConfig.h"
-#include "model/SystemConfig.h"
 #include "onboarding/SettingView.h"
 #include "onboarding/SystemSettingView.h"
 #include "platform/I18nLocal.h"
@@ -42,8 +41,6 @@ constexpr int kNewspaper = 1007;
 // The shop rows of the sample tables that levels 6 and 8 unlock first.
 constexpr int kLevel6ShopRow = 10010;
 constexpr int kLevel8ShopRow = 10011;
-// A wild animal draw of 0 to 100 never stays within this rate.
-constexpr int kNoWildAnimals = -1;
 
 class TutoFeatureLevelsTest : public economy_test::FarmWindowsFixture {
 protected:
@@ -59,8 +56,6 @@ protected:
         GameView::getInstance()->setDialogLayer(dialogLayer_);
     }
     void TearDown() override {
-        if (ticking_)
-            director()->getScheduler()->unscheduleUpdate(grid_);
         tuto_->removeFromParent();
         dialogLayer_->removeFromParent();
         top_->removeFromParent();
@@ -78,20 +73,12 @@ protected:
         loadRich();
         host_->level = level;
         host_->thirdPartID = linkedAccount;
-        if (host_->sysNpcOrderList)
-            host_->sysNpcOrderList->removeAllObjects();
+        tickQuietly();
         loopback_->channel.editPlayerRecord([this](mox::MoxASObject* record) {
             host_->writeAmf(record);
             return true;
         });
         installRules();
-        if (SystemConfig* settings = GameData::getSystemConfig())
-            settings->ysAnimalRate = kNoWildAnimals;
-        director()->getScheduler()->scheduleUpdate(grid_, 0, false, [this](float seconds) {
-            grid_->tick(seconds);
-            home_->tick(seconds);
-        });
-        ticking_ = true;
         stepFrames(2);
     }
     // The level-up window of the host's level, after its open animation, and a tap on its OK.
@@ -146,7 +133,6 @@ protected:
     TopLayer* top_ = nullptr;
     TutoLayer* tuto_ = nullptr;
     DialogLayer* dialogLayer_ = nullptr;
-    bool ticking_ = false;
 };
 
 // Every check starts its script only with the level-up flag; level 8 with a linked account starts at
@@ -277,11 +263,16 @@ TEST_F(TutoFeatureLevelsTest, LevelEightGoesThroughTheSettingsUnlessAnAccountIsL
     EXPECT_EQ(tuto_->stepId, 701);
     EXPECT_TRUE(guideSays("TutoDialog:701_1"));
     EXPECT_EQ(tuto_->allowedRect, home_->getSettingBtnArea());
+    engine::Node* arrow = tuto_->dialogNode->getChildByTag(TutoLayer::kArrowTag);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FLOAT_EQ(arrow->getRotation(), 125);  // pointing sideways at the button
     tapAllowed();
     stepSeconds(0.5);
     SystemSettingView* settings = shown<SystemSettingView>();
     ASSERT_NE(settings, nullptr);
-    EXPECT_NE(dynamic_cast<SettingView*>(settings->getTabContent()), nullptr);
+    auto* list = dynamic_cast<SettingView*>(settings->getTabContent());
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->getArrow(), nullptr);  // at the social account's button
     EXPECT_EQ(tuto_->stepId, 702);
     tapOn(button(settings->getContent(), SystemSettingView::kCloseTag));
     EXPECT_EQ(shown<SystemSettingView>(), nullptr);
