@@ -93,12 +93,8 @@ void hideGuide(TutoLayer& layer) {
 
 void pointAtShopButton(TutoLayer& layer) {
     HomeLayer* hud = home();
-    if (!hud)
-        return;
-    const engine::Rect area = hud->getShopBtnArea();
-    layer.allowedRect = area;
-    layer.dialogNode->addChild(layer.createJT(
-        area.origin + engine::Point(area.size.width / 2, area.size.height / 2 + kArrowAboveTap), 0));
+    if (hud)
+        pointAtArea(layer, hud->getShopBtnArea(), 0, kArrowAboveTap, 0);
 }
 
 void countdownOn(const Building* building) {
@@ -120,6 +116,12 @@ void start(TutoLayer& layer, int level, int firstStep, void (*show)(TutoLayer&))
     if (layer.stepId != firstStep)
         layer.checkMapScroolViewStatus();
     show(layer);
+}
+
+void pointAtArea(TutoLayer& layer, const engine::Rect& area, float dx, float dy, int kind) {
+    layer.allowedRect = area;
+    layer.dialogNode->addChild(layer.createJT(
+        area.origin + engine::Point(area.size.width / 2 + dx, area.size.height / 2 + dy), kind));
 }
 
 }  // namespace tuto_steps

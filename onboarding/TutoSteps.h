@@ -50,4 +50,8 @@ Building* neededBuilding(TutoLayer& layer, int kind);
 // script starts at its first step.
 void start(TutoLayer& layer, int level, int firstStep, void (*show)(TutoLayer&));
 
+// The tap a claimed screen must take in a screen area (a HUD button's), with the arrow of the kind
+// that far from the area's centre.
+void pointAtArea(TutoLayer& layer, const engine::Rect& area, float dx, float dy, int kind);
+
 }  // namespace tuto_steps

@@ -61,6 +61,17 @@ inline TutoLayer* installTutoLayer(engine::Node* root) {
     return tuto;
 }
 
+// Whether the node shows a label with the text somewhere inside it (for fixtures on other bases).
+inline bool showsText(engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::LabelTTF*>(node); label && label->getString() == text)
+        return true;
+    for (engine::Node* child : node->getChildren()) {
+        if (showsText(child, text))
+            return true;
+    }
+    return false;
+}
+
 class TutoFixture : public buildings_test::BuildingsFixture {
 protected:
     void SetUp() override {
@@ -104,15 +115,7 @@ protected:
 
 public:  // the launched game's scenarios search their screens too
     // Whether the node shows a label with the text somewhere inside it.
-    static bool shows(engine::Node* node, const std::string& text) {
-        if (auto* label = dynamic_cast<engine::LabelTTF*>(node); label && label->getString() == text)
-            return true;
-        for (engine::Node* child : node->getChildren()) {
-            if (shows(child, text))
-                return true;
-        }
-        return false;
-    }
+    static bool shows(engine::Node* node, const std::string& text) { return showsText(node, text); }
 
 protected:
     // The analytics events the Java side was asked to log.

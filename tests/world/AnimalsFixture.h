@@ -51,32 +51,15 @@ constexpr int kNewCoop = 5;
 
 class AnimalsFixture : public buildings_test::BuildingsFixture {
 protected:
-    // A rate no draw of 0 to 100 stays within.
-    static constexpr int kNoWildAnimals = -1;
-
     void SetUp() override {
         BuildingsFixture::SetUp();
         AnimalSprite::forgetSoundTimes();
     }
-    void TearDown() override {
-        if (ticking_)
-            director()->getScheduler()->unscheduleUpdate(grid_);
-        BuildingsFixture::TearDown();
-    }
-
     // The farm, with the map grid and the home screen ticked every frame as the root layer ticks them.
     // The farm's visitors and wild animals stay away: these tests watch the animals alone.
     mox::Player* loadFarm(const std::string& name) {
         mox::Player* player = BuildingsFixture::loadFarm(name);
-        if (player && player->sysNpcOrderList)
-            player->sysNpcOrderList->removeAllObjects();
-        if (SystemConfig* settings = GameData::getSystemConfig())
-            settings->ysAnimalRate = kNoWildAnimals;
-        director()->getScheduler()->scheduleUpdate(grid_, 0, false, [this](float seconds) {
-            grid_->tick(seconds);
-            home_->tick(seconds);
-        });
-        ticking_ = true;
+        tickQuietly();
         return player;
     }
 
@@ -149,8 +132,6 @@ protected:
     static std::string clipOf(AnimalSprite* animal) {
         return animal->getClip() ? animal->getClip()->getName() : "";
     }
-
-    bool ticking_ = false;
 };
 
 }  // namespace animals_test

@@ -28,6 +28,7 @@
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
 #include "model/Player.h"
+#include "model/SystemConfig.h"
 #include "platform/AudioManager.h"
 #include "platform/HelperFunctions.h"
 #include "state/DataManager.h"
@@ -109,6 +110,8 @@ class BuildingsFixture : public world_test::WorldFixture {
 protected:
     static constexpr int kHomePriority = -301000;
     static constexpr int kHomeZ = 1000;
+    // A rate no draw of 0 to 100 stays within.
+    static constexpr int kNoWildAnimals = -1;
 
     void SetUp() override {
         WorldFixture::SetUp();
@@ -133,6 +136,8 @@ protected:
     }
 
     void TearDown() override {
+        if (gridTicking_)
+            director()->getScheduler()->unscheduleUpdate(grid_);
         if (queueTicking_)
             director()->getScheduler()->unscheduleUpdate(commands());
         if (home_)
@@ -158,6 +163,20 @@ protected:
         for (int i = 0; i < 64 && grid_->getLoadingPhase() != 5; ++i)
             grid_->tick(0);
         return host_;
+    }
+
+    // The farm's visitors and wild animals kept away (they would walk into the taps), and the map grid
+    // and the home screen ticked every frame as the root layer ticks them.
+    void tickQuietly() {
+        if (host_ && host_->sysNpcOrderList)
+            host_->sysNpcOrderList->removeAllObjects();
+        if (SystemConfig* settings = GameData::getSystemConfig())
+            settings->ysAnimalRate = kNoWildAnimals;
+        director()->getScheduler()->scheduleUpdate(grid_, 0, false, [this](float seconds) {
+            grid_->tick(seconds);
+            home_->tick(seconds);
+        });
+        gridTicking_ = true;
     }
 
     // A command queue that holds every command: its first batch awaits a reply that never comes.
@@ -257,6 +276,7 @@ protected:
     engine::RecordingAudioEngine* audio_ = nullptr;
     std::unique_ptr<testsupport::LoopbackGame> loopback_;
     bool queueTicking_ = false;
+    bool gridTicking_ = false;
     double offset_ = 0;
 };
 
