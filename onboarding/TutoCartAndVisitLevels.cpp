@@ -66,10 +66,6 @@ void addBit(int bit) {
         PlayerManager::getInstance()->setPlayerTutoAction(player->tutoStage | bit);
 }
 
-void guideAt(TutoLayer& layer, int x, int y, const char* key) {
-    layer.createNpcMovieWithDialog(1, x, y, text(key));
-}
-
 // The camera starts where the cart comes in, then moves with it to the bridge in the return leg's
 // time and on to the order board in the last leg's.
 void panWithTheCart(TutoLayer& layer, const Building& board) {
@@ -160,14 +156,8 @@ bool hasNpcFriend() {
 }
 
 void pointAtFriendsButton(TutoLayer& layer) {
-    HomeLayer* hud = home();
-    if (!hud)
-        return;
-    const engine::Rect area = hud->getFriendBtnArea();
-    layer.allowedRect = area;
-    layer.dialogNode->addChild(layer.createJT(
-        area.origin + engine::Point(area.size.width / 2, area.size.height / 2 + kArrowAboveFriendsButton),
-        0));
+    if (HomeLayer* hud = home())
+        pointAtArea(layer, hud->getFriendBtnArea(), 0, kArrowAboveFriendsButton, 0);
 }
 
 // Step 405 on the minister's farm: the guide stands there (the visit's map no longer holds the one

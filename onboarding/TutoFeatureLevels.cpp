@@ -72,7 +72,7 @@ void pointAtNewShopItem(TutoLayer& layer) {
     emptyDialogs(layer);
     layer.checkMapScroolViewStatus();
     layer.moveMapToCenter(engine::Rect(61, 60, 1, 1), false);
-    layer.createNpcMovieWithDialog(1, 61, 61, text("TutoDialog:501_1"));
+    guideAt(layer, 61, 61, "TutoDialog:501_1");
     modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapInRect);
     pointAtShopButton(layer);
 }
@@ -108,9 +108,9 @@ Building* pointAtFeature(TutoLayer& layer, int kind, bool glide, GuidePlace guid
     layer.moveMapToCenter(tilesOf(*building), glide);
     layer.recordCurOptToServer();
     if (guide.besideBuilding)
-        layer.createNpcMovieWithDialog(1, building->tx + guide.x, building->ty + guide.y, text(key));
+        guideAt(layer, building->tx + guide.x, building->ty + guide.y, key);
     else
-        layer.createNpcMovieWithDialog(1, guide.x, guide.y, text(key));
+        guideAt(layer, guide.x, guide.y, key);
     pointAtBuildingByKind(layer, kind);
     return building;
 }
@@ -144,7 +144,7 @@ void level7Step(TutoLayer& layer) {
         case 605:
             emptyDialogs(layer);
             layer.checkMapScroolViewStatus();
-            layer.createNpcMovieWithDialog(1, 70, 80, text("TutoDialog:605_1"));
+            guideAt(layer, 70, 80, "TutoDialog:605_1");
             pointAtHudButton(layer, &HomeLayer::getChargeBtnArea, 0, kArrowAboveButton, kArrowBobbing);
             break;
         case 606:
@@ -162,7 +162,7 @@ void level8Step(TutoLayer& layer) {
             layer.checkMapScroolViewStatus();
             layer.moveMapToCenter(engine::Rect(65, 79, 1, 1), false);
             layer.recordCurOptToServer();
-            layer.createNpcMovieWithDialog(1, 65, 80, text("TutoDialog:701_1"));
+            guideAt(layer, 65, 80, "TutoDialog:701_1");
             pointAtHudButton(layer, &HomeLayer::getSettingBtnArea, kArrowBesideButtonDx, kArrowBesideButtonDy,
                              kArrowSideways);
             break;
@@ -248,8 +248,8 @@ void level10Step(TutoLayer& layer) {
                 return;
             emptyDialogs(layer);
             layer.moveMapToCenter(tilesOf(*carriage), false);
-            layer.createNpcMovieWithDialog(1, carriage->tx + carriage->getTW() + 3,
-                                           carriage->ty + carriage->getTH() + 1, text("TutoDialog:902_1"));
+            guideAt(layer, carriage->tx + carriage->getTW() + 3, carriage->ty + carriage->getTH() + 1,
+                    "TutoDialog:902_1");
             layer.recordCurOptToServer();
             pointAtBuildingByKind(layer, kCarriage);
             const engine::Point at = GameMapUtil::getScreenPosition(

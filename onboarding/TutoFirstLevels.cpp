@@ -166,7 +166,7 @@ void openNameWindow(TutoLayer& layer) {
 }
 
 void sayBeside(TutoLayer& layer, const Building& building, const Renovation& how, const char* key) {
-    layer.createNpcMovieWithDialog(1, building.tx + how.guideDx, building.ty + how.guideDy, text(key));
+    guideAt(layer, building.tx + how.guideDx, building.ty + how.guideDy, key);
 }
 
 void pointAtRenovation(TutoLayer& layer, const Building& building, const Renovation& how) {
@@ -203,7 +203,7 @@ void level1Step(TutoLayer& layer) {
         case 6:
             emptyDialogs(layer);
             layer.recordCurOptToServer();
-            layer.createNpcMovieWithDialog(1, 65, 60, text("TutoDialog:6_1"));
+            guideAt(layer, 65, 60, "TutoDialog:6_1");
             layer.moveMapToCenter(engine::Rect(64, 59, 1, 1), false);
             layer.subStage = 1;
             pointAtFields(layer, true);
@@ -213,7 +213,7 @@ void level1Step(TutoLayer& layer) {
             layer.moveMapToCenter(engine::Rect(64, 59, 1, 1), false);
             layer.subStage = 2;
             modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapAdvances);
-            layer.createNpcMovieWithDialog(1, 65, 60, text("TutoDialog:7_1"));
+            guideAt(layer, 65, 60, "TutoDialog:7_1");
             break;
         case 8:
             showMovie(layer, 2);
@@ -221,7 +221,7 @@ void level1Step(TutoLayer& layer) {
         case 9:
             layer.recordCurOptToServer();
             emptyDialogs(layer);
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:9_1"));
+            guideAt(layer, 0, 0, "TutoDialog:9_1");
             pointAtFields(layer, false);
             break;
         case 10: {
@@ -248,7 +248,7 @@ void level1Step(TutoLayer& layer) {
             emptyDialogs(layer);
             layer.checkMapScroolViewStatus();
             layer.recordCurOptToServer();
-            layer.createNpcMovieWithDialog(1, 63, 53, text("TutoDialog:12_1"));
+            guideAt(layer, 63, 53, "TutoDialog:12_1");
             layer.subStage = 4;
             layer.moveMapToCenter(tilesOf(*castle, -2, -2), false);
             pointAtRenovation(layer, *castle, {kCastle, 0, 0, 0, 0, pixelsOf(*castle).height + 200, false});
@@ -258,7 +258,7 @@ void level1Step(TutoLayer& layer) {
             Building* castle = neededBuilding(layer, kCastle);
             if (!castle)
                 return;
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:13_1"));
+            guideAt(layer, 0, 0, "TutoDialog:13_1");
             modeAndAction(layer, TutoLayer::kTouchesPass, TutoLayer::kTapWaits);
             countdownOn(castle);
             break;
@@ -268,7 +268,7 @@ void level1Step(TutoLayer& layer) {
             if (!castle)
                 return;
             emptyDialogs(layer);
-            layer.createNpcMovieWithDialog(1, 63, 53, text("TutoDialog:14_1"));
+            guideAt(layer, 63, 53, "TutoDialog:14_1");
             layer.moveMapToCenter(tilesOf(*castle, -2, -2), false);
             pointAtRenovation(layer, *castle, {kCastle, 0, 0, 0, 0, pixelsOf(*castle).height + 200, false});
             break;
@@ -279,7 +279,7 @@ void level1Step(TutoLayer& layer) {
                 return;
             layer.subStage = 5;
             layer.recordCurOptToServer();
-            layer.createNpcMovieWithDialog(1, 63, 53, text("TutoDialog:15_1"));
+            guideAt(layer, 63, 53, "TutoDialog:15_1");
             layer.moveMapToCenter(tilesOf(*castle), false);
             modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapAdvances);
             removeArrowOn(castle);
@@ -338,8 +338,7 @@ void level1Step(TutoLayer& layer) {
         case 19:
         case 23:
             removeArrowOn(hostBuilding(layer.stepId == 19 ? kGranary : kWarehouse));
-            layer.createNpcMovieWithDialog(1, 0, 0,
-                                           text(layer.stepId == 19 ? "TutoDialog:19_1" : "TutoDialog:23_1"));
+            guideAt(layer, 0, 0, layer.stepId == 19 ? "TutoDialog:19_1" : "TutoDialog:23_1");
             modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapAdvances);
             break;
         case 24:
@@ -361,8 +360,8 @@ void level1Step(TutoLayer& layer) {
                 layer.recordCurOptToServer();
             else
                 layer.moveMapToCenter(tilesOf(*coop), false);
-            layer.createNpcMovieWithDialog(1, coop->tx + coop->getTW() + 3, coop->ty + coop->getTH(),
-                                           text(giftBox ? "TutoDialog:25_1" : "TutoDialog:26_1"));
+            guideAt(layer, coop->tx + coop->getTW() + 3, coop->ty + coop->getTH(),
+                    giftBox ? "TutoDialog:25_1" : "TutoDialog:26_1");
             if (giftBox) {
                 layer.moveMapToCenter(tilesOf(*coop), true);
                 arrowOn(coop, pixelsOf(*coop).width / 2, 400);
@@ -381,12 +380,12 @@ void level1Step(TutoLayer& layer) {
             pointAtShopButton(layer);
             layer.subStage = 8;
             removeArrowOn(hostBuilding(kCoop));
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:28_1"));
+            guideAt(layer, 0, 0, "TutoDialog:28_1");
             break;
         case 29:
             emptyDialogs(layer);
             layer.touchMode = TutoLayer::kTouchesPass;
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:29_1"));
+            guideAt(layer, 0, 0, "TutoDialog:29_1");
             break;
         case 30:
             layer.feedAnimalCheck();
@@ -410,7 +409,7 @@ void level1Step(TutoLayer& layer) {
         case 35:
             layer.targetAnimalOid = 0;
             emptyDialogs(layer);
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:35_1"));
+            guideAt(layer, 0, 0, "TutoDialog:35_1");
             modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapAdvances);
             break;
         case 36:
@@ -429,7 +428,7 @@ Building* guideBesideMachine(TutoLayer& layer, int kind, const char* key) {
     const int x = building->tx + 4;
     const int y = building->ty + 2;
     if (key)
-        layer.createNpcMovieWithDialog(1, x, y, text(key));
+        guideAt(layer, x, y, key);
     else
         layer.createNpcMovie(1, x, y);
     layer.moveMapToCenter(tilesOf(*building), false);
@@ -439,7 +438,7 @@ Building* guideBesideMachine(TutoLayer& layer, int kind, const char* key) {
 // Steps that send the player to the shop: the guide at a tile says the text, the map zooms there and
 // the shop button takes the tap.
 void sendToShop(TutoLayer& layer, int x, int y, const char* key) {
-    layer.createNpcMovieWithDialog(1, x, y, text(key));
+    guideAt(layer, x, y, key);
     zoomOnto(x, y, 0.5f);
     modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapInRect);
     pointAtShopButton(layer);
@@ -448,7 +447,7 @@ void sendToShop(TutoLayer& layer, int x, int y, const char* key) {
 void waitForPurchase(TutoLayer& layer, const char* key) {
     layer.touchMode = TutoLayer::kTouchesPass;
     layer.recordCurOptToServer();
-    layer.createNpcMovieWithDialog(1, 0, 0, text(key));
+    guideAt(layer, 0, 0, key);
 }
 
 void level2Step(TutoLayer& layer) {
@@ -488,13 +487,13 @@ void level2Step(TutoLayer& layer) {
             showMovie(layer, 5);
             break;
         case 107:
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:107_1"));
+            guideAt(layer, 0, 0, "TutoDialog:107_1");
             layer.targetCid = kBakery;
             modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapOnBuilding);
             break;
         case 108:
             layer.recordCurOptToServer();
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:108_1"));
+            guideAt(layer, 0, 0, "TutoDialog:108_1");
             modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapAdvances);
             break;
         case 109:

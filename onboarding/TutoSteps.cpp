@@ -118,6 +118,10 @@ void start(TutoLayer& layer, int level, int firstStep, void (*show)(TutoLayer&))
     show(layer);
 }
 
+void guideAt(TutoLayer& layer, int x, int y, const char* key) {
+    layer.createNpcMovieWithDialog(1, x, y, text(key));
+}
+
 void pointAtArea(TutoLayer& layer, const engine::Rect& area, float dx, float dy, int kind) {
     layer.allowedRect = area;
     layer.dialogNode->addChild(layer.createJT(

@@ -46,6 +46,8 @@ void countdownOn(const Building* building);
 // Ends the running script when a step misses the building it is about, so no claimed screen is left
 // waiting for a tap that cannot come.
 Building* neededBuilding(TutoLayer& layer, int kind);
+// The guide at tile (x, y) playing its talking clip, saying the text of the key (0, 0: where it stands).
+void guideAt(TutoLayer& layer, int x, int y, const char* key);
 // A level's check found its step: the script starts there, the map at the tutorial's zoom unless the
 // script starts at its first step.
 void start(TutoLayer& layer, int level, int firstStep, void (*show)(TutoLayer&));

@@ -31,8 +31,7 @@ const engine::Point kArrowBesideArea(80, 80);
 const engine::Point kArrowOnSite(180, 250);
 
 void guideBeside(TutoLayer& layer, const Building& building, int dx, const char* key) {
-    layer.createNpcMovieWithDialog(1, building.tx + building.getTW() + dx, building.ty + building.getTH(),
-                                   text(key));
+    guideAt(layer, building.tx + building.getTW() + dx, building.ty + building.getTH(), key);
 }
 
 // The building the step is about, with the map at the tutorial's zoom on it: centred at once, or
@@ -76,7 +75,7 @@ void level17Step(TutoLayer& layer) {
         }
         case 1604:
             modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapOnBuilding);
-            layer.createNpcMovieWithDialog(1, 0, 0, text("TutoDialog:1604_1"));
+            guideAt(layer, 0, 0, "TutoDialog:1604_1");
             break;
         case 1606: {
             Building* dock = neededBuilding(layer, kDock);
@@ -107,8 +106,7 @@ void level22Step(TutoLayer& layer) {
     }
     layer.checkMapScroolViewStatus();
     layer.moveMapToCenter(engine::Rect(area->tx, area->ty, area->tw, area->th), false);
-    layer.createNpcMovieWithDialog(1, area->tx + area->tw + kGuideBesideArea, area->ty + area->th,
-                                   text("TutoDialog:2101_1"));
+    guideAt(layer, area->tx + area->tw + kGuideBesideArea, area->ty + area->th, "TutoDialog:2101_1");
     layer.recordCurOptToServer();
     modeAndAction(layer, TutoLayer::kTouchesClaimed, TutoLayer::kTapEndsOrder);
     const engine::Point middle(static_cast<float>(area->tx + area->tw / 2),
