@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 
 // Base of every engine object: an intrusive reference count. A new object holds one reference
@@ -16,8 +18,12 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
 
+    // Engine objects alive in the process (made and not yet deleted), on every thread: exact while no
+    // other thread is making or deleting objects, as between two frames once the workers are quiet.
+    static std::size_t liveCount();
+
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned referenceCount_ = 1;
