@@ -1,121 +1,88 @@
 #include "engine/base/Ref.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cassert>
 #include <mutex>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 
 namespace engine {
 
+namespace live_count {
+
+constinit thread_local ThreadShare threadShare{};
+
 namespace {
 
-// The live count is kept per thread, so that making or deleting an object (by the ten thousand in a
-// decode) writes nothing another thread writes: each thread counts on a slot of its own, the only
-// writer of it, and liveCount() adds the slots up. An object deleted on another thread than the one
-// that made it lowers that thread's slot; the sum stays right.
-struct CountSlot {
-    std::atomic<long long> count{0};
-    CountSlot* next = nullptr;
-    bool inUse = false;
-};
-
-class LiveCounts {
+// The shares of the threads that run, and what the ended threads left.
+class Shares {
 public:
-    // A slot for a new thread: one an ended thread left, or a new one.
-    CountSlot* claim() {
+    void enter(ThreadShare* share) {
         std::lock_guard<std::mutex> lock(mutex_);
-        for (CountSlot* slot = slots_; slot; slot = slot->next) {
-            if (!slot->inUse) {
-                slot->inUse = true;
-                return slot;
-            }
-        }
-        auto* slot = new CountSlot();
-        slot->inUse = true;
-        slot->next = slots_;
-        slots_ = slot;
-        return slot;
+        shares_.push_back(share);
+        share->entered = true;
     }
-    // An ending thread's slot: its count joins the retired total and the slot is free again.
-    void retire(CountSlot* slot) {
+    // An ending thread's share joins the rest.
+    void leave(ThreadShare* share) {
         std::lock_guard<std::mutex> lock(mutex_);
-        retired_ += slot->count.exchange(0, std::memory_order_relaxed);
-        slot->inUse = false;
+        rest_ += share->change.exchange(0, std::memory_order_relaxed);
+        shares_.erase(std::remove(shares_.begin(), shares_.end(), share), shares_.end());
+        share->entered = false;
+        share->left = true;
     }
-    // A change made by a thread whose slot is gone (static destructors at exit).
-    void changeRetired(long long delta) {
+    void changeRest(long long delta) {
         std::lock_guard<std::mutex> lock(mutex_);
-        retired_ += delta;
+        rest_ += delta;
     }
     long long total() {
         std::lock_guard<std::mutex> lock(mutex_);
-        long long sum = retired_;
-        for (CountSlot* slot = slots_; slot; slot = slot->next)
-            sum += slot->count.load(std::memory_order_relaxed);
+        long long sum = rest_;
+        for (const ThreadShare* share : shares_)
+            sum += share->change.load(std::memory_order_relaxed);
         return sum;
     }
 
 private:
     std::mutex mutex_;
-    CountSlot* slots_ = nullptr;
-    long long retired_ = 0;
+    std::vector<ThreadShare*> shares_;
+    long long rest_ = 0;
 };
 
-LiveCounts& liveCounts() {
-    static LiveCounts* counts = new LiveCounts();  // outlives every thread's last object
-    return *counts;
+Shares& shares() {
+    static Shares* all = new Shares();  // outlives every thread's last object
+    return *all;
 }
 
-// Plain data, so that it needs no construction and stays usable after the thread's cleanup ran.
-struct ThreadCount {
-    CountSlot* slot;
-    bool cleanedUp;
-};
-thread_local ThreadCount threadCount{};
-
-struct ThreadCountCleanup {
-    ~ThreadCountCleanup() {
-        if (threadCount.slot)
-            liveCounts().retire(threadCount.slot);
-        threadCount.slot = nullptr;
-        threadCount.cleanedUp = true;
+// Hands the thread's share over when the thread ends.
+struct ShareCleanup {
+    ~ShareCleanup() {
+        if (threadShare.entered)
+            shares().leave(&threadShare);
     }
 };
-thread_local ThreadCountCleanup countCleanup;
-
-// The thread's first change, or one after its cleanup: kept apart so that the common case stays short.
-[[gnu::noinline]] void countSlowly(long long delta) {
-    if (threadCount.cleanedUp) {
-        liveCounts().changeRetired(delta);
-        return;
-    }
-    (void)&countCleanup;  // the first use of the thread-local registers its destructor
-    threadCount.slot = liveCounts().claim();
-    threadCount.slot->count.store(delta, std::memory_order_relaxed);
-}
-
-inline void count(long long delta) {
-    if (CountSlot* slot = threadCount.slot) {
-        // This thread is the slot's only writer: no read-modify-write needed.
-        slot->count.store(slot->count.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
-        return;
-    }
-    countSlowly(delta);
-}
+thread_local ShareCleanup cleanup;
 
 }  // namespace
 
-Ref::Ref() {
-    count(1);
+void changeSlowly(long long delta) {
+    if (threadShare.left) {
+        shares().changeRest(delta);  // static destructors at exit, other threads' cleanups
+        return;
+    }
+    (void)&cleanup;  // the first use of the thread-local registers its destructor
+    threadShare.change.store(delta, std::memory_order_relaxed);
+    shares().enter(&threadShare);
 }
 
+}  // namespace live_count
+
 Ref::~Ref() {
-    count(-1);
+    live_count::change(-1);
 }
 
 std::size_t Ref::liveCount() {
-    const long long total = liveCounts().total();
+    const long long total = live_count::shares().total();
     return total > 0 ? static_cast<std::size_t>(total) : 0;
 }
 
