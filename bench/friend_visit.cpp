@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -234,22 +235,26 @@ struct Switch {
     // The game's random draws from their start again: every trip after it draws the same.
     void restartDraws() { draws = 0; }
 
-    // The action, then the reply's dispatch; the reply step's time with the loading frames after it.
-    double visit() {
-        FriendManager::getInstance()->visitOtherCityAction(kVisited, FriendManager::kToAchievementBoard);
+    // The action, then the dispatch of its reply; the reply step's time with the loading frames after it.
+    double switchFarms(const std::function<void()>& action, mox::MoxASObject* answer) {
+        action();
         endFrame();
-        GameData::getInstance()->getDataManager()->handleSocketReply(visitReply.get());
+        steps.lastStepMs = 0;
+        GameData::getInstance()->getDataManager()->handleSocketReply(answer);
         const double ms = steps.lastStepMs + bench::timed([this] { showRest(); });
         endFrame();
         return ms;
     }
+    double visit() {
+        return switchFarms(
+            [] {
+                FriendManager::getInstance()->visitOtherCityAction(kVisited,
+                                                                   FriendManager::kToAchievementBoard);
+            },
+            visitReply.get());
+    }
     double goHome() {
-        FriendManager::getInstance()->backToHomeAction();
-        endFrame();
-        GameData::getInstance()->getDataManager()->handleSocketReply(homeReply.get());
-        const double ms = steps.lastStepMs + bench::timed([this] { showRest(); });
-        endFrame();
-        return ms;
+        return switchFarms([] { FriendManager::getInstance()->backToHomeAction(); }, homeReply.get());
     }
     // The farm on show built again alone, as the action empties it.
     double gridBuild() {
