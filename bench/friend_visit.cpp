@@ -235,17 +235,23 @@ struct Switch {
     // The game's random draws from their start again: every trip after it draws the same.
     void restartDraws() { draws = 0; }
 
-    // The action, then the dispatch of its reply; the reply step's time with the loading frames after it.
-    double switchFarms(const std::function<void()>& action, mox::MoxASObject* answer) {
-        action();
+    // The action (it empties the map), then the dispatch of its reply: the action's time, and the reply
+    // step's with the loading frames after it.
+    struct Times {
+        double actionMs;
+        double replyMs;
+    };
+    Times switchFarms(const std::function<void()>& action, mox::MoxASObject* answer) {
+        Times times{};
+        times.actionMs = bench::timed(action);
         endFrame();
         steps.lastStepMs = 0;
         GameData::getInstance()->getDataManager()->handleSocketReply(answer);
-        const double ms = steps.lastStepMs + bench::timed([this] { showRest(); });
+        times.replyMs = steps.lastStepMs + bench::timed([this] { showRest(); });
         endFrame();
-        return ms;
+        return times;
     }
-    double visit() {
+    Times visit() {
         return switchFarms(
             [] {
                 FriendManager::getInstance()->visitOtherCityAction(kVisited,
@@ -253,7 +259,7 @@ struct Switch {
             },
             visitReply.get());
     }
-    double goHome() {
+    Times goHome() {
         return switchFarms([] { FriendManager::getInstance()->backToHomeAction(); }, homeReply.get());
     }
     // The farm on show built again alone, as the action empties it.
@@ -268,30 +274,37 @@ struct Switch {
 
 }  // namespace
 
-// Round trips with their grid builds interleaved, reported as medians and their ratios.
+// Round trips with their grid builds interleaved, reported as medians and their ratios (the actions'
+// times beside them: emptying the map is theirs, not the reply steps').
 static void BM_FarmSwitchReplyStepsAgainstTheGridBuild(benchmark::State& state) {
     Switch* s = bench::madeOnce<Switch>(state);
     if (!s)
         return;
-    std::vector<double> visits, visitBuilds, homes, homeBuilds;
+    std::vector<double> visitActions, visits, visitBuilds, homeActions, homes, homeBuilds;
     for (auto _ : state) {
-        visits.push_back(s->visit());
+        const Switch::Times visit = s->visit();
         if (s->shown()->name != kVisited) {
             state.SkipWithError("the visit did not show the visited farm");
             return;
         }
+        visitActions.push_back(visit.actionMs);
+        visits.push_back(visit.replyMs);
         visitBuilds.push_back(s->gridBuild());
-        homes.push_back(s->goHome());
+        const Switch::Times home = s->goHome();
         if (GameData::getInstance()->isInVisit()) {
             state.SkipWithError("the way home did not show the host's farm");
             return;
         }
+        homeActions.push_back(home.actionMs);
+        homes.push_back(home.replyMs);
         homeBuilds.push_back(s->gridBuild());
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0; };
+    state.counters["visit_action_ms"] = bench::median(visitActions);
     state.counters["visit_reply_ms"] = bench::median(visits);
     state.counters["visit_grid_ms"] = bench::median(visitBuilds);
     state.counters["visit_ratio"] = ratio(bench::median(visits), bench::median(visitBuilds));
+    state.counters["home_action_ms"] = bench::median(homeActions);
     state.counters["home_reply_ms"] = bench::median(homes);
     state.counters["home_grid_ms"] = bench::median(homeBuilds);
     state.counters["home_ratio"] = ratio(bench::median(homes), bench::median(homeBuilds));
