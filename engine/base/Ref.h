@@ -1,6 +1,37 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+
 namespace engine {
+
+// The count of live engine objects, kept per thread so that making or deleting an object (by the
+// hundred thousand in a decode) writes nothing another thread writes and costs a few instructions:
+// each thread counts on a share of its own, which only it writes, and Ref::liveCount() adds the shares
+// of every thread up. An object deleted on another thread lowers that thread's share; the sum stays right.
+namespace live_count {
+
+struct ThreadShare {
+    std::atomic<long long> change;  // objects the thread made minus those it deleted
+    bool entered;                   // the share is among those liveCount() adds up
+    bool left;                      // the thread has ended: later changes go to the shared rest
+};
+extern constinit thread_local ThreadShare threadShare;
+
+// A change of a thread whose share is not entered: its first object, or one after its end.
+void changeSlowly(long long delta);
+
+inline void change(long long delta) {
+    ThreadShare& share = threadShare;
+    if (share.entered) {
+        // The thread is its share's only writer: no read-modify-write needed.
+        share.change.store(share.change.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+        return;
+    }
+    changeSlowly(delta);
+}
+
+}  // namespace live_count
 
 // Base of every engine object: an intrusive reference count. A new object holds one reference
 // (its creator's); release() deletes it when the count reaches zero; autorelease() hands that
@@ -16,8 +47,12 @@ public:
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
 
+    // Engine objects alive in the process (made and not yet deleted), on every thread: exact while no
+    // other thread is making or deleting objects, as between two frames once the workers are quiet.
+    static std::size_t liveCount();
+
 protected:
-    Ref() = default;
+    Ref() { live_count::change(1); }
 
 private:
     unsigned referenceCount_ = 1;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
@@ -99,6 +101,59 @@ TEST(RefTest, AssignRetainedSwapsOwnership) {
     engine::releaseAndClear(slot);
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(slot, nullptr);
+}
+
+TEST(RefTest, TheLiveCountFollowsEveryObjectFromItsMakingToItsDeletion) {
+    const std::size_t before = engine::Ref::liveCount();
+    int destroyed = 0;
+    auto* probe = new Probe(&destroyed);
+    engine::Array* list = engine::Array::create();
+    list->addObject(probe);
+    EXPECT_EQ(engine::Ref::liveCount(), before + 2);
+    probe->release();  // the list's reference keeps it
+    EXPECT_EQ(engine::Ref::liveCount(), before + 2);
+    engine::AutoreleasePool::current().drain();  // the list goes, and its element with it
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(engine::Ref::liveCount(), before);
+}
+
+// Objects made on one thread and deleted on another, threads that end while their objects live, and
+// threads making and deleting at the same time all add up to the objects alive.
+TEST(RefTest, TheLiveCountAddsUpTheObjectsOfEveryThread) {
+    const std::size_t before = engine::Ref::liveCount();
+    int destroyed = 0;
+    std::vector<Probe*> madeElsewhere;
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i)
+            madeElsewhere.push_back(new Probe(&destroyed));
+    }).join();
+    EXPECT_EQ(engine::Ref::liveCount(), before + 3) << "an ended thread's objects still count";
+
+    std::vector<Probe*> madeHere = {new Probe(&destroyed), new Probe(&destroyed)};
+    std::thread([&] {
+        for (Probe* probe : madeHere)
+            probe->release();
+    }).join();
+    EXPECT_EQ(engine::Ref::liveCount(), before + 3);
+    for (Probe* probe : madeElsewhere)
+        probe->release();
+    EXPECT_EQ(engine::Ref::liveCount(), before);
+
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    std::vector<int> destroyedBy(kThreads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&destroyedBy, t] {
+            engine::AutoreleasePool::LocalScope scope;
+            for (int i = 0; i < kRounds; ++i)
+                (new Probe(&destroyedBy[t]))->autorelease();
+        });
+    }
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(engine::Ref::liveCount(), before);
+    EXPECT_EQ(destroyed + destroyedBy[0], 5 + kRounds);
 }
 
 }  // namespace
