@@ -26,6 +26,7 @@
 #include "model/Animal.h"
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
+#include "model/ItemConfig.h"
 #include "model/PaperConfig.h"
 #include "model/PlayerManager.h"
 #include "onboarding/TutoDialogInfo.h"
@@ -37,6 +38,7 @@
 #include "tests/support/SampleContent.h"
 #include "tests/ui/PosterArt.h"
 #include "tests/ui/WindowsOnShow.h"
+#include "ui/BuyNeedMoneyItem.h"
 #include "ui/CommonInfoDialog.h"
 #include "ui/CustomerSprite.h"
 #include "ui/DialogManager.h"
@@ -45,16 +47,20 @@
 #include "ui/WindowLayer.h"
 #include "views/economy/LuBianXiaoDianView.h"
 #include "views/economy/PaperWindow.h"
+#include "views/economy/ProductSelectView.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
 #include "views/social/FriendView.h"
 #include "views/social/VisitHomeMenuLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
+#include "world/AnimalStatusBar.h"
 #include "world/FunctionBuildLayer.h"
 #include "world/GameMapUtil.h"
 #include "world/MoveAbleManager.h"
+#include "world/OperateLayer.h"
 #include "world/ShowCreateTime.h"
+#include "world/StarInfoWindow.h"
 
 namespace tuto_test {
 namespace {
@@ -530,6 +536,7 @@ protected:
         windowLayer_->removeFromParent();
         rules_.reset();
         TutoLayerTest::TearDown();
+        DialogManager::Destory();  // it keeps the dialog layer it was made on
         LABEL_FNT_FILE.clear();
         TITLE_FNT_FILE.clear();
         ThirdPartyManager::Destroy();
@@ -543,6 +550,11 @@ protected:
     static constexpr int kTavern = 111;      // the rich farm's, repaired and not yet finished
     static constexpr int kDock = 113;        // likewise
     static constexpr int kNewEventPush = 61001;
+    static constexpr int kRichCoop = 130;  // its chicken 132 eating
+    static constexpr int kEatingChicken = 132;
+    static constexpr int kChickenFeed = 301;
+    static constexpr int kMill = 128;           // the rich farm's, with a slot to buy
+    static constexpr int kOneTapBuys = 1 << 7;  // the player's setting: no second tap to confirm
 
     // The farms the rules stand on.
     void onTheNewFarm() {
@@ -635,6 +647,18 @@ protected:
         const bool started = tuto_->levelScript == 17 && tuto_->stepId == step;
         return together(started, WindowManager::getInstance()->getChildCount() == 0,
                         "every window closes for the script");
+    }
+    // The first tap on a speed-up button of the host's, which asks for a second tap to confirm.
+    void tapOnceToSpeedUp(MenuItemSingleImage* button) {
+        ASSERT_TRUE(button->needSecondConfirm());
+        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+    // The production window of the rich farm's mill, its buttons bought with one tap.
+    ProductSelectView* millsWindow() {
+        host_->notifyOption |= kOneTapBuys;
+        home_->showProductView(layerOf(kMill));
+        stepFrames(1);
+        return home_->getProductView();
     }
     FunctionBuildLayer* functionLayer(int oid) const {
         return dynamic_cast<FunctionBuildLayer*>(layerOf(oid));
@@ -781,6 +805,50 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
          [](T& t) { return t.level17StartedAt(1603); }},
         {"the dock's finish starts its script", richFarm, [](T& t) { t.readyToFinish(kDock); },
          [](T& t) { return t.level17StartedAt(1605); }},
+        {"the HUD fades when the player is idle", newFarm,
+         [](T& t) {
+             GameData::getInstance()->isInGame = true;
+             t.top_->startCalTime();
+             t.advance(100);
+             t.home_->tick(0);  // as the root layer ticks it
+         },
+         [](T& t) { return !t.home_->isShown(); }},
+        {"the animal status bar's speed-up fires on its first tap",
+         [](T& t) {
+             t.againstTheAccountEngine("rich");
+             t.host_->notifyOption &= ~kOneTapBuys;
+             Animal* chicken = dynamic_cast<AnimalBuildLayer*>(t.layerOf(kRichCoop))
+                                   ->getAnimalByOid(kEatingChicken)
+                                   ->getAnimal();
+             chicken->eatTime = static_cast<int>(GameData::getInstance()->secondNow()) - 300;
+             t.storeTheHostFarm("rich");
+         },
+         [](T& t) {
+             engine::Array* feed = engine::Array::create();
+             feed->addObject(GameConfig::getRow<ItemConfig>(kChickenFeed));
+             t.home_->showOperateLayer(t.layerOf(kRichCoop), feed, kEatingChicken);
+             t.stepFrames(1);
+             t.tapOnceToSpeedUp(t.home_->getOperateLayer()->getStatusBar()->getSpeedUpButton());
+         },
+         [](T& t) { return t.serverGot("20002|" + std::to_string(kEatingChicken)); }, true},
+        {"the production window's star button", richFarm,
+         [](T& t) {
+             ProductSelectView* window = t.millsWindow();
+             ASSERT_NE(window, nullptr);
+             t.tap(centreOf(window->getQueuePanel()
+                                ->getChildByTag(ProductSelectView::kStarLayerTag)
+                                ->getChildByTag(ProductSelectView::kMenuTag)
+                                ->getChildByTag(ProductSelectView::kStarButtonTag)));
+         },
+         [](T& t) { return t.afterItOpens<StarInfoWindow>() != nullptr; }},
+        {"the production window's capacity button", richOnTheServer,
+         [](T& t) {
+             ProductSelectView* window = t.millsWindow();
+             ASSERT_NE(window, nullptr);
+             ASSERT_TRUE(window->getAddSlotButton()->isVisible());
+             t.tap(centreOf(window->getAddSlotButton()->getAddBtn()));
+         },
+         [](T& t) { return t.serverGot("10008|" + std::to_string(kMill)); }},
     };
     return table;
 }
