@@ -29,6 +29,9 @@
 #include "model/ItemConfig.h"
 #include "model/PaperConfig.h"
 #include "model/PlayerManager.h"
+#include "model/SystemOrder.h"
+#include "onboarding/SettingView.h"
+#include "onboarding/SystemSettingView.h"
 #include "onboarding/TutoDialogInfo.h"
 #include "platform/I18nLocal.h"
 #include "platform/MoxWebview.h"
@@ -50,7 +53,9 @@
 #include "views/economy/ProductSelectView.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
+#include "views/social/FriendItem.h"
 #include "views/social/FriendView.h"
+#include "views/social/MyFriendView.h"
 #include "views/social/VisitHomeMenuLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
@@ -58,6 +63,7 @@
 #include "world/FunctionBuildLayer.h"
 #include "world/GameMapUtil.h"
 #include "world/MoveAbleManager.h"
+#include "world/MoveAbleSprite.h"
 #include "world/OperateLayer.h"
 #include "world/ShowCreateTime.h"
 #include "world/StarInfoWindow.h"
@@ -660,6 +666,38 @@ protected:
         stepFrames(1);
         return home_->getProductView();
     }
+    // The friends window's cell of the farm on its friends tab; null when none shows it.
+    FriendItem* friendsCellOf(const std::string& name) const {
+        auto* tab = dynamic_cast<MyFriendView*>(shown<FriendView>()->getTabView());
+        for (FriendItem* cell : tab ? tab->getPages().getCells() : std::vector<FriendItem*>{}) {
+            if (cell->isVisible() && cell->getName() == name)
+                return cell;
+        }
+        ADD_FAILURE() << "no cell of " << name;
+        return nullptr;
+    }
+    // The new farm's one visitor, whose order is the tutorial's first.
+    static MoveAbleSprite* theFirstVisitor() {
+        MoveAbleSprite* visitor = nullptr;
+        for (engine::Ref* entry : *MoveAbleManager::getInstance()->getMoveAnimalList()) {
+            if (auto* mover = dynamic_cast<MoveAbleSprite*>(entry);
+                mover && mover->getKind() == MoveAbleSprite::kNpc)
+                visitor = mover;
+        }
+        EXPECT_TRUE(visitor && visitor->getOrder()->cid == 1);
+        return visitor;
+    }
+    // The farm loaded, its visitor arrived and stood on the plaza already: it walks in once more (the
+    // guide of its first arrival gone), due to stand there at its next tick.
+    void theFirstVisitorWalksInAgain() {
+        onTheNewFarm();
+        MoveAbleSprite* visitor = theFirstVisitor();
+        ASSERT_NE(visitor, nullptr);
+        const int now = static_cast<int>(GameData::getInstance()->secondNow());
+        visitor->walkInAgain(now);
+        visitor->getOrder()->arrivalTime = now - 60;
+        tuto_->initTutoStatus();
+    }
     FunctionBuildLayer* functionLayer(int oid) const {
         return dynamic_cast<FunctionBuildLayer*>(layerOf(oid));
     }
@@ -849,6 +887,35 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
              t.tap(centreOf(window->getAddSlotButton()->getAddBtn()));
          },
          [](T& t) { return t.serverGot("10008|" + std::to_string(kMill)); }},
+        {"the friends window points at the game's own farms", richOnTheServer,
+         [](T& t) {
+             t.screens_->WindowManager::showFriendInfoWindow();  // the real one, past the recorder
+             ASSERT_NE(t.afterItOpens<FriendView>(), nullptr);
+         },
+         [](T& t) {
+             FriendItem* player = t.friendsCellOf("friend-a");
+             EXPECT_TRUE(player && !player->getArrow()) << "a player's farm carries no arrow";
+             FriendItem* ours = t.friendsCellOf("SystemNPC");
+             return ours && ours->getArrow();
+         },
+         true},
+        {"the settings window points at its social-account button", newFarm,
+         [](T& t) {
+             t.screens_->WindowManager::showSettingView(SystemSettingView::kSettingTab);  // the real one
+             ASSERT_NE(t.afterItOpens<SystemSettingView>(), nullptr);
+         },
+         [](T& t) {
+             auto* settings = dynamic_cast<SettingView*>(t.shown<SystemSettingView>()->getTabContent());
+             EXPECT_NE(settings, nullptr);
+             return settings && settings->getArrow();
+         },
+         true},
+        {"the first visitor's arrival shows the guide", [](T& t) { t.theFirstVisitorWalksInAgain(); },
+         [](T& t) { t.grid_->tick(0); },  // the map ticks its figures
+         [](T& t) {
+             EXPECT_NE(theFirstVisitor()->getClipIndex(), MoveAbleSprite::kArriving);
+             return t.tuto_->npcNode != nullptr;
+         }},
     };
     return table;
 }
