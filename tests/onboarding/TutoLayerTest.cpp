@@ -778,8 +778,7 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
              t.storeTheHostFarm("new");
              t.home_->showBuildCreateTime(t.layerOf(kCoop));
              t.stepFrames(1);
-             MenuItemSingleImage* button = t.home_->getCreateTimeView()->getSpeedUpButton();
-             t.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+             t.tapOnceToSpeedUp(t.home_->getCreateTimeView()->getSpeedUpButton());
          },
          [](T& t) { return t.serverGot("10005|" + std::to_string(kCoop)); }, true},
         {"the visit HUD shows on a visited farm", newFarm,
