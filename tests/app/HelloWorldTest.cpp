@@ -6,14 +6,15 @@
 
 #include "app/GameApplication.h"
 #include "app/GameLoadingLayer.h"
-#include "onboarding/TutoLayer.h"
 #include "engine/base/Integer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "onboarding/TutoLayer.h"
 #include "platform/I18nLocal.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/app/ShellProbes.h"
+#include "tests/ui/PosterArt.h"
 #include "ui/DialogLayer.h"
 #include "ui/GameView.h"
 #include "ui/TopLayer.h"
@@ -250,6 +251,27 @@ TEST_F(HelloWorldTest, EnteringAfterThreeDaysWithoutPurchaseShowsTheAdvert) {
     ASSERT_EQ(opts.size(), 1u);
     EXPECT_EQ(opts[0].code, 202);
     EXPECT_EQ(analyticsEvents().back(), "PLAYER_EARN_DIAMONDS");
+}
+
+// Entering shows the poster of a running event, unless the tutorial's check started a script.
+TEST_F(HelloWorldTest, EnteringShowsTheRunningEventsPosterOnlyWithNoScriptRunning) {
+    ui_test::writePoster(resourceRoot_ + "/");
+    auto player = logIn();
+    GameView* view = GameView::getInstance();
+    struct Case {
+        bool eventRunning;
+        int subStage;
+        bool poster;
+    };
+    for (const Case& c : {Case{false, 0, false}, Case{true, 0, true}, Case{true, 1, false}}) {
+        SCOPED_TRACE(c.subStage);
+        player->activityRunning = c.eventRunning;
+        view->getTutoLayer()->subStage = c.subStage;
+        root()->enterGame();
+        EXPECT_EQ(view->getTopLayer()->getPoster() != nullptr, c.poster);
+        view->getTutoLayer()->subStage = 0;
+        view->getTopLayer()->removeActivityAni(0);
+    }
 }
 
 TEST_F(HelloWorldTest, AmbientSoundsWithAndWithoutAnimals) {

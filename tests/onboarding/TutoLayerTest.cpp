@@ -26,8 +26,12 @@
 #include "model/Animal.h"
 #include "model/BuildingConfig.h"
 #include "model/GameConfig.h"
+#include "model/ItemConfig.h"
 #include "model/PaperConfig.h"
 #include "model/PlayerManager.h"
+#include "model/SystemOrder.h"
+#include "onboarding/SettingView.h"
+#include "onboarding/SystemSettingView.h"
 #include "onboarding/TutoDialogInfo.h"
 #include "platform/I18nLocal.h"
 #include "platform/MoxWebview.h"
@@ -37,6 +41,7 @@
 #include "tests/support/SampleContent.h"
 #include "tests/ui/PosterArt.h"
 #include "tests/ui/WindowsOnShow.h"
+#include "ui/BuyNeedMoneyItem.h"
 #include "ui/CommonInfoDialog.h"
 #include "ui/CustomerSprite.h"
 #include "ui/DialogManager.h"
@@ -45,16 +50,23 @@
 #include "ui/WindowLayer.h"
 #include "views/economy/LuBianXiaoDianView.h"
 #include "views/economy/PaperWindow.h"
+#include "views/economy/ProductSelectView.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
+#include "views/social/FriendItem.h"
 #include "views/social/FriendView.h"
+#include "views/social/MyFriendView.h"
 #include "views/social/VisitHomeMenuLayer.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
+#include "world/AnimalStatusBar.h"
 #include "world/FunctionBuildLayer.h"
 #include "world/GameMapUtil.h"
 #include "world/MoveAbleManager.h"
+#include "world/MoveAbleSprite.h"
+#include "world/OperateLayer.h"
 #include "world/ShowCreateTime.h"
+#include "world/StarInfoWindow.h"
 
 namespace tuto_test {
 namespace {
@@ -530,6 +542,7 @@ protected:
         windowLayer_->removeFromParent();
         rules_.reset();
         TutoLayerTest::TearDown();
+        DialogManager::Destory();  // it keeps the dialog layer it was made on
         LABEL_FNT_FILE.clear();
         TITLE_FNT_FILE.clear();
         ThirdPartyManager::Destroy();
@@ -543,6 +556,11 @@ protected:
     static constexpr int kTavern = 111;      // the rich farm's, repaired and not yet finished
     static constexpr int kDock = 113;        // likewise
     static constexpr int kNewEventPush = 61001;
+    static constexpr int kRichCoop = 130;  // its chicken 132 eating
+    static constexpr int kEatingChicken = 132;
+    static constexpr int kChickenFeed = 301;
+    static constexpr int kMill = 128;           // the rich farm's, with a slot to buy
+    static constexpr int kOneTapBuys = 1 << 7;  // the player's setting: no second tap to confirm
 
     // The farms the rules stand on.
     void onTheNewFarm() {
@@ -636,6 +654,50 @@ protected:
         return together(started, WindowManager::getInstance()->getChildCount() == 0,
                         "every window closes for the script");
     }
+    // The first tap on a speed-up button of the host's, which asks for a second tap to confirm.
+    void tapOnceToSpeedUp(MenuItemSingleImage* button) {
+        ASSERT_TRUE(button->needSecondConfirm());
+        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    }
+    // The production window of the rich farm's mill, its buttons bought with one tap.
+    ProductSelectView* millsWindow() {
+        host_->notifyOption |= kOneTapBuys;
+        home_->showProductView(layerOf(kMill));
+        stepFrames(1);
+        return home_->getProductView();
+    }
+    // The friends window's cell of the farm on its friends tab; null when none shows it.
+    FriendItem* friendsCellOf(const std::string& name) const {
+        auto* tab = dynamic_cast<MyFriendView*>(shown<FriendView>()->getTabView());
+        for (FriendItem* cell : tab ? tab->getPages().getCells() : std::vector<FriendItem*>{}) {
+            if (cell->isVisible() && cell->getName() == name)
+                return cell;
+        }
+        ADD_FAILURE() << "no cell of " << name;
+        return nullptr;
+    }
+    // The new farm's one visitor, whose order is the tutorial's first.
+    static MoveAbleSprite* theFirstVisitor() {
+        MoveAbleSprite* visitor = nullptr;
+        for (engine::Ref* entry : *MoveAbleManager::getInstance()->getMoveAnimalList()) {
+            if (auto* mover = dynamic_cast<MoveAbleSprite*>(entry);
+                mover && mover->getKind() == MoveAbleSprite::kNpc)
+                visitor = mover;
+        }
+        EXPECT_TRUE(visitor && visitor->getOrder()->cid == 1);
+        return visitor;
+    }
+    // The farm loaded, its visitor arrived and stood on the plaza already: it walks in once more (the
+    // guide of its first arrival gone), due to stand there at its next tick.
+    void theFirstVisitorWalksInAgain() {
+        onTheNewFarm();
+        MoveAbleSprite* visitor = theFirstVisitor();
+        ASSERT_NE(visitor, nullptr);
+        const int now = static_cast<int>(GameData::getInstance()->secondNow());
+        visitor->walkInAgain(now);
+        visitor->getOrder()->arrivalTime = now - 60;
+        tuto_->initTutoStatus();
+    }
     FunctionBuildLayer* functionLayer(int oid) const {
         return dynamic_cast<FunctionBuildLayer*>(layerOf(oid));
     }
@@ -716,8 +778,7 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
              t.storeTheHostFarm("new");
              t.home_->showBuildCreateTime(t.layerOf(kCoop));
              t.stepFrames(1);
-             MenuItemSingleImage* button = t.home_->getCreateTimeView()->getSpeedUpButton();
-             t.tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+             t.tapOnceToSpeedUp(t.home_->getCreateTimeView()->getSpeedUpButton());
          },
          [](T& t) { return t.serverGot("10005|" + std::to_string(kCoop)); }, true},
         {"the visit HUD shows on a visited farm", newFarm,
@@ -781,6 +842,79 @@ const std::vector<HoldRule>& TutoLayerHoldsTest::rules() {
          [](T& t) { return t.level17StartedAt(1603); }},
         {"the dock's finish starts its script", richFarm, [](T& t) { t.readyToFinish(kDock); },
          [](T& t) { return t.level17StartedAt(1605); }},
+        {"the HUD fades when the player is idle", newFarm,
+         [](T& t) {
+             GameData::getInstance()->isInGame = true;
+             t.top_->startCalTime();
+             t.advance(100);
+             t.home_->tick(0);  // as the root layer ticks it
+         },
+         [](T& t) { return !t.home_->isShown(); }},
+        {"the animal status bar's speed-up fires on its first tap",
+         [](T& t) {
+             t.againstTheAccountEngine("rich");
+             t.host_->notifyOption &= ~kOneTapBuys;
+             Animal* chicken = dynamic_cast<AnimalBuildLayer*>(t.layerOf(kRichCoop))
+                                   ->getAnimalByOid(kEatingChicken)
+                                   ->getAnimal();
+             chicken->eatTime = static_cast<int>(GameData::getInstance()->secondNow()) - 300;
+             t.storeTheHostFarm("rich");
+         },
+         [](T& t) {
+             engine::Array* feed = engine::Array::create();
+             feed->addObject(GameConfig::getRow<ItemConfig>(kChickenFeed));
+             t.home_->showOperateLayer(t.layerOf(kRichCoop), feed, kEatingChicken);
+             t.stepFrames(1);
+             t.tapOnceToSpeedUp(t.home_->getOperateLayer()->getStatusBar()->getSpeedUpButton());
+         },
+         [](T& t) { return t.serverGot("20002|" + std::to_string(kEatingChicken)); }, true},
+        {"the production window's star button", richFarm,
+         [](T& t) {
+             ProductSelectView* window = t.millsWindow();
+             ASSERT_NE(window, nullptr);
+             t.tap(centreOf(window->getQueuePanel()
+                                ->getChildByTag(ProductSelectView::kStarLayerTag)
+                                ->getChildByTag(ProductSelectView::kMenuTag)
+                                ->getChildByTag(ProductSelectView::kStarButtonTag)));
+         },
+         [](T& t) { return t.afterItOpens<StarInfoWindow>() != nullptr; }},
+        {"the production window's capacity button", richOnTheServer,
+         [](T& t) {
+             ProductSelectView* window = t.millsWindow();
+             ASSERT_NE(window, nullptr);
+             ASSERT_TRUE(window->getAddSlotButton()->isVisible());
+             t.tap(centreOf(window->getAddSlotButton()->getAddBtn()));
+         },
+         [](T& t) { return t.serverGot("10008|" + std::to_string(kMill)); }},
+        {"the friends window points at the game's own farms", richOnTheServer,
+         [](T& t) {
+             t.screens_->WindowManager::showFriendInfoWindow();  // the real one, past the recorder
+             ASSERT_NE(t.afterItOpens<FriendView>(), nullptr);
+         },
+         [](T& t) {
+             FriendItem* player = t.friendsCellOf("friend-a");
+             EXPECT_TRUE(player && !player->getArrow()) << "a player's farm carries no arrow";
+             FriendItem* ours = t.friendsCellOf("SystemNPC");
+             return ours && ours->getArrow();
+         },
+         true},
+        {"the settings window points at its social-account button", newFarm,
+         [](T& t) {
+             t.screens_->WindowManager::showSettingView(SystemSettingView::kSettingTab);  // the real one
+             ASSERT_NE(t.afterItOpens<SystemSettingView>(), nullptr);
+         },
+         [](T& t) {
+             auto* settings = dynamic_cast<SettingView*>(t.shown<SystemSettingView>()->getTabContent());
+             EXPECT_NE(settings, nullptr);
+             return settings && settings->getArrow();
+         },
+         true},
+        {"the first visitor's arrival shows the guide", [](T& t) { t.theFirstVisitorWalksInAgain(); },
+         [](T& t) { t.grid_->tick(0); },  // the map ticks its figures
+         [](T& t) {
+             EXPECT_NE(theFirstVisitor()->getClipIndex(), MoveAbleSprite::kArriving);
+             return t.tuto_->npcNode != nullptr;
+         }},
     };
     return table;
 }
