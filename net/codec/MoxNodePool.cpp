@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -33,8 +34,10 @@ std::atomic<std::size_t> chunkBytes{0};
 
 // Chunks are carved from 2 MiB slabs, each populated at once: the first large tree of a process
 // (the configuration) then pays for its memory in a few dozen calls instead of thousands of page
-// faults. Not on huge pages: where the system has no free one, asking for it makes the populate wait
-// for the kernel to compact memory, and one first decode in a few took two to three times as long.
+// faults. A thread that needs a slab populates it on ordinary pages: where the system has no free
+// huge page, asking for one makes the populate wait for the kernel to compact memory (or to bring
+// the memory in), and one first decode in a few took two to three times as long. Only the helper
+// below, which nobody waits for, asks for huge pages.
 constexpr std::size_t kSlabSize = 2 * 1024 * 1024;
 constexpr std::size_t kChunksPerSlab = kSlabSize / MoxNodePool::kChunkSize;
 // How many ready chunks the helper keeps while new ones are taken (see SpareChunks).
@@ -44,6 +47,9 @@ constexpr std::size_t kChunksAhead = 2 * kChunksPerSlab;
 constexpr std::size_t kRegionSize = 32 * kSlabSize;
 // Populated this much at a time, so that no call holds the memory map for long.
 constexpr std::size_t kPopulateStep = 256 * 1024;
+// A huge page ready at hand is populated in well under this; a slower one was waited for, and the
+// helper goes on with ordinary pages, which cost the same every time.
+constexpr std::chrono::microseconds kSlowHugeSlab{1000};
 
 // Address space for slabs, aligned to a slab; null when the system has none.
 char* reserveRegion() {
@@ -78,8 +84,9 @@ void populate(char* slab) {
 // A large tree (the first decode of a process) needs new slabs faster than one thread populates them,
 // and populating them was most of its cost. So once a tree has taken half of a slab, a helper thread
 // populates the next slabs meanwhile, keeping up to two ready while new chunks are taken; a thread
-// that finds none ready populates one itself, beside the helper. Processes whose trees fit in one slab
-// never start the helper.
+// that finds none ready populates one itself, beside the helper. The helper's slabs are on huge pages
+// (one entry in place of 512 makes them several times cheaper) until one of them is slow. Processes
+// whose trees fit in one slab never start the helper.
 class SpareChunks {
 public:
     static constexpr std::size_t kMaxHot = 1024;   // 64 MiB: the largest tree (the configuration)
@@ -205,6 +212,7 @@ private:
 
     // The helper: one more slab whenever chunks were taken and fewer than kChunksAhead are ready.
     void mapAhead() {
+        bool hugePages = true;
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             helperWakes_.wait(lock, [this] { return wanted_ && fresh_.size() < kChunksAhead; });
@@ -215,7 +223,12 @@ private:
             }
             const std::uint64_t trims = trims_;
             lock.unlock();
+            if (hugePages)
+                madvise(slab, kSlabSize, MADV_HUGEPAGE);
+            const auto started = std::chrono::steady_clock::now();
             populate(slab);
+            if (hugePages && std::chrono::steady_clock::now() - started > kSlowHugeSlab)
+                hugePages = false;
             lock.lock();
             if (trims != trims_) {
                 wanted_ = false;
