@@ -10,7 +10,8 @@ namespace mox {
 // Storage for value trees: their nodes, child lists and longer texts. A decoded tree has hundreds of
 // thousands of small blocks that are made together and freed together, so they are cut from 64 KiB
 // chunks by bumping a pointer (per thread) and a chunk is emptied when every block cut from it is
-// gone. Frees from any thread are fine; frees are counted per chunk and settled in batches.
+// gone. Frees from any thread are fine; frees are counted per chunk and settled in batches. While a
+// large tree takes new memory, a helper thread populates the next of it ahead.
 class MoxNodePool {
 public:
     static constexpr std::size_t kChunkSize = 64 * 1024;
@@ -80,7 +81,8 @@ public:
     // Settles this thread's pending frees (a chunk whose last block went is returned).
     static void flush();
     // Returns the emptied chunks kept for reuse, and those never used, to the system (after a large tree,
-    // such as the configuration, is gone: the configuration load calls it).
+    // such as the configuration, is gone: the configuration load calls it). Memory the helper is
+    // populating meanwhile goes back when it is done.
     static void trim();
     // Chunks that hold blocks or are being cut, in bytes (emptied chunks kept for reuse not counted).
     static std::size_t bytesInUse();
