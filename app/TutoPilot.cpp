@@ -14,6 +14,7 @@
 #include "model/Player.h"
 #include "onboarding/ChangeFarmNameView.h"
 #include "onboarding/TutoLayer.h"
+#include "onboarding/TutoSteps.h"
 #include "state/DataManager.h"
 #include "state/GameData.h"
 #include "ui/CustomerSprite.h"
@@ -52,15 +53,9 @@ constexpr float kShopHandOff = 60;
 // Search radius, in tiles, for free ground under a bought building.
 constexpr int kFreeGroundRings = 12;
 
-mox::Player* host() {
-    return GameData::exists() ? GameData::getInstance()->getPlayer() : nullptr;
-}
-HomeLayer* home() {
-    return GameView::exists() ? GameView::getInstance()->getHomeLayer() : nullptr;
-}
-mox::GridLayer* grid() {
-    return GameView::exists() ? GameView::getInstance()->getGridLayer() : nullptr;
-}
+using tuto_steps::grid;
+using tuto_steps::home;
+using tuto_steps::host;
 
 engine::Point screenCentre() {
     const engine::Size size = engine::Director::getInstance()->getWinSize();
