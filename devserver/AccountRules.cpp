@@ -595,6 +595,11 @@ mox::MoxASObject* AccountRules::answer(const GameChannel::Command& command) {
                 turn.store = store_;
                 turn.record = record;
                 applied = rule->apply(turn);
+                // The game takes the level step whenever it re-publishes the host; a rule that adds
+                // experience without a re-publish (opening a construction) takes it here, so the stored
+                // account levels up (rewards, the new level's orders) with the game.
+                if (applied)
+                    player->validExp();
                 reply = turn.reply;
                 others = std::move(turn.others);
             }

@@ -548,5 +548,22 @@ TEST_F(AccountRulesTest, AVisitorHelpsAnotherFarmsTreeWhichTheOwnerFindsHelped) 
     EXPECT_EQ(store.findByUuid("uuid-friend")->farm, friendBytes);
 }
 
+TEST_F(AccountRulesTest, ExperienceThatReachesTheNextLevelLevelsTheStoredAccountUpAsTheGameDoes) {
+    // The new player lacks 10 experience for level 2; the coop's gift box gives 10.
+    channel_.setPlayerRecord(testsupport::sampleRecord("new"));
+    mox::Player* before = stored();
+    ASSERT_EQ(before->level, 1);
+    ASSERT_EQ(before->exp + 10, 50);
+    MoxASObject* reply = rules_.answer(GameChannel::Command{"", 1, 10007, "5"});
+    ASSERT_NE(reply->getClassName(), GameChannel::kErrorClass);
+    mox::Player* after = stored();
+    EXPECT_EQ(after->level, 2);
+    EXPECT_EQ(after->exp, 0);
+    // Level 2's reward, and the new level's orders under new object ids, as on the game's side.
+    EXPECT_EQ(after->gold, before->gold + 100);
+    EXPECT_EQ(after->money, before->money + 1);
+    EXPECT_GT(after->curOid, before->curOid);
+}
+
 }  // namespace
 }  // namespace devserver

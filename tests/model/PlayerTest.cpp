@@ -42,7 +42,18 @@ TEST_F(PlayerLoadTest, NewPlayerHasWhatTheFirstTutorialExpects) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->uuid, "uuid-new-0001");
     EXPECT_EQ(player->level, 1);
-    EXPECT_EQ(player->gold, 500);
+    // Gold for every purchase of the first three levels (three repairs, three chicks, the bakery, the
+    // feed mill and the seventh field), with the level-up rewards on the way.
+    EXPECT_EQ(player->gold, 1480);
+    // Level 2 comes with the coop's gift box, in the middle of level 1's script.
+    EXPECT_EQ(player->exp, 40);
+    // Feed for the three chicks' first meal: only level 3's feed mill makes more.
+    EXPECT_EQ(player->getGoods(301), 3);
+    // The game's own farm is a friend, with its summary for the friends list.
+    ASSERT_TRUE(player->friendInfo);
+    EXPECT_TRUE(player->friendInfo->checkIsFriend("SystemNPC"));
+    ASSERT_NE(player->getSimpleFriendInfo("SystemNPC"), nullptr);
+    EXPECT_EQ(player->getSimpleFriendInfo("SystemNPC")->showName, "Sunny Valley");
     // The castle, granary and warehouse wait for their renovation; the coop's gift box is unopened.
     for (int cid : {1000, 1001, 1002}) {
         ASSERT_NE(player->getBuildByCid(cid), nullptr) << cid;

@@ -298,9 +298,10 @@ TEST_F(FarmKindsScenarioTest, FieldsAreHarvestedSownGrownAndSpedUpAndTheNextLogI
     tap(screenOf(63, 56));
     ASSERT_TRUE(home_->getOperateLayer());
     const double dragAt = clock().now();
+    const int exp = player->exp;
     dragItem(0, over(kFields));
     EXPECT_EQ(player->getItems(kWheat), 16);
-    EXPECT_EQ(player->exp, 6);
+    EXPECT_EQ(player->exp, exp + 6);
     EXPECT_EQ(queue()->getQueue().size(), 6u) << "batched";
     std::vector<std::string> flights = home_->gains();
     ASSERT_EQ(flights.size(), 12u);

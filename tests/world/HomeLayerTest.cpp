@@ -70,8 +70,8 @@ TEST_F(HomeLayerTest, CountersShowThePlayerAfterItChanges) {
     EXPECT_EQ(text(kExpLabel), "135/270");
     EXPECT_EQ(text(kGoldLabel), "1234");
     EXPECT_EQ(text(kMoneyLabel), "56");
-    EXPECT_EQ(text(kGranaryLabel), "4/50");  // four wheat in a level-1 granary
-    EXPECT_EQ(text(kWarehouseLabel), "0/50");
+    EXPECT_EQ(text(kGranaryLabel), "4/50");    // four wheat in a level-1 granary
+    EXPECT_EQ(text(kWarehouseLabel), "3/50");  // three chicken feed in a level-1 warehouse
     EXPECT_FLOAT_EQ(piece(kExpBar)->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(piece(kGranaryBar)->getScaleX(), 4.0f / 50);
     // The cap rides the bar's end.
@@ -98,16 +98,18 @@ TEST_F(HomeLayerTest, BarsOfZeroCapacityShowEmptyAndOverfullOnesFull) {
         // The experience label keeps to its own width (glyphs of 16).
         float expScale;
     };
+    // The new player's three chicken feed in a level-1 warehouse.
+    constexpr float kFeed = 3.0f / 50;
     const Case cases[] = {
-        {"next level needs nothing", 99, 40, 0, 0, true, 0, 4.0f / 50, 0, "40/0", "4/50", 1},
-        {"experience past the next level", 1, 80, 0, 0, true, 1, 4.0f / 50, 0, "80/50", "4/50", 1},
-        {"overfull granary", 1, 0, 60, 0, true, 0, 1, 0, "0/50", "64/50", 1},
-        {"granary of capacity 0", 1, 0, 0, 0, false, 0, 0, 0, "0/50", "4/0", 1},
-        {"goods in the warehouse", 1, 0, 0, 20, true, 0, 4.0f / 50, 20.0f / 50, "0/50", "4/50", 1},
-        {"a wide experience label", 1, 123456789, 0, 0, true, 1, 4.0f / 50, 0, "123456789/50", "4/50",
+        {"next level needs nothing", 99, 40, 0, 0, true, 0, 4.0f / 50, kFeed, "40/0", "4/50", 1},
+        {"experience past the next level", 1, 80, 0, 0, true, 1, 4.0f / 50, kFeed, "80/50", "4/50", 1},
+        {"overfull granary", 1, 0, 60, 0, true, 0, 1, kFeed, "0/50", "64/50", 1},
+        {"granary of capacity 0", 1, 0, 0, 0, false, 0, 0, kFeed, "0/50", "4/0", 1},
+        {"goods in the warehouse", 1, 0, 0, 20, true, 0, 4.0f / 50, 23.0f / 50, "0/50", "4/50", 1},
+        {"a wide experience label", 1, 123456789, 0, 0, true, 1, 4.0f / 50, kFeed, "123456789/50", "4/50",
          kExpLabelWidth / (12 * 16)},
-        {"an experience label wider than a store's", 2, 1234, 0, 0, true, 1, 4.0f / 50, 0, "1234/140", "4/50",
-         1},
+        {"an experience label wider than a store's", 2, 1234, 0, 0, true, 1, 4.0f / 50, kFeed, "1234/140",
+         "4/50", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
