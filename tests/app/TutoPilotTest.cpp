@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TutoPilot.h"
@@ -100,8 +101,14 @@ protected:
         std::vector<std::string> lines;
         for (const auto& batch : server_->channel().batches()) {
             std::string line;
-            for (const auto& command : batch.commands)
-                line += (line.empty() ? "" : " ") + std::to_string(command.type) + "|" + command.args;
+            // Appended piece by piece: gcc -O3 reports a false overlap in a chain of string sums here.
+            for (const auto& command : batch.commands) {
+                if (!line.empty())
+                    line += ' ';
+                line += std::to_string(command.type);
+                line += '|';
+                line += command.args;
+            }
             if (line != kHeartbeat)
                 lines.push_back(line);
         }
@@ -137,10 +144,16 @@ protected:
                            std::to_string(player->curOid);
         for (engine::Ref* object : player->buildList->snapshot()) {
             auto* b = static_cast<Building*>(object);
-            text += " " + std::to_string(b->gid) + ":" + std::to_string(b->cid) + "@" +
-                    std::to_string(b->tx) + "," + std::to_string(b->ty);
-            if (b->productCID == 0)
-                text += "/" + std::to_string(b->status);
+            // " gid:cid@tx,ty", appended piece by piece as in batchTexts
+            const std::pair<char, int> pieces[] = {{' ', b->gid}, {':', b->cid}, {'@', b->tx}, {',', b->ty}};
+            for (const auto& [separator, value] : pieces) {
+                text += separator;
+                text += std::to_string(value);
+            }
+            if (b->productCID == 0) {
+                text += '/';
+                text += std::to_string(b->status);
+            }
         }
         return text;
     }
