@@ -81,14 +81,6 @@ protected:
         installRules();
         stepFrames(2);
     }
-    // The level-up window of the host's level, after its open animation, and a tap on its OK.
-    void levelUpOk() {
-        manager()->showLevelUpWindows(GameConfig::getRow<LevelRewardConfig>(host_->level));
-        stepSeconds(1);
-        LevelUpWindow* window = shown<LevelUpWindow>();
-        ASSERT_NE(window, nullptr);
-        tapOn(button(window->getDialog(), LevelUpWindow::kOkTag, LevelUpWindow::kMenuTag));
-    }
 
     // Where the guide points: the middle of the allowed rectangle, the middle of a target building.
     void tapAllowed() { tap({tuto_->allowedRect.getMidX(), tuto_->allowedRect.getMidY()}); }

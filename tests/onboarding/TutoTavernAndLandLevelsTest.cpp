@@ -75,14 +75,10 @@ protected:
     void storeTheHost() { loopback_->channel.setPlayerRecord(host_->toAmf()); }
     Building* building(int oid) const { return host_->getBuildByOid(oid); }
 
-    // The level-up window of the host's level and its OK button, as a player presses it.
-    void levelUpOk() {
-        manager()->showLevelUpWindows(GameConfig::getRow<LevelRewardConfig>(host_->level));
+    // The level-up OK, and the glide the step starts ends.
+    void levelUpOkAndGlide() {
+        levelUpOk();
         stepSeconds(1);
-        LevelUpWindow* window = shown<LevelUpWindow>();
-        ASSERT_NE(window, nullptr);
-        tapOn(button(window->getDialog(), LevelUpWindow::kOkTag, LevelUpWindow::kMenuTag));
-        stepSeconds(1);  // a glide ends
     }
     // A finger on the building's middle, where the step has brought it on screen.
     void tapBuilding(int oid) {
@@ -114,7 +110,7 @@ protected:
 // 1605, its box, its exploration level window.
 TEST_F(TutoTavernAndLandLevelsTest, Level17GoesFromTheTavernToTheDockAndItsHooksLeadOn) {
     loadFixtureFarm(17);
-    levelUpOk();
+    levelUpOkAndGlide();
     EXPECT_EQ(tuto_->subStage, 1601);
     EXPECT_EQ(tuto_->stepId, 1601);
     EXPECT_EQ(tuto_->targetCid, 1010);
@@ -181,7 +177,7 @@ TEST_F(TutoTavernAndLandLevelsTest, Level17GoesFromTheTavernToTheDockAndItsHooks
 // window then ends the first half without a repair.
 TEST_F(TutoTavernAndLandLevelsTest, Level17sRepairButtonClosesEveryWindowAndTheDocksCloseEndsTheFirstHalf) {
     loadFixtureFarm(17);
-    levelUpOk();
+    levelUpOkAndGlide();
     tapBuilding(kTavern);
     BuildNeedRepairWindow* repair = shown<BuildNeedRepairWindow>();
     const int gold = host_->gold;
@@ -265,7 +261,7 @@ TEST_F(TutoTavernAndLandLevelsTest, Level22OpensTheFirstAreasExpansionWhichIsBou
     for (int id : {801, 802})
         host_->addItems(id, 1, false);
     storeTheHost();
-    levelUpOk();
+    levelUpOkAndGlide();
     EXPECT_EQ(tuto_->subStage, 2101);
     EXPECT_EQ(tuto_->touchAction, TutoLayer::kTapEndsOrder);
     EXPECT_NE(tuto_->dialogNode->getChildByTag(TutoLayer::kArrowTag), nullptr);
@@ -290,7 +286,7 @@ TEST_F(TutoTavernAndLandLevelsTest, Level22OpensTheFirstAreasExpansionWhichIsBou
 // Level 24 points at the old mine; its ordinary tap ends the script and takes the arrow away.
 TEST_F(TutoTavernAndLandLevelsTest, Level24PointsAtTheNewSiteUntilItIsTapped) {
     loadFixtureFarm(24);
-    levelUpOk();
+    levelUpOkAndGlide();
     EXPECT_EQ(tuto_->subStage, 2301);
     EXPECT_EQ(tuto_->targetCid, 1013);
     EXPECT_TRUE(guideSays("TutoDialog:2301_1"));

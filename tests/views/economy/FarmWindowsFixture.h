@@ -16,6 +16,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Menu.h"
 #include "javaside/RecordingJavaHelper.h"
+#include "model/GameConfig.h"
+#include "model/LevelRewardConfig.h"
 #include "model/Player.h"
 #include "platform/MoxWebview.h"
 #include "platform/ThirdPartyManager.h"
@@ -26,6 +28,7 @@
 #include "ui/HomeViewTypes.h"
 #include "ui/WindowLayer.h"
 #include "ui/WindowManager.h"
+#include "views/economy/LevelUpWindow.h"
 #include "world/HomeContentLayer.h"
 
 namespace economy_test {
@@ -96,6 +99,15 @@ protected:
     void tapOn(const engine::Node* node) {
         tap(middleOf(node));
         stepFrames(1);
+    }
+    // The level-up window of the host's level, after its open animation, and a tap on its OK, as a
+    // player presses it.
+    void levelUpOk() {
+        manager()->showLevelUpWindows(GameConfig::getRow<LevelRewardConfig>(host_->level));
+        stepSeconds(1);
+        LevelUpWindow* window = shown<LevelUpWindow>();
+        ASSERT_NE(window, nullptr);
+        tapOn(button(window->getDialog(), LevelUpWindow::kOkTag, LevelUpWindow::kMenuTag));
     }
     // The HUD button's middle on screen.
     engine::Point hudButton(int tag) const {
