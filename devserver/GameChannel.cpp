@@ -100,12 +100,15 @@ void GameChannel::run(std::function<void()> work) {
 void GameChannel::onFrame(WsConnection& connection, const std::string& bytes, bool binary) {
     if (!binary)
         return;
-    std::shared_ptr<WsConnection> sender;
+    // Queued work holds the connection weakly: work still queued when the server has gone must not
+    // be the last owner of a session whose I/O context is destroyed.
+    std::weak_ptr<WsConnection> sender;
     for (const auto& open : server_.connections()) {
         if (open.get() == &connection)
             sender = open;
     }
     run([this, sender, bytes] {
+        const std::shared_ptr<WsConnection> connection = sender.lock();
         std::optional<Batch> batch = decodeRequest(bytes);
         if (!batch)
             return;
@@ -115,10 +118,10 @@ void GameChannel::onFrame(WsConnection& connection, const std::string& bytes, bo
             batches_.push_back(*batch);
             hold = hold_;
             if (hold)
-                held_.push_back({sender, *batch});
+                held_.push_back({connection, *batch});
         }
         if (!hold)
-            answer(sender, *batch);
+            answer(connection, *batch);
     });
 }
 
