@@ -11,7 +11,9 @@
 #include "engine/scene/Node.h"
 #include "model/Building.h"
 #include "model/BuildingConfig.h"
+#include "model/ConsumeHelper.h"
 #include "model/Player.h"
+#include "model/SystemOrder.h"
 #include "onboarding/ChangeFarmNameView.h"
 #include "onboarding/TutoLayer.h"
 #include "onboarding/TutoSteps.h"
@@ -26,6 +28,7 @@
 #include "views/economy/ProductSelectView.h"
 #include "views/economy/ShopView.h"
 #include "views/economy/ShowViewTableCell.h"
+#include "views/economy/SystemNpcOrderWindow.h"
 #include "world/AnimalBuildLayer.h"
 #include "world/AnimalSprite.h"
 #include "world/AnimalStatusBar.h"
@@ -35,12 +38,15 @@
 #include "world/GridLayer.h"
 #include "world/HomeLayer.h"
 #include "world/ItemSelectListLayer.h"
+#include "world/MoveAbleManager.h"
+#include "world/MoveAbleSprite.h"
 #include "world/OperateLayer.h"
 #include "world/ShowCreateTime.h"
 
 namespace {
 
 constexpr int kCoop = 10001;
+constexpr int kBakery = 10008;
 constexpr int kChick = 20000;
 // Sub-stages whose overlay the pilot drags on.
 constexpr int kHarvestStage = 1;
@@ -141,6 +147,16 @@ bool freeGround(int w, int h, engine::Point& tile) {
     return false;
 }
 
+// The first visitor's order while it is not delivered yet.
+SystemOrder* firstVisitorsOrder(MoveAbleSprite*& visitor) {
+    mox::Player* player = host();
+    if (!player || (player->tutoStage & SystemNpcOrderWindow::kTutorialBit) != 0)
+        return nullptr;
+    visitor =
+        MoveAbleManager::getInstance()->getNpcSpBySystemOrderId(SystemNpcOrderWindow::kTutorialOrderRow);
+    return visitor ? visitor->getOrder() : nullptr;
+}
+
 // A construction's end as the server sees it: its start reached the server with the batch, up to one
 // commit time after the tap, so its gift box waits that long after the countdown.
 bool serverSawTheEnd(const Building& building) {
@@ -164,7 +180,7 @@ void TutoPilot::tick() {
         lastGesture_ = frame_;
     if (frame_ - lastGesture_ < kFramesBetweenGestures)
         return;
-    if (actOnWindows() || actOnPanels(*tuto) || actOnScript(*tuto))
+    if (actOnWindows() || actOnPanels(*tuto) || actOnScript(*tuto) || actOnFirstVisitor(*tuto))
         lastGesture_ = frame_;
 }
 
@@ -180,7 +196,7 @@ bool TutoPilot::noteStep(const TutoLayer& tuto) {
 }
 
 // The windows a step opened: the level-up window's OK, the repair window's start and the name window
-// (a name typed, then OK).
+// (a name typed, then OK), and the first visitor's order window, delivered.
 bool TutoPilot::actOnWindows() {
     if (auto* window = openWindow<LevelUpWindow>()) {
         engine::MenuItem* ok = buttonOf(window->getDialog(), LevelUpWindow::kMenuTag, LevelUpWindow::kOkTag);
@@ -194,6 +210,16 @@ bool TutoPilot::actOnWindows() {
         if (start)
             tapNode(start);
         return start != nullptr;
+    }
+    if (auto* window = openWindow<SystemNpcOrderWindow>()) {
+        // Delivered only from the store: a short delivery would open the purchase window instead.
+        engine::MenuItem* deliver =
+            buttonOf(window->getFrame(), SystemNpcOrderWindow::kMenuTag, SystemNpcOrderWindow::kDeliverTag);
+        SystemOrder* order = window->getOrder();
+        if (!deliver || !order || !ConsumeHelper::getInstance()->checkMaterialEnough(order->needItems))
+            return false;
+        tapNode(deliver);
+        return true;
     }
     if (auto* window = openWindow<ChangeFarmNameView>()) {
         if (window->getNameBox()->getText().empty()) {
@@ -330,6 +356,26 @@ bool TutoPilot::actOnScript(TutoLayer& tuto) {
         default:
             return false;
     }
+}
+
+// After the scripts, the first visitor waits for its bread: the bakery's finished bread is collected, then
+// the visitor, under its arrow at home, is tapped once the store holds what it asks for.
+bool TutoPilot::actOnFirstVisitor(TutoLayer& tuto) {
+    MoveAbleSprite* visitor = nullptr;
+    SystemOrder* order = firstVisitorsOrder(visitor);
+    if (tuto.levelScript > 0 || tuto.touchMode != TutoLayer::kTouchesPass || !order)
+        return false;
+    Building* bakery = host()->getBuildByCid(kBakery);
+    if (bakery && bakery->productList && bakery->productList->count() > 0) {
+        tap(screenOf(*bakery));
+        return true;
+    }
+    if (visitor->getClipIndex() != MoveAbleSprite::kStanding || !visitor->getTutoArrow() ||
+        !ConsumeHelper::getInstance()->checkMaterialEnough(order->needItems))
+        return false;
+    const engine::Rect box = visitor->boundingBox();
+    tap(GameMapUtil::mapPositionToScreenPosition({box.getMidX(), box.getMidY()}));
+    return true;
 }
 
 void TutoPilot::tap(const engine::Point& at) {

@@ -14,7 +14,8 @@ class TutoLayer;
 // frames apart: a tap where the guide points (the target building, the allowed rectangle, anywhere for
 // a dialog, the movie's OK), or a tap or drag on the tool, card or button of the overlay, shop,
 // production window or window that the step opened. It waits out countdowns up to a few minutes and
-// speeds up longer constructions when the player can pay.
+// speeds up longer constructions when the player can pay. After the scripts it serves the first
+// visitor: the bakery's bread collected, the visitor tapped, its order delivered.
 class TutoPilot {
 public:
     // A countdown bubble longer than this is sped up when the player has the premium money.
@@ -35,6 +36,7 @@ private:
     bool actOnWindows();
     bool actOnPanels(TutoLayer& tuto);
     bool actOnScript(TutoLayer& tuto);
+    bool actOnFirstVisitor(TutoLayer& tuto);
     // True for a step not seen before.
     bool noteStep(const TutoLayer& tuto);
     void tap(const engine::Point& at);

@@ -1,7 +1,8 @@
 // A new player's first game, end to end: a first launch on a fresh device against the loopback
 // servers (the account engine applying every command), a server picked and a new guest, then only the
-// gestures the pilot makes where the guide points, through the scripts of levels 1 and 2; and restarts
-// at chosen points, which resume where the stored farm stands.
+// gestures the pilot makes where the guide points, through the scripts of levels 1 to 3 up to the first
+// visitor's order, delivered with the bread baked in level 2; and restarts at chosen points, which
+// resume where the stored farm stands.
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,11 @@
 #include "tests/engine/render/GLTestContext.h"
 #include "ui/WindowLayer.h"
 #include "views/economy/LevelUpWindow.h"
+#include "views/economy/SystemNpcOrderWindow.h"
 
 namespace {
 
-constexpr int kWalkFrames = 60000;  // 2000 s of game time
+constexpr int kWalkFrames = 90000;  // 3000 s of game time
 constexpr const char* kHeartbeat = "2|";
 // A step's screen settles in this many frames: fades, the guide's clip, a window's opening.
 constexpr int kSettleFrames = 90;
@@ -76,10 +78,23 @@ protected:
         const auto& steps = pilot.steps();
         return !steps.empty() && steps.back() == 108 && tuto()->levelScript == 0;
     }
+    // The first visitor's order delivered: its tutorial bit set and its window closed.
+    static bool firstOrderDelivered() {
+        return (host()->tutoStage & SystemNpcOrderWindow::kTutorialBit) != 0 &&
+               !openWindow<SystemNpcOrderWindow>();
+    }
+    template <typename Window>
+    static Window* openWindow() {
+        for (engine::Node* window : GameView::getInstance()->getWindowLayer()->getChildren()) {
+            if (auto* open = dynamic_cast<Window*>(window))
+                return open;
+        }
+        return nullptr;
+    }
     void noteLevelUpWindow(const TutoPilot& pilot) {
-        const auto& windows = GameView::getInstance()->getWindowLayer()->getChildren();
-        const bool open = std::any_of(windows.begin(), windows.end(),
-                                      [](engine::Node* w) { return dynamic_cast<LevelUpWindow*>(w); });
+        // The player's level-up, not a building's new star (a bread baked brings the bakery's).
+        const LevelUpWindow* window = openWindow<LevelUpWindow>();
+        const bool open = window && window->getForm() == LevelUpWindow::kPlayerForm;
         if (open && !levelUpOpen_)
             levelUpAfterStep_.push_back(pilot.steps().empty() ? 0 : pilot.steps().back());
         levelUpOpen_ = open;
@@ -137,7 +152,8 @@ protected:
     }
 
     // What the farm shows of the player: level, experience, gold, premium money, object ids and every
-    // building with its state (a growing crop's or product's follows the clock).
+    // building with its state (a growing crop's or product's follows the clock, and so does a finished
+    // construction's).
     static std::string farmOf(mox::Player* player) {
         std::string text = std::to_string(player->level) + " " + std::to_string(player->exp) + " " +
                            std::to_string(player->gold) + " " + std::to_string(player->money) + " " +
@@ -150,9 +166,12 @@ protected:
                 text += separator;
                 text += std::to_string(value);
             }
+            // A construction whose time is up shows its gift box; the stored one stays building until
+            // the box is opened.
+            const int status = b->status == Building::kBuilt ? Building::kUnderConstruction : b->status;
             if (b->productCID == 0) {
                 text += '/';
-                text += std::to_string(b->status);
+                text += std::to_string(status);
             }
         }
         return text;
@@ -166,20 +185,23 @@ protected:
     std::vector<int> levelUpAfterStep_;
 };
 
-TEST_F(TutoPilotTest, ANewPlayerWalksTheScriptsOfLevelsOneAndTwo) {
+TEST_F(TutoPilotTest, ANewPlayerWalksTheScriptsOfLevelsOneToThreeToTheFirstVisitorsOrder) {
     newGuest();
     TutoPilot pilot;
-    ASSERT_TRUE(walkUntil(pilot, [&] { return levelTwoDone(pilot); })) << lastOf(pilot);
+    ASSERT_TRUE(walkUntil(pilot, firstOrderDelivered)) << lastOf(pilot);
 
     std::vector<int> steps;
     for (int step = 1; step <= 35; ++step)
         steps.push_back(step);
     for (int step = 101; step <= 108; ++step)
         steps.push_back(step);
+    for (int step = 201; step <= 206; ++step)
+        steps.push_back(step);
     EXPECT_EQ(pilot.steps(), steps);
-    // Level 2 came with the coop's gift box: its window waited for the end of level 1's script.
-    EXPECT_EQ(levelUpAfterStep_, std::vector<int>{35});
-    EXPECT_EQ(host()->level, 2);
+    // Level 2 came with the coop's gift box, level 3 with the bakery's: each window waited for the end of
+    // its level's script (36 and 109 end their scripts at once).
+    EXPECT_EQ(levelUpAfterStep_, (std::vector<int>{35, 108}));
+    EXPECT_EQ(host()->level, 3);
 
     const std::string guest = "1002|Guest," + deviceId();
     const std::vector<std::string> golden = {
@@ -197,6 +219,9 @@ TEST_F(TutoPilotTest, ANewPlayerWalksTheScriptsOfLevelsOneAndTwo) {
         "20002|24,5 20002|25,5",
         "20002|26,5 2008|34,34 20003|24,5 20003|25,5 20003|26,5",
         "2008|34,103 10000|10008,63,53,0 10005|27 2008|34,105 10007|27 2008|34,108 40000|27,401",
+        "2008|34,203 10000|10009,57,52,0 2008|34,205 2008|34,206 10000|10000,60,53,0",
+        // The bread collected, the visitor tapped and its order delivered within one commit time.
+        "40001|27 60001|17 2007|1",
     };
     flush();
     EXPECT_EQ(batchTexts(), golden);
@@ -205,7 +230,8 @@ TEST_F(TutoPilotTest, ANewPlayerWalksTheScriptsOfLevelsOneAndTwo) {
 }
 
 // A restart at a chosen point resumes at the step the level's check gives for the stored farm, which is
-// the farm the game had, and the walk finishes from there.
+// the farm the game had, and the walk finishes from there: level 2's script, or from level 3 on up to the
+// first visitor's order delivered.
 struct RestartPoint {
     const char* name;
     int afterStep;  // the restart follows the pilot's reaching this step
@@ -229,7 +255,9 @@ TEST_P(TutoPilotRestartTest, ResumesWhereTheStoredFarmStandsAndTheWalkFinishes) 
     EXPECT_EQ(host()->level, point.level);
     EXPECT_EQ(tuto()->stepId, point.step);
     TutoPilot after;
-    ASSERT_TRUE(walkUntil(after, [&] { return levelTwoDone(after); })) << lastOf(after);
+    ASSERT_TRUE(walkUntil(after, [&] {
+        return point.level < 3 ? levelTwoDone(after) : firstOrderDelivered();
+    })) << lastOf(after);
     ASSERT_FALSE(after.steps().empty());
     EXPECT_EQ(after.steps().front(), point.step);
 }
@@ -242,41 +270,52 @@ INSTANTIATE_TEST_SUITE_P(
         // Level 2 came with the coop's gift box: its check; the rest of level 1 is not shown again.
         RestartPoint{"MidScriptAfterALevelUp", 26, 2, 101},
         // The bakery put down and building: its countdown.
-        RestartPoint{"AfterTheBakery", 104, 2, 104}),
+        RestartPoint{"AfterTheBakery", 104, 2, 104},
+        // The feed mill put down beside the six fields: on to the seventh; the bread baked on through the
+        // restart and the visitor, sent again at the script's end, takes it.
+        RestartPoint{"AfterTheFeedMill", 204, 3, 204}),
     [](const ::testing::TestParamInfo<RestartPoint>& info) { return std::string(info.param.name); });
 // The screens of chosen steps as the pilot meets them, drawn offscreen: each step is left on screen
 // until its fades and clips have played, then written to the build folder and checked at chosen points
 // (of the screen's lower-left origin). Only those frames are drawn, so the walk keeps its pace.
-TEST_F(TutoPilotTest, TheScreensOfTheStoryTheGuideTheFieldsTheNameAndTheShop) {
+TEST_F(TutoPilotTest, TheScreensOfTheStoryTheGuideTheFieldsTheNameTheShopAndTheFirstVisitorsOrder) {
     FARM_REQUIRE_GL();
     struct Point {
         int x, y;
         std::uint32_t colour;  // 0xRRGGBBAA
     };
+    using Reached = std::function<bool(const TutoPilot&)>;
     struct Shot {
-        int step;
         const char* file;
+        Reached reached;
         std::vector<Point> points;
+    };
+    const auto atStep = [](int step) -> Reached {
+        return
+            [step](const TutoPilot& pilot) { return !pilot.steps().empty() && pilot.steps().back() == step; };
     };
     const std::vector<Shot> shots = {
         // The story faded in: the background, and its dark strip of text.
-        {1, "tuto-walk-step1.png", {{100, 540, 0x3E5F8AFF}, {20, 320, 0x1F2F45BF}}},
+        {"tuto-walk-step1.png", atStep(1), {{100, 540, 0x3E5F8AFF}, {20, 320, 0x1F2F45BF}}},
         // The guide walked in (her green figure), the arrow's rim over her.
-        {3, "tuto-walk-step3.png", {{435, 360, 0x5CCC74FF}, {438, 488, 0x6C301DFF}}},
+        {"tuto-walk-step3.png", atStep(3), {{435, 360, 0x5CCC74FF}, {438, 488, 0x6C301DFF}}},
         // The guide's white bubble over the ripe fields, the arrow in it.
-        {6, "tuto-walk-step6.png", {{600, 525, 0xFFFFFFFF}, {583, 483, 0xDDD4D1FF}}},
+        {"tuto-walk-step6.png", atStep(6), {{600, 525, 0xFFFFFFFF}, {583, 483, 0xDDD4D1FF}}},
         // The farm name window: its white name box, its OK still grey.
-        {11, "tuto-walk-step11.png", {{400, 374, 0xFFFFFFFF}, {600, 374, 0x4B4B4BFF}}},
+        {"tuto-walk-step11.png", atStep(11), {{400, 374, 0xFFFFFFFF}, {600, 374, 0x4B4B4BFF}}},
         // The arrow over the red shop button.
-        {28, "tuto-walk-step28.png", {{45, 120, 0x9E8278FF}, {40, 40, 0xEE5350FF}}},
+        {"tuto-walk-step28.png", atStep(28), {{45, 120, 0x9E8278FF}, {40, 40, 0xEE5350FF}}},
+        // The first visitor's order window, opened by the tap after the visitor's request: its white box,
+        // the bread it asks for and the blue deliver button.
+        {"tuto-walk-order-window.png",
+         [](const TutoPilot&) { return openWindow<SystemNpcOrderWindow>() != nullptr; },
+         {{540, 440, 0xFFFFFFFF}, {545, 375, 0xCCC55CFF}, {620, 250, 0x42A5F5FF}}},
     };
     newGuest();
     TutoPilot pilot;
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);
-        ASSERT_TRUE(walkUntil(pilot, [&] {
-            return !pilot.steps().empty() && pilot.steps().back() == shot.step;
-        })) << lastOf(pilot);
+        ASSERT_TRUE(walkUntil(pilot, [&] { return shot.reached(pilot); })) << lastOf(pilot);
         engine::Renderer::getInstance().attachTo(director());
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             serverFollowsTheClock();
