@@ -156,11 +156,7 @@ TutorialWalk::Outcome TutorialWalk::walk(int frameCap, const std::function<void(
     progress();
     TutoLayer* tuto = tutoLayer();
     int script = tuto ? tuto->levelScript : 0;
-    while (outcome.frames < frameCap) {
-        if (firstOrderDelivered()) {
-            outcome.delivered = true;
-            break;
-        }
+    while (outcome.frames < frameCap && !firstOrderDelivered()) {
         const std::size_t seen = pilot_.steps().size();
         frame([this] { pilot_.tick(); });
         ++outcome.frames;
@@ -188,6 +184,7 @@ TutorialWalk::Outcome TutorialWalk::walk(int frameCap, const std::function<void(
         if (onStep)
             onStep(step);
     }
+    outcome.delivered = firstOrderDelivered();
     if (outcome.delivered)
         progress();
     // What the walk queued last is sent and answered, so the stored account and the count hold it.
