@@ -74,6 +74,6 @@ const char* TutorialDemoOptions::usage() {
            "  levels 1 to 3 up to the first visitor's order, as the tests' pilot does. Writes a screenshot\n"
            "  per script step to DIR/step-<step>.png and the game's log to DIR/game.log, and prints the\n"
            "  steps and the number of commands sent. Ends with status 0 once the order is delivered, 1\n"
-           "  when it was not within the frame cap (the last step printed), 2 on bad arguments.\n"
+           "  when it was not by the frame cap or Ctrl+C (the last step printed), 2 on bad arguments.\n"
            "  --frame-cap N   the walk's frames at most (30 a second of game time; default 90000)\n";
 }

@@ -1,5 +1,6 @@
 #include "app/demo/TutorialWalk.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,10 @@ std::string newTemporaryFolder() {
     return pattern + "/";
 }
 
+// Set from a signal handler: lock-free.
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
 bool inGame() {
     return GameData::exists() && GameData::getInstance()->isInGame;
 }
@@ -73,6 +78,7 @@ TutoLayer* tutoLayer() {
 
 TutorialWalk::TutorialWalk(std::string screenshotFolder)
     : screenshotFolder_(std::move(screenshotFolder)), saveFolder_(newTemporaryFolder()) {
+    stopRequested = false;
     clock_.set(0);
     engine::Clock::install(&clock_);
     setWallClockSource([this] { return kWallStart + clock_.now(); });
@@ -137,7 +143,7 @@ bool TutorialWalk::launch() {
     if (saveFolder_.empty() || !app_->applicationDidFinishLaunching())
         return false;
     StartUpTaps taps;
-    for (int frameCount = 0; frameCount < kLaunchFrames && !inGame(); ++frameCount) {
+    for (int frameCount = 0; frameCount < kLaunchFrames && !inGame() && !stopRequested; ++frameCount) {
         frame([&taps] { taps.tick(); });
         std::this_thread::sleep_for(kStartUpPause);
     }
@@ -156,7 +162,7 @@ TutorialWalk::Outcome TutorialWalk::walk(int frameCap, const std::function<void(
     progress();
     TutoLayer* tuto = tutoLayer();
     int script = tuto ? tuto->levelScript : 0;
-    while (outcome.frames < frameCap && !firstOrderDelivered()) {
+    while (outcome.frames < frameCap && !firstOrderDelivered() && !stopRequested) {
         const std::size_t seen = pilot_.steps().size();
         frame([this] { pilot_.tick(); });
         ++outcome.frames;
@@ -174,7 +180,9 @@ TutorialWalk::Outcome TutorialWalk::walk(int frameCap, const std::function<void(
         step.frame = outcome.frames;
         step.gameSeconds = clock_.now();
         if (canDraw()) {
-            for (int settle = 1; settle < kSettleFrames; ++settle, ++outcome.frames)
+            // The cap holds here too: a step met at its end gets its shot unsettled.
+            for (int settle = 1; settle < kSettleFrames && outcome.frames + 1 < frameCap;
+                 ++settle, ++outcome.frames)
                 frame();
             step.screenshot = screenshotOf(step.id);
             ++outcome.frames;
@@ -185,6 +193,7 @@ TutorialWalk::Outcome TutorialWalk::walk(int frameCap, const std::function<void(
             onStep(step);
     }
     outcome.delivered = firstOrderDelivered();
+    outcome.stopped = !outcome.delivered && stopRequested;
     if (outcome.delivered)
         progress();
     // What the walk queued last is sent and answered, so the stored account and the count hold it.
@@ -193,6 +202,10 @@ TutorialWalk::Outcome TutorialWalk::walk(int frameCap, const std::function<void(
          queue && flush < kLaunchFrames && (!queue->getQueue().empty() || queue->isAwaitingReply()); ++flush)
         frame();
     return outcome;
+}
+
+void TutorialWalk::requestStop() {
+    stopRequested = true;
 }
 
 bool TutorialWalk::firstOrderDelivered() {

@@ -43,6 +43,7 @@ public:
     };
     struct Outcome {
         bool delivered = false;  // the first visitor's order, with no level script running
+        bool stopped = false;    // ended by requestStop
         std::vector<Step> steps;
         int frames = 0;  // frames of the walk (screenshots' settling included)
         // The walk's last frame that moved the tutorial on (a new step, a script's end, the delivery),
@@ -64,6 +65,10 @@ public:
     // The pilot's walk from the game's entry, at most frameCap frames; onStep is called at each new
     // step, after its screenshot.
     Outcome walk(int frameCap, const std::function<void(const Step&)>& onStep = {});
+
+    // Ends the launch or walk under way after its frame, as its cap would (a stop signal's handler
+    // calls it, so that the walk still takes its servers and save folder down).
+    static void requestStop();
 
     // The first visitor's order delivered (the host's tutorial bit of it, set once the delivery is
     // accepted) and no level script running.

@@ -1,5 +1,6 @@
 // farm-tutorial-demo: a new player's first game, headless, from a fresh device through the tutorial's
 // first levels to the first visitor's order, with a screenshot per step (see TutorialDemoOptions).
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,11 @@
 namespace {
 
 constexpr double kFramesPerSecond = 30;
+
+// Ctrl+C or SIGTERM ends the walk after its frame, so the servers and the save folder go as usual.
+void onStopSignal(int) {
+    TutorialWalk::requestStop();
+}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -44,6 +50,11 @@ int main(int argc, char** argv) {
     engine::setLogSink([file = log.get()](std::string_view line) {
         std::fprintf(file, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     int status = 1;
     {
         TutorialWalk walk(options->folder);
@@ -72,13 +83,12 @@ int main(int argc, char** argv) {
                 status = 0;
             } else {
                 std::fflush(stdout);
-                std::fprintf(
-                    stderr,
-                    "farm-tutorial-demo: the first visitor's order was not delivered within %d frames "
-                    "(%.1f min of game time): %s, the last step %d; see %s\n",
-                    options->frameCap, options->frameCap / kFramesPerSecond / 60,
-                    TutorialWalk::whereItStands().c_str(),
-                    outcome.steps.empty() ? 0 : outcome.steps.back().id, logPath.c_str());
+                std::fprintf(stderr,
+                             "farm-tutorial-demo: the first visitor's order was not delivered: %s after %d "
+                             "frames (%.1f min of game time): %s, the last step %d; see %s\n",
+                             outcome.stopped ? "stopped" : "the frame cap reached", outcome.frames,
+                             outcome.frames / kFramesPerSecond / 60, TutorialWalk::whereItStands().c_str(),
+                             outcome.steps.empty() ? 0 : outcome.steps.back().id, logPath.c_str());
             }
         }
     }

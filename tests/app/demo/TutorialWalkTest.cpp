@@ -102,11 +102,13 @@ TEST(TutorialDemoFolderTest, AMissingFolderIsMadeAndOnlyAnEarlierRunsScreenshots
     EXPECT_EQ(left, (std::vector<std::string>{"game.log", "notes.png", "step-001.txt"}));
 }
 
-// The end condition's two halves, from the game as a new guest enters it (level 1's script running).
+// The end condition's two halves, from the game as a new guest enters it (level 1's script running),
+// and a stop asked for.
 struct EndCase {
     const char* name;
     bool orderBit;   // the host's first-visitor bit set
     bool endScript;  // the running script ended
+    bool stop;       // a stop asked for before the walk (as by Ctrl+C)
     bool delivered;
 };
 
@@ -128,18 +130,29 @@ TEST_P(TutorialWalkEndTest, EndsOnlyOnceTheOrderIsDeliveredWithNoScriptRunning) 
         tuto->removeChildByTag(TutoLayer::kFadeBlackTag);
         tuto->initTutoStatus();
     }
+    if (c.stop)
+        TutorialWalk::requestStop();
     const TutorialWalk::Outcome outcome = walk.walk(kShortCap);
     EXPECT_EQ(outcome.delivered, c.delivered);
-    EXPECT_EQ(outcome.frames, c.delivered ? 0 : kShortCap);
+    EXPECT_EQ(outcome.stopped, c.stop);
+    EXPECT_EQ(outcome.frames, c.delivered || c.stop ? 0 : kShortCap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TutorialWalkEndTest,
-                         ::testing::Values(EndCase{"DeliveredAndNoScript", true, true, true},
-                                           EndCase{"DeliveredWhileAScriptRuns", true, false, false},
-                                           EndCase{"NoScriptButNotDelivered", false, true, false}),
+                         ::testing::Values(EndCase{"DeliveredAndNoScript", true, true, false, true},
+                                           EndCase{"DeliveredWhileAScriptRuns", true, false, false, false},
+                                           EndCase{"NoScriptButNotDelivered", false, true, false, false},
+                                           EndCase{"Stopped", false, false, true, false}),
                          [](const ::testing::TestParamInfo<EndCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A stop asked for before a walk was made belongs to the walk before it.
+TEST(TutorialWalkTest, AStopAskedForBeforeTheWalkWasMadeIsNotItsOwn) {
+    TutorialWalk::requestStop();
+    TutorialWalk walk;
+    EXPECT_TRUE(walk.launch()) << TutorialWalk::whereItStands();
+}
 
 // A walk cut short by its cap: not delivered, with the steps it met, each with its screen (drawn only
 // for its shot) in the folder.
@@ -150,9 +163,9 @@ TEST(TutorialWalkTest, AWalkCutShortByItsCapKeepsItsStepsAndTheirScreens) {
         GTEST_SKIP() << "no offscreen GL context";
     ASSERT_TRUE(walk.launch()) << TutorialWalk::whereItStands();
     std::vector<int> reported;
+    const int cap = 3 * TutorialWalk::kSettleFrames;
     const TutorialWalk::Outcome outcome =
-        walk.walk(3 * TutorialWalk::kSettleFrames,
-                  [&](const TutorialWalk::Step& step) { reported.push_back(step.id); });
+        walk.walk(cap, [&](const TutorialWalk::Step& step) { reported.push_back(step.id); });
     EXPECT_FALSE(outcome.delivered);
     ASSERT_GE(outcome.steps.size(), 2u);
     EXPECT_EQ(outcome.steps.front().id, 1);
@@ -163,8 +176,10 @@ TEST(TutorialWalkTest, AWalkCutShortByItsCapKeepsItsStepsAndTheirScreens) {
         EXPECT_GT(std::filesystem::file_size(step.screenshot), 1000u) << step.screenshot;
     }
     EXPECT_EQ(reported, ids);
-    // The last step's settling and shot were the walk's last progress.
-    EXPECT_EQ(outcome.lastProgressFrame, outcome.steps.back().frame + TutorialWalk::kSettleFrames);
+    // The cap holds through a step's settling; the last step's shot was the walk's last progress.
+    EXPECT_EQ(outcome.frames, cap);
+    EXPECT_EQ(outcome.lastProgressFrame,
+              std::min(outcome.steps.back().frame + TutorialWalk::kSettleFrames, cap));
 }
 
 }  // namespace
