@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # One entry point: installs what is missing, builds, and runs the game, the tests, benchmarks or fuzzers.
 #   ./farm.sh run [game options]   the game against the loopback servers and the sample content
+#   ./farm.sh run --tutorial-demo DIR [--frame-cap N]
+#                                  a new player's first game headless on a fresh save folder, the
+#                                  tutorial walked to the first visitor's order by the tests' pilot:
+#                                  a screenshot per step in DIR, the steps and commands sent printed
 #   ./farm.sh test [ctest options] every test, on the dev build (AddressSanitizer + UndefinedBehaviorSanitizer)
 #   ./farm.sh tsan [ctest options] the threaded suites under ThreadSanitizer
 #   ./farm.sh bench [filter]       the benchmarks, on the release build
@@ -14,6 +18,8 @@
 #   ./farm.sh help                 this text
 # FARM_JOBS=N sets the number of parallel build and test jobs (default: every core).
 set -euo pipefail
+# Paths the caller names (the tutorial demo's folder) are the caller's.
+caller_dir=$PWD
 cd "$(dirname "$0")"
 
 usage() { sed -n '2,/^[^#]/p' "$0" | grep '^#' | sed 's/^# \{0,1\}//'; }
@@ -265,6 +271,18 @@ case "$cmd" in
         ;;
     run)
         setup
+        if [ "${1:-}" = --tutorial-demo ]; then
+            shift
+            if [ $# -eq 0 ]; then
+                echo "usage: ./farm.sh run --tutorial-demo DIR [--frame-cap N]" >&2
+                exit 2
+            fi
+            # The walk runs its loopback servers in its own process, on the game's clock.
+            build release farm-tutorial-demo
+            demo=$PWD/build/release/farm-tutorial-demo
+            cd "$caller_dir"
+            exec "$demo" "$@"
+        fi
         build release "${run_targets[@]}"
         run_game "$@"
         ;;

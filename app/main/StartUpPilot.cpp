@@ -3,23 +3,15 @@
 #include <charconv>
 #include <string_view>
 
-#include "app/GameLoadingLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
-#include "onboarding/ChooseLoginView.h"
-#include "onboarding/ServerSelectViewController.h"
 #include "state/GameData.h"
-#include "ui/GameView.h"
-#include "ui/MenuItemImageLabel.h"
 
 namespace {
 
 constexpr const char* kStepKey = "StartUpPilot::step";
-// A screen gets this many frames to come in before the next tap.
-constexpr int kFramesBetweenTaps = 15;
 
 }  // namespace
 
@@ -58,7 +50,7 @@ void StartUpPilot::step() {
         if (inGame_)
             engine::log("in the game after %d frames", frame_);
         else
-            tapButtons();
+            taps_.tick();
         return;
     }
     ++framesSinceEntry_;
@@ -68,31 +60,4 @@ void StartUpPilot::step() {
     } else if (framesSinceEntry_ >= framesInGame_) {
         engine::Director::getInstance()->end();
     }
-}
-
-void StartUpPilot::tapButtons() {
-    GameLoadingLayer* loading = GameView::exists() ? GameView::getInstance()->getLoadingLayer() : nullptr;
-    if (!loading || frame_ - lastTapFrame_ < kFramesBetweenTaps)
-        return;
-    engine::Node* button = nullptr;
-    for (engine::Node* child : loading->getChildren()) {
-        if (auto* servers = dynamic_cast<ServerSelectViewController*>(child))
-            button = servers->getOkButton();
-        if (auto* choice = dynamic_cast<ChooseLoginView*>(child)) {
-            MenuItemImageLabel* newUser = choice->getButton(ChooseLoginView::kNewUserTag);
-            button = newUser && newUser->isVisible() ? newUser : button;
-        }
-    }
-    // Tapped after the search: the tap takes the screen away.
-    if (button)
-        tapNode(button);
-}
-
-void StartUpPilot::tapNode(engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Point centre = node->convertToWorldSpace({size.width / 2, size.height / 2});
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-    touches->touchesBegan({{0, centre}});
-    touches->touchesEnded({{0, centre}});
-    lastTapFrame_ = frame_;
 }

@@ -4,17 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "app/main/StartUpTaps.h"
 #include "engine/base/Ref.h"
 #include "engine/host/ApplicationDelegate.h"
 
-namespace engine {
-class Node;
-}
-
 // Developer tool of the farm executable (--until-in-game N): plays a new player through the start-up
-// screens of a headless run (OK on the server list, "new player" on the log-in choice, through the
-// real touch dispatcher) and ends the run N frames after the game was entered, writing the screenshot
-// then. A run that never enters the game ends at the host's --frames cap and fails.
+// screens of a headless run (StartUpTaps) and ends the run N frames after the game was entered, writing the
+// screenshot then. A run that never enters the game ends at the host's --frames cap and fails.
 class StartUpPilot : public engine::ApplicationDelegate, public engine::Ref {
 public:
     static constexpr const char* kOption = "--until-in-game";
@@ -34,8 +30,6 @@ public:
 
 private:
     void step();
-    void tapButtons();
-    void tapNode(engine::Node* node);
 
     engine::ApplicationDelegate& game_;
     int framesInGame_;
@@ -43,6 +37,6 @@ private:
     bool inGame_ = false;
     int framesSinceEntry_ = 0;
     bool screenshotOk_;
-    int lastTapFrame_ = -1000;
+    StartUpTaps taps_;
     int frame_ = 0;
 };
