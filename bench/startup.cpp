@@ -25,6 +25,7 @@
 
 #include "app/GameApplication.h"
 #include "app/GameLoadingLayer.h"
+#include "app/main/StartUpTaps.h"
 #include "devserver/DevServer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
@@ -34,17 +35,12 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
-#include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "javaside/RecordingJavaHelper.h"
 #include "net/KPResourceCenter.h"
-#include "onboarding/ChooseLoginView.h"
 #include "onboarding/SelectLanguageView.h"
-#include "onboarding/ServerSelectViewController.h"
 #include "platform/GameSettings.h"
 #include "state/GameData.h"
-#include "ui/GameView.h"
-#include "ui/MenuItemImageLabel.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -138,31 +134,11 @@ private:
                     reached_[state] = std::chrono::duration<double, std::milli>(frameStart - start).count();
             }
             if (tapThrough)
-                tapTheStartUpScreens();
+                taps_.tick();
             std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(kFrame));
         }
         return inGame();
     }
-    void tapTheStartUpScreens() {
-        GameLoadingLayer* loading = GameView::exists() ? GameView::getInstance()->getLoadingLayer() : nullptr;
-        if (!loading)
-            return;
-        engine::Node* button = nullptr;
-        for (engine::Node* child : loading->getChildren()) {
-            if (auto* servers = dynamic_cast<ServerSelectViewController*>(child))
-                button = servers->getOkButton();
-            if (auto* choice = dynamic_cast<ChooseLoginView*>(child))
-                button = choice->getButton(ChooseLoginView::kNewUserTag);
-        }
-        if (!button)
-            return;
-        const engine::Size size = button->getContentSize();
-        const engine::Point at = button->convertToWorldSpace({size.width / 2, size.height / 2});
-        engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
-        touches->touchesBegan({{0, at}});
-        touches->touchesEnded({{0, at}});
-    }
-
     KPResourceCenter::Timing timing_;
     std::filesystem::path folder_;
     std::unique_ptr<devserver::DevServer> servers_;
@@ -170,6 +146,7 @@ private:
     javaside::RecordingJavaHelper java_;
     GameApplication app_{0, nullptr};
     std::map<int, double> reached_;
+    StartUpTaps taps_{1};
 };
 
 // Launches of the device after its first, each to the game, with the times of the reported states

@@ -76,6 +76,9 @@ public:
     // Where the tutorial stands: "level script L, step S, sub-stage U", or that none runs.
     static std::string whereItStands();
 
+    // The command queue's batch handled by the server and its reply taken on this thread before the
+    // next frame, so no game time passes on the way.
+    static void answerWithinTheFrame();
     // Commands the game server received, the channel's keep-alives left out.
     int commandsSent() const;
     int batchesSent() const;
@@ -87,9 +90,6 @@ public:
 private:
     // One frame: the server's clock set to the game's, the frame, and the batch it sent answered.
     void frame(const std::function<void()>& beforeFrame = {});
-    // The command queue's batch handled by the server and its reply taken on this thread before the
-    // next frame, so no game time passes on the way.
-    static void answerWithinTheFrame();
     std::string screenshotOf(int step);
 
     std::string screenshotFolder_;

@@ -11,7 +11,7 @@
 void StartUpTaps::tick() {
     ++frame_;
     GameLoadingLayer* loading = GameView::exists() ? GameView::getInstance()->getLoadingLayer() : nullptr;
-    if (!loading || frame_ - lastTapFrame_ < kFramesBetweenTaps)
+    if (!loading || frame_ - lastTapFrame_ < framesBetweenTaps_)
         return;
     engine::Node* button = nullptr;
     for (engine::Node* child : loading->getChildren()) {

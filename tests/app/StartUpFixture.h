@@ -122,6 +122,8 @@ protected:
         launch();
     }
 
+    // Called before each frame runUntil steps.
+    virtual void beforeFrame() {}
     // Steps frames until done holds; false after the frame cap or 30 s of real time.
     // A longer pause between frames suits waits on real time (the download center's connect
     // time-outs), which a loaded machine stretches.
@@ -131,6 +133,7 @@ protected:
         for (int frame = 0; frame < frameCap && std::chrono::steady_clock::now() < until; ++frame) {
             if (done())
                 return true;
+            beforeFrame();
             watchTheResourceStep();
             stepFrames(1);
             std::this_thread::sleep_for(pause);

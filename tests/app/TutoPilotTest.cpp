@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/TutoPilot.h"
+#include "app/demo/TutorialWalk.h"
 #include "engine/base/Array.h"
 #include "engine/render/Renderer.h"
 #include "model/Building.h"
@@ -37,6 +38,8 @@ protected:
     void serverFollowsTheClock() {
         server_->channel().setServerTime(kWallStart + wallOffset_ + clock().now());
     }
+    // The start-up's frames too: a log-in reply carries the server's clock.
+    void beforeFrame() override { serverFollowsTheClock(); }
     static TutoLayer* tuto() { return GameView::getInstance()->getTutoLayer(); }
     static mox::Player* host() { return GameData::getInstance()->getPlayer(); }
 
@@ -56,22 +59,9 @@ protected:
             pilot.tick();
             stepFrames(1);
             noteLevelUpWindow(pilot);
-            answerWithinTheFrame();
+            TutorialWalk::answerWithinTheFrame();
         }
         return done();
-    }
-    // A batch sent is handled by the server and its reply taken before the next frame, so no game time
-    // passes on the way and the batches are the same on every run.
-    static void answerWithinTheFrame() {
-        DataManager* queue = GameData::getInstance()->getDataManager();
-        engine::MainThreadQueue& main = engine::MainThreadQueue::instance();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (queue->isAwaitingReply() && std::chrono::steady_clock::now() < until) {
-            if (main.pending() > 0)
-                main.drain();
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
     }
     // Level 2's script walked to its end.
     bool levelTwoDone(const TutoPilot& pilot) const {
@@ -137,7 +127,7 @@ protected:
              ++frame) {
             serverFollowsTheClock();
             stepFrames(1);
-            answerWithinTheFrame();
+            TutorialWalk::answerWithinTheFrame();
         }
         ASSERT_TRUE(queue->getQueue().empty() && !queue->isAwaitingReply());
     }
@@ -320,7 +310,7 @@ TEST_F(TutoPilotTest, TheScreensOfTheStoryTheGuideTheFieldsTheNameTheShopAndTheF
         for (int frame = 0; frame < kSettleFrames; ++frame) {
             serverFollowsTheClock();
             stepFrames(1);
-            answerWithinTheFrame();
+            TutorialWalk::answerWithinTheFrame();
         }
         EXPECT_TRUE(engine::Renderer::getInstance().captureScreen().saveToFile(std::string(FARM_BINARY_DIR) +
                                                                                "/" + shot.file));
