@@ -1,13 +1,17 @@
 // Every text the game's code looks up with a Chinese fallback ("key", "中文...") is in the strings file
-// of each language, so that no player reads the fallback in place of their own language.
+// of each language, so that no player reads the fallback in place of their own language; and every row
+// the windows show by name (and description) has them there, so that no player reads a raw key.
 #include <gtest/gtest.h>
+#include <json/reader.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "platform/I18nLocal.h"
 
@@ -22,6 +26,13 @@ const char* const kLanguages[] = {"en", "zh-Hant", "zh-Hans"};
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+mox::I18nLocal::Table readStrings(const char* language) {
+    mox::I18nLocal::Table table;
+    mox::I18nLocal::parseStrings(
+        readFile(fs::path(FARM_SOURCE_DIR) / "content/strings" / language / "Localizable.strings"), table);
+    return table;
 }
 
 // Whether the UTF-8 text holds a character of the CJK ideographs (U+4E00 to U+9FFF) or of the CJK
@@ -73,13 +84,58 @@ TEST(LocalizedKeysTest, EveryKeyWithAChineseFallbackIsInTheStringsFileOfEachLang
         EXPECT_TRUE(keys.count(known)) << known;
 
     for (const char* language : kLanguages) {
-        mox::I18nLocal::Table table;
-        mox::I18nLocal::parseStrings(
-            readFile(fs::path(FARM_SOURCE_DIR) / "content/strings" / language / "Localizable.strings"),
-            table);
+        const mox::I18nLocal::Table table = readStrings(language);
         for (const auto& [key, file] : keys)
             EXPECT_TRUE(table.count(key))
                 << language << " lacks \"" << key << "\" (looked up in " << file << ")";
+    }
+}
+
+// The sample tables whose rows the shop, the tips and the social and order windows show by name, and
+// whether they show the row's description too (the gold packs show only a name).
+struct ShownTable {
+    const char* name;
+    bool showsDesc;
+};
+const ShownTable kShownTables[] = {
+    {"BuildingConfig", true},       {"ItemConfig", true},
+    {"FeedAnimalConfig", true},     {"NpcConfig", true},
+    {"AchievementConfig", true},    {"ExploreConfig", true},
+    {"SystemActivityConfig", true}, {"MoneyToGoldConfig", false},
+};
+
+TEST(LocalizedKeysTest, EveryShownRowOfTheSampleTablesHasItsTextsInEachLanguage) {
+    std::map<std::string, mox::I18nLocal::Table> strings;
+    for (const char* language : kLanguages)
+        strings[language] = readStrings(language);
+
+    for (const ShownTable& shown : kShownTables) {
+        const fs::path path =
+            fs::path(FARM_SOURCE_DIR) / "content/tables" / (std::string(shown.name) + ".json");
+        const std::string text = readFile(path);
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value table;
+        std::string error;
+        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &table, &error))
+            << path << ": " << error;
+        const Json::Value& rows = table["rows"];
+        ASSERT_FALSE(rows.empty()) << shown.name << " has no rows";
+
+        for (const Json::Value& row : rows) {
+            const std::string gid = std::to_string(row["gid"].asInt());
+            std::vector<std::string> kinds = {"name"};
+            if (shown.showsDesc)
+                kinds.push_back("desc");
+            for (const std::string& kind : kinds) {
+                const std::string key = std::string(shown.name) + ":" + kind + ":" + gid;
+                for (const char* language : kLanguages) {
+                    const auto found = strings[language].find(key);
+                    EXPECT_TRUE(found != strings[language].end() && !found->second.empty())
+                        << shown.name << " row " << gid << " has no " << kind << " in " << language;
+                }
+            }
+        }
     }
 }
 

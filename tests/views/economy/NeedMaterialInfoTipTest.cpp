@@ -55,11 +55,12 @@ TEST_F(NeedMaterialInfoTipTest, TheTitleCarriesTheCountAboveOneAndTheNameFitsThe
     EXPECT_EQ(tip->getNameLabel()->getString(), item(301)->getName() + " X2");
     tip->initWithConfig(item(301), 1);
     EXPECT_EQ(tip->getNameLabel()->getString(), item(301)->getName());
-    // One material: 66 points wide; a longer name shrinks to fit.
+    // One material: 66 points wide; a longer name shrinks to fit, within the pixel the rendered text
+    // rounds up to at its smaller size.
     item(101)->material = "102:1";
     tip->initWithConfig(item(101), 25);
     EXPECT_FLOAT_EQ(tip->getContentSize().width, 66);
-    EXPECT_LE(tip->getNameLabel()->getContentSize().width, 66.5f);
+    EXPECT_LE(tip->getNameLabel()->getContentSize().width, 67);
     EXPECT_LT(tip->getNameLabel()->getFontSize(), NeedMaterialInfoTip::kNameFontSize);
 }
 

@@ -1,8 +1,10 @@
 // The shop: its tabs and cards from the tables, the drag of a card's picture that hands the finger to
 // the map (against the in-process loopback game server with the rich sample farm), the tutorial's
-// single card, and the edge cases of listing and opening.
+// single card, the edge cases of listing and opening, and the cards' descriptions fitting in every language.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "engine/core/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Layer.h"
+#include "model/FeedAnimalConfig.h"
+#include "platform/I18nLocal.h"
 #include "tests/views/economy/EconomyFixture.h"
 #include "ui/ItemNameWithNum.h"
 #include "ui/NumNotifySprite.h"
@@ -291,6 +295,45 @@ TEST_F(ShopViewTest, ATutorialStepLetsOnlyItsCardBeDragged) {
     }
     tutorial_->subStage = 0;
     EXPECT_TRUE(queued().size() <= 1u) << "nothing was bought";
+}
+
+// Every card the shop lists keeps its description inside the card's box in each language: a longer
+// text would spill over the title and the price.
+TEST_F(ShopViewTest, EveryListedCardsDescriptionFitsItsBoxInEachLanguage) {
+    loadFarm("rich");
+    std::vector<GameConfig*> listed;
+    for (const auto& entry : GameConfig::getConfig(BuildingConfig::kTableName)->snapshot()) {
+        auto* building = dynamic_cast<BuildingConfig*>(entry.second);
+        if (building && building->showType != 0)
+            listed.push_back(building);
+    }
+    for (const auto& entry : GameConfig::getConfig(FeedAnimalConfig::kTableName)->snapshot())
+        listed.push_back(dynamic_cast<GameConfig*>(entry.second));
+    ASSERT_GT(listed.size(), 2u);
+
+    ShowViewTableCell* cell = ShowViewTableCell::create();
+    const engine::Size box = cell->getDesc()->getDimensions();
+    const float fontSize = cell->getDesc()->getFontSize();
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        std::ifstream in(
+            std::string(FARM_SOURCE_DIR) + "/content/strings/" + language + "/Localizable.strings",
+            std::ios::binary);
+        mox::I18nLocal::Table strings;
+        mox::I18nLocal::parseStrings(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), strings);
+        for (GameConfig* row : listed) {
+            ASSERT_NE(row, nullptr);
+            const std::string key = std::string(row->tableName) + ":desc:" + std::to_string(row->gid);
+            const auto text = strings.find(key);
+            if (text == strings.end())
+                continue;  // a missing text is the strings check's to report
+            // Wrapped at the box's width, the text grows downwards as far as it needs.
+            engine::LabelTTF* wrapped = engine::LabelTTF::create(
+                text->second, FONT_ZH_USE, fontSize, {box.width, 0}, engine::TextHAlignment::Center);
+            EXPECT_LE(wrapped->getContentSize().height, box.height)
+                << key << " in " << language << ": \"" << text->second << "\"";
+        }
+    }
 }
 
 }  // namespace
