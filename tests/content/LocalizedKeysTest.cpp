@@ -2,18 +2,17 @@
 // of each language, so that no player reads the fallback in place of their own language; and every row
 // the windows show by name (and description) has them there, so that no player reads a raw key.
 #include <gtest/gtest.h>
-#include <json/reader.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/I18nLocal.h"
+#include "tests/support/JsonFile.h"
 
 namespace {
 
@@ -112,13 +111,8 @@ TEST(LocalizedKeysTest, EveryShownRowOfTheSampleTablesHasItsTextsInEachLanguage)
     for (const ShownTable& shown : kShownTables) {
         const fs::path path =
             fs::path(FARM_SOURCE_DIR) / "content/tables" / (std::string(shown.name) + ".json");
-        const std::string text = readFile(path);
-        Json::CharReaderBuilder builder;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        Json::Value table;
-        std::string error;
-        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &table, &error))
-            << path << ": " << error;
+        const Json::Value table = testsupport::readJsonFile(path.string());
+        ASSERT_FALSE(table.isNull());
         const Json::Value& rows = table["rows"];
         ASSERT_FALSE(rows.empty()) << shown.name << " has no rows";
 

@@ -1,14 +1,10 @@
 // The sample farm as the map reads it: the layout of the tables and players on the map, the map's
 // ground tiles, and the served art of every row (built by the content build into content/served).
 #include <gtest/gtest.h>
-#include <json/reader.h>
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,24 +22,13 @@
 #include "engine/scene/TMXTiledMap.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/support/JsonFile.h"
 #include "ui/ViewCreateHelper.h"
 
 namespace {
 
 const std::string kContent = std::string(FARM_SOURCE_DIR) + "/content/";
 const std::string kServed = std::string(FARM_BINARY_DIR) + "/content/served/";
-
-Json::Value readJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string error;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &error))
-        << path << ": " << error;
-    return value;
-}
 
 std::vector<std::vector<std::string>> entries(const std::string& text) {
     std::vector<std::vector<std::string>> out;
@@ -134,7 +119,7 @@ class SampleLayoutTest : public ::testing::TestWithParam<const char*> {};
 // (far edges included), on opened land, off the roads and the no-build points, and on tiles of its own.
 TEST_P(SampleLayoutTest, EveryBuildingStandsOnOpenedLandInTheWorldOffRoadsAndAlone) {
     SampleFarm farm;
-    const Json::Value player = readJson(kContent + "players/" + GetParam() + ".json");
+    const Json::Value player = testsupport::readJsonFile(kContent + "players/" + GetParam() + ".json");
     std::set<int> opened, cleaned;
     for (const Json::Value& id : player["expansionIds"])
         opened.insert(id.asInt());
@@ -205,7 +190,7 @@ class VisitedFarmBoardsTest : public ::testing::TestWithParam<const char*> {};
 // A visit centres the map on the achievement board (1000) or the roadside shop (1003): a farm the
 // friends' screens visit has both, and its account name is its file's.
 TEST_P(VisitedFarmBoardsTest, TheFarmHasTheBoardsAVisitCentresOn) {
-    const Json::Value player = readJson(kContent + "players/" + GetParam() + ".json");
+    const Json::Value player = testsupport::readJsonFile(kContent + "players/" + GetParam() + ".json");
     EXPECT_EQ(player["name"].asString(), GetParam());
     std::set<int> kinds;
     for (const Json::Value& b : player["buildList"])
@@ -223,10 +208,11 @@ INSTANTIATE_TEST_SUITE_P(FriendPlayers, SampleLayoutTest, ::testing::Values("fri
 // Each friend's record agrees with the summary the sample farm keeps of it, and holds what a visit
 // shows: the achievement board, the roadside shop at (53, 74), advertised listings on sale.
 TEST(SampleFriendPlayersTest, EachFriendMatchesTheSampleFarmsSummaryAndHasAShopToVisit) {
-    const Json::Value rich = readJson(kContent + "players/rich.json");
+    const Json::Value rich = testsupport::readJsonFile(kContent + "players/rich.json");
     for (const char* name : {"friend-a", "friend-b"}) {
         SCOPED_TRACE(name);
-        const Json::Value friendPlayer = readJson(kContent + std::string("players/") + name + ".json");
+        const Json::Value friendPlayer =
+            testsupport::readJsonFile(kContent + std::string("players/") + name + ".json");
         const Json::Value& summary = rich["simpleFriendMap"][name];
         EXPECT_EQ(friendPlayer["name"].asString(), name);
         EXPECT_EQ(friendPlayer["level"], summary["level"]);
@@ -256,8 +242,8 @@ TEST(SampleFriendPlayersTest, EachFriendMatchesTheSampleFarmsSummaryAndHasAShopT
 // waits for help (status 6, named in treeNeedHelpIDS).
 TEST(SampleFriendPlayersTest, FriendAListsALockedItemAndHasATreeWaitingForHelp) {
     SampleFarm farm;
-    const Json::Value rich = readJson(kContent + "players/rich.json");
-    const Json::Value friendA = readJson(kContent + "players/friend-a.json");
+    const Json::Value rich = testsupport::readJsonFile(kContent + "players/rich.json");
+    const Json::Value friendA = testsupport::readJsonFile(kContent + "players/friend-a.json");
     int locked = 0;
     for (const Json::Value& slot : friendA["playerOrderList"]) {
         if (slot["status"].asInt() == 1 && slot["itemId"].asInt() == 422)
@@ -368,7 +354,7 @@ TEST_F(SampleArtTest, TheMapHasEveryTileTheFarmNames) {
     ASSERT_NE(ground, nullptr);
     // Ground tiles by name, numbered as the map recipe lists them.
     std::map<std::string, std::uint32_t> gid;
-    const Json::Value recipes = readJson(kContent + "recipes/map.json");
+    const Json::Value recipes = testsupport::readJsonFile(kContent + "recipes/map.json");
     for (const Json::Value& recipe : recipes["recipes"]) {
         if (recipe["kind"] == "tilemap") {
             std::uint32_t next = 1;
@@ -475,7 +461,7 @@ TEST_F(SampleArtTest, TheTilesTheFirstTutorialLevelsNameLieOnTheMapAndTheGuideSt
     const Area world{farm.world.x, farm.world.y, farm.world.w + 1, farm.world.h + 1};  // far edges included
     EXPECT_TRUE(overlap({53, 77, 3, 2}, world));
     // Where the guide stands (walking in, beside the shop button's purchases, before the minister).
-    const Json::Value player = readJson(kContent + "players/new.json");
+    const Json::Value player = testsupport::readJsonFile(kContent + "players/new.json");
     const std::vector<std::pair<int, int>> guide = {{58, 56}, {58, 57}, {58, 58}, {59, 56},
                                                     {62, 56}, {61, 57}, {63, 53}};
     for (const Json::Value& building : player["buildList"]) {

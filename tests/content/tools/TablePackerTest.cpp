@@ -1,13 +1,11 @@
 #include "content/tools/TablePacker.h"
 
 #include <gtest/gtest.h>
-#include <json/reader.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "model/SystemConfig.h"
 #include "net/codec/MoxASObject.h"
 #include "platform/HelperFunctions.h"
+#include "tests/support/JsonFile.h"
 
 namespace {
 
@@ -47,15 +46,6 @@ std::vector<int> ints(const Json::Value& list) {
     for (const Json::Value& v : list)
         values.push_back(v.asInt());
     return values;
-}
-
-Json::Value parse(const std::string& text) {
-    Json::Value value;
-    std::string error;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &error)) << error;
-    return value;
 }
 
 // The sample tables packed, loaded back and published as the current configuration.
@@ -267,7 +257,7 @@ TEST(ServedPackageTest, TheBuiltPackageLoads) {
 TEST(TablePackerTest, SourcesBecomeTypedNodesWithoutNotes) {
     TablePacker packer;
     std::string error;
-    ASSERT_TRUE(packer.addTable("ItemConfig", parse(R"({"table": "ItemConfig", "rows": [
+    ASSERT_TRUE(packer.addTable("ItemConfig", testsupport::parseJson(R"({"table": "ItemConfig", "rows": [
         {"gid": 7, "_name": "note", "a": 1, "b": 2.5, "c": "x", "d": true, "e": null, "f": [1, "y"],
          "g": 3000000000}]})"),
                                 error))
@@ -297,7 +287,7 @@ TEST(TablePackerTest, RefusesMalformedSources) {
     for (const char* text : sources) {
         TablePacker packer;
         std::string error;
-        EXPECT_FALSE(packer.addTable("ItemConfig", parse(text), error)) << text;
+        EXPECT_FALSE(packer.addTable("ItemConfig", testsupport::parseJson(text), error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
     TablePacker packer;
