@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +12,9 @@
 #include "content/art/RecipeContext.h"
 #include "content/art/RecipeKinds.h"
 #include "content/art/SheetPacker.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/FontRasterizer.h"
+#include "platform/I18nLocal.h"
 
 namespace art {
 
@@ -38,20 +44,69 @@ std::string characters(const Json::Value& recipe) {
     return run;
 }
 
+// The bytes of one UTF-8 sequence starting at a lead byte of well-formed text.
+std::size_t sequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// Every distinct character of the texts of the strings files "charactersOf" names (paths in the
+// content folder), by code point, with its UTF-8 bytes. Keys are not drawn, only what the game shows.
+std::map<char32_t, std::string> charactersOf(const Json::Value& recipe, const RecipeContext& context) {
+    std::map<char32_t, std::string> found;
+    if (!recipe.isMember("charactersOf"))
+        return found;
+    const Json::Value& files = recipe["charactersOf"];
+    if (!files.isArray())
+        throw RecipeError("\"charactersOf\" is not a list of strings files");
+    for (const Json::Value& file : files) {
+        if (!file.isString())
+            throw RecipeError("\"charactersOf\" is not a list of strings files");
+        const std::string path = context.contentPath(file.asString());
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            throw RecipeError("cannot read the strings file " + file.asString());
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        mox::I18nLocal::Table table;
+        mox::I18nLocal::parseStrings(bytes, table);
+        for (const auto& [key, text] : table) {
+            if (!engine::isValidUtf8(text))
+                throw RecipeError("the text of \"" + key + "\" in " + file.asString() + " is not UTF-8");
+            for (std::size_t i = 0; i < text.size();) {
+                const std::string character =
+                    text.substr(i, sequenceLength(static_cast<unsigned char>(text[i])));
+                i += character.size();
+                const char32_t codepoint = engine::decodeUtf8(character).front();
+                if (codepoint >= 0x20 && codepoint != 0x7f)
+                    found.emplace(codepoint, character);
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace
 
 // A bitmap font in the text .fnt form: every glyph drawn with the default font into a cell of its
 // advance by the line height (with an outline pixel around it), the cells packed on one page
-// "<file>.png" next to "<file>.fnt".
+// "<file>.png" next to "<file>.fnt". The run from "first" to "last" comes first, then the other
+// characters of "charactersOf" by code point, so the same sources always give the same files.
 void makeFont(const Json::Value& recipe, RecipeContext& context) {
-    checkKeys(recipe, {{"kind", "file", "size", "colour", "outline", "first", "last"}});
+    checkKeys(recipe, {{"kind", "file", "size", "colour", "outline", "first", "last", "charactersOf"}});
     const std::string base = requiredText(recipe, "file");
     const int size = intOf(recipe, "size", 24);
     if (size < 6 || size > kMaxFontSize)
         throw RecipeError("bad font size");
     const Colour colour = colourOf(recipe, "colour", "#ffffff");
     const Colour outline = colourOf(recipe, "outline", "#000000c0");
-    const std::string glyphs = characters(recipe);
+    std::vector<std::pair<char32_t, std::string>> glyphs;
+    for (char c : characters(recipe))
+        glyphs.emplace_back(static_cast<unsigned char>(c), std::string(1, c));
+    const std::size_t run = glyphs.size();
+    for (auto& [codepoint, text] : charactersOf(recipe, context)) {
+        const auto inRun = [&](const auto& glyph) { return glyph.first == codepoint; };
+        if (std::none_of(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(run), inRun))
+            glyphs.emplace_back(codepoint, std::move(text));
+    }
 
     engine::FontRasterizer& fonts = engine::FontRasterizer::getInstance();
     engine::TextDefinition definition;
@@ -59,8 +114,7 @@ void makeFont(const Json::Value& recipe, RecipeContext& context) {
     std::vector<Canvas> cells;
     std::vector<int> advances;
     int lineHeight = 0;
-    for (char c : glyphs) {
-        const std::string text(1, c);
+    for (const auto& [codepoint, text] : glyphs) {
         const engine::Size measured = fonts.measure(text, definition);
         const int advance = static_cast<int>(std::ceil(measured.width));
         const int height = static_cast<int>(std::ceil(measured.height));
@@ -90,7 +144,7 @@ void makeFont(const Json::Value& recipe, RecipeContext& context) {
     fnt += "chars count=" + std::to_string(glyphs.size()) + "\n";
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const SheetPacker::Place& p = places[i];
-        fnt += "char id=" + std::to_string(static_cast<unsigned char>(glyphs[i])) +
+        fnt += "char id=" + std::to_string(static_cast<std::uint32_t>(glyphs[i].first)) +
                " x=" + std::to_string(p.x) + " y=" + std::to_string(p.y) +
                " width=" + std::to_string(p.width) + " height=" + std::to_string(p.height) +
                " xoffset=" + std::to_string(-kOutline) + " yoffset=" + std::to_string(-kOutline) +

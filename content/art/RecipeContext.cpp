@@ -1,6 +1,7 @@
 #include "content/art/RecipeContext.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/JsonReader.h"
 
@@ -91,6 +92,18 @@ std::string xmlEscape(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string RecipeContext::contentPath(const std::string& relative) const {
+    const std::filesystem::path path(relative);
+    const bool leaves = path.empty() || path.is_absolute() ||
+                        std::any_of(path.begin(), path.end(), [](const auto& part) { return part == ".."; });
+    if (leaves)
+        throw RecipeError("\"" + relative + "\" is not a path in the content folder");
+    std::filesystem::path tables(tablesDir_);
+    if (!tables.has_filename())
+        tables = tables.parent_path();  // "content/tables/"
+    return (tables.parent_path() / path).string();
 }
 
 const Json::Value& RecipeContext::rows(const std::string& table) {

@@ -35,6 +35,10 @@ public:
     // The row of a table with that "gid"; throws when there is none.
     const Json::Value& row(const std::string& table, int gid);
 
+    // A file of the content folder (the one holding the tables folder) by its relative path; throws
+    // for a path that would leave it.
+    std::string contentPath(const std::string& relative) const;
+
     // One set of values per file a recipe part makes:
     //   "rows": "Table" or {"table": "Table", "where": {"key": value or [values]},
     //           "gidIn": {"table": "Other", "row": gid, "key": "list key"}} - one per matching row (its

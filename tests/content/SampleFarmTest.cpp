@@ -20,6 +20,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TMXLayer.h"
 #include "engine/scene/TMXTiledMap.h"
+#include "platform/I18nLocal.h"
 #include "runtime/KPXMovieClipStage.h"
 #include "tests/support/HeadlessRuntime.h"
 #include "tests/support/JsonFile.h"
@@ -429,6 +430,18 @@ TEST_F(SampleArtTest, TheGameFontsAndDigitsLoad) {
         engine::RefPtr<engine::LabelBMFont> label(engine::LabelBMFont::create("Level 12", font));
         ASSERT_TRUE(label) << font;
         EXPECT_GT(label->getContentSize().width, 40) << font;
+        // The farmland's name in both Chinese languages, as the shop card and the order window set it.
+        for (const std::string language : {"zh-Hans", "zh-Hant"}) {
+            mox::I18nLocal::Table texts;
+            mox::I18nLocal::parseStrings(engine::FileUtils::getInstance()->getStringFromFile(
+                                             language + "/var/i18/Localizable.strings"),
+                                         texts);
+            const std::string name = texts["BuildingConfig:name:10000"];
+            ASSERT_FALSE(name.empty()) << language;
+            engine::RefPtr<engine::LabelBMFont> chinese(engine::LabelBMFont::create(name, font));
+            ASSERT_TRUE(chinese) << font;
+            EXPECT_GT(chinese->getContentSize().width, 30) << font << " " << language << " " << name;
+        }
     }
     engine::RefPtr<engine::LabelAtlas> digits(
         engine::LabelAtlas::create("12/30", ViewCreateHelper::kDigitAtlas, ViewCreateHelper::kDigitWidth,

@@ -4,6 +4,8 @@
 #include <json/reader.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,17 @@ protected:
         for (const auto& [name, bytes] : builder.files())
             made_.push_back(name);
         return "";
+    }
+
+    // A strings file at "strings/<folder>/Localizable.strings" of the content folder (the tables' parent).
+    void writeStrings(const std::string& folder, const std::string& text) {
+        std::filesystem::create_directories(writablePath() + "strings/" + folder);
+        engine::test::writeText(writablePath() + "strings/" + folder + "/Localizable.strings", text);
+    }
+
+    std::string servedText(const std::string& name) {
+        std::ifstream in(served_ + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
     engine::Image picture(const std::string& name) {
@@ -162,7 +175,39 @@ TEST_F(ArtBuilderTest, EveryKindLoadsThroughTheEngineReaders) {
     EXPECT_EQ(picture("map/t.png").getWidth(), 2 * 128);
 }
 
+// Characters of strings files: those of the texts only (not of keys or comments), each once, after the
+// printable ASCII run and in the same order whichever file is named first.
+TEST_F(ArtBuilderTest, AFontTakesTheCharactersOfStringsFiles) {
+    writeStrings("a", "/* 注 */\n\"BuildingConfig:name:10000\"=\"农田\";\n\"钥\"=\"A田\";\n");
+    writeStrings("b", "\"k\"=\"農田 é\";\n");
+    const auto fontFrom = [&](const char* files) {
+        EXPECT_EQ(
+            build(std::string(
+                      R"({"recipes": [{"kind": "font", "file": "fnt/cjk", "size": 14, "charactersOf": )") +
+                  files + "}]}"),
+            "");
+        return servedText("fnt/cjk.fnt");
+    };
+    const std::string reversed =
+        fontFrom(R"(["strings/b/Localizable.strings", "strings/a/Localizable.strings"])");
+    EXPECT_EQ(fontFrom(R"(["strings/a/Localizable.strings", "strings/b/Localizable.strings"])"), reversed);
+
+    engine::BMFontConfiguration font;
+    ASSERT_TRUE(font.parseFile(served_ + "fnt/cjk.fnt"));
+    EXPECT_EQ(font.glyphCount(), 95u + 4u);  // 农, 田, 農 and é
+    for (char32_t drawn : {U'农', U'田', U'農', U'é', U'A'}) {
+        ASSERT_NE(font.glyph(drawn), nullptr) << static_cast<std::uint32_t>(drawn);
+        EXPECT_GT(font.glyph(drawn)->xAdvance, 0);
+    }
+    EXPECT_EQ(font.glyph(U'钥'), nullptr);
+    EXPECT_EQ(font.glyph(U'注'), nullptr);
+    engine::RefPtr<engine::LabelBMFont> label(engine::LabelBMFont::create("农田", "fnt/cjk.fnt"));
+    ASSERT_TRUE(label);
+    EXPECT_GT(label->getContentSize().width, 20);
+}
+
 TEST_F(ArtBuilderTest, RecipesThatCannotBeMadeSayWhy) {
+    writeStrings("bad", "\"ok\"=\"农\";\n\"k\"=\"a\xff\";\n");
     struct Case {
         const char* recipe;
         const char* reason;
@@ -185,6 +230,14 @@ TEST_F(ArtBuilderTest, RecipesThatCannotBeMadeSayWhy) {
             Case{
                 R"({"kind": "clip", "file": "c", "size": [4, 4], "clips": [{"name": "w", "motion": "spin"}]})",
                 "unknown motion spin"},
+            Case{R"({"kind": "font", "file": "f", "charactersOf": ["strings/none/Localizable.strings"]})",
+                 "cannot read the strings file strings/none/Localizable.strings"},
+            Case{R"({"kind": "font", "file": "f", "charactersOf": ["strings/bad/Localizable.strings"]})",
+                 "the text of \"k\" in strings/bad/Localizable.strings is not UTF-8"},
+            Case{R"({"kind": "font", "file": "f", "charactersOf": ["../strings/bad/Localizable.strings"]})",
+                 "is not a path in the content folder"},
+            Case{R"({"kind": "font", "file": "f", "charactersOf": "strings/bad/Localizable.strings"})",
+                 "\"charactersOf\" is not a list of strings files"},
         }) {
         const std::string error = build(std::string(R"({"recipes": [)") + c.recipe + "]}");
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.recipe << " -> " << error;
