@@ -1,12 +1,10 @@
 #include "content/art/ArtBuilder.h"
 
 #include <gtest/gtest.h>
-#include <json/reader.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,17 +22,9 @@
 #include "runtime/KPXMovieClipStage.h"
 #include "tests/engine/scene/SceneFixtures.h"
 #include "tests/support/HeadlessRuntime.h"
+#include "tests/support/JsonFile.h"
 
 namespace {
-
-Json::Value parse(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value value;
-    std::string error;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &error)) << error << text;
-    return value;
-}
 
 // A few rows of the sample's shape, in a tables folder of the test's own.
 class ArtBuilderTest : public engine::test::HeadlessRuntime {
@@ -59,7 +49,8 @@ protected:
     std::string build(const std::string& recipes) {
         art::ArtBuilder builder(tables_);
         std::string error;
-        if (!builder.addRecipes(parse(recipes), "test.json", error) || !builder.write(served_, error))
+        if (!builder.addRecipes(testsupport::parseJson(recipes, recipes), "test.json", error) ||
+            !builder.write(served_, error))
             return error;
         made_.clear();
         for (const auto& [name, bytes] : builder.files())
@@ -260,7 +251,8 @@ TEST_F(ArtBuilderTest, JsonNestedBeyondTheReadersLimitIsAnErrorNotAnAbort) {
 }
 
 TEST_F(ArtBuilderTest, AFileWithTheSameBytesIsNotWrittenAgain) {
-    const Json::Value recipes = parse(R"({"recipes": [{"kind": "picture", "file": "a.png", "size": [4, 4]},
+    const Json::Value recipes =
+        testsupport::parseJson(R"({"recipes": [{"kind": "picture", "file": "a.png", "size": [4, 4]},
                                                        {"kind": "sound", "folder": "s", "files": ["t.wav"]}]})");
     art::ArtBuilder builder(tables_);
     std::string error;
