@@ -102,10 +102,10 @@ void makeFont(const Json::Value& recipe, RecipeContext& context) {
     for (char c : characters(recipe))
         glyphs.emplace_back(static_cast<unsigned char>(c), std::string(1, c));
     const std::size_t run = glyphs.size();
-    for (auto& [codepoint, text] : charactersOf(recipe, context)) {
-        const auto inRun = [&](const auto& glyph) { return glyph.first == codepoint; };
+    for (auto& character : charactersOf(recipe, context)) {
+        const auto inRun = [&](const auto& glyph) { return glyph.first == character.first; };
         if (std::none_of(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(run), inRun))
-            glyphs.emplace_back(codepoint, std::move(text));
+            glyphs.emplace_back(character.first, std::move(character.second));
     }
 
     engine::FontRasterizer& fonts = engine::FontRasterizer::getInstance();
