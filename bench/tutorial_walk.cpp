@@ -59,9 +59,8 @@ void BM_TutorialWalkUndrawn(benchmark::State& state) {
     state.counters["bound_s_per_virtual_min"] = kBoundSecondsPerVirtualMinute;
     state.counters["ms_per_step"] = perStepMs;
     std::printf(
-        "tutorial walk, steps %d to %d (%.0f), %s: %.1f virtual min in %.2f s of wall time, %.3f s per "
-        "virtual "
-        "minute (bound %.0f s), %.1f ms per step; launch %.0f ms\n",
+        "tutorial walk, steps %d to %d (%.0f), %s: %.1f virtual min in %.2f s of wall time, "
+        "%.3f s per virtual minute (bound %.0f s), %.1f ms per step; launch %.0f ms\n",
         firstStep, lastStep, steps, delivered ? "the first visitor's order delivered" : "not delivered",
         virtualMinutes, walkSeconds, perMinute, kBoundSecondsPerVirtualMinute, perStepMs, launchMs);
 }
